@@ -1,0 +1,116 @@
+// The context record's globals, the environment and the program's own paths.
+#include "core/context.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+FILE* gTVKOUT = stdout;
+FILE* gTVKIN = stdin;
+
+void AssignCut(std::string& dst, const char* src, size_t max) {
+  if (!src) {
+    dst.clear();
+    return;
+  }
+  size_t n = strnlen(src, max);
+  dst.assign(src, n);
+}
+
+std::string StrPrintf(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  va_list ap2;
+  va_copy(ap2, ap);
+  int n = vsnprintf(nullptr, 0, fmt, ap);
+  va_end(ap);
+  std::string out;
+  if (n > 0) {
+    out.resize(static_cast<size_t>(n));
+    vsnprintf(out.data(), static_cast<size_t>(n) + 1, fmt, ap2);
+  }
+  va_end(ap2);
+  return out;
+}
+
+namespace {
+
+// Copies an environment directory with one trailing '/', within 1,024 bytes.
+void CopyDirectoryVariable(std::string& dst, const char* value) {
+  AssignCut(dst, value, 1023);
+  if (dst.empty() || dst.back() != '/') {
+    if (dst.size() > 1022) dst.resize(1022);
+    dst.push_back('/');
+  }
+}
+
+}  // namespace
+
+void LoadEnv(GlobalData* G) {
+  if (const char* v = getenv("TVKHOME")) CopyDirectoryVariable(G->TVKHOME, v);
+  if (const char* v = getenv("TVKCFGHOME")) CopyDirectoryVariable(G->TVKCFGHOME, v);
+  G->SYSTEMPATH = getenv("PATH");
+  if (getenv("TVKDEBUG")) {
+    G->debug_flag = 1;
+    fprintf(gTVKOUT, "*** Debug: Global Data Size = %d\n", static_cast<int>(sizeof(GlobalData)));
+  }
+  if (getenv("TVKCLASSMF")) {
+    G->class_methods_flag = 1;
+    fprintf(gTVKOUT, "\n  Showing Class Methods and Functions\n");
+  }
+}
+
+void SetProgPath(GlobalData* G) {
+  if (G->PROGPATH.empty()) {
+    size_t slash = G->prog_name.rfind('/');
+    if (slash != std::string::npos) {
+      AssignCut(G->PROGPATH, G->prog_name.substr(0, slash + 1), 1023);
+    }
+  }
+  if (G->TVKHOME.empty()) G->TVKHOME = G->PROGPATH;
+}
+
+std::string& GetProgFile(std::string& dest, const char* name, GlobalData* G) {
+  if (!name || strchr(name, '/')) return dest;
+  std::string base = G->TVKHOME.size() >= 2 ? G->TVKHOME : std::string("./");
+  size_t slash = base.rfind('/');
+  std::string result = slash == std::string::npos ? std::string("./") : base.substr(0, slash + 1);
+  result += name;
+  dest = result;
+  return dest;
+}
+
+char* GetProgFile(char* dest, const char* name, GlobalData* G) {
+  if (!dest || !name) return dest;
+  std::string s(dest);
+  GetProgFile(s, name, G);
+  size_t n = s.size() < 1023 ? s.size() : 1023;
+  memcpy(dest, s.data(), n);
+  dest[n] = '\0';
+  return dest;
+}
+
+void BuildCommandLine(int argc, char** argv, GlobalData* G) {
+  if (argc < 2 || !argv) return;
+  AssignCut(G->command_line, argv[1] ? argv[1] : "", 4095);
+  for (int i = 2; i < argc; i++) {
+    if (G->command_line.size() > 3995) break;
+    G->command_line.push_back(' ');
+    G->command_line.append(argv[i] ? argv[i] : "");
+    if (G->command_line.size() > 4095) G->command_line.resize(4095);
+  }
+}
+
+void SetConfigPaths(GlobalData* G) {
+  struct Target {
+    std::string* path;
+    const char* file;
+  };
+  const Target targets[] = {{&G->macro_file, "tvk_macro.cfg"},
+                            {&G->cfg_file, "tvk.cfg"},
+                            {&G->workdiff_cfg_file, "tvk_workdiff.cfg"}};
+  for (const Target& t : targets) {
+    GetProgFile(*t.path, t.file, G);
+    if (G->TVKCFGHOME.size() > 1) *t.path = G->TVKCFGHOME + t.file;
+  }
+}

@@ -1,0 +1,393 @@
+// The context record of a run: every setting, run mode, list, the parser's
+// state, the current file's counters (the display block) and the project totals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <unordered_set>
+
+#include "core/llist.h"
+
+constexpr int kLineBufferSize = 2048;   // one piece of a source line and its terminator
+constexpr int kNoticeSlots = 59;        // notices 1 to 58, slot 0 unused
+constexpr int kMaxUlpi = 1024;          // language-record slots
+constexpr int kUlpiExtensions = 81;     // extension slots of one language record
+constexpr int kStackDepth = 32;         // nested class, namespace and switch stacks
+constexpr int kRepCfgFields = 80;       // report field settings
+constexpr int kUdqnFlags = 2000;        // flag states of the user-defined notices
+constexpr int kLanguageGroups = 6;      // header, C, C++, Java, C#, other
+
+extern FILE* gTVKOUT;  // the report stream
+extern FILE* gTVKIN;   // standard input; never read
+
+// One language record of the registry.
+struct Ulpi {
+  int32_t id;
+  char name[40];
+  std::array<std::string, kUlpiExtensions> extensions;  // empty = unused slot
+  int32_t extension_count;
+};
+
+// One report field setting.
+struct RepCfg {
+  uint32_t on;
+  uint32_t plus;
+};
+
+// Language groups of lang_totals and fp_per_loc.
+enum LanguageGroup { kGroupHeader = 0, kGroupC, kGroupCpp, kGroupJava, kGroupCSharp, kGroupOther };
+// Columns of lang_totals.
+enum LanguageColumn { kColLoc = 0, kColEloc, kColLloc, kColComments, kColBlanks, kColLines };
+
+// The per-file counters that have a project total, in one list so the file
+// copy (the display block) and the project copy can never drift apart. The
+// counters are 64-bit; reports print them as signed 32-bit figures.
+#define TVK_DISPLAY_COUNTERS(X)                                                        \
+  X(do_count) X(macro_count) X(union_count) X(friend_count) X(alloc_count)             \
+  X(free_count) X(new_count) X(delete_count) X(typedef_count) X(enum_count)            \
+  X(notice_total) X(comment_count) X(statement_count) X(loc_count) X(blank_count)      \
+  X(define_count) X(include_count) X(import_count) X(string_count)                     \
+  X(continuation_count) X(open_paren_count) X(close_paren_count) X(openbrace_count)    \
+  X(closebrace_count) X(open_bracket_count) X(close_bracket_count)                     \
+  X(preprocessor_count) X(default_count) X(break_count) X(return_count)                \
+  X(const_count) X(_exit_count) X(abort_count) X(exit_count) X(while_count)            \
+  X(for_count) X(switch_count) X(if_count) X(else_count) X(goto_count) X(case_count)   \
+  X(struct_count) X(template_count) X(class_template_count) X(func_template_count)     \
+  X(white_count) X(paren_lines) X(brace_lines) X(inline_count) X(function_count)       \
+  X(namespace_count) X(package_count) X(using_count) X(class_count)                    \
+  X(interface_count) X(virtual_count) X(function_begin_count) X(skipped_lines)
+
+struct DisplayBlock {
+#define TVK_DECLARE_COUNTER(name) int64_t name;
+  TVK_DISPLAY_COUNTERS(TVK_DECLARE_COUNTER)
+#undef TVK_DECLARE_COUNTER
+  int64_t char_count;  // project total: char_total
+  double fp_loc, fp_eloc, fp_lloc;
+};
+
+struct GlobalData : DisplayBlock {
+  // ---- Run switches ----
+  int debug_flag;
+  int diffdebug_flag;
+  int class_methods_flag;
+  int argc;
+  char** argv;
+  int sort_descend_flag;
+  int state_line;
+
+  // ---- Language registry ----
+  std::array<Ulpi*, kMaxUlpi> ulpi;
+  int ulpi_last;
+  int ulpi_current;
+
+  // ---- User-defined notices ----
+  std::string udqn_file;
+  int udqn_cflags;
+  int udqn_eflags;
+  Llist udqn_list;
+  int udqn_show_flag;
+  int udqn_flags[kUdqnFlags];
+
+  // ---- Skip tokens and line buffers ----
+  std::string skip_code_begin;
+  std::string skip_code_end;
+  std::string skip_quality_begin;
+  std::string skip_quality_end;
+  int skip_tokens_flag;
+  int skip_code_flag;
+  int skip_quality_flag;
+  char line_buffer[kLineBufferSize];
+  char line_code[kLineBufferSize];
+  char line_strings[kLineBufferSize];
+  char line_comments[kLineBufferSize];
+  int line_code_len;
+  int line_strings_len;
+  int line_comments_len;
+
+  // ---- Listing layout ----
+  std::string page_header;
+  int line_length;
+  int page_length;
+  int left_margin;
+  int top_margin;
+  int no_page_breaks;
+  int title_flag;
+  std::string left_margin_text;
+  std::string bar_line;
+  std::string page_end_bar;
+  std::string page_title_line;
+  std::string header_line;
+
+  // ---- Report banner, progress, configuration version ----
+  std::string report_header_text;
+  std::string report_header_html;
+  int report_header_flag;
+  int progress_interval;
+  int validate_extensions;
+  std::string cfg_version;  // at most 40 characters
+  int user_cfg_flag;
+  int detailed_progress;
+  int show_file_date_size;
+  int wrap_names_flag;
+  int reorder_notice_line;
+  int relative_html_links;
+  int case_sensitive_names;
+  int pattern_filter_flag;
+  int exclude_dirs_flag;
+
+  // ---- Thresholds ----
+  int tab_width;
+  float min_file_blank_pct;
+  float min_file_comment_pct;
+  float min_file_whitespace_pct;
+  float min_function_whitespace_pct;
+  float min_function_comment_pct;
+  float min_function_blank_pct;
+  float min_class_comment_pct;
+  int max_function_eloc;
+  int max_function_name_length;
+  int max_line_length;
+  int max_class_methods;
+  int max_cyclomatic;
+  int max_interface_complexity;
+  int max_return_points;
+  int max_scope_depth;
+  int max_inheritance_depth;
+  int max_derived_children;
+  int min_function_loc_content;
+  int min_class_loc_content;
+  int min_function_lloc;
+  int default_in_case_break;
+  int goto_as_return;
+  int ignore_public_event;
+  int ignore_public_const;
+  int ignore_public_delegate;
+  int zero_literal_flag;
+  std::string key_string;
+  int key_string_flag;
+  int key_string_found;
+
+  // ---- Differential settings ----
+  int ignore_diff_white_space;
+  int ignore_diff_blank_lines;
+  int removed_as_modified;
+  int max_lcs_lines;
+  int show_equal_lines;
+  int show_removed_lines;
+  int show_added_lines;
+  int relative_work_files;
+  int work_seconds_per_hour;
+  int work_hours_per_shift;
+  int work_shifts_per_day;
+  int work_days_per_week;
+  int work_hours_per_man_day;
+  int work_hours_per_man_week;
+  int work_hours_per_man_month;
+  int work_hours_per_man_year;
+
+  // ---- Open streams and run counts ----
+  FILE* work_file;
+  FILE* dif_file;
+  FILE* list_file;
+  int files_processed;
+  int progress_count;
+
+  // ---- Current file and run texts ----
+  std::string command_line;  // at most 4,095 characters
+  std::string base_dir;
+  std::string start_dir;
+  std::string prog_name;
+  std::string file_name;
+  FileData* file_rec;
+  std::string file_ext;  // at most 254 characters
+  std::string list_file_name;
+  char func_name[kLineBufferSize];
+  char func_params[kLineBufferSize];
+  char class_name[kLineBufferSize];
+  char namespace_name[kLineBufferSize];
+  char class_template[kLineBufferSize];
+  char func_template[kLineBufferSize];
+  char class_inherit[kLineBufferSize];
+  char template_buffer[kLineBufferSize];
+  char prev_func_name[kLineBufferSize];
+
+  // ---- Paths ----
+  std::string work_file_name;
+  std::string work_file_path;
+  std::string new_work_dir;
+  std::string old_work_dir;
+  std::string dif_file_path;
+  std::string dif_rel_path;
+  std::string dif_dir;
+  std::string dif_dir_rel;
+  std::string allowed_extensions;
+  std::string c_extensions;
+  std::string c_header_extensions;
+  std::string cpp_extensions;
+  std::string cpp_header_extensions;
+  std::string java_extensions;
+  std::string csharp_extensions;
+  std::string other_extensions;
+  std::string excluded_dirs;
+  std::string pattern_filter;
+  std::string output_file;
+  std::string csv_cfg_file;
+  std::string xsl_file;
+
+  // ---- Lists ----
+  Llist dir_stack;
+  Llist notice_list;
+  Llist namespace_list;
+  Llist function_list;
+  Llist class_list;
+  Llist interface_list;
+  Llist macro_list;
+  Llist file_list;
+  Llist source_list;
+  Llist header_list;
+  Llist dir_metrics_list;
+  Llist old_work_list;
+  Llist new_work_list;
+  Llist old_dif_list;
+  Llist new_dif_list;
+  Llist tree_list;
+  Llist lost_child_list;
+  Llist lcs_list;
+  std::unordered_set<std::string> macro_names;  // the names of macro_list, for is_macro
+
+  // ---- Current file state (display block is the base record) ----
+  uint32_t file_size;
+  time_t file_mtime;
+  int line_no;
+  int function_scope;
+  int bracket_depth;
+  int local_paren, local_switch, local_default, local_case, local_break, local_while;
+  int local_if, local_else, local_question, local_or, local_and, local_for;
+  int local_semicolon, local_comparisons, local_goto, local_logic_ops;
+  int func_returns, func_params_count, func_no_params, decl_commas, params_line;
+  int func_start_comments, func_begin_line, func_end_line;
+  int64_t file_cyclo_sum, file_cyclo_max, file_complexity_max, file_returns_sum;
+  int64_t file_params_sum, file_params_max, file_returns_max;
+  int64_t func_loc_max, func_eloc_max, func_lloc_max, func_sums;
+  int class_start[4];
+  int class_index;
+  int namespace_index;
+
+  // ---- Project totals ----
+  DisplayBlock totals;
+  int64_t line_total;
+  int64_t char_total;
+  int64_t total_files;
+  int64_t total_bytes;
+  int64_t lang_totals[kLanguageGroups][6];
+
+  // ---- Output formats and run modes ----
+  int html_flag, csv_flag, csv_mode, csv_file_lines, csv_function_lines, xml_flag;
+  int report_flag, totals_flag, summary_flag, function_flag, function_forced_flag;
+  int class_analysis_flag, complexity_flag, cyclo_detail_flag, function_points_flag;
+  int notices_flag, notice_list_flag, notice_vs_format, notice_single_line, notice_by_file_flag;
+  int verbose_flag, print_flag, progress_flag, output_file_flag, alloc_flag, benchmark_flag;
+  int macro_flag, tree_flag, estimate_flag, list_functions_flag, list_files_flag;
+  int decharacter_flag, detab_flag, unix_lines_flag, dos_lines_flag, deterministic_flag;
+  int extract_flag, extract_strings_flag, extract_comments_flag, comment_doc_flag;
+  int template_id_flag, syntax_pause_flag, xsl_flag, diff_mode_flag;
+  int list_input_flag, recursive_flag, no_recursion_flag, sort_files_flag;
+  int files_given_flag, file_args;
+  int c_headers_as_cpp;
+  int lang_c, lang_cpp, lang_java, lang_csharp, lang_header, lang_other;
+  int c_file_count, c_header_file_count, cpp_file_count, cpp_header_file_count;
+  int java_file_count, csharp_file_count, other_file_count;
+  int cc_for, cc_case, cc_switch, cc_function_call, cc_if, cc_else, cc_question, cc_goto;
+  int cc_or, cc_and, cc_while;
+
+  // ---- Line parser state ----
+  int in_block_comment, comment_start_line, comment_text_col, in_line_comment;
+  int in_string, in_char_literal, string_continues;
+  int preproc_flag, define_flag, error_directive, macro_call_flag, region_flag;
+  int first_line_flag, annotation_pending;
+  int comment_run, comment_before_decl, fall_through;
+  int static_brace_next, static_block, static_block_scope;
+  int pointer_seen, attribute_bracket, macro_before_class_name;
+
+  // ---- Class, namespace and declaration state ----
+  int class_scope, namespace_scope;
+  int public_methods, protected_methods, private_methods;
+  int public_attributes, protected_attributes, private_attributes;
+  int class_state[6];
+  int class_decl_end, virtual_in_class, virtual_on_line, virtual_destructor;
+  int template_pending, class_template_flag, func_template_flag, template_beg_flag;
+  int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
+  int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;
+  int friend_flag, friend_class_flag, in_if_condition, in_for_condition, in_while_condition;
+  int break_seen, switch_depth, switch_scope, class_flag, inline_flag, class_beg;
+  int inherit_pending, inherit_next_line, funcname_flag, typedef_flag, enum_state;
+  int struct_flag, struct_keyword, non_ansi_decl, non_ansi_params;
+  int member_event, member_const, member_delegate;
+  int notice22_kind, notice22_line, notice22_paren, notice22_line_start;
+  int access_public, access_protected, access_private;
+
+  // ---- Version and colours ----
+  std::string program_version;
+  std::string html_tvk_color, html_date_color, html_text_color, html_vlink_color;
+  std::string html_link_color, html_alink_color, html_background_color, html_error_color;
+  std::string html_line_color, html_old_file_color, html_new_file_color;
+  std::string html_file_name_color, html_function_color, html_parameter_color;
+  std::string html_template_color, html_macro_color, html_class_color;
+  std::string html_inheritance_color, html_struct_color, html_notice_color;
+  std::string html_header_color, html_new_code_color, html_removed_code_color;
+  std::string html_modified_code_color, html_equal_code_color, html_total_color;
+  std::string html_inheritance_depth_color, html_inheritance_child_color;
+
+  // ---- Configuration file paths and environment ----
+  std::string cfg_file;
+  std::string macro_file;
+  std::string workdiff_cfg_file;
+  const char* SYSTEMPATH;
+  std::string PROGPATH;
+  std::string TVKHOME;
+  std::string TVKCFGHOME;
+
+  // ---- Notice switches and counters ----
+  int notice_enable[kNoticeSlots];
+  int64_t notice_count[kNoticeSlots];
+
+  // ---- Sort keys and total-mode flags ----
+  int sort_key, sort_flag;
+  int totals_all_flag, totals_functions_flag, totals_file_details_flag;
+  int totals_classes_flag, totals_interfaces_flag, totals_namespaces_flag;
+  int totals_tree_only_flag, totals_profile_flag, totals_notice_summary_flag;
+  int totals_summary_flag, totals_no_file_names_flag, totals_summaries_only_flag;
+  int totals_language_flag, totals_verbose_flag, totals_work_flag;
+  int work_create_flag, code_diff_flag, dif_deterministic_flag;
+  int skip_equal_flag, skip_removed_flag, skip_modified_flag, skip_new_flag;
+  int work_glossary_flag, work_basis_flag, work_verbose_flag, work_productivity_flag;
+
+  // ---- Report field tables and late settings ----
+  RepCfg csv_fields[kRepCfgFields];
+  RepCfg diff_fields[kRepCfgFields];
+  int fp_per_loc[kLanguageGroups][3];
+  int no_config_flag, no_command_flag, no_header_flag, show_diff_details_flag;
+};
+
+// A bounded copy: at most max characters of src (a visible cut of the Parts).
+void AssignCut(std::string& dst, const char* src, size_t max);
+inline void AssignCut(std::string& dst, const std::string& src, size_t max) {
+  AssignCut(dst, src.c_str(), max);
+}
+
+// printf into a std::string.
+std::string StrPrintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Narrowing of a wide counter to the signed 32-bit figure that reports print.
+inline int32_t I32(int64_t v) { return static_cast<int32_t>(v); }
+
+// Environment, program directory, program files and command-line text.
+void LoadEnv(GlobalData* G);
+void SetProgPath(GlobalData* G);
+char* GetProgFile(char* dest, const char* name, GlobalData* G);  // dest of 1,024 bytes
+std::string& GetProgFile(std::string& dest, const char* name, GlobalData* G);
+void BuildCommandLine(int argc, char** argv, GlobalData* G);
+void SetConfigPaths(GlobalData* G);

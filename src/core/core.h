@@ -1,0 +1,102 @@
+// Subsystem 1: driver, command line, displays, timer, stand-alone utilities,
+// configuration, languages, file list, macros, report field files, text helpers.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <sys/times.h>
+
+#include "core/context.h"
+
+// ---- Driver ----
+int tvk(int argc, char** argv);
+// Frees every list and record G owns, then G itself.
+void ReleaseGlobals(GlobalData* G);
+// The ending paths of the switch parser and the file listing: release what
+// exists and end the process with the given status.
+[[noreturn]] void EndRun(GlobalData* G, int status);
+// Writes "</pre></body></html>" when the report is HTML.
+void CloseHtml(GlobalData* G);
+
+// ---- Command line ----
+int SetUpParams(int argc, char** argv, GlobalData* G);
+void set_output_file(const char* path, GlobalData* G);
+void ShowCmdLine(FILE* stream, GlobalData* G);
+
+// ---- Help and syntax displays ----
+void ShowSyntax(GlobalData* G, int header);
+void ShowAllSyntax(GlobalData* G);
+void ShowHelp(GlobalData* G);
+
+// ---- Process timer and benchmark ----
+struct TimerData {
+  int64_t ticks;
+  int64_t start;
+  int64_t end;
+  double user;
+  double system;
+  double elapsed;
+  double wait;
+  struct tms tms_start;
+  struct tms tms_end;
+};
+void Timer(TimerData* t, int mode, GlobalData* G);
+void Benchmark(TimerData* t, GlobalData* G);
+void WaitKey(GlobalData* G);
+
+// ---- Code listing and conversion utilities ----
+void SetBars(GlobalData* G);
+void PrintCode(FILE* stream, const char* name, GlobalData* G);
+int DeFile(FILE* stream, const char* path, GlobalData* G);
+long FileCopy(const char* dest, const char* src);
+
+// ---- Configuration file and keys ----
+void InitGlobals(GlobalData* G);
+int LoadCfg(GlobalData* G);
+void ShowCfg(FILE* stream, GlobalData* G);
+
+// ---- Language registry ----
+void RegisterBuiltinLanguages(GlobalData* G);
+void RebuildAllowedExtensions(GlobalData* G);
+int parseUlpiExtensions(Ulpi* rec, const char* list, GlobalData* G);
+const char* getExtension(const char* name, GlobalData* G);  // G->file_ext, or null
+int WhichFile(const char* name, GlobalData* G, int count);
+int valid_ext(const char* ext, const char* list, int case_sensitive, GlobalData* G);
+void clearUlpi(GlobalData* G);
+
+// ---- File list ----
+int BuildFileList(int first, GlobalData* G);
+int ReadDir(const char* dir, const char* extensions, GlobalData* G);
+int FilenamePatternMatch(const char* path, GlobalData* G);
+const char* ExpandEnvarString(FILE* msg, const char* line, std::string& result, GlobalData* G);
+void SetFileDateSize(const char* path, GlobalData* G);
+void FileShow(void* rec, GlobalData* G);
+
+// ---- Macro file ----
+int LoadMacros(GlobalData* G);
+int is_macro(const char* token, GlobalData* G);
+// Appends a macro name to macro_list and the lookup set (the file and #define lines).
+int AddMacroName(const char* name, int line, int type, GlobalData* G);
+
+// ---- Report field configuration files ----
+extern const char* const RepCfgStr[kRepCfgFields];
+int LoadReportCfg(const char* path, RepCfg* table, GlobalData* G);
+void MakeDiffCfgFile(const char* path, GlobalData* G);
+int CreateCSVCfg(RepCfg* table, GlobalData* G);
+
+// ---- Text and number utilities ----
+// Escapes for HTML text; `attribute` also escapes '"' for attribute values.
+std::string HTML_esc(std::string_view src, bool attribute = false);
+// XML escapes; output is cut at max characters, never inside an entity.
+std::string xml_encode(std::string_view src, size_t max = 2047);
+std::string xml_tag_encode(std::string_view src, size_t max = 2047);
+char* Lefttrim(char* s);
+char* Rtrim(char* s);
+char* stripLF(char* s);
+char* StripCommas(char* s);
+char* ChangeCase(char* s, int upper);
+std::string dhms(double seconds);
+std::string IntAscii(int v);

@@ -1,0 +1,747 @@
+// The driver: start-up, the per-file loop and the end of the run.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "analysis/analysis.h"
+#include "core/core.h"
+#include "diff/diff.h"
+#include "report/report.h"
+
+namespace {
+
+const char kUnderscoreHalf[] = "____________________________________";
+const char kDashHalf[] = "------------------------------------";
+
+// ---- Reading a source file in the pieces fgets would give ----
+
+constexpr size_t kReadChunk = 1 << 20;
+
+// Gives the pieces that fgets(buffer, 2048, stream) would give, reading the
+// file in large blocks: a piece ends after a line feed, after 2,047 bytes, or
+// at the end of the input. eof() tells whether the end of the input was met
+// while the last piece was read (the stream's end-of-file indicator).
+class PieceReader {
+ public:
+  explicit PieceReader(int fd) : fd_(fd) {
+    static char* shared = static_cast<char*>(malloc(kReadChunk));
+    buf_ = shared;
+  }
+
+  size_t Next(char* out) {
+    size_t n = 0;
+    const size_t limit = kLineBufferSize - 1;
+    while (n < limit) {
+      if (pos_ == len_ && !Fill()) {
+        eof_ = true;
+        break;
+      }
+      size_t take = len_ - pos_;
+      if (take > limit - n) take = limit - n;
+      const char* start = buf_ + pos_;
+      const char* nl = static_cast<const char*>(memchr(start, '\n', take));
+      if (nl) take = static_cast<size_t>(nl - start) + 1;
+      memcpy(out + n, start, take);
+      n += take;
+      pos_ += take;
+      if (nl) break;
+    }
+    out[n] = '\0';
+    return n;
+  }
+
+  bool eof() const { return eof_; }
+
+ private:
+  bool Fill() {
+    if (!buf_ || done_) return false;
+    ssize_t got;
+    do {
+      got = read(fd_, buf_, kReadChunk);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      done_ = true;
+      return false;
+    }
+    pos_ = 0;
+    len_ = static_cast<size_t>(got);
+    return true;
+  }
+
+  int fd_;
+  char* buf_ = nullptr;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  bool eof_ = false;
+  bool done_ = false;
+};
+
+// ---- Driver state that lives for the process ----
+
+struct DriverState {
+  int counter = 0;    // files since the last percentage line
+  int processed = 0;  // files counted at the last percentage line
+  int show_header = 1;
+};
+
+// ---- File-level quality notices ----
+
+// Counts a notice raised by the driver and writes it as the run asks.
+void RaiseFileNotice(GlobalData* G, int n, int line, const std::string& text,
+                     const std::string& html) {
+  G->notice_total += 1;
+  G->notice_count[n] += 1;
+  if (G->notices_flag && !G->totals_flag) {
+    if (G->notice_vs_format || G->notice_single_line) {
+      EmitNotice(G->file_name.c_str(), line, n, G);
+    } else {
+      fputs(G->html_flag ? html.c_str() : text.c_str(), gTVKOUT);
+    }
+  } else if (G->notice_list_flag) {
+    EmitNotice(G->file_name.c_str(), line, n, G);
+  }
+}
+
+bool NoticeOn(const GlobalData* G, int n) { return G->notice_enable[n] && !G->skip_quality_flag; }
+
+void RaiseSkipLinesNotice(GlobalData* G) {
+  RaiseFileNotice(
+      G, 57, G->line_no,
+      StrPrintf("\n    Notice #57: Line %d, A TVK skip lines token match.\n"
+                "           All lines between the begin and end tokens will be ignored\n"
+                "           for TVK processing.\n",
+                G->line_no),
+      StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #57: <b>Line %d</b>: A TVK skip "
+                "lines token match.\n"
+                "           All lines between the begin and end tokens will be ignored\n"
+                "           for TVK processing.\n",
+                G->html_notice_color.c_str(), G->line_no));
+}
+
+void RaiseSkipNoticesNotice(GlobalData* G) {
+  RaiseFileNotice(
+      G, 58, G->line_no,
+      StrPrintf("\n    Notice #58: Line %d, A TVK skip quality notice token match.\n"
+                "           All lines between the begin and end tokens will be ignored\n"
+                "           for TVK quality notice processing.\n",
+                G->line_no),
+      StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #58: <b>Line %d</b>: A TVK skip "
+                "quality notice token match.\n"
+                "           All lines between the begin and end tokens will be ignored\n"
+                "           for TVK quality notice processing.\n",
+                G->html_notice_color.c_str(), G->line_no));
+}
+
+// Notices 47, 20 and 19: a percentage of the file below its threshold.
+void RaisePercentNotice(GlobalData* G, int n, const char* what, float pct, float threshold) {
+  if (!NoticeOn(G, n) || !(pct < threshold)) return;
+  RaiseFileNotice(
+      G, n, G->line_no,
+      StrPrintf("\n    Notice #%d: File %s percentage, %.1f%% is less than %.1f%%\n", n, what, pct,
+                threshold),
+      StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #%d: File %s percentage, "
+                "<b>%.1f%%</b> is less than <b>%.1f%%</b> \n",
+                G->html_notice_color.c_str(), n, what, pct, threshold));
+}
+
+float Percent(int64_t part, int64_t whole) {
+  if (whole <= 0) return 0.0f;
+  return static_cast<float>(part) / static_cast<float>(whole) * 100.0f;
+}
+
+void RaiseFileLevelNotices(GlobalData* G) {
+  RaisePercentNotice(G, 47, "blank line", Percent(G->blank_count, G->loc_count),
+                     G->min_file_blank_pct);
+  RaisePercentNotice(G, 20, "comment line",
+                     Percent(G->comment_count, G->loc_count + G->comment_count),
+                     G->min_file_comment_pct);
+  RaisePercentNotice(G, 19, "white space", Percent(G->white_count, G->char_count),
+                     G->min_file_whitespace_pct);
+  if (G->lang_cpp && G->notice_enable[45] &&
+      ((G->new_count > 0 && G->new_count != G->delete_count) ||
+       (G->new_count <= 0 && G->delete_count > 0))) {
+    EmitNewDelNotice(G);
+  }
+  if (G->key_string_flag && !G->key_string_found && NoticeOn(G, 21)) {
+    RaiseFileNotice(
+        G, 21, G->line_no,
+        StrPrintf("\n    Notice #21: File does not contain the key string specified in the\n"
+                  "            %s file.\n            Key String: %s\n\n",
+                  "tvk.cfg", G->key_string.c_str()),
+        StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #21: File does not contain the key "
+                  "string specified in the\n            %s file.\n            Key String: "
+                  "<b><i>%s</i></b>\n\n",
+                  G->html_notice_color.c_str(), "tvk.cfg", HTML_esc(G->key_string).c_str()));
+  }
+}
+
+// ---- End-of-file warnings ----
+
+void WarnEndOfFile(GlobalData* G) {
+  if (G->openbrace_count != G->closebrace_count) {
+    if (G->html_flag) {
+      fprintf(gTVKOUT,
+              "\n    <font color=\"%s\"><b>Notice</b></font>: The end of the source file has been "
+              "reached where the\n"
+              "            <b>open brace count { %d != %d } close brace count</b>\n"
+              "            This is an indication of non-compilable code within the source\n"
+              "            file.  TVK processes all source code including code wrapped\n"
+              "            with preprocessor directives.  Accurate metrics requires that\n"
+              "            all code present in this file must be compilable.\n",
+              G->html_notice_color.c_str(), I32(G->openbrace_count), I32(G->closebrace_count));
+    } else {
+      fprintf(gTVKOUT,
+              "\n    NOTICE: The end of the source file has been reached where the\n"
+              "            open brace count { %d != %d } close brace count \n"
+              "            This is an indication of non-compilable code within the source\n"
+              "            file.  TVK processes all source code including code wrapped\n"
+              "            with preprocessor directives.  Accurate metrics requires that\n"
+              "            all code present in this file must be compilable.\n",
+              I32(G->openbrace_count), I32(G->closebrace_count));
+    }
+  }
+  if (G->function_scope > 0 && G->funcname_flag) {
+    if (G->html_flag) {
+      fprintf(gTVKOUT,
+              "\n    <font color=\"%s\"><b>Notice</b></font>: The end of the source file has been "
+              "reached where the\n"
+              "            <b>local function scope remains open</b>.  The last known function\n"
+              "            will be emitted but metrics cannot be generated in this\n"
+              "            condition.\n",
+              G->html_notice_color.c_str());
+    } else {
+      fprintf(gTVKOUT,
+              "\n    NOTICE: The end of the source file has been reached where the\n"
+              "            local function scope remains open.  The last known function\n"
+              "            will be emitted but metrics cannot be generated in this\n"
+              "            condition.\n");
+    }
+    EmitFunction(G);
+  }
+}
+
+// The "End of File" line of report mode.
+void WriteEndOfFileLine(GlobalData* G, const std::string& name) {
+  std::string wrapped;
+  AdjNameLength(name.c_str(), wrapped, 59, 15, G);
+  switch (PickForm(G, "HCT")) {
+    case Form::Html: {
+      std::string target = HTMLPathFile(name.c_str(), G);
+      std::string text = G->wrap_names_flag ? wrapped : target;
+      fprintf(gTVKOUT, "  %s%s\n", kUnderscoreHalf, kUnderscoreHalf);
+      // The filled line keeps its own line end and is then written with "  %s\n\n".
+      std::string line = StrPrintf("<b>%s</b><b><a href=\"%s\" target=\"_blank\">%s</a></b>\n",
+                                   "End of File: ", HTML_esc(target, true).c_str(),
+                                   HTML_esc(text).c_str());
+      fprintf(gTVKOUT, "  %s\n\n", line.c_str());
+      break;
+    }
+    case Form::Csv:
+      fputs("File End\n", gTVKOUT);
+      break;
+    default:
+      fprintf(gTVKOUT, "  %s%s\n", kUnderscoreHalf, kUnderscoreHalf);
+      fprintf(gTVKOUT, "  End of File: %s\n\n", G->wrap_names_flag ? wrapped.c_str() : name.c_str());
+      break;
+  }
+}
+
+// The per-file reports written after a file outside CSV file-row mode.
+void WritePerFileReports(GlobalData* G) {
+  if (G->summary_flag || G->function_flag) ShowTotalSummary(G, 0, 0);
+  if ((G->function_flag || G->list_functions_flag) && G->function_begin_count > 0) {
+    ShowFileFunctionSummary(G);
+  }
+  if (G->alloc_flag && (G->alloc_count > 0 || G->free_count > 0 || G->new_count > 0 ||
+                        G->delete_count != 0)) {
+    ShowMemorySummary(G);
+  }
+  if (G->verbose_flag) ShowVerbose(G, 0);
+}
+
+// ---- One file ----
+
+void ProgressMark(GlobalData* G, DriverState& st, const std::string& name) {
+  if (!G->progress_flag) return;
+  if (G->detailed_progress) {
+    fprintf(stderr, "  + %s\n", name.c_str());
+    return;
+  }
+  int interval = G->progress_interval > 0 ? G->progress_interval : 1;
+  st.counter += 1;
+  if (st.counter % interval == 0) fputc('.', stderr);
+  if (st.counter >= 65 * interval) {
+    st.processed += st.counter;
+    int total = G->file_list.count > 0 ? G->file_list.count : 1;
+    fprintf(stderr, "(%4.1f%%)\n  ", static_cast<double>(st.processed) / total * 100.0);
+    st.counter = 0;
+  }
+}
+
+void OpenFingerprintFile(GlobalData* G, DriverState& st) {
+  WorkDiffDataPathName(G);
+  char flat[kLineBufferSize];
+  MungDataFilename(flat, sizeof flat, G);
+  G->dif_file_path = G->dif_dir + "/" + flat + ".dif";
+  G->dif_rel_path = G->dif_dir_rel + "/" + flat + ".dif";
+  if (G->work_verbose_flag) {
+    if (st.show_header) {
+      fprintf(gTVKOUT, "  Code Differential Mode\n");
+      st.show_header = 0;
+    }
+    fprintf(gTVKOUT, "  %s\n", G->dif_file_path.c_str());
+  }
+  G->dif_file = fopen(G->dif_file_path.c_str(), "wb");
+  if (!G->dif_file) {
+    fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", G->dif_file_path.c_str(), strerror(errno));
+  }
+}
+
+// Reads the file piece by piece and passes every line that is not skipped to
+// the line parser.
+void ReadLines(FILE* stream, GlobalData* G) {
+  PieceReader reader(fileno(stream));
+  char* buf = G->line_buffer;
+  const size_t limit = kLineBufferSize - 1;
+  for (;;) {
+    size_t n = reader.Next(buf);
+    if (n > 0 && static_cast<unsigned char>(buf[0]) >= 0x80) {
+      size_t k = 0;
+      while (k < n && static_cast<unsigned char>(buf[k]) >= 0x80) k++;
+      memmove(buf, buf + k, n - k + 1);
+      n -= k;
+    }
+    if (reader.eof() && !(buf[0] == '\t' || static_cast<unsigned char>(buf[0]) >= 12)) break;
+    buf[kLineBufferSize - 1] = '\0';
+    if (n == limit && buf[limit - 1] != '\n' && strlen(buf) == limit) {
+      fprintf(gTVKOUT,
+              "\n  Error: Text line %d length greater than %d characters\n"
+              "         Examine file for proper text file formatting.\n",
+              G->line_no + 1, kLineBufferSize);
+      if (reader.eof()) break;
+      continue;
+    }
+    G->line_no += 1;
+    if (G->skip_tokens_flag) {
+      if (strstr(buf, G->skip_code_begin.c_str())) {
+        G->skip_code_flag = 1;
+        if (G->notice_enable[57] && !G->skip_quality_flag) RaiseSkipLinesNotice(G);
+      } else if (strstr(buf, G->skip_code_end.c_str())) {
+        G->skip_code_flag = 0;
+        G->skipped_lines += 1;
+        if (reader.eof()) break;
+        continue;
+      } else if (strstr(buf, G->skip_quality_begin.c_str())) {
+        G->skip_quality_flag = 1;
+        if (G->notice_enable[58]) RaiseSkipNoticesNotice(G);
+      } else if (strstr(buf, G->skip_quality_end.c_str())) {
+        G->skip_quality_flag = 0;
+      }
+    }
+    if (G->skip_code_flag) {
+      G->skipped_lines += 1;
+    } else {
+      ParseLine(buf, G->line_no, G);
+      G->annotation_pending = 0;
+      G->region_flag = 0;
+    }
+    if (reader.eof()) break;
+  }
+}
+
+void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
+  const int32_t loc = I32(G->loc_count);
+  const int32_t eloc = I32(G->loc_count - G->brace_lines - G->paren_lines);
+  const int32_t lloc = I32(G->statement_count - G->for_count);
+  const int32_t comments = I32(G->comment_count);
+  const int32_t blanks = I32(G->blank_count);
+  rec->lines = G->line_no;
+  rec->loc = loc;
+  rec->eloc = eloc;
+  rec->lloc = lloc;
+  rec->comments = comments;
+  rec->blanks = blanks;
+  rec->cyclo = I32(G->file_cyclo_sum);
+  rec->func_count = I32(G->function_begin_count);
+  rec->params = I32(G->file_params_sum);
+  rec->returns = I32(G->file_returns_sum);
+  rec->skipped_lines = I32(G->skipped_lines);
+
+  if (G->list_input_flag) Add_File2DirMetrics(name.c_str(), loc, eloc, lloc, comments, rec->lines, G);
+
+  rec->fp_loc = GetFP(loc, 0, G);
+  rec->fp_eloc = GetFP(eloc, 1, G);
+  rec->fp_lloc = GetFP(lloc, 2, G);
+  G->fp_loc += rec->fp_loc;
+  G->fp_eloc += rec->fp_eloc;
+  G->fp_lloc += rec->fp_lloc;
+
+  if (G->namespace_flag && G->lang_java) {
+    EmitNamespace(G, 0);
+    G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;
+  }
+
+  if (!G->totals_flag) WarnEndOfFile(G);
+
+  RaiseFileLevelNotices(G);
+
+  bool end_line = true;
+  if (G->csv_file_lines) {
+    CSV_Function_Line(gTVKOUT, "function total", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                      0, 1, G);
+    CSV_File_Line(gTVKOUT, name.c_str(), static_cast<time_t>(rec->date),
+                  static_cast<long>(rec->size), loc, eloc, lloc, comments, blanks, rec->lines,
+                  I32(G->class_count), I32(G->function_count), rec->params, rec->returns,
+                  rec->cyclo, I32(G->notice_total), 0, G);
+    end_line = false;
+  } else if (!G->comment_doc_flag && !G->extract_flag) {
+    if (G->work_create_flag) {
+      WorkLine(G->work_file, name.c_str(), static_cast<time_t>(rec->date),
+               static_cast<long>(rec->size), loc, eloc, comments, blanks, rec->lines, lloc,
+               rec->cyclo, I32(G->notice_total), rec->params + rec->returns,
+               I32(G->function_begin_count), G->dif_rel_path.c_str(), G);
+    }
+    if (G->totals_flag) {
+      if (G->verbose_flag && G->xml_flag && !G->totals_verbose_flag) WritePerFileReports(G);
+    } else {
+      WritePerFileReports(G);
+    }
+  }
+  if (end_line && G->report_flag && !G->totals_flag) WriteEndOfFileLine(G, name);
+
+  if (G->code_diff_flag && G->dif_file) {
+    fclose(G->dif_file);
+    G->dif_file = nullptr;
+  }
+  udqn_process("UDQN eof", 1, G);
+  AddTotal(G);
+  rec->notices = I32(G->notice_total);
+  if (G->xml_flag && !G->totals_no_file_names_flag) {
+    if (!G->list_files_flag) {
+      LOCLine(loc, eloc, lloc, comments, rec->lines, G);
+      FPLine(G, G->fp_loc, G->fp_eloc, G->fp_lloc);
+    }
+    fputs("</file>\n", gTVKOUT);
+  }
+  ResetState(G);
+}
+
+void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
+  if (!rec || !rec->name) return;
+  const std::string name = rec->name;
+  if (static_cast<signed char>(name[0]) <= 32 || name == ".") return;
+  G->file_rec = rec;
+  G->file_name = name;
+
+  FILE* stream = fopen(name.c_str(), G->decharacter_flag ? "r+b" : "rb");
+  if (!stream) {
+    fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
+            name.c_str(), G->decharacter_flag ? "modification" : "read", strerror(errno));
+    return;
+  }
+  if (G->print_flag) {
+    PrintCode(stream, name.c_str(), G);
+    G->files_processed += 1;
+    fclose(stream);
+    return;
+  }
+  if (G->detab_flag || G->unix_lines_flag || G->dos_lines_flag) {
+    DeFile(stream, name.c_str(), G);
+    G->files_processed += 1;
+    return;
+  }
+
+  ProgressMark(G, st, name);
+  if (G->xml_flag && !G->totals_no_file_names_flag) fputs("<file>\n", gTVKOUT);
+  G->total_bytes += static_cast<uint32_t>(rec->size);
+  G->file_size = static_cast<uint32_t>(rec->size);
+  G->file_mtime = static_cast<time_t>(rec->date);
+  ShowFileLine(name.c_str(), static_cast<time_t>(rec->date), static_cast<long>(rec->size),
+               G->totals_flag, 0, G);
+  rec->language = WhichFile(name.c_str(), G, 1);
+  G->files_processed += 1;
+  if (G->work_create_flag && G->code_diff_flag) OpenFingerprintFile(G, st);
+
+  ReadLines(stream, G);
+  EndOfFile(rec, name, G);
+  fclose(stream);
+}
+
+// ---- Start-up helpers ----
+
+void DebugSystemParameters(GlobalData* G) {
+  fprintf(gTVKOUT, "*** Debug: System Parameters\n");
+  fprintf(gTVKOUT, "*** Debug: Prog Path   = %s\n", G->PROGPATH.c_str());
+  fprintf(gTVKOUT, "*** Debug: Macro File  = %s\n", G->macro_file.c_str());
+  fprintf(gTVKOUT, "*** Debug: TVKHOME     = %s\n", G->TVKHOME.c_str());
+  fprintf(gTVKOUT, "*** Debug: System Path = %s\n", G->SYSTEMPATH ? G->SYSTEMPATH : "");
+  WaitKey(G);
+}
+
+void StartListingFrame(GlobalData* G) {
+  if (G->html_flag) {
+    fprintf(gTVKOUT, "<html><head><title>Tavrosk %s</title></head><body><pre><P>",
+            G->program_version.c_str());
+  }
+  if (G->left_margin > 0) G->left_margin_text.append(static_cast<size_t>(G->left_margin), ' ');
+  SetBars(G);
+}
+
+// ---- End-of-run helpers ----
+
+void ProjectBanner(GlobalData* G) {
+  std::string text = StrPrintf("~~ Project Analysis For %d Files ~~", I32(G->total_files));
+  switch (PickForm(G, "HCXT")) {
+    case Form::Html: {
+      fprintf(gTVKOUT, "\n  %s%s\n\n", kDashHalf, kDashHalf);
+      std::string marked =
+          StrPrintf("%s<font color=\"%s\">%d</font>%s", "<b>~~ Total Metrics For ",
+                    G->html_total_color.c_str(), I32(G->total_files), " Files ~~</b>");
+      Center_HTML(text.c_str(), marked.c_str());
+      break;
+    }
+    case Form::Csv:
+      fprintf(gTVKOUT, "\n%s,%d,%s", "Project", I32(G->total_files), "Files");
+      break;
+    case Form::Xml:
+      break;
+    case Form::Text:
+      fprintf(gTVKOUT, "\n  %s%s\n\n", kDashHalf, kDashHalf);
+      Center(text.c_str());
+      break;
+  }
+}
+
+void ProjectReports(GlobalData* G) {
+  SetTotal(G);
+  if (G->csv_flag && G->csv_file_lines) {
+    CSV_File_Line(gTVKOUT, "total", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, G);
+  }
+  if (G->list_functions_flag || G->list_files_flag) return;
+  ProjectBanner(G);
+  if (G->totals_flag) {
+    ShowTotalReport(G);
+  } else {
+    if (G->list_input_flag) ShowTotalDirSummary(G);
+    if (G->summary_flag) {
+      fputs("\n", gTVKOUT);
+      ShowTotalSummary(G, 1, 1);
+    }
+    if (G->function_flag) ShowProjectFunctionSummary(G);
+    if (G->class_analysis_flag) {
+      ShowProjectClassSummary(G);
+      ShowProjectInterSummary(G);
+      if (G->tree_flag) ReportInheritanceTree(G);
+      ShowProjectNamespaceSummary(G);
+    } else if (G->tree_flag) {
+      ReportInheritanceTree(G);
+    }
+    if (G->notices_flag) ShowQualityProfile(G);
+  }
+  if (G->verbose_flag) ShowVerbose(G, 1);
+  if (G->alloc_flag && (G->alloc_count > 0 || G->free_count > 0 || G->new_count > 0 ||
+                        G->delete_count != 0)) {
+    ShowMemorySummary(G);
+  }
+  if (G->estimate_flag) ShowEstimation(G);
+  if (G->files_given_flag || G->totals_summary_flag) {
+    if (G->csv_flag) fputs("\n", gTVKOUT);
+    ShowFileSummary(G);
+  }
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void CloseWorkFile(GlobalData* G) {
+  std::string baseline = "workfile.dat";
+  const std::string& path = G->work_file_path;
+  if (!path.empty()) {
+    unsigned char c = static_cast<unsigned char>(path[0]);
+    if (isalnum(c) || c == '.' || c == '/') {
+      baseline = path;
+      if (baseline.back() != '/') baseline += '/';
+      baseline += "workfile.dat";
+    }
+  }
+  if (G->work_file) {
+    fclose(G->work_file);
+    G->work_file = nullptr;
+  }
+  // A work file already named like its baseline is not copied onto itself.
+  if (!SameFile(baseline, G->work_file_name)) FileCopy(baseline.c_str(), G->work_file_name.c_str());
+}
+
+void WriteTrailer(GlobalData* G) {
+  switch (PickForm(G, "HXCT")) {
+    case Form::Html:
+      if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", G->report_header_html.c_str());
+      fputs("</pre></body></html>", gTVKOUT);
+      break;
+    case Form::Xml:
+      if (G->report_header_flag) {
+        fprintf(gTVKOUT, "<banner>%s</banner>\n", xml_encode(G->report_header_text).c_str());
+      }
+      fputs("</zelvo>\n", gTVKOUT);
+      break;
+    case Form::Csv:
+      if (G->report_header_flag) fprintf(gTVKOUT, "\n%s\n", G->report_header_text.c_str());
+      break;
+    case Form::Text:
+      if (G->report_header_flag) Center(G->report_header_text.c_str());
+      break;
+  }
+}
+
+void DestroyLists(GlobalData* G) {
+  LlistDestroy(&G->dir_stack, NameDataFree);
+  LlistDestroy(&G->notice_list, NameDataFree);
+  LlistDestroy(&G->tree_list, TreeDataFree);
+  LlistDestroy(&G->lost_child_list, LostChildFreeData);
+  LlistDestroy(&G->file_list, FileDataFree);
+  LlistDestroy(&G->header_list, FileDataFree);
+  LlistDestroy(&G->source_list, FileDataFree);
+  LlistDestroy(&G->macro_list, NameDataFree);
+  LlistDestroy(&G->class_list, NodeDataFree);
+  LlistDestroy(&G->dir_metrics_list, NodeDataFree);
+  LlistDestroy(&G->interface_list, NodeDataFree);
+  LlistDestroy(&G->function_list, NodeDataFree);
+  LlistDestroy(&G->namespace_list, NodeDataFree);
+  LlistDestroy(&G->old_work_list, NodeDataFree);
+  LlistDestroy(&G->new_work_list, NodeDataFree);
+  LlistDestroy(&G->udqn_list, free_udqn);
+}
+
+}  // namespace
+
+void ReleaseGlobals(GlobalData* G) {
+  if (!G) return;
+  clearUlpi(G);
+  DestroyLists(G);
+  delete G;
+}
+
+void CloseHtml(GlobalData* G) {
+  if (G && G->html_flag) fputs("</pre></body></html>", gTVKOUT);
+}
+
+void EndRun(GlobalData* G, int status) {
+  ReleaseGlobals(G);
+  fflush(gTVKOUT);
+  exit(status);
+}
+
+int tvk(int argc, char** argv) {
+  static char stdout_buffer[1 << 16];
+  setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+
+  GlobalData* G = new (std::nothrow) GlobalData{};
+  if (!G) {
+    fputs("\n  Error: memory allocation failed\n\n", stdout);
+    fflush(stdout);
+    exit(1);
+  }
+  InitGlobals(G);
+  G->prog_name = argc > 0 && argv[0] ? argv[0] : "";
+  G->argc = argc;
+  G->argv = argv;
+  LoadEnv(G);
+  SetProgPath(G);
+  BuildCommandLine(argc, argv, G);
+  SetConfigPaths(G);
+  if (G->debug_flag) DebugSystemParameters(G);
+  LoadCfg(G);
+  RegisterBuiltinLanguages(G);
+  RebuildAllowedExtensions(G);
+  LoadMacros(G);
+  int first = SetUpParams(argc, argv, G);
+
+  G->progress_flag = G->output_file_flag ? 1 : 0;
+  if (G->class_analysis_flag && !G->function_flag) {
+    G->function_flag = 1;
+    G->function_forced_flag = 1;
+  }
+  if (!G->csv_flag && !G->print_flag && !G->xml_flag) ShowHeader(gTVKOUT, G);
+  ShowFMCHeader(G);
+  TimerData timer{};
+  if (G->benchmark_flag) Timer(&timer, 0, G);
+  if (G->progress_flag) fputs("  Acquiring Files\n", stderr);
+  if (G->list_input_flag) {
+    G->list_file = fopen(G->list_file_name.c_str(), "rb");
+    if (!G->list_file) {
+      fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n         for read, %s\n\n",
+              G->list_file_name.c_str(), strerror(errno));
+      fflush(gTVKOUT);
+      return -1;
+    }
+  }
+  G->c_headers_as_cpp = G->notice_enable[25] ? 1 : 0;
+  if (G->work_create_flag) {
+    G->work_file = CreateWorkFile(G);
+    if (!G->work_file) G->work_create_flag = 0;
+  }
+  if (G->csv_flag) {
+    CSV_Header(gTVKOUT, G);
+  } else if (G->xml_flag) {
+    XML_Header(gTVKOUT, G);
+  }
+  if (G->print_flag) StartListingFrame(G);
+
+  G->file_args = BuildFileList(first, G);
+  if (G->file_args > 0) G->files_given_flag = 1;
+  if (G->list_file) {
+    fclose(G->list_file);
+    G->list_file = nullptr;
+  }
+  if (G->debug_flag) LlistShow(&G->file_list, FileShow, G);
+  if (G->progress_flag) {
+    if (G->detailed_progress) {
+      fprintf(stderr, "  Processing %d Files - Status By File Name\n", G->file_list.count);
+    } else {
+      fprintf(stderr, "  Processing %d Files - Status(.) %d Files\n  ", G->file_list.count,
+              G->progress_interval);
+    }
+  }
+
+  DriverState st;
+  for (LlistNode* n = G->file_list.head; n; n = n->next) {
+    ProcessFile(static_cast<FileData*>(n->data), G, st);
+  }
+
+  if (G->progress_flag) {
+    fprintf(stderr, "(100%%)\n  Processing Files Complete\n");
+    fputs(G->sort_key || G->sort_files_flag ? "  Sorting, Reporting and Post Processing\n"
+                                            : "  Reporting and Post Processing\n",
+          stderr);
+  }
+  if (G->totals_all_flag || G->tree_flag) {
+    AddClasses2Tree(G);
+    LoadTree(&G->lost_child_list, &G->tree_list, G);
+    MergeTreeRoots(G);
+  }
+  if (!G->print_flag && !G->comment_doc_flag && !G->extract_flag && !G->decharacter_flag) {
+    ProjectReports(G);
+  }
+  if (!G->print_flag && !G->decharacter_flag) {
+    Benchmark(&timer, G);
+    if (G->work_create_flag) CloseWorkFile(G);
+    if (!G->csv_flag && !G->xml_flag) fprintf(gTVKOUT, "  %s%s\n\n", kUnderscoreHalf, kUnderscoreHalf);
+  }
+  WriteTrailer(G);
+  int result = G->notices_flag ? I32(G->notice_total) : 0;
+  if (G->progress_flag) fprintf(stderr, "  TVK Processed - %d Files\n", G->files_processed);
+  fflush(gTVKOUT);
+  ReleaseGlobals(G);
+  return result;
+}

@@ -1,0 +1,476 @@
+// Doubly linked record lists.
+//
+// LlistAdd keeps the specified order exactly: a record goes before the first
+// node, from the head, for which the comparator gives a value below 1. A plain
+// walk makes building a sorted list quadratic, so a list that grows large is
+// given an index: an ordered multimap from the comparator's key to the nodes.
+// The index is used only while the list is monotone for that key, where the
+// first such node is exactly the lower bound of the key; for any other list the
+// walk runs as specified. Keys are copied into the index when a record is
+// inserted: a record's sort field must not be changed in place while the
+// record sits in a list that is still being filled in sorted order (the lists
+// whose records are updated later are filled with sort key 0, by appending).
+#include "core/llist.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "core/context.h"
+
+namespace {
+
+constexpr int32_t kIndexThreshold = 64;
+
+struct IntOrder {
+  bool desc;
+  bool operator()(int64_t a, int64_t b) const { return desc ? b < a : a < b; }
+};
+struct NameOrder {
+  bool desc;
+  bool operator()(const std::string& a, const std::string& b) const {
+    return desc ? b < a : a < b;
+  }
+};
+
+}  // namespace
+
+struct LlistIndex {
+  LlistCmp cmp = nullptr;
+  int descend = 0;
+  LlistKeySpec spec{};
+  // State of the list when the index was last in step with it.
+  LlistNode* head = nullptr;
+  LlistNode* tail = nullptr;
+  int32_t count = -1;
+  bool usable = false;  // the list is monotone for this key and the maps hold it
+  std::multimap<int64_t, LlistNode*, IntOrder> ints{IntOrder{false}};
+  std::multimap<std::string, LlistNode*, NameOrder> names{NameOrder{false}};
+};
+
+namespace {
+
+void DropIndex(Llist* list) {
+  delete list->index;
+  list->index = nullptr;
+}
+
+bool InStep(const Llist* list, const LlistIndex* ix) {
+  return ix->count == list->count && ix->head == list->head && ix->tail == list->tail;
+}
+
+void MarkInStep(const Llist* list, LlistIndex* ix) {
+  ix->count = list->count;
+  ix->head = list->head;
+  ix->tail = list->tail;
+}
+
+// Builds the index for (cmp, descend) from the list as it stands. The index is
+// usable only when every key is present and the keys are monotone in list order.
+void BuildIndex(Llist* list, LlistCmp cmp, int descend, const LlistKeySpec& spec) {
+  if (!list->index) list->index = new LlistIndex;
+  LlistIndex* ix = list->index;
+  ix->cmp = cmp;
+  ix->descend = descend;
+  ix->spec = spec;
+  ix->ints = std::multimap<int64_t, LlistNode*, IntOrder>(IntOrder{spec.descending});
+  ix->names = std::multimap<std::string, LlistNode*, NameOrder>(NameOrder{spec.descending});
+  ix->usable = true;
+  MarkInStep(list, ix);
+  if (spec.kind == LlistKeySpec::kInt) {
+    IntOrder before{spec.descending};
+    bool first = true;
+    int64_t last = 0;
+    for (LlistNode* n = list->head; n; n = n->next) {
+      if (!n->data) { ix->usable = false; break; }
+      int64_t k = spec.int_key(n->data);
+      if (!first && before(k, last)) { ix->usable = false; break; }
+      ix->ints.emplace_hint(ix->ints.end(), k, n);
+      last = k;
+      first = false;
+    }
+  } else {
+    NameOrder before{spec.descending};
+    bool first = true;
+    std::string last;
+    for (LlistNode* n = list->head; n; n = n->next) {
+      const char* name = n->data ? spec.name_key(n->data) : nullptr;
+      if (!name) { ix->usable = false; break; }
+      std::string k(name);
+      if (!first && before(k, last)) { ix->usable = false; break; }
+      ix->names.emplace_hint(ix->names.end(), k, n);
+      last = std::move(k);
+      first = false;
+    }
+  }
+  if (!ix->usable) {
+    ix->ints.clear();
+    ix->names.clear();
+  }
+}
+
+LlistNode* NewNode(void* rec) {
+  auto* node = static_cast<LlistNode*>(calloc(1, sizeof(LlistNode)));
+  if (!node) {
+    fprintf(gTVKOUT ? gTVKOUT : stdout, "\n  Error: memory allocation failure\n");
+    return nullptr;
+  }
+  node->data = rec;
+  return node;
+}
+
+void LinkBefore(Llist* list, LlistNode* at, LlistNode* node) {
+  node->next = at;
+  node->prev = at->prev;
+  if (at->prev) at->prev->next = node; else list->head = node;
+  at->prev = node;
+  list->count++;
+}
+
+void LinkAfter(Llist* list, LlistNode* at, LlistNode* node) {
+  node->prev = at;
+  node->next = at->next;
+  if (at->next) at->next->prev = node; else list->tail = node;
+  at->next = node;
+  list->count++;
+}
+
+void LinkOnly(Llist* list, LlistNode* node) {
+  node->prev = node->next = nullptr;
+  list->head = list->tail = node;
+  list->count = 1;
+}
+
+// The specified walk: before the first node for which cmp(rec, node) < 1.
+LlistNode* WalkPosition(Llist* list, void* rec, LlistCmp cmp, int descend) {
+  for (LlistNode* n = list->head; n; n = n->next) {
+    if (cmp(rec, n, descend) < 1) return n;
+  }
+  return nullptr;
+}
+
+// Tries to place rec through the index; returns false when the walk must run.
+// Insertions, appends and LlistInsert never remove an inversion from a list,
+// so a list found unsorted for a key stays unsorted until it is destroyed: the
+// verdict is kept and the walk runs without further attempts.
+bool IndexedAdd(Llist* list, void* rec, LlistCmp cmp, int descend, LlistNode* node) {
+  LlistKeySpec spec;
+  if (!LlistKeyFor(cmp, descend, &spec)) return false;
+  LlistIndex* ix = list->index;
+  if (ix && ix->cmp == cmp && ix->descend == descend) {
+    if (!ix->usable) return false;
+    if (!InStep(list, ix)) BuildIndex(list, cmp, descend, spec);
+  } else {
+    BuildIndex(list, cmp, descend, spec);
+  }
+  ix = list->index;
+  if (!ix->usable) return false;
+  if (spec.kind == LlistKeySpec::kInt) {
+    int64_t k = spec.int_key(rec);
+    auto it = ix->ints.lower_bound(k);
+    LlistNode* at = it == ix->ints.end() ? nullptr : it->second;
+    if (at) LinkBefore(list, at, node); else LinkAfter(list, list->tail, node);
+    ix->ints.emplace_hint(it, k, node);
+  } else {
+    const char* name = spec.name_key(rec);
+    if (!name) {
+      ix->usable = false;  // a record without a name goes first; walk from now on
+      ix->names.clear();
+      return false;
+    }
+    std::string k(name);
+    auto it = ix->names.lower_bound(k);
+    LlistNode* at = it == ix->names.end() ? nullptr : it->second;
+    if (at) LinkBefore(list, at, node); else LinkAfter(list, list->tail, node);
+    ix->names.emplace_hint(it, std::move(k), node);
+  }
+  MarkInStep(list, ix);
+  return true;
+}
+
+// Keeps an index in step with an append made without a comparator.
+void NoteAppend(Llist* list, LlistNode* node) {
+  LlistIndex* ix = list->index;
+  if (!ix || !ix->usable) return;  // an unsorted verdict stays true
+  if (ix->count != list->count - 1 || ix->head != list->head || ix->tail != node->prev) {
+    DropIndex(list);
+    return;
+  }
+  const LlistKeySpec& spec = ix->spec;
+  if (spec.kind == LlistKeySpec::kInt) {
+    int64_t k = spec.int_key(node->data);
+    if (!ix->ints.empty() && IntOrder{spec.descending}(k, std::prev(ix->ints.end())->first)) {
+      ix->usable = false;
+      ix->ints.clear();
+      return;
+    }
+    ix->ints.emplace_hint(ix->ints.end(), k, node);
+  } else {
+    const char* name = spec.name_key(node->data);
+    std::string k(name ? name : "");
+    if (!name || (!ix->names.empty() &&
+                  NameOrder{spec.descending}(k, std::prev(ix->names.end())->first))) {
+      ix->usable = false;
+      ix->names.clear();
+      return;
+    }
+    ix->names.emplace_hint(ix->names.end(), std::move(k), node);
+  }
+  MarkInStep(list, ix);
+}
+
+}  // namespace
+
+LlistNode* LlistAdd(Llist* list, void* rec, LlistCmp cmp, GlobalData* G) {
+  if (!list || !rec) return nullptr;
+  LlistNode* node = NewNode(rec);
+  if (!node) return nullptr;
+  if (!list->head || list->count <= 0) {
+    DropIndex(list);
+    LinkOnly(list, node);
+    return node;
+  }
+  if (!cmp) {
+    LinkAfter(list, list->tail, node);
+    NoteAppend(list, node);
+    return node;
+  }
+  int descend = G ? G->sort_descend_flag : 0;
+  if (list->count >= kIndexThreshold && IndexedAdd(list, rec, cmp, descend, node)) return node;
+  LlistNode* at = WalkPosition(list, rec, cmp, descend);
+  if (at) LinkBefore(list, at, node); else LinkAfter(list, list->tail, node);
+  // A usable index is now out of step and is rebuilt when next needed; an
+  // unsorted verdict stays true.
+  if (list->index && list->index->usable) DropIndex(list);
+  return node;
+}
+
+LlistNode* LlistInsert(Llist* list, LlistNode* node, void* rec, int after) {
+  if (!list || !rec) return nullptr;
+  LlistNode* n = NewNode(rec);
+  if (!n) return nullptr;
+  DropIndex(list);
+  if (!list->head || !node) {
+    LinkOnly(list, n);
+    return n;
+  }
+  if (after) LinkAfter(list, node, n); else LinkBefore(list, node, n);
+  return n;
+}
+
+LlistNode* LlistSearch(Llist* list, const void* key, LlistCmp cmp) {
+  if (!list || !key || !cmp) return nullptr;
+  for (LlistNode* n = list->head; n; n = n->next) {
+    if (cmp(key, n, 0) == 0) return n;
+  }
+  return nullptr;
+}
+
+void LlistShow(Llist* list, LlistShowFn fn, GlobalData* G) {
+  if (!list || !fn) return;
+  for (LlistNode* n = list->head; n; n = n->next) fn(n->data, G);
+}
+
+void LlistFreeNode(LlistNode* node, LlistFreeFn freefn) {
+  if (!node) return;
+  if (node->data && freefn) {
+    freefn(node->data);
+    free(node->data);
+  }
+  free(node);
+}
+
+void LlistDestroy(Llist* list, LlistFreeFn freefn) {
+  if (!list) return;
+  LlistNode* n = list->tail;
+  while (n && list->count > 0) {
+    LlistNode* prev = n->prev;
+    if (prev) prev->next = nullptr;
+    list->tail = prev;
+    LlistFreeNode(n, freefn);
+    list->count--;
+    n = prev;
+  }
+  DropIndex(list);
+  list->head = list->tail = nullptr;
+  list->count = 0;
+}
+
+void LlistTake(Llist* dst, Llist* src) {
+  if (!dst || !src || dst == src) return;
+  DropIndex(dst);
+  *dst = *src;
+  src->head = src->tail = nullptr;
+  src->count = 0;
+  src->index = nullptr;
+}
+
+void LlistSplice(Llist* dst, Llist* src) {
+  if (!dst || !src || dst == src || !src->head) return;
+  if (!dst->head) {
+    LlistTake(dst, src);
+    return;
+  }
+  DropIndex(dst);
+  DropIndex(src);
+  dst->tail->next = src->head;
+  src->head->prev = dst->tail;
+  dst->tail = src->tail;
+  dst->count += src->count;
+  src->head = src->tail = nullptr;
+  src->count = 0;
+}
+
+// ---- Record constructors and destructors ----
+
+namespace {
+
+char* CopyText(const char* s, bool* ok) {
+  if (!s) return nullptr;
+  char* c = strdup(s);
+  if (!c) *ok = false;
+  return c;
+}
+
+}  // namespace
+
+void NodeDataFree(void* rec) {
+  auto* d = static_cast<NodeData*>(rec);
+  if (!d) return;
+  free(d->name);
+  d->name = nullptr;
+  free(d->parameters);
+  d->parameters = nullptr;
+  free(d->inheritance);
+  d->inheritance = nullptr;
+  free(d->template_text);
+  d->template_text = nullptr;
+  free(d->dif_path);
+  d->dif_path = nullptr;
+}
+
+void NameDataFree(void* rec) {
+  auto* d = static_cast<NameData*>(rec);
+  if (!d) return;
+  free(d->name);
+  d->name = nullptr;
+}
+
+void FileDataFree(void* rec) {
+  auto* d = static_cast<FileData*>(rec);
+  if (!d) return;
+  free(d->name);
+  d->name = nullptr;
+}
+
+int AddListNode(int sort_key, const char* name, const char* parameters, const char* inheritance,
+                const char* template_text, const char* file, int32_t line, int64_t date,
+                int64_t params, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
+                int32_t blanks, int32_t lines, int32_t cyclo, float func_count, int32_t returns,
+                int32_t public_methods, int32_t protected_methods, int32_t private_methods,
+                int32_t public_attributes, int32_t protected_attributes,
+                int32_t private_attributes, int32_t nested, int32_t parents, int32_t struct_flag,
+                const char* dif_path, Llist* list, GlobalData* G) {
+  if (!name || !list) return 0;
+  auto* d = static_cast<NodeData*>(calloc(1, sizeof(NodeData)));
+  if (!d) return 0;
+  bool ok = true;
+  d->name = CopyText(name, &ok);
+  d->parameters = CopyText(parameters, &ok);
+  d->inheritance = CopyText(inheritance, &ok);
+  d->template_text = CopyText(template_text, &ok);
+  d->dif_path = CopyText(dif_path, &ok);
+  if (!ok) {
+    NodeDataFree(d);
+    free(d);
+    return 0;
+  }
+  d->file = file;
+  d->line = line;
+  d->date = date;
+  d->params = params;
+  d->loc = loc;
+  d->eloc = eloc;
+  d->lloc = lloc;
+  d->comments = comments;
+  d->blanks = blanks;
+  d->lines = lines;
+  d->cyclo = cyclo;
+  d->func_count = func_count;
+  d->returns = returns;
+  d->public_methods = public_methods;
+  d->protected_methods = protected_methods;
+  d->private_methods = private_methods;
+  d->public_attributes = public_attributes;
+  d->protected_attributes = protected_attributes;
+  d->private_attributes = private_attributes;
+  d->nested = nested;
+  d->parents = parents;
+  d->struct_flag = struct_flag;
+  if (!LlistAdd(list, d, NodeDataComparator(sort_key), G)) {
+    NodeDataFree(d);
+    free(d);
+    return 0;
+  }
+  return 1;
+}
+
+int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, int32_t loc,
+                int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks, int32_t lines,
+                int32_t func_count, int32_t params, int32_t returns, int32_t cyclo,
+                int32_t notices, double fp_loc, double fp_eloc, double fp_lloc, Llist* list,
+                int sort_key, GlobalData* G) {
+  if (!name || !list) return 0;
+  auto* d = static_cast<FileData*>(calloc(1, sizeof(FileData)));
+  if (!d) return 0;
+  d->name = strdup(name);
+  if (!d->name) {
+    free(d);
+    return 0;
+  }
+  d->date = date;
+  d->size = size;
+  d->language = language;
+  d->loc = loc;
+  d->eloc = eloc;
+  d->lloc = lloc;
+  d->comments = comments;
+  d->blanks = blanks;
+  d->lines = lines;
+  d->func_count = func_count;
+  d->params = params;
+  d->returns = returns;
+  d->cyclo = cyclo;
+  d->notices = notices;
+  d->fp_loc = fp_loc;
+  d->fp_eloc = fp_eloc;
+  d->fp_lloc = fp_lloc;
+  if (!LlistAdd(list, d, FileDataComparator(sort_key), G)) {
+    FileDataFree(d);
+    free(d);
+    return 0;
+  }
+  return 1;
+}
+
+int AddNameNode(const char* name, int32_t line, int32_t type, Llist* list, int sort_flag,
+                GlobalData* G) {
+  if (!name || !list) return 0;
+  auto* d = static_cast<NameData*>(calloc(1, sizeof(NameData)));
+  if (!d) return 0;
+  d->name = strdup(name);
+  if (!d->name) {
+    free(d);
+    return 0;
+  }
+  d->line = line;
+  d->type = type;
+  if (!LlistAdd(list, d, sort_flag == 1 ? CompName_NameData : nullptr, G)) {
+    NameDataFree(d);
+    free(d);
+    return 0;
+  }
+  return 1;
+}

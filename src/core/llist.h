@@ -1,0 +1,150 @@
+// The one container of tvk: a doubly linked list of records, kept in order at
+// insertion by a comparator, and the plain records it carries.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+struct GlobalData;
+
+struct LlistNode {
+  LlistNode* prev;
+  void* data;
+  LlistNode* next;
+};
+
+struct LlistIndex;  // private acceleration structure, see llist.cpp
+
+// An all-zero header is an empty list.
+struct Llist {
+  LlistNode* head;
+  LlistNode* tail;
+  int32_t count;
+  LlistIndex* index;  // owned; built on demand for large sorted lists
+};
+
+// cmp(new record, existing node, descending): the record goes before the first
+// node for which the result is below 1. Search comparators return 0 on a match.
+using LlistCmp = int (*)(const void* rec, const LlistNode* node, int descend);
+using LlistFreeFn = void (*)(void* rec);
+using LlistShowFn = void (*)(void* rec, GlobalData* G);
+
+LlistNode* LlistAdd(Llist* list, void* rec, LlistCmp cmp, GlobalData* G);
+LlistNode* LlistInsert(Llist* list, LlistNode* node, void* rec, int after);
+LlistNode* LlistSearch(Llist* list, const void* key, LlistCmp cmp);
+void LlistShow(Llist* list, LlistShowFn fn, GlobalData* G);
+void LlistFreeNode(LlistNode* node, LlistFreeFn freefn);
+void LlistDestroy(Llist* list, LlistFreeFn freefn);
+// Moves the nodes of src into dst (dst must be empty or destroyed); src becomes empty.
+void LlistTake(Llist* dst, Llist* src);
+// Moves the nodes of src behind the tail of dst, in order; src becomes empty.
+void LlistSplice(Llist* dst, Llist* src);
+
+// Metrics record of a function, class, struct, interface, namespace, package,
+// directory or work-file row. Texts are owned (malloc'd) copies or null, except
+// `file`, which borrows the name of the file's FileData record.
+struct NodeData {
+  char* name;
+  char* parameters;
+  char* inheritance;
+  char* template_text;
+  const char* file;
+  int64_t date;
+  int64_t params;
+  int32_t loc, eloc, lloc, cyclo, comments, blanks, lines;
+  int32_t returns;
+  float func_count;
+  int32_t public_methods, protected_methods, private_methods;
+  int32_t public_attributes, protected_attributes, private_attributes;
+  int32_t nested;
+  int32_t line;
+  int32_t parents;
+  int32_t struct_flag;
+  char* dif_path;
+};
+
+// One input file.
+struct FileData {
+  char* name;
+  int64_t date;
+  int64_t size;
+  int32_t language;
+  int32_t loc, eloc, lloc, comments, blanks, lines;
+  int32_t func_count, params, returns, cyclo;
+  int32_t notices;
+  int32_t skipped_lines;
+  double fp_loc, fp_eloc, fp_lloc;
+};
+
+// A name with a line and a type: a macro, a notice occurrence, a directory.
+struct NameData {
+  char* name;
+  int32_t line;
+  int32_t type;
+};
+
+// Record constructors: 1 when the record was added, 0 otherwise (nothing kept).
+int AddListNode(int sort_key, const char* name, const char* parameters, const char* inheritance,
+                const char* template_text, const char* file, int32_t line, int64_t date,
+                int64_t params, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
+                int32_t blanks, int32_t lines, int32_t cyclo, float func_count, int32_t returns,
+                int32_t public_methods, int32_t protected_methods, int32_t private_methods,
+                int32_t public_attributes, int32_t protected_attributes,
+                int32_t private_attributes, int32_t nested, int32_t parents, int32_t struct_flag,
+                const char* dif_path, Llist* list, GlobalData* G);
+int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, int32_t loc,
+                int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks, int32_t lines,
+                int32_t func_count, int32_t params, int32_t returns, int32_t cyclo,
+                int32_t notices, double fp_loc, double fp_eloc, double fp_lloc, Llist* list,
+                int sort_key, GlobalData* G);
+int AddNameNode(const char* name, int32_t line, int32_t type, Llist* list, int sort_flag,
+                GlobalData* G);
+
+// Record destructors: free the texts a record owns (the list frees the record).
+void NodeDataFree(void* rec);
+void NameDataFree(void* rec);
+void FileDataFree(void* rec);
+
+// Comparators (sorting.cpp).
+int CompName_NodeData(const void* rec, const LlistNode* node, int descend);
+int CompLoc_NodeData(const void* rec, const LlistNode* node, int descend);
+int CompEloc_NodeData(const void* rec, const LlistNode* node, int descend);
+int CompLloc_NodeData(const void* rec, const LlistNode* node, int descend);
+int CompCyclo_NodeData(const void* rec, const LlistNode* node, int descend);
+int CompState_NodeData(const void* rec, const LlistNode* node, int descend);
+int CompName_FileData(const void* rec, const LlistNode* node, int descend);
+int CompLoc_FileData(const void* rec, const LlistNode* node, int descend);
+int CompEloc_FileData(const void* rec, const LlistNode* node, int descend);
+int CompLloc_FileData(const void* rec, const LlistNode* node, int descend);
+int CompCyclo_FileData(const void* rec, const LlistNode* node, int descend);
+int CompFunc_FileData(const void* rec, const LlistNode* node, int descend);
+int CompNotice_FileData(const void* rec, const LlistNode* node, int descend);
+int CompDate_FileData(const void* rec, const LlistNode* node, int descend);
+int CompSize_FileData(const void* rec, const LlistNode* node, int descend);
+int CompName_NameData(const void* rec, const LlistNode* node, int descend);
+
+// Search and match comparisons (key record, node); 0 on a match.
+int CompareName_Node_Case(const void* key, const LlistNode* node, int unused);
+int CompareName_Node_NoCase(const void* key, const LlistNode* node, int unused);
+int ListCompPartName(const void* key, const LlistNode* node, int unused);
+int IsInName_NodeType(const void* key, const LlistNode* node, int unused);
+
+// Comparator chosen by a sort key; null means "append".
+LlistCmp NodeDataComparator(int sort_key);
+LlistCmp FileDataComparator(int sort_key);
+
+// Re-sorting: rebuild the list record by record under a new key.
+void LlistResort_NodeData(Llist* list, int sort_key, GlobalData* G);
+void LlistResort_FileData(Llist* list, int sort_key, GlobalData* G);
+void LlistResort_NameData(Llist* list, int sort_flag, GlobalData* G);
+
+// How the index of a sorted list orders records for a comparator: a numeric key
+// or a name, ascending or descending. Returns false for comparators it does
+// not know (those lists are walked linearly).
+struct LlistKeySpec {
+  enum Kind { kInt, kName } kind;
+  bool descending;
+  int64_t (*int_key)(const void* rec);
+  const char* (*name_key)(const void* rec);
+};
+bool LlistKeyFor(LlistCmp cmp, int descend, LlistKeySpec* out);

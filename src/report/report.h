@@ -1,0 +1,93 @@
+// Subsystem 3: report frame, metric lines, detail lines and project reports.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "core/context.h"
+
+// ---- Format choice ----
+// The report forms. A writer names its test order as a string of the letters
+// H (HTML), C (CSV), X (XML) and T (text); the first whose flag is set wins,
+// and text when none is.
+enum class Form { Text, Html, Csv, Xml };
+Form PickForm(const GlobalData* G, const char* order);
+
+// ---- Frame: headers, trailers, centring, rules ----
+void ShowHeader(FILE* stream, GlobalData* G);
+void ShowFMCHeader(GlobalData* G);
+void CSV_Header(FILE* stream, GlobalData* G);
+void XML_Header(FILE* stream, GlobalData* G);
+void Center(const char* text);
+void Center_HTML(const char* visible, const char* marked);
+std::string get_date(time_t t);
+// "  %s%s\n\n" with two halves of 36 characters of ch ('_' or '-').
+void WriteRule(char ch);
+// Loads the user-defined notice file when notices are on (each header writer).
+void LoadHeaderUdqn(GlobalData* G);
+
+// ---- Metric lines and function points ----
+void LOCLine(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
+             GlobalData* G);
+void FPLine(GlobalData* G, double fp_loc, double fp_eloc, double fp_lloc);
+void FPLOCLine(const char* name, int32_t loc, int32_t eloc, int32_t lloc, GlobalData* G);
+void ComplexLine(int32_t params, int32_t returns, int32_t cyclo, GlobalData* G);
+void DataLine(int32_t pub, int32_t prot, int32_t priv, GlobalData* G);
+void MethodLine(int32_t pub, int32_t prot, int32_t priv, GlobalData* G);
+void ClassFuncLine(int32_t classes, int32_t functions, GlobalData* G);
+void ComplexDetails(int32_t cyclo, GlobalData* G);
+double GetFP(int64_t count, int kind, GlobalData* G);
+
+// ---- Names, file headings and detail lines ----
+void AdjNameLength(const char* name, std::string& out, int width, int indent, GlobalData* G);
+void ShowFileLine(const char* name, time_t date, long size, int totals_form, int no_rule,
+                  GlobalData* G);
+std::string PathFile(const char* path, GlobalData* G);
+std::string HTMLPathFile(const char* path, GlobalData* G);
+void EmitFunction(GlobalData* G);
+void EmitNamespace(GlobalData* G, int begin);
+void MacroEnd(const char* name, GlobalData* G);
+
+// ---- CSV detail rows ----
+void CSV_Function_Line(FILE* stream, const char* name, const char* params, long size,
+                       int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
+                       int32_t blanks, int32_t lines, int32_t classes, int32_t functions,
+                       int32_t nparams, int32_t returns, int32_t cyclo, int32_t notices,
+                       int final, GlobalData* G);
+void CSV_File_Line(FILE* stream, const char* name, time_t date, long size, int32_t loc,
+                   int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
+                   int32_t lines, int32_t classes, int32_t functions, int32_t nparams,
+                   int32_t returns, int32_t cyclo, int32_t notices, int final, GlobalData* G);
+
+// ---- Per-file and project reports ----
+void ShowFileFunctionSummary(GlobalData* G);
+void ShowVerbose(GlobalData* G, int project);
+void ShowSortMethod(GlobalData* G);
+void ShowProjectFunctionSummary(GlobalData* G);
+void ShowProjectClassSummary(GlobalData* G);
+void ShowProjectInterSummary(GlobalData* G);
+void ShowProjectNamespaceSummary(GlobalData* G);
+void FileDetailShow(FileData* rec, GlobalData* G);
+void ShowQualityProfile(GlobalData* G);
+void ShowEstimation(GlobalData* G);
+void ReportInheritanceTree(GlobalData* G);
+
+// ---- Directory summary ----
+int AddDirMetricsNode(const char* path, GlobalData* G);
+void Add_File2DirMetrics(const char* path, int32_t loc, int32_t eloc, int32_t lloc,
+                         int32_t comments, int32_t lines, GlobalData* G);
+void ShowTotalDirSummary(GlobalData* G);
+
+// ---- Totals ----
+void ShowTotalReport(GlobalData* G);
+void ShowTotalSummary(GlobalData* G, int project, int averages);
+void LOCFileAvg(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
+                int32_t files, GlobalData* G);
+void ShowFileSummary(GlobalData* G);
+void ShowMemorySummary(GlobalData* G);
+
+// ---- Language profile and summary ----
+void ShowLanguageProfile(GlobalData* G);
+void ShowLanguageSummary(GlobalData* G);

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case of tvk and compares its output byte for byte.
+#
+#   run_case.sh TVK CASE_DIR
+#
+# A case folder holds:
+#   cmd              bash commands run with $TVK set to the tvk executable; their
+#                    standard output (and only that) is the case's output
+#   expected         the expected output
+#   status           the expected exit status of cmd (default 0)
+#   fixtures/        files copied into the working directory (mtime set to
+#                    2001-02-03 04:05:06 UTC unless cmd touches them itself)
+#   home/            files copied into TVKHOME before the run
+#
+# The run happens in /tmp/tvk-e2e/<case>/work with TVKHOME=/tmp/tvk-e2e/<case>/home/,
+# TZ=UTC and none of the other tvk variables set, so paths in reports are stable.
+# The compile date, the run date and the current time in headers are masked.
+# With TVK_E2E_UPDATE=1 the expected files are rewritten instead of compared.
+set -u
+TVK=$(readlink -f "$1")
+CASE_DIR=$(readlink -f "$2")
+NAME=$(basename "$CASE_DIR")
+ROOT=/tmp/tvk-e2e/$NAME
+rm -rf "$ROOT"
+mkdir -p "$ROOT/work" "$ROOT/home"
+if [ -d "$CASE_DIR/fixtures" ]; then
+  cp -R "$CASE_DIR/fixtures/." "$ROOT/work/"
+  find "$ROOT/work" -exec touch -h -d "2001-02-03 04:05:06 UTC" {} + 2>/dev/null
+fi
+if [ -d "$CASE_DIR/home" ]; then
+  cp -R "$CASE_DIR/home/." "$ROOT/home/"
+fi
+
+unset POSIXLY_CORRECT TVKDEBUG TVKCFGHOME TVKCLASSMF
+export TZ=UTC LC_ALL=C TVKHOME="$ROOT/home/" TVK
+cd "$ROOT/work" || exit 2
+
+ACTUAL="$ROOT/actual"
+bash "$CASE_DIR/cmd" >"$ACTUAL.raw" 2>"$ROOT/stderr"
+STATUS=$?
+
+# Mask what changes from run to run: the compile date ("Mmm dd yyyy"), the run
+# date ("Mmm dd, yyyy") and today's ctime/asctime texts.
+TODAY=$(date -u +"%a %b %e")
+sed -E \
+  -e 's/[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}/@BUILD_DATE@/g' \
+  -e 's/[A-Z][a-z]{2} [0-9]{2}, [0-9]{4}/@RUN_DATE@/g' \
+  -e "s/${TODAY} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/@NOW@/g" \
+  "$ACTUAL.raw" >"$ACTUAL"
+
+WANT_STATUS=0
+[ -f "$CASE_DIR/status" ] && WANT_STATUS=$(tr -d ' \n' <"$CASE_DIR/status")
+
+if [ "${TVK_E2E_UPDATE:-0}" = 1 ]; then
+  cp "$ACTUAL" "$CASE_DIR/expected"
+  if [ "$STATUS" != 0 ]; then echo "$STATUS" >"$CASE_DIR/status"; else rm -f "$CASE_DIR/status"; fi
+  echo "updated $NAME (status $STATUS)"
+  exit 0
+fi
+
+FAIL=0
+if [ "$STATUS" != "$WANT_STATUS" ]; then
+  echo "FAIL $NAME: exit status $STATUS, expected $WANT_STATUS"
+  FAIL=1
+fi
+if ! cmp -s "$ACTUAL" "$CASE_DIR/expected"; then
+  echo "FAIL $NAME: output differs (actual in $ACTUAL)"
+  diff -u "$CASE_DIR/expected" "$ACTUAL" | head -60
+  FAIL=1
+fi
+if [ "$FAIL" = 1 ] && [ -s "$ROOT/stderr" ]; then
+  echo "--- stderr:"; head -20 "$ROOT/stderr"
+fi
+exit $FAIL

@@ -1,0 +1,309 @@
+// Record lists: insertion order under every sort key, re-sorting, searching,
+// destruction, and the indexed insertion against a plain reference walk.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "core/llist.h"
+
+namespace {
+
+std::unique_ptr<GlobalData> NewG() { return std::make_unique<GlobalData>(); }
+
+std::vector<std::string> Names(const Llist& l) {
+  std::vector<std::string> out;
+  for (LlistNode* n = l.head; n; n = n->next) out.push_back(static_cast<NodeData*>(n->data)->name);
+  return out;
+}
+
+std::vector<std::string> FileNames(const Llist& l) {
+  std::vector<std::string> out;
+  for (LlistNode* n = l.head; n; n = n->next) out.push_back(static_cast<FileData*>(n->data)->name);
+  return out;
+}
+
+int AddFunc(Llist* l, int key, const char* name, int loc, GlobalData* G) {
+  return AddListNode(key, name, nullptr, nullptr, nullptr, "f.c", 1, 0, 0, loc, loc, loc, 0, 0,
+                     loc, loc, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, l, G);
+}
+
+int AddFile(Llist* l, int key, const char* name, int64_t size, GlobalData* G) {
+  return AddFileNode(name, size, size, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, l, key, G);
+}
+
+// Checks the links of a list: counts, prev/next symmetry, head and tail.
+void ExpectWellFormed(const Llist& l) {
+  int count = 0;
+  LlistNode* prev = nullptr;
+  for (LlistNode* n = l.head; n; n = n->next) {
+    EXPECT_EQ(n->prev, prev);
+    prev = n;
+    count++;
+  }
+  EXPECT_EQ(l.tail, prev);
+  EXPECT_EQ(l.count, count);
+}
+
+TEST(Llist, EqualKeysComeOutNewestFirst) {
+  auto G = NewG();
+  Llist l{};
+  AddFunc(&l, 2, "a", 5, G.get());
+  AddFunc(&l, 2, "b", 5, G.get());
+  AddFunc(&l, 2, "c", 5, G.get());
+  EXPECT_EQ(Names(l), (std::vector<std::string>{"c", "b", "a"}));
+  LlistDestroy(&l, NodeDataFree);
+}
+
+TEST(Llist, KeyTablesOfBothRecordKinds) {
+  struct Case {
+    int key;
+    int descend;
+    std::vector<std::string> want;
+  };
+  // Records: (name, loc/size) = (b,2) (a,3) (c,1) (B,2)
+  const Case node_cases[] = {
+      {0, 0, {"b", "a", "c", "B"}},  {1, 0, {"B", "a", "b", "c"}},
+      {1, 1, {"B", "a", "b", "c"}},  // names stay ascending on metric records
+      {2, 0, {"c", "B", "b", "a"}},  {2, 1, {"a", "B", "b", "c"}},
+      {7, 0, {"b", "a", "c", "B"}},  {11, 0, {"b", "a", "c", "B"}},
+  };
+  for (const Case& c : node_cases) {
+    auto G = NewG();
+    G->sort_descend_flag = c.descend;
+    Llist l{};
+    AddFunc(&l, c.key, "b", 2, G.get());
+    AddFunc(&l, c.key, "a", 3, G.get());
+    AddFunc(&l, c.key, "c", 1, G.get());
+    AddFunc(&l, c.key, "B", 2, G.get());
+    EXPECT_EQ(Names(l), c.want) << "key " << c.key << " descend " << c.descend;
+    LlistDestroy(&l, NodeDataFree);
+  }
+  const Case file_cases[] = {
+      {1, 0, {"B", "a", "b", "c"}},  {1, 1, {"c", "b", "a", "B"}},  // file names reverse
+      {6, 0, {"b", "a", "c", "B"}},  {10, 0, {"c", "B", "b", "a"}},
+      {9, 1, {"a", "B", "b", "c"}},
+  };
+  for (const Case& c : file_cases) {
+    auto G = NewG();
+    G->sort_descend_flag = c.descend;
+    Llist l{};
+    AddFile(&l, c.key, "b", 2, G.get());
+    AddFile(&l, c.key, "a", 3, G.get());
+    AddFile(&l, c.key, "c", 1, G.get());
+    AddFile(&l, c.key, "B", 2, G.get());
+    EXPECT_EQ(FileNames(l), c.want) << "key " << c.key << " descend " << c.descend;
+    LlistDestroy(&l, FileDataFree);
+  }
+}
+
+TEST(Llist, ConstructorsRefuseMissingNameOrList) {
+  auto G = NewG();
+  Llist l{};
+  EXPECT_EQ(AddFunc(&l, 0, nullptr, 1, G.get()), 0);
+  EXPECT_EQ(AddListNode(0, "x", nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                        0.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, G.get()),
+            0);
+  EXPECT_EQ(AddNameNode(nullptr, 0, 0, &l, 1, G.get()), 0);
+  EXPECT_EQ(l.count, 0);
+  EXPECT_EQ(l.head, nullptr);
+}
+
+TEST(Llist, SearchAndMatchComparisons) {
+  auto G = NewG();
+  Llist l{};
+  AddFunc(&l, 0, "src", 0, G.get());
+  AddFunc(&l, 0, "Alpha", 0, G.get());
+  NodeData key{};
+  key.name = const_cast<char*>("src2/lib");
+  LlistNode* n = LlistSearch(&l, &key, IsInName_NodeType);
+  ASSERT_NE(n, nullptr);
+  EXPECT_STREQ(static_cast<NodeData*>(n->data)->name, "src");
+  key.name = const_cast<char*>("alpha");
+  EXPECT_EQ(LlistSearch(&l, &key, CompareName_Node_Case), nullptr);
+  EXPECT_NE(LlistSearch(&l, &key, CompareName_Node_NoCase), nullptr);
+  key.name = const_cast<char*>("lph");
+  EXPECT_NE(LlistSearch(&l, &key, ListCompPartName), nullptr);
+  EXPECT_EQ(LlistSearch(&l, nullptr, ListCompPartName), nullptr);
+  LlistDestroy(&l, NodeDataFree);
+}
+
+TEST(Llist, InsertAndDestroyWithoutFreeFunction) {
+  auto G = NewG();
+  Llist l{};
+  NameData a{strdup("a"), 1, 0}, b{strdup("b"), 2, 0}, c{strdup("c"), 3, 0};
+  LlistNode* na = LlistInsert(&l, nullptr, &a, 1);
+  LlistInsert(&l, na, &c, 1);
+  LlistInsert(&l, na, &b, 0);
+  ExpectWellFormed(l);
+  std::vector<std::string> got;
+  for (LlistNode* n = l.head; n; n = n->next) got.push_back(static_cast<NameData*>(n->data)->name);
+  EXPECT_EQ(got, (std::vector<std::string>{"b", "a", "c"}));
+  LlistDestroy(&l, nullptr);  // records are not the list's
+  EXPECT_EQ(l.count, 0);
+  EXPECT_EQ(l.head, nullptr);
+  EXPECT_STREQ(a.name, "a");
+  free(a.name);
+  free(b.name);
+  free(c.name);
+}
+
+TEST(Llist, ResortKeepsRecordsAndFileNamesStayValid) {
+  auto G = NewG();
+  Llist files{};
+  AddFile(&files, 0, "z.c", 10, G.get());
+  AddFile(&files, 0, "a.c", 30, G.get());
+  AddFile(&files, 0, "m.c", 20, G.get());
+  static_cast<FileData*>(files.head->data)->skipped_lines = 7;
+  const char* borrowed = static_cast<FileData*>(files.head->data)->name;
+  LlistResort_FileData(&files, 1, G.get());
+  EXPECT_EQ(FileNames(files), (std::vector<std::string>{"a.c", "m.c", "z.c"}));
+  EXPECT_STREQ(borrowed, "z.c");  // the record moved, its name is still the same text
+  EXPECT_EQ(static_cast<FileData*>(files.tail->data)->skipped_lines, 0);
+  LlistResort_FileData(&files, 10, G.get());
+  EXPECT_EQ(FileNames(files), (std::vector<std::string>{"z.c", "m.c", "a.c"}));
+  ExpectWellFormed(files);
+  LlistDestroy(&files, FileDataFree);
+
+  Llist names{};
+  AddNameNode("b", 1, 0, &names, 0, G.get());
+  AddNameNode("a", 2, 0, &names, 0, G.get());
+  LlistResort_NameData(&names, 1, G.get());
+  EXPECT_STREQ(static_cast<NameData*>(names.head->data)->name, "a");
+  LlistDestroy(&names, NameDataFree);
+}
+
+TEST(Llist, SpliceAndTake) {
+  auto G = NewG();
+  Llist a{}, b{}, c{};
+  AddFile(&a, 0, "h1.h", 0, G.get());
+  AddFile(&b, 0, "s1.c", 0, G.get());
+  AddFile(&b, 0, "s2.c", 0, G.get());
+  LlistSplice(&a, &b);
+  EXPECT_EQ(FileNames(a), (std::vector<std::string>{"h1.h", "s1.c", "s2.c"}));
+  EXPECT_EQ(b.count, 0);
+  ExpectWellFormed(a);
+  LlistTake(&c, &a);
+  EXPECT_EQ(c.count, 3);
+  EXPECT_EQ(a.head, nullptr);
+  LlistDestroy(&c, FileDataFree);
+}
+
+// ---- The indexed insertion against the specified walk ----
+
+struct RefList {
+  std::vector<const void*> recs;
+  // Before the first record for which cmp(new, node) < 1, else at the end.
+  void Add(const void* rec, LlistCmp cmp, int descend) {
+    if (!cmp || recs.empty()) {
+      recs.push_back(rec);
+      return;
+    }
+    for (size_t i = 0; i < recs.size(); i++) {
+      LlistNode node{nullptr, const_cast<void*>(recs[i]), nullptr};
+      if (cmp(rec, &node, descend) < 1) {
+        recs.insert(recs.begin() + static_cast<long>(i), rec);
+        return;
+      }
+    }
+    recs.push_back(rec);
+  }
+};
+
+std::vector<const void*> Records(const Llist& l) {
+  std::vector<const void*> out;
+  for (LlistNode* n = l.head; n; n = n->next) out.push_back(n->data);
+  return out;
+}
+
+TEST(LlistIndex, SameOrderAsTheWalkOnRandomDataWithTies) {
+  std::mt19937 rng(12345);
+  const LlistCmp node_cmps[] = {CompLoc_NodeData, CompEloc_NodeData, CompName_NodeData,
+                                CompState_NodeData, nullptr};
+  for (int round = 0; round < 40; round++) {
+    for (int descend = 0; descend < 2; descend++) {
+      auto G = NewG();
+      G->sort_descend_flag = descend;
+      Llist l{};
+      RefList ref;
+      std::vector<NodeData*> owned;
+      LlistCmp cmp = node_cmps[round % 5];
+      int n = 50 + static_cast<int>(rng() % 600);
+      for (int i = 0; i < n; i++) {
+        auto* d = static_cast<NodeData*>(calloc(1, sizeof(NodeData)));
+        d->loc = static_cast<int32_t>(rng() % 17) - 5;  // many ties, negatives
+        d->eloc = static_cast<int32_t>(rng() % 3);
+        d->returns = static_cast<int32_t>(rng() % 8);
+        std::string name(1 + rng() % 3, 'a');
+        for (char& ch : name) ch = "aAbB_z"[rng() % 6];
+        d->name = strdup(name.c_str());
+        owned.push_back(d);
+        // Now and then an append without a comparator, which may unsort the list.
+        LlistCmp use = (round % 7 == 3 && i % 97 == 50) ? nullptr : cmp;
+        LlistAdd(&l, d, use, G.get());
+        ref.Add(d, use, descend);
+      }
+      ASSERT_EQ(Records(l), ref.recs) << "round " << round << " descend " << descend;
+      ExpectWellFormed(l);
+      LlistDestroy(&l, NodeDataFree);
+    }
+  }
+}
+
+TEST(LlistIndex, FileKeysAndNameDescendingMatchTheWalk) {
+  std::mt19937 rng(777);
+  const int keys[] = {1, 2, 7, 8, 9, 10};
+  for (int key : keys) {
+    for (int descend = 0; descend < 2; descend++) {
+      auto G = NewG();
+      G->sort_descend_flag = descend;
+      Llist l{};
+      RefList ref;
+      for (int i = 0; i < 500; i++) {
+        char name[16];
+        snprintf(name, sizeof name, "f%u.c", static_cast<unsigned>(rng() % 40));
+        auto* d = static_cast<FileData*>(calloc(1, sizeof(FileData)));
+        d->name = strdup(name);
+        d->loc = static_cast<int32_t>(rng() % 9);
+        d->func_count = static_cast<int32_t>(rng() % 4);
+        d->notices = static_cast<int32_t>(rng() % 4);
+        d->date = static_cast<int64_t>(rng() % 5) * 1000000000000LL;
+        d->size = static_cast<int64_t>(rng() % 6) - 3;
+        LlistAdd(&l, d, FileDataComparator(key), G.get());
+        ref.Add(d, FileDataComparator(key), descend);
+      }
+      ASSERT_EQ(Records(l), ref.recs) << "key " << key << " descend " << descend;
+      LlistDestroy(&l, FileDataFree);
+    }
+  }
+}
+
+TEST(LlistIndex, AMillionSortedInsertionsAndAResortTakeSeconds) {
+  auto G = NewG();
+  Llist l{};
+  std::mt19937 rng(42);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 1000000; i++) {
+    AddFunc(&l, 2, "f", static_cast<int>(rng() % 100000), G.get());
+  }
+  LlistResort_NodeData(&l, 1, G.get());
+  LlistResort_NodeData(&l, 3, G.get());
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(l.count, 1000000);
+  int64_t prev = -1;
+  for (LlistNode* n = l.head; n; n = n->next) {
+    int32_t v = static_cast<NodeData*>(n->data)->eloc;
+    ASSERT_LE(prev, v);
+    prev = v;
+  }
+  EXPECT_LT(secs, 120.0);  // a quadratic walk would take hours
+  LlistDestroy(&l, NodeDataFree);
+}
+
+}  // namespace
