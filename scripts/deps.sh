@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what building and testing tvk needs on Debian, as root or through
+# sudo. Only missing packages are installed.
+#   deps.sh          compiler, CMake, PCRE2, GoogleTest, xmllint
+#   deps.sh --ci     also Chromium (browser test), clang (fuzzers) and the i386
+#                    cross toolchain and libraries (the 32-bit deliverables)
+set -eu
+PKGS="g++ cmake make libpcre2-dev libgtest-dev libxml2-utils"
+CI=0
+[ "${1:-}" = "--ci" ] && CI=1
+if [ "$CI" = 1 ]; then
+  PKGS="$PKGS chromium clang libclang-rt-14-dev file g++-i686-linux-gnu libpcre2-dev:i386 libc6-dev-i386-cross"
+fi
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+MISSING=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || MISSING="$MISSING $p"
+done
+[ -z "$MISSING" ] && exit 0
+if [ "$CI" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends $MISSING
