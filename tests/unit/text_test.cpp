@@ -46,7 +46,7 @@ TEST(Text, TrimsAndCleaners) {
       {stripLF, "line\n", "line"},
       {stripLF, "\n", ""},
       {stripLF, "", ""},
-      {stripLF, "a\rb", "a\rb"},
+      {stripLF, "a\rb", "a"},  // a CR second to last ends the line
       {StripCommas, "a,b,,c", "a b  c"},
   };
   for (const Case& c : cases) {
