@@ -644,7 +644,11 @@ void EndRun(GlobalData* G, int status) {
 
 int tvk(int argc, char** argv) {
   static char stdout_buffer[1 << 16];
-  setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+  static bool buffered = false;
+  if (!buffered) {
+    setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+    buffered = true;
+  }
 
   GlobalData* G = new (std::nothrow) GlobalData{};
   if (!G) {
