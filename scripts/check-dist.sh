@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# Checks the four deliverables that scripts/dist.sh put under dist/.
+#
+#   check-dist.sh files     `file` says of each what its name says (64/32-bit,
+#                           dynamically/statically linked); the dynamic ones
+#                           need the PCRE2 libraries once the sources use them
+#   check-dist.sh e2e       the end-to-end cases pass against each deliverable
+#                           (a test build per deliverable in build/dist/e2e-NAME,
+#                           configured with -DTVK_E2E_BINARY, ctest -R '^e2e\.')
+#   check-dist.sh compare   all four write the same reports, byte for byte,
+#                           over tvk's own sources and the end-to-end fixtures
+#   check-dist.sh [all]     the three in this order
+#
+# Where the kernel cannot run 32-bit programs, the i386 builds run under the
+# user-mode emulator qemu-i386 (package qemu-user, in scripts/deps.sh --ci).
+set -u
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+JOBS=${JOBS:-$(nproc)}
+NAMES="x86_64 x86_64-static i386 i386-static"
+RUN_DIR=$ROOT/build/dist/run
+
+fail() { echo "check-dist: $*" >&2; exit 1; }
+
+for name in $NAMES; do
+  [ -x "dist/tvk-$name" ] || fail "dist/tvk-$name is missing (run scripts/dist.sh)"
+done
+
+# Runs dist/tvk-NAME with argv[0] "tvk", natively or under the emulator.
+runs_natively() { "$1" </dev/null >/dev/null 2>&1; [ $? != 126 ]; }
+EMULATE=""
+for name in $NAMES; do
+  if ! runs_natively "dist/tvk-$name"; then EMULATE="$EMULATE $name"; fi
+done
+case " $EMULATE " in *" x86_64 "*|*" x86_64-static "*) fail "the x86-64 builds do not run here";; esac
+if [ -n "$EMULATE" ]; then
+  command -v qemu-i386 >/dev/null || fail "this kernel cannot run 32-bit programs and qemu-i386 is missing (apt-get install qemu-user)"
+  echo "check-dist: running$EMULATE under $(qemu-i386 --version | head -1)"
+fi
+emulated() { case " $EMULATE " in *" $1 "*) return 0;; esac; return 1; }
+run_as_tvk() {  # NAME ARGS...
+  local name=$1; shift
+  if emulated "$name"; then
+    qemu-i386 -0 tvk "$ROOT/dist/tvk-$name" "$@"
+  else
+    (exec -a tvk "$ROOT/dist/tvk-$name" "$@")
+  fi
+}
+
+# One executable per deliverable for the test harness: the binary itself, or a
+# launcher that runs it under the emulator.
+make_launchers() {
+  mkdir -p "$RUN_DIR"
+  for name in $NAMES; do
+    rm -f "$RUN_DIR/tvk-$name"
+    if emulated "$name"; then
+      printf '#!/bin/sh\nexec qemu-i386 "%s" "$@"\n' "$ROOT/dist/tvk-$name" >"$RUN_DIR/tvk-$name"
+      chmod +x "$RUN_DIR/tvk-$name"
+    else
+      ln -s "$ROOT/dist/tvk-$name" "$RUN_DIR/tvk-$name"
+    fi
+  done
+}
+
+check_files() {
+  local bad=0 uses_pcre=0
+  grep -rqs --include='*.cpp' --include='*.h' 'pcre2posix\.h' src && uses_pcre=1
+  for name in $NAMES; do
+    local f want_bits want_arch want_link
+    f=$(file -b "dist/tvk-$name")
+    case $name in i386*) want_bits="ELF 32-bit"; want_arch="Intel 80386";;
+                  *) want_bits="ELF 64-bit"; want_arch="x86-64";; esac
+    case $name in *-static) want_link="statically linked";; *) want_link="dynamically linked";; esac
+    if [[ $f == *"$want_bits"* && $f == *"$want_arch"* && $f == *"$want_link"* ]]; then
+      echo "ok   tvk-$name: $want_bits, $want_arch, $want_link"
+    else
+      echo "FAIL tvk-$name: expected $want_bits, $want_arch, $want_link; file says: $f"
+      bad=1
+    fi
+    local needed
+    needed=$(readelf -d "dist/tvk-$name" 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+    case $name in
+      *-static)
+        if [ -n "$needed" ]; then echo "FAIL tvk-$name needs shared libraries: $needed"; bad=1; fi ;;
+      *)
+        if [ "$uses_pcre" = 1 ] && [[ $needed != *libpcre2-posix* || $needed != *libpcre2-8* ]]; then
+          echo "FAIL tvk-$name does not load PCRE2 (needs: $needed)"; bad=1
+        else
+          echo "     tvk-$name needs: $needed"
+        fi ;;
+    esac
+  done
+  return $bad
+}
+
+check_e2e() {
+  make_launchers
+  local ncases bad=0 no_tests=ignore
+  ncases=$(find tests/e2e/cases -mindepth 2 -maxdepth 2 -name cmd 2>/dev/null | wc -l)
+  if [ "$ncases" -gt 0 ]; then no_tests=error; else echo "check-dist: no end-to-end cases yet"; fi
+  for name in $NAMES; do
+    local dir=build/dist/e2e-$name
+    echo "== end-to-end cases ($ncases) against tvk-$name"
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTVK_E2E_BINARY="$RUN_DIR/tvk-$name" >"$dir.configure.log" 2>&1 \
+      || { cat "$dir.configure.log"; return 1; }
+    ctest --test-dir "$dir" -R '^e2e\.' --no-tests=$no_tests --output-on-failure -j"$JOBS" || bad=1
+  done
+  return $bad
+}
+
+# The report switches compared; each line is one run over all the files.
+COMPARE_RUNS=(
+  ""
+  "-n -fa"
+  "-H -n -fa -o -i"
+  "-C -fa -s"
+  "-X -n -fa"
+  "-Ta"
+  "-c -o -i -m -a -v -e -fd -Ns"
+  "-Es"
+  "-Ec"
+  "-p"
+  "-y"
+)
+
+check_compare() {
+  local top=/tmp/tvk-dist-compare
+  rm -rf "$top"
+  mkdir -p "$top/work/fixtures" "$top/out"
+  cp -R src "$top/work/src"
+  local d
+  for d in tests/e2e/cases/*/fixtures; do
+    [ -d "$d" ] && cp -R "$d" "$top/work/fixtures/$(basename "$(dirname "$d")")"
+  done
+  find "$top/work" -exec touch -h -d "2001-02-03 04:05:06 UTC" {} + 2>/dev/null
+  local files=()
+  mapfile -d '' files < <(cd "$top/work" && find . -type f -print0 | LC_ALL=C sort -z)
+  echo "== comparing the four builds over ${#files[@]} files, ${#COMPARE_RUNS[@]} runs each"
+  local today name i
+  today=$(date -u +"%a %b %e")
+  for name in $NAMES; do
+    for i in "${!COMPARE_RUNS[@]}"; do
+      rm -rf "$top/home"; mkdir -p "$top/home"
+      # shellcheck disable=SC2086
+      (cd "$top/work" && unset POSIXLY_CORRECT TVKDEBUG TVKCFGHOME TVKCLASSMF &&
+        TZ=UTC LC_ALL=C TVKHOME="$top/home/" run_as_tvk "$name" ${COMPARE_RUNS[$i]} "${files[@]}" \
+          >"$top/out/$name.$i.raw" 2>/dev/null </dev/null
+        echo "status $?" >>"$top/out/$name.$i.raw")
+      sed -E -e 's/[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}/@BUILD_DATE@/g' \
+             -e 's/[A-Z][a-z]{2} [0-9]{2}, [0-9]{4}/@RUN_DATE@/g' \
+             -e "s/${today} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/@NOW@/g" \
+             "$top/out/$name.$i.raw" >"$top/out/$name.$i"
+    done
+  done
+  local bad=0
+  for i in "${!COMPARE_RUNS[@]}"; do
+    for name in $NAMES; do
+      [ "$name" = x86_64 ] && continue
+      if ! cmp -s "$top/out/x86_64.$i" "$top/out/$name.$i"; then
+        echo "FAIL tvk-$name differs from tvk-x86_64 with switches '${COMPARE_RUNS[$i]}':"
+        diff -u "$top/out/x86_64.$i" "$top/out/$name.$i" | head -40
+        bad=1
+      fi
+    done
+    echo "ok   '${COMPARE_RUNS[$i]}': $(wc -c <"$top/out/x86_64.$i") bytes, $(tail -1 "$top/out/x86_64.$i")"
+  done
+  return $bad
+}
+
+case "${1:-all}" in
+  files) check_files ;;
+  e2e) check_e2e ;;
+  compare) check_compare ;;
+  all) check_files && check_e2e && check_compare ;;
+  *) fail "unknown check '$1' (files, e2e, compare or all)" ;;
+esac
