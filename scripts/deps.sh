@@ -2,14 +2,19 @@
 # Installs what building and testing tvk needs on Debian, as root or through
 # sudo. Only missing packages are installed.
 #   deps.sh          compiler, CMake, PCRE2, GoogleTest, xmllint
-#   deps.sh --ci     also Chromium (browser test), clang (fuzzers) and the i386
-#                    cross toolchain and libraries (the 32-bit deliverables)
+#   deps.sh --ci     also what CI needs beyond that: Chromium (browser test);
+#                    clang 14 with its run-time libraries and symbolizer (the
+#                    fuzzers); the i386 cross compiler and the i386 C, C++ and
+#                    PCRE2 libraries (the 32-bit deliverables); qemu-user, which
+#                    runs them where the kernel cannot run 32-bit programs;
+#                    file and binutils (checking what was built)
 set -eu
 PKGS="g++ cmake make libpcre2-dev libgtest-dev libxml2-utils"
 CI=0
 [ "${1:-}" = "--ci" ] && CI=1
 if [ "$CI" = 1 ]; then
-  PKGS="$PKGS chromium clang libclang-rt-14-dev file g++-i686-linux-gnu libpcre2-dev:i386 libc6-dev-i386-cross"
+  PKGS="$PKGS chromium clang-14 libclang-rt-14-dev llvm-14 file binutils"
+  PKGS="$PKGS g++-i686-linux-gnu libc6-dev-i386-cross libpcre2-dev:i386 libstdc++6:i386 qemu-user"
 fi
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi

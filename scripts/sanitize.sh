@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds tvk and its tests with AddressSanitizer, UndefinedBehaviorSanitizer and
+# LeakSanitizer (build/sanitize, -DTVK_SANITIZE=ON) and runs the whole test
+# suite, unit and end-to-end. Every sanitizer report ends the process that
+# raised it (halt_on_error, -fno-sanitize-recover=all, exit status 86) and is
+# also kept in build/sanitize-logs/; any report there fails the run, even one
+# from a test that expected a non-zero exit status.
+#
+#   sanitize.sh [CTEST ARGS...]     e.g. sanitize.sh -R Llist
+set -u
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+JOBS=${JOBS:-$(nproc)}
+DIR=build/sanitize
+LOGS=$ROOT/build/sanitize-logs
+rm -rf "$LOGS"
+mkdir -p "$LOGS"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:exitcode=86:log_path=$LOGS/report:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86:log_path=$LOGS/report"
+export LSAN_OPTIONS="exitcode=86"
+
+# -O1 keeps the instrumented tests quick without the false warnings that
+# optimisation and instrumentation together can raise.
+cmake -S . -B "$DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTVK_SANITIZE=ON >/dev/null || exit 1
+cmake --build "$DIR" -j"$JOBS" || exit 1
+ctest --test-dir "$DIR" --output-on-failure -j"$JOBS" "$@"
+STATUS=$?
+
+REPORTS=$(find "$LOGS" -type f | sort)
+if [ -n "$REPORTS" ]; then
+  echo "sanitize: sanitizer reports:"
+  for f in $REPORTS; do echo "--- $f"; head -60 "$f"; done
+  STATUS=1
+else
+  echo "sanitize: no sanitizer report"
+fi
+exit $STATUS
