@@ -669,11 +669,7 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-struct ViewHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using KeyMap = std::unordered_map<std::string, const CfgKey*, ViewHash, std::equal_to<>>;
+using KeyMap = std::unordered_map<std::string, const CfgKey*, NameHash, std::equal_to<>>;
 
 // The readable keys by their lower-cased text.
 const KeyMap& KeyIndex() {
