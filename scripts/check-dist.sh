@@ -7,8 +7,9 @@
 #   check-dist.sh e2e       the end-to-end cases pass against each deliverable
 #                           (a test build per deliverable in build/dist/e2e-NAME,
 #                           configured with -DTVK_E2E_BINARY, ctest -R '^e2e\.')
-#   check-dist.sh compare   all four write the same reports, byte for byte,
-#                           over tvk's own sources and the end-to-end fixtures
+#   check-dist.sh compare   all four write the same reports (and the same files
+#                           in their home), byte for byte, over tvk's own
+#                           sources and the end-to-end fixtures
 #   check-dist.sh [all]     the three in this order
 #
 # Where the kernel cannot run 32-bit programs, the i386 builds run under the
@@ -26,17 +27,22 @@ for name in $NAMES; do
   [ -x "dist/tvk-$name" ] || fail "dist/tvk-$name is missing (run scripts/dist.sh)"
 done
 
-# Runs dist/tvk-NAME with argv[0] "tvk", natively or under the emulator.
-runs_natively() { "$1" </dev/null >/dev/null 2>&1; [ $? != 126 ]; }
+# Which deliverables this machine runs natively; the others run under the
+# emulator.
+# (The probe gets a home of its own: tvk writes its configuration files there.)
+PROBE_HOME=$(mktemp -d)
+runs_natively() { TVKHOME="$PROBE_HOME/" "$1" </dev/null >/dev/null 2>&1; [ $? != 126 ]; }
 EMULATE=""
 for name in $NAMES; do
   if ! runs_natively "dist/tvk-$name"; then EMULATE="$EMULATE $name"; fi
 done
+rm -rf "$PROBE_HOME"
 case " $EMULATE " in *" x86_64 "*|*" x86_64-static "*) fail "the x86-64 builds do not run here";; esac
 if [ -n "$EMULATE" ]; then
   command -v qemu-i386 >/dev/null || fail "this kernel cannot run 32-bit programs and qemu-i386 is missing (apt-get install qemu-user)"
   echo "check-dist: running$EMULATE under $(qemu-i386 --version | head -1)"
 fi
+# Runs dist/tvk-NAME with argv[0] "tvk", natively or under the emulator.
 emulated() { case " $EMULATE " in *" $1 "*) return 0;; esac; return 1; }
 run_as_tvk() {  # NAME ARGS...
   local name=$1; shift
@@ -123,6 +129,28 @@ COMPARE_RUNS=(
   "-y"
 )
 
+# A configuration file for the second pass: integers beyond 32 and 64 bits and
+# decimals that round differently in single and double precision, so that
+# the builds must read, narrow and print them alike. Its older version line
+# makes tvk rewrite it with the values read.
+STRESS_CFG='TVK CFG Version: 7.74
+Maximum Line Length: 4294967396
+Maximum Function Name Length: 99999999999999999999
+Maximum functional cyclomatic complexity: 2147483648
+Maximum functional interface complexity: -2147483649
+Maximum depth of scope: 18446744073709551617
+Progress status interval number of files: 3000000000
+Printed Line Length: 4294967316
+Printed Page Length: 2147483647
+Header File Function Points per LOC: 0.1
+C File Function Points per eLOC: 33.333333333
+C++ File Function Points per lLOC: 1e40
+Java File Function Points per LOC: 7.005
+C# File Function Points per eLOC: 16777217
+Minimum File Whitespace Percent: 12.345
+Minimum Function Comment Line Percent: 0.3e1
+'
+
 check_compare() {
   local top=/tmp/tvk-dist-compare
   rm -rf "$top"
@@ -135,34 +163,45 @@ check_compare() {
   find "$top/work" -exec touch -h -d "2001-02-03 04:05:06 UTC" {} + 2>/dev/null
   local files=()
   mapfile -d '' files < <(cd "$top/work" && find . -type f -print0 | LC_ALL=C sort -z)
-  echo "== comparing the four builds over ${#files[@]} files, ${#COMPARE_RUNS[@]} runs each"
-  local today name i
+  echo "== comparing the four builds over ${#files[@]} files, ${#COMPARE_RUNS[@]} runs each," \
+       "with the default configuration and with an unusual one"
+  local today name i home out
   today=$(date -u +"%a %b %e")
   for name in $NAMES; do
-    for i in "${!COMPARE_RUNS[@]}"; do
-      rm -rf "$top/home"; mkdir -p "$top/home"
-      # shellcheck disable=SC2086
-      (cd "$top/work" && unset POSIXLY_CORRECT TVKDEBUG TVKCFGHOME TVKCLASSMF &&
-        TZ=UTC LC_ALL=C TVKHOME="$top/home/" run_as_tvk "$name" ${COMPARE_RUNS[$i]} "${files[@]}" \
-          >"$top/out/$name.$i.raw" 2>/dev/null </dev/null
-        echo "status $?" >>"$top/out/$name.$i.raw")
-      sed -E -e 's/[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}/@BUILD_DATE@/g' \
-             -e 's/[A-Z][a-z]{2} [0-9]{2}, [0-9]{4}/@RUN_DATE@/g' \
-             -e "s/${today} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/@NOW@/g" \
-             "$top/out/$name.$i.raw" >"$top/out/$name.$i"
+    for home in default unusual; do
+      for i in "${!COMPARE_RUNS[@]}"; do
+        out=$top/out/$name.$home.$i
+        rm -rf "$top/home"; mkdir -p "$top/home"
+        [ $home = unusual ] && printf '%s' "$STRESS_CFG" >"$top/home/tvk.cfg"
+        # shellcheck disable=SC2086
+        (cd "$top/work" && unset POSIXLY_CORRECT TVKDEBUG TVKCFGHOME TVKCLASSMF &&
+          TZ=UTC LC_ALL=C TVKHOME="$top/home/" run_as_tvk "$name" ${COMPARE_RUNS[$i]} "${files[@]}" \
+            >"$out.raw" 2>/dev/null </dev/null
+          echo "status $?" >>"$out.raw")
+        # The files tvk wrote into its home (the configuration template) too.
+        (cd "$top/home" && find . -type f -print0 | LC_ALL=C sort -z |
+          while IFS= read -r -d '' f; do echo "== home/$f"; cat "$f"; done) >>"$out.raw"
+        sed -E -e 's/[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}/@BUILD_DATE@/g' \
+               -e 's/[A-Z][a-z]{2} [0-9]{2}, [0-9]{4}/@RUN_DATE@/g' \
+               -e "s/${today} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/@NOW@/g" \
+               "$out.raw" >"$out"
+      done
     done
   done
   local bad=0
-  for i in "${!COMPARE_RUNS[@]}"; do
-    for name in $NAMES; do
-      [ "$name" = x86_64 ] && continue
-      if ! cmp -s "$top/out/x86_64.$i" "$top/out/$name.$i"; then
-        echo "FAIL tvk-$name differs from tvk-x86_64 with switches '${COMPARE_RUNS[$i]}':"
-        diff -u "$top/out/x86_64.$i" "$top/out/$name.$i" | head -40
-        bad=1
-      fi
+  for home in default unusual; do
+    for i in "${!COMPARE_RUNS[@]}"; do
+      for name in $NAMES; do
+        [ "$name" = x86_64 ] && continue
+        if ! cmp -s "$top/out/x86_64.$home.$i" "$top/out/$name.$home.$i"; then
+          echo "FAIL tvk-$name differs from tvk-x86_64 with switches '${COMPARE_RUNS[$i]}' ($home configuration):"
+          diff -u "$top/out/x86_64.$home.$i" "$top/out/$name.$home.$i" | head -40
+          bad=1
+        fi
+      done
+      echo "ok   '${COMPARE_RUNS[$i]}', $home configuration: $(wc -c <"$top/out/x86_64.$home.$i") bytes," \
+           "$(grep -m1 '^status ' "$top/out/x86_64.$home.$i")"
     done
-    echo "ok   '${COMPARE_RUNS[$i]}': $(wc -c <"$top/out/x86_64.$i") bytes, $(tail -1 "$top/out/x86_64.$i")"
   done
   return $bad
 }
