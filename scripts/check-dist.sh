@@ -152,7 +152,7 @@ Minimum Function Comment Line Percent: 0.3e1
 '
 
 check_compare() {
-  local top=/tmp/tvk-dist-compare
+  local top=$ROOT/build/dist/compare
   rm -rf "$top"
   mkdir -p "$top/work/fixtures" "$top/out"
   cp -R src "$top/work/src"
