@@ -200,16 +200,17 @@ const Text kSections[] = {
      "     benchmark when asked for, and the report is closed.\n\n"},
     {"~ Program Configuration ~",
      "  The settings are read from the configuration file tvk.cfg, looked\n"
-     "  for in the directory named by TVKCFGHOME when it names one, otherwise\n"
-     "  in the directory named by TVKHOME, otherwise in the program's own\n"
-     "  directory or the current directory.  A missing file is created with the default settings, and\n"
-     "  a file written by another version is rewritten in the current layout\n"
-     "  with the values it held.  Each line is a key, a colon and a value;\n"
-     "  lines beginning with # are comments.  The current settings are shown\n"
-     "  with -y or -hc, and a user configuration file can be read over them\n"
-     "  with -u when the configuration allows it.  The macro file\n"
-     "  tvk_macro.cfg lists names to be treated as macros, and\n"
-     "  tvk_workdiff.cfg chooses the fields of baseline differentials.\n"
+     "  for in the directory named by TVKCFGHOME when it names one,\n"
+     "  otherwise in the directory named by TVKHOME, otherwise in the\n"
+     "  program's own directory or the current directory.  A missing file is\n"
+     "  created with the default settings, and a file written by another\n"
+     "  version is rewritten in the current layout with the values it held.\n"
+     "  Each line is a key, a colon and a value; lines beginning with # are\n"
+     "  comments.  The current settings are shown with -y or -hc, and a user\n"
+     "  configuration file can be read over them with -u when the\n"
+     "  configuration allows it.  The macro file tvk_macro.cfg lists names to\n"
+     "  be treated as macros, and tvk_workdiff.cfg chooses the fields of\n"
+     "  baseline differentials.\n"
      "  With TVKDEBUG set the program writes debug traces; with TVKCLASSMF\n"
      "  set it lists class methods and functions.\n\n"},
     {"~ Source File Requirements ~",
@@ -305,11 +306,11 @@ const Text kEntries[] = {
      "  Function analysis and, for the project, the size per function, per\n"
      "  parameter, per return point and per unit of complexity.\n\n"},
     {"  * File List Mode\n",
-     "  -F\"list file name\"\n\n"
-     "  Reads the files to process from a list file: one file path a line,\n"
-     "  or a directory line such as -r c,h,cpp followed by a blank and the\n"
-     "  directory.  A directory summary is written for the directory lines.\n"
-     "  A list file that cannot be opened ends the run.\n\n"},
+     "  -F<listfile>\n\n"
+     "  Reads the files to process from the named list file: one file path\n"
+     "  a line, or a directory line such as -r c,h,cpp followed by a blank\n"
+     "  and the directory.  A directory summary is written for the directory\n"
+     "  lines.  A list file that cannot be opened ends the run.\n\n"},
     {"  * Function Analysis Mode\n",
      "  -f<mode>\n\n"
      "  -fa writes each function's metrics and the function summaries.\n"
@@ -330,7 +331,7 @@ const Text kEntries[] = {
      "  Class analysis and the inheritance tree of the classes found, with\n"
      "  its depth and children figures.\n\n"},
     {"  * Key for Report Sorting\n",
-     "  -k<key>  -kd\n\n"
+     "  -k<key>\n\n"
      "  Orders the project summaries: 0 input order, 1 name, 2 LOC, 3 eLOC,\n"
      "  4 lLOC, 5 cyclomatic complexity, 6 differential state; on file lists\n"
      "  also 7 functions, 8 quality notices, 9 date and 10 size.  -kd sorts\n"
@@ -353,7 +354,7 @@ const Text kEntries[] = {
      "  counted and written where it is raised, and a quality profile is\n"
      "  written for the project.  The exit status is the notice count.\n\n"},
     {"  * Output Report to a file\n",
-     "  -O\"output file name\"\n\n"
+     "  -O<reportfile>\n\n"
      "  Writes the report to the named file and shows progress on standard\n"
      "  error.  A file that cannot be opened ends the run.\n\n"},
     {"  * Object Class/Struct Metrics\n",
@@ -372,16 +373,17 @@ const Text kEntries[] = {
      "  files that would be processed and ends (with -X the files are\n"
      "  processed), -Rn sorts the files by name.\n\n"},
     {"  * Recursive Descent Mode\n",
-     "  -r\"extensions directory\"\n\n"
+     "  -r<extensions,directory>\n\n"
      "  Walks the directory and its subdirectories for files with the\n"
-     "  listed extensions, for example -r\"h,c,cpp /project\"; the directory\n"
-     "  . means the current directory.\n\n"},
+     "  listed extensions: the comma separated extensions, a blank and the\n"
+     "  directory, in quotes, for example -r\"h,c,cpp /project\".  The\n"
+     "  directory . means the current directory.\n\n"},
     {"  * Summary Mode\n",
      "  -s\n\n"
      "  The LOC summaries of each file and of the project are always\n"
      "  written; given after -C, -s adds a CSV row per file.\n\n"},
     {"  String Title\n",
-     "  -S\"title\"\n\n"
+     "  -S<title>\n\n"
      "  Sets the title shown in the report header and on the pages of a\n"
      "  code listing.\n\n"},
     {"  * Totals Only Mode\n",
