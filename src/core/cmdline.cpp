@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -25,7 +26,7 @@ namespace {
 // appearance (with a value) counts.
 const char kSwitches[] = "AabB:cCD:dE:ef:F:h:Hik:lmnN:opM:O:P:L:S:qr:R:sT:u:vw:x:XWxy";
 
-// Field sizes of the Part that make a cut visible.
+// Field sizes that make a cut visible.
 constexpr size_t kTextMax = 2047;        // a 2,048-byte text field
 constexpr size_t kExtensionsMax = 254;   // a 255-byte extension list
 constexpr size_t kCmdLineWrapMax = 2046; // the wrapped command-line text
@@ -91,9 +92,8 @@ std::string Shown(const std::string& text, const GlobalData* G) {
 // are held at the ends of the int range.
 int ParseInt(const char* s) {
   if (!s) return 0;
-  errno = 0;
   char* end = nullptr;
-  long v = strtol(s, &end, 10);
+  long long v = strtoll(s, &end, 10);  // held at the long long range on overflow
   if (end == s) return 0;
   if (v > INT_MAX) return INT_MAX;
   if (v < INT_MIN) return INT_MIN;
@@ -156,20 +156,15 @@ std::string CurrentDirectory(const GlobalData* G) {
 
 // ---- Value switches ----
 
-void TopMargin(const char* v, GlobalData* G) {
-  G->top_margin = ParseInt(v);
-  if (G->top_margin < 0) G->top_margin = 0;
+// A number with a lower bound: a smaller value is taken as the bound.
+void AtLeast(int GlobalData::*field, int bound, const char* v, GlobalData* G) {
+  G->*field = ParseInt(v);
+  if (G->*field < bound) G->*field = bound;
 }
 
-void LeftMargin(const char* v, GlobalData* G) {
-  G->left_margin = ParseInt(v);
-  if (G->left_margin < 0) G->left_margin = 0;
-}
-
-void LineLength(const char* v, GlobalData* G) {
-  G->line_length = ParseInt(v);
-  if (G->line_length < 20) G->line_length = 20;
-}
+void TopMargin(const char* v, GlobalData* G) { AtLeast(&GlobalData::top_margin, 0, v, G); }
+void LeftMargin(const char* v, GlobalData* G) { AtLeast(&GlobalData::left_margin, 0, v, G); }
+void LineLength(const char* v, GlobalData* G) { AtLeast(&GlobalData::line_length, 20, v, G); }
 
 void PageLength(const char* v, GlobalData* G) {
   G->page_length = ParseInt(v);

@@ -40,15 +40,8 @@ void StopTimer(TimerData* t) {
 void ReportTimer(const TimerData* t, GlobalData* G) {
   const std::string dhms_text = dhms(t->elapsed);
   const char* d = dhms_text.c_str();
-  switch (PickForm(G, "HXCT")) {
-    case Form::Html:
-      fprintf(gTVKOUT,
-              "  <b>Process Timer</b>\n  -------------------------------\n"
-              "  <b>User CPU Time</b>  : %12.3f Sec\n  <b>System CPU Time</b>: %12.3f Sec\n"
-              "  <b>Wait Time</b>      : %12.3f Sec\n  -------------------------------\n"
-              "  <b>Elapsed Time</b>   : %12.3f Sec\n                 : %12s Day:Hr:Min:Sec\n",
-              t->user, t->system, t->wait, t->elapsed, d);
-      break;
+  const Form form = PickForm(G, "HXCT");
+  switch (form) {
     case Form::Xml:
       fputs("<benchmark_timer>\n", gTVKOUT);
       fprintf(gTVKOUT,
@@ -67,14 +60,22 @@ void ReportTimer(const TimerData* t, GlobalData* G) {
               "Wait Time,%12.3f Sec\nElapsed Time,%12.3f Sec\n,%12s,Day:Hr:Min:Sec\n",
               t->user, t->system, t->wait, t->elapsed, d);
       break;
-    case Form::Text:
+    default: {
+      // Text and HTML differ only in the bold labels.
+      const bool html = form == Form::Html;
+      auto label = [html](const char* text) {
+        return html ? std::string("<b>") + text + "</b>" : std::string(text);
+      };
       fprintf(gTVKOUT,
-              "  Process Timer\n  -------------------------------\n"
-              "  User CPU Time  : %12.3f Sec\n  System CPU Time: %12.3f Sec\n"
-              "  Wait Time      : %12.3f Sec\n  -------------------------------\n"
-              "  Elapsed Time   : %12.3f Sec\n                 : %12s Day:Hr:Min:Sec\n",
-              t->user, t->system, t->wait, t->elapsed, d);
+              "  %s\n  -------------------------------\n"
+              "  %s  : %12.3f Sec\n  %s: %12.3f Sec\n"
+              "  %s      : %12.3f Sec\n  -------------------------------\n"
+              "  %s   : %12.3f Sec\n                 : %12s Day:Hr:Min:Sec\n",
+              label("Process Timer").c_str(), label("User CPU Time").c_str(), t->user,
+              label("System CPU Time").c_str(), t->system, label("Wait Time").c_str(), t->wait,
+              label("Elapsed Time").c_str(), t->elapsed, d);
       break;
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "report_capture.h"
 
 namespace {
 
@@ -57,32 +58,6 @@ std::string ReadFile(const std::string& path) {
   return out;
 }
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The report stream sent to a temporary file for one in-process parse.
-class Capture {
- public:
-  Capture() : f_(tmpfile()) { gTVKOUT = f_; }
-  ~Capture() {
-    gTVKOUT = stdout;
-    fclose(f_);
-  }
-  std::string Text() {
-    fflush(f_);
-    std::string out;
-    rewind(f_);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f_)) > 0) out.append(buf, n);
-    return out;
-  }
-
- private:
-  FILE* f_;
-};
-
 // Parses in this process (paths that do not end the run).
 struct Parsed {
   std::unique_ptr<GlobalData> G;
@@ -95,7 +70,7 @@ Parsed Parse(const std::vector<std::string>& args,
   Parsed p;
   p.G.reset(NewG());
   if (prep) prep(p.G.get());
-  Capture cap;
+  ReportCapture cap;
   Argv a(args);
   p.first = SetUpParams(a.argc(), a.argv(), p.G.get());
   p.output = cap.Text();
@@ -484,7 +459,7 @@ TEST(FileIndex, OneWordPerSwitchAndFilesMovedBehind) {
   for (const Case& c : cases) {
     auto G = std::unique_ptr<GlobalData>(NewG());
     Argv a(c.args);
-    Capture cap;
+    ReportCapture cap;
     int first = SetUpParams(a.argc(), a.argv(), G.get());
     EXPECT_EQ(first, c.first) << c.args[0];
     EXPECT_EQ(G->file_args, c.file_args) << c.args[0];
@@ -516,6 +491,15 @@ struct EndingCase {
 };
 
 const char kUseHs[] = "         Use -hs for help text\n";
+const char kRecursiveError[] =
+    "\n  Error: In the specified parameter: -r\n"
+    "         For the recursive descent option -r,\n"
+    "         The option parameters must be delimited by quotes.\n"
+    "         Specify the file extensions separated by commas.\n"
+    "         The specified directory must be the last parameter.\n\n"
+    "         Windows Example: -r\"h,c,java,cs c:\\my project\"\n"
+    "         UNIX Example: -r\"h,cpp,java,cs /my_project\"\n"
+    "         Use -hs for help text\n";
 
 const EndingCase kEndingCases[] = {
     {{"-q"}, 1, "\n  -q Query setup mode is now supported in the tvk.cfg file.\n", true},
@@ -575,24 +559,10 @@ const EndingCase kEndingCases[] = {
      "\n  Error: No baseline directory specififed for the\n         -w \"Create dir\" option.\n",
      true},
     {{"-r/src"}, 1,
-     "\n  Error: In the specified parameter: -r\n"
-     "         For the recursive descent option -r,\n"
-     "         The option parameters must be delimited by quotes.\n"
-     "         Specify the file extensions separated by commas.\n"
-     "         The specified directory must be the last parameter.\n\n"
-     "         Windows Example: -r\"h,c,java,cs c:\\my project\"\n"
-     "         UNIX Example: -r\"h,cpp,java,cs /my_project\"\n"
-     "         Use -hs for help text\n",
+     kRecursiveError,
      true},
     {{"-r.c,.h ."}, 1,
-     "\n  Error: In the specified parameter: -r\n"
-     "         For the recursive descent option -r,\n"
-     "         The option parameters must be delimited by quotes.\n"
-     "         Specify the file extensions separated by commas.\n"
-     "         The specified directory must be the last parameter.\n\n"
-     "         Windows Example: -r\"h,c,java,cs c:\\my project\"\n"
-     "         UNIX Example: -r\"h,cpp,java,cs /my_project\"\n"
-     "         Use -hs for help text\n",
+     kRecursiveError,
      true},
     {{"-wFile"}, 0,
      "\n  Error: -w \"File [dat|cfg] [path\\filename]\"\n         Command line syntax is not correct\n",
@@ -764,7 +734,7 @@ std::string CmdLineText(const std::string& text, const std::function<void(Global
   auto G = std::unique_ptr<GlobalData>(NewG());
   G->command_line = text;
   if (prep) prep(G.get());
-  Capture cap;
+  ReportCapture cap;
   ShowCmdLine(gTVKOUT, G.get());
   return cap.Text();
 }

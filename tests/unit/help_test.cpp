@@ -9,29 +9,9 @@
 #include <vector>
 
 #include "core/core.h"
+#include "report_capture.h"
 
 namespace {
-
-class Capture {
- public:
-  Capture() : f_(tmpfile()) { gTVKOUT = f_; }
-  ~Capture() {
-    gTVKOUT = stdout;
-    fclose(f_);
-  }
-  std::string Text() {
-    fflush(f_);
-    std::string out;
-    rewind(f_);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f_)) > 0) out.append(buf, n);
-    return out;
-  }
-
- private:
-  FILE* f_;
-};
 
 std::unique_ptr<GlobalData> NewG(bool html = false) {
   auto G = std::make_unique<GlobalData>();
@@ -45,13 +25,13 @@ std::string Display(void (*show)(GlobalData*), bool html = false,
                     const char* prog = "tvk") {
   auto G = NewG(html);
   G->prog_name = prog;
-  Capture cap;
+  ReportCapture cap;
   show(G.get());
   return cap.Text();
 }
 
 std::string SyntaxScreen(GlobalData* G) {
-  Capture cap;
+  ReportCapture cap;
   ShowSyntax(G, 0);
   return cap.Text();
 }
@@ -66,10 +46,6 @@ std::vector<std::string> Lines(const std::string& text) {
     start = nl + 1;
   }
   return lines;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // ---- Short syntax screen ----

@@ -10,29 +10,9 @@
 #include <string>
 
 #include "core/core.h"
+#include "report_capture.h"
 
 namespace {
-
-class Capture {
- public:
-  Capture() : f_(tmpfile()) { gTVKOUT = f_; }
-  ~Capture() {
-    gTVKOUT = stdout;
-    fclose(f_);
-  }
-  std::string Text() {
-    fflush(f_);
-    std::string out;
-    rewind(f_);
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f_)) > 0) out.append(buf, n);
-    return out;
-  }
-
- private:
-  FILE* f_;
-};
 
 std::unique_ptr<GlobalData> NewG() {
   auto G = std::make_unique<GlobalData>();
@@ -99,7 +79,7 @@ std::string TimerReport(double user, double system, double wait, double elapsed,
   t.system = system;
   t.wait = wait;
   t.elapsed = elapsed;
-  Capture cap;
+  ReportCapture cap;
   Timer(&t, 2, G.get());
   return cap.Text();
 }
@@ -160,7 +140,7 @@ std::string BenchmarkOf(void (*prep)(GlobalData*), int64_t lines, int64_t chars)
   // the printed widths are too.
   t.start -= 100 * t.ticks;
   t.tms_start.tms_utime -= 100 * t.ticks;
-  Capture cap;
+  ReportCapture cap;
   Benchmark(&t, G.get());
   return cap.Text();
 }
@@ -180,7 +160,7 @@ TEST(Benchmark, NothingWithoutTheSwitch) {
   G->line_total = 10;
   TimerData t{};
   Timer(&t, 0, G.get());
-  Capture cap;
+  ReportCapture cap;
   Benchmark(&t, G.get());
   EXPECT_EQ(cap.Text(), "");
 }
@@ -195,11 +175,6 @@ TEST(Benchmark, TextForm) {
                 "                 :   D:H:M:S Day:Hr:Min:Sec\n"
                 "\n  Performance Benchmark: 10 Physical Lines Processed/s\n"
                 "                       : 50 Characters Parsed/s\n\n");
-}
-
-bool StartsWith(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 TEST(Benchmark, HtmlForm) {
@@ -250,7 +225,7 @@ TEST(Benchmark, RatesUseTheElapsedFloor) {
   TimerData t{};
   Timer(&t, 0, G.get());
   t.start += 5 * t.ticks;  // stops "before" it started: elapsed 0.001
-  Capture cap;
+  ReportCapture cap;
   Benchmark(&t, G.get());
   EXPECT_NE(cap.Text().find("Performance Benchmark: 3000 Physical Lines Processed/s\n"
                             "                       : 7000 Characters Parsed/s\n"),
@@ -287,7 +262,7 @@ TEST(WaitKey, PromptsAndReadsWhenTheReportIsStandardOutput) {
 
 TEST(WaitKey, SleepsHalfASecondWhenTheReportIsAFile) {
   auto G = NewG();
-  Capture cap;
+  ReportCapture cap;
   fputs("x", gTVKOUT);
   struct tms unused;
   const clock_t before = times(&unused);
