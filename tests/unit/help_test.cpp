@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/core.h"
-#include "report_capture.h"
+#include "stream_capture.h"
 
 namespace {
 

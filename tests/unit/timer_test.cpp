@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/core.h"
-#include "report_capture.h"
+#include "stream_capture.h"
 
 namespace {
 

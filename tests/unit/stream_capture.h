@@ -1,4 +1,5 @@
-// Test helpers: the report stream sent to a temporary file, and text tests.
+// Test helpers of the command-line tests: the report stream sent to a
+// temporary file, and text tests.
 #pragma once
 
 #include <cstdio>
