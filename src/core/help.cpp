@@ -185,7 +185,8 @@ const Text kSections[] = {
      "  to the file named with -O.  Each file is given a language by its\n"
      "  extension.  The exit status is the number of quality notices counted\n"
      "  when quality notices are on and the project reports were written,\n"
-     "  0 otherwise; a refused switch ends the run with status 1.\n\n"},
+     "  0 otherwise; a refused switch ends the run with a message and, for\n"
+     "  most, status 1.\n\n"},
     {"~ Operation Step by Step ~",
      "  1. The settings take their defaults, then the environment variables\n"
      "     TVKHOME, TVKCFGHOME, TVKDEBUG and TVKCLASSMF are read.\n"
@@ -235,10 +236,11 @@ const Text kSections[] = {
      "  it.  File names may stand before, between or after the switches.\n\n"},
     {"~ Files/Directories Names and Wild Cards ~",
      "  File names are given as arguments; wild cards are expanded by the\n"
-     "  shell.  A file is taken when its extension belongs to a language of\n"
-     "  the configuration; a name without an extension is skipped.  Header\n"
-     "  files (extensions beginning with h) are processed first, then the\n"
-     "  source files, each group in the order given or by name with -Rn.\n"
+     "  shell.  With extension validation on (the default) a file is taken\n"
+     "  only when its extension belongs to a language of the configuration;\n"
+     "  a name without an extension is skipped.  Header files (extensions\n"
+     "  beginning with h) are processed first, then the source files, each\n"
+     "  group in the order given or by name with -Rn.\n"
      "  Directories are walked with -r, or named in a list file with -F.\n\n"},
     {"~ Source Code File Input Modes ~",
      "  Arguments: the files named on the command line.\n"
@@ -253,8 +255,9 @@ const Text kSections[] = {
      "  class and notice lines, per-file summaries and End of File lines.\n"
      "  Totals only modes (-T, -X, -w) suppress the detail lines and write\n"
      "  the project reports they select.  Outside totals only mode the LOC\n"
-     "  summary of each file and of the project is always written.  Quality\n"
-     "  notices are counted when on (-n, -N, -T, -xUDQNSHOW).\n\n"},
+     "  summary of each file and of the project is always written.  With\n"
+     "  quality notices on (-n, -N, -T, -xUDQNSHOW) the notices are written\n"
+     "  and the exit status is their count.\n\n"},
     {"~ Program Output File Formats ~",
      "  Plain text is the default.  -H writes an XHTML page, -C comma\n"
      "  separated values and -X an XML document (totals only).  -O writes\n"
