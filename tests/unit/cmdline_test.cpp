@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/core.h"
-#include "stream_capture.h"
+#include "test_files.h"
 
 namespace {
 
@@ -47,20 +47,16 @@ std::string TempPath(const std::string& tag) {
          std::to_string(static_cast<long>(getpid()));
 }
 
-std::string ReadFile(const std::string& path) {
-  std::string out;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  fclose(f);
-  return out;
+using testfiles::CaptureReport;
+using testfiles::ReadFile;
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Parses in this process (paths that do not end the run).
 struct Parsed {
-  std::unique_ptr<GlobalData> G;
+  testfiles::GPtr G;
   int first = 0;
   std::string output;
 };
@@ -68,12 +64,10 @@ struct Parsed {
 Parsed Parse(const std::vector<std::string>& args,
              const std::function<void(GlobalData*)>& prep = nullptr) {
   Parsed p;
-  p.G.reset(NewG());
+  p.G = testfiles::NewDefaultG();
   if (prep) prep(p.G.get());
-  ReportCapture cap;
   Argv a(args);
-  p.first = SetUpParams(a.argc(), a.argv(), p.G.get());
-  p.output = cap.Text();
+  p.output = CaptureReport([&] { p.first = SetUpParams(a.argc(), a.argv(), p.G.get()); });
   return p;
 }
 
@@ -265,7 +259,7 @@ const FlagCase kFlagCases[] = {
 };
 
 TEST(SwitchTable, EachSwitchSetsExactlyItsFields) {
-  auto base = std::unique_ptr<GlobalData>(NewG());
+  auto base = testfiles::NewDefaultG();
   base->summary_flag = 1;  // always on after the parse
   for (const FlagCase& c : kFlagCases) {
     std::string label;
@@ -457,10 +451,10 @@ TEST(FileIndex, OneWordPerSwitchAndFilesMovedBehind) {
       {{"a.c", "b.c"}, 1, 2, {"a.c", "b.c"}},
   };
   for (const Case& c : cases) {
-    auto G = std::unique_ptr<GlobalData>(NewG());
+    auto G = testfiles::NewDefaultG();
     Argv a(c.args);
-    ReportCapture cap;
-    int first = SetUpParams(a.argc(), a.argv(), G.get());
+    int first = 0;
+    CaptureReport([&] { first = SetUpParams(a.argc(), a.argv(), G.get()); });
     EXPECT_EQ(first, c.first) << c.args[0];
     EXPECT_EQ(G->file_args, c.file_args) << c.args[0];
     EXPECT_EQ(G->files_given_flag, c.file_args > 0 ? 1 : 0) << c.args[0];
@@ -731,12 +725,10 @@ TEST(ReportFile, HtmlFailureEscapesTheNameAndClosesThePage) {
 // ---- The command-line text of the report headers ----
 
 std::string CmdLineText(const std::string& text, const std::function<void(GlobalData*)>& prep) {
-  auto G = std::unique_ptr<GlobalData>(NewG());
+  auto G = testfiles::NewDefaultG();
   G->command_line = text;
   if (prep) prep(G.get());
-  ReportCapture cap;
-  ShowCmdLine(gTVKOUT, G.get());
-  return cap.Text();
+  return CaptureReport([&] { ShowCmdLine(gTVKOUT, G.get()); });
 }
 
 TEST(CommandLineText, WrapsEvery58CharactersWhenLong) {
@@ -842,21 +834,8 @@ std::vector<std::string> StrangeValues() {
 
 const char kValueSwitches[] = "BDEFfhkLMNOPRrSTuwx";
 
-// The scratch directory a child runs in (the -O switch writes files).
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& tag) : path_(TempPath(tag)) {
-    EXPECT_EQ(system(("rm -rf '" + path_ + "' && mkdir -p '" + path_ + "'").c_str()), 0);
-  }
-  ~ScratchDir() { EXPECT_EQ(system(("rm -rf '" + path_ + "'").c_str()), 0); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 TEST(StrangeValues, AttachedValuesNeverCrashTheParser) {
-  ScratchDir dir("fuzz_attached");
+  testfiles::TempDir dir;  // the children run here: -O writes files
   for (const std::string& value : StrangeValues()) {
     for (const char* l = kValueSwitches; *l; ++l) {
       // -O names a file: keep it inside the scratch directory.
@@ -867,7 +846,7 @@ TEST(StrangeValues, AttachedValuesNeverCrashTheParser) {
 }
 
 TEST(StrangeValues, NextWordValuesNeverCrashTheParser) {
-  ScratchDir dir("fuzz_next");
+  testfiles::TempDir dir;
   const std::vector<std::string> all = StrangeValues();
   for (const std::string& value : {all[0], all[1], all[10], all[11]}) {
     for (const char* l = kValueSwitches; *l; ++l) {
@@ -878,7 +857,7 @@ TEST(StrangeValues, NextWordValuesNeverCrashTheParser) {
 }
 
 TEST(StrangeValues, RandomCommandLinesNeverCrash) {
-  ScratchDir dir("fuzz_lines");
+  testfiles::TempDir dir;
   std::mt19937 rng(7);
   const std::vector<std::string> strange = StrangeValues();
   const std::string letters = "AabBcCDdEeFfHhiklLmMnNoOpPqrRsSTuvwWxXyz";

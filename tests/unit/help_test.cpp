@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "core/core.h"
-#include "stream_capture.h"
+#include "test_files.h"
 
 namespace {
 
-std::unique_ptr<GlobalData> NewG(bool html = false) {
-  auto G = std::make_unique<GlobalData>();
-  InitGlobals(G.get());
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+testfiles::GPtr NewG(bool html = false) {
+  auto G = testfiles::NewDefaultG();
   G->prog_name = "tvk";
   G->html_flag = html ? 1 : 0;
   return G;
@@ -25,15 +28,11 @@ std::string Display(void (*show)(GlobalData*), bool html = false,
                     const char* prog = "tvk") {
   auto G = NewG(html);
   G->prog_name = prog;
-  ReportCapture cap;
-  show(G.get());
-  return cap.Text();
+  return testfiles::CaptureReport([&] { show(G.get()); });
 }
 
 std::string SyntaxScreen(GlobalData* G) {
-  ReportCapture cap;
-  ShowSyntax(G, 0);
-  return cap.Text();
+  return testfiles::CaptureReport([&] { ShowSyntax(G, 0); });
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -10,15 +10,21 @@
 #include <string>
 
 #include "core/core.h"
-#include "stream_capture.h"
+#include "test_files.h"
 
 namespace {
 
-std::unique_ptr<GlobalData> NewG() {
-  auto G = std::make_unique<GlobalData>();
-  InitGlobals(G.get());
+using testfiles::CaptureReport;
+
+testfiles::GPtr NewG() {
+  auto G = testfiles::NewDefaultG();
   G->html_header_color = "#993300";
   return G;
+}
+
+bool StartsWith(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // ---- Arithmetic ----
@@ -79,9 +85,7 @@ std::string TimerReport(double user, double system, double wait, double elapsed,
   t.system = system;
   t.wait = wait;
   t.elapsed = elapsed;
-  ReportCapture cap;
-  Timer(&t, 2, G.get());
-  return cap.Text();
+  return CaptureReport([&] { Timer(&t, 2, G.get()); });
 }
 
 TEST(TimerReport, TextForm) {
@@ -140,9 +144,7 @@ std::string BenchmarkOf(void (*prep)(GlobalData*), int64_t lines, int64_t chars)
   // the printed widths are too.
   t.start -= 100 * t.ticks;
   t.tms_start.tms_utime -= 100 * t.ticks;
-  ReportCapture cap;
-  Benchmark(&t, G.get());
-  return cap.Text();
+  return CaptureReport([&] { Benchmark(&t, G.get()); });
 }
 
 const std::string kRule = "  " + std::string(72, '_') + "\n\n";
@@ -160,9 +162,7 @@ TEST(Benchmark, NothingWithoutTheSwitch) {
   G->line_total = 10;
   TimerData t{};
   Timer(&t, 0, G.get());
-  ReportCapture cap;
-  Benchmark(&t, G.get());
-  EXPECT_EQ(cap.Text(), "");
+  EXPECT_EQ(CaptureReport([&] { Benchmark(&t, G.get()); }), "");
 }
 
 TEST(Benchmark, TextForm) {
@@ -225,10 +225,8 @@ TEST(Benchmark, RatesUseTheElapsedFloor) {
   TimerData t{};
   Timer(&t, 0, G.get());
   t.start += 5 * t.ticks;  // stops "before" it started: elapsed 0.001
-  ReportCapture cap;
-  Benchmark(&t, G.get());
-  EXPECT_NE(cap.Text().find("Performance Benchmark: 3000 Physical Lines Processed/s\n"
-                            "                       : 7000 Characters Parsed/s\n"),
+  EXPECT_NE(CaptureReport([&] { Benchmark(&t, G.get()); }).find("Performance Benchmark: 3000 Physical Lines Processed/s\n"
+                "                       : 7000 Characters Parsed/s\n"),
             std::string::npos);
 }
 
@@ -262,14 +260,16 @@ TEST(WaitKey, PromptsAndReadsWhenTheReportIsStandardOutput) {
 
 TEST(WaitKey, SleepsHalfASecondWhenTheReportIsAFile) {
   auto G = NewG();
-  ReportCapture cap;
-  fputs("x", gTVKOUT);
-  struct tms unused;
-  const clock_t before = times(&unused);
-  WaitKey(G.get());
-  const double slept = static_cast<double>(times(&unused) - before) / sysconf(_SC_CLK_TCK);
+  double slept = 0.0;
+  std::string out = CaptureReport([&] {
+    fputs("x", gTVKOUT);
+    struct tms unused;
+    const clock_t before = times(&unused);
+    WaitKey(G.get());
+    slept = static_cast<double>(times(&unused) - before) / sysconf(_SC_CLK_TCK);
+  });
   EXPECT_GE(slept, 0.45);
-  EXPECT_EQ(cap.Text(), "x");
+  EXPECT_EQ(out, "x");
 }
 
 }  // namespace
