@@ -25,6 +25,9 @@ fail() { echo "check-dist: $*" >&2; exit 1; }
 
 for name in $NAMES; do
   [ -x "dist/tvk-$name" ] || fail "dist/tvk-$name is missing (run scripts/dist.sh)"
+  if [ -n "$(find src -newer "dist/tvk-$name" -type f -print -quit)" ]; then
+    echo "check-dist: warning: dist/tvk-$name is older than the sources (run scripts/dist.sh)"
+  fi
 done
 
 # Which deliverables this machine runs natively; the others run under the
@@ -60,7 +63,9 @@ make_launchers() {
   for name in $NAMES; do
     rm -f "$RUN_DIR/tvk-$name"
     if emulated "$name"; then
-      printf '#!/bin/sh\nexec qemu-i386 "%s" "$@"\n' "$ROOT/dist/tvk-$name" >"$RUN_DIR/tvk-$name"
+      # argv[0] is the name the launcher was called by, as for a native
+      # program (a case may call it through a link of its own).
+      printf '#!/bin/sh\nexec qemu-i386 -0 "$0" "%s" "$@"\n' "$ROOT/dist/tvk-$name" >"$RUN_DIR/tvk-$name"
       chmod +x "$RUN_DIR/tvk-$name"
     else
       ln -s "$ROOT/dist/tvk-$name" "$RUN_DIR/tvk-$name"
