@@ -24,7 +24,9 @@ using Context = std::unique_ptr<GlobalData, ReleaseG>;
 // A context with the defaults and the language settings the file list reads.
 inline Context NewContext() {
   Context G(new GlobalData{});
+  FILE* report = gTVKOUT;  // InitGlobals points the report stream at standard output
   InitGlobals(G.get());
+  if (report) gTVKOUT = report;
   G->other_extensions = "";
   G->c_extensions = "c";
   G->c_header_extensions = "h";
