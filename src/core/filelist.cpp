@@ -231,11 +231,9 @@ int WalkOpened(Walk& w, int fd) {
     w.path += name;
     int sub = -1;  // the entry opened as a directory, when its type is not known
     bool is_dir = e->d_type == DT_DIR;
-    if (e->d_type != DT_DIR && e->d_type != DT_REG) {
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
       // A link or an entry of unknown type is a directory when it opens as one.
-      if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-        sub = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-      }
+      sub = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
       is_dir = sub >= 0;
     }
     int r = 1;
