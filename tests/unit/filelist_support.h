@@ -8,24 +8,20 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/core.h"
+#include "test_files.h"
 
 namespace tvktest {
 
-struct ReleaseG {
-  void operator()(GlobalData* G) const { ReleaseGlobals(G); }
-};
-using Context = std::unique_ptr<GlobalData, ReleaseG>;
+using Context = testfiles::GPtr;
 
 // A context with the defaults and the language settings the file list reads.
 inline Context NewContext() {
-  Context G(new GlobalData{});
   FILE* report = gTVKOUT;  // InitGlobals points the report stream at standard output
-  InitGlobals(G.get());
+  Context G = testfiles::NewDefaultG();
   if (report) gTVKOUT = report;
   G->other_extensions = "";
   G->c_extensions = "c";

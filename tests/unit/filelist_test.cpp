@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -399,13 +397,6 @@ void RunUnprivileged(const std::string& out_path, int (*fn)(void*), void* arg) {
   ASSERT_EQ(WEXITSTATUS(status), 0) << "ReadDir reported success";
 }
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(FileList, UnreadableDirectoryStopsTheWalk) {
   ScratchDir d;
   d.File("top/sub/locked/x.c");
@@ -418,7 +409,7 @@ TEST(FileList, UnreadableDirectoryStopsTheWalk) {
     auto G = NewRegistry();
     return ReadDir(top.c_str(), "c", G.get()) == 0 ? 0 : 1;
   }, nullptr);
-  EXPECT_EQ(ReadAll(out), "  Open Dir Error: Permission denied : " + d / "top/sub/locked/" +
+  EXPECT_EQ(testfiles::ReadFile(out), "  Open Dir Error: Permission denied : " + d / "top/sub/locked/" +
                               "\n  Read Dir Error: Permission denied : " + d / "top/sub/locked" +
                               "\n  Read Dir Error: Permission denied : " + d / "top/sub" + "\n");
 }
@@ -663,7 +654,7 @@ TEST(FileList, ListingEndsTheRun) {
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
     std::string names = c.html ? d / "x.h" + "\n" + d / "a&amp;b.c" + "\n"
                                : h + "\n" + a + "\n";
-    EXPECT_EQ(ReadAll(out), names + "\n" + c.want_tail) << c.html << c.csv << c.banner;
+    EXPECT_EQ(testfiles::ReadFile(out), names + "\n" + c.want_tail) << c.html << c.csv << c.banner;
   }
 }
 

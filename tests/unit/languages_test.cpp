@@ -40,6 +40,15 @@ TEST(Languages, AllowedExtensionsFromTheDefaults) {
   EXPECT_EQ(G->allowed_extensions, "txt,doc,c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,cs");
 }
 
+TEST(Languages, AllowedExtensionsFromTheConfigurationDefaults) {
+  FILE* report = gTVKOUT;
+  auto G = testfiles::NewDefaultG();
+  gTVKOUT = report;
+  RegisterBuiltinLanguages(G.get());
+  RebuildAllowedExtensions(G.get());
+  EXPECT_EQ(G->allowed_extensions, "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs");
+}
+
 TEST(Languages, GetExtension) {
   struct Case {
     const char* name;
