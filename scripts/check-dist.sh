@@ -119,7 +119,8 @@ check_e2e() {
   return $bad
 }
 
-# The report switches compared; each line is one run over all the files.
+# The runs compared, each a list of words in shell quoting, followed by every
+# file of the tree (the walk and the list file read the tree themselves).
 COMPARE_RUNS=(
   ""
   "-n -fa"
@@ -132,7 +133,17 @@ COMPARE_RUNS=(
   "-Ec"
   "-p"
   "-y"
+  "-Rn '-rc,h,cpp,hpp,java,cs,C .' -Ta"
+  "-F../list.lst -Ta"
 )
+# The list file of the -F run: files, directory lines, a variable reference.
+COMPARE_LIST='# a list file
+./src/main.cpp
+  %TVK_COMPARE_DIR%/core/core.h
+-n cpp,h ./src/core
+-r c,h,cpp,hpp,java,cs,C ./fixtures
+-r cpp,h "./src"
+'
 
 # A configuration file for the second pass: integers beyond 32 and 64 bits and
 # decimals that round differently in single and double precision, so that
@@ -165,12 +176,13 @@ check_compare() {
   for d in tests/e2e/cases/*/fixtures; do
     [ -d "$d" ] && cp -R "$d" "$top/work/fixtures/$(basename "$(dirname "$d")")"
   done
+  printf '%s' "$COMPARE_LIST" >"$top/list.lst"
   find "$top/work" -exec touch -h -d "2001-02-03 04:05:06 UTC" {} + 2>/dev/null
   local files=()
   mapfile -d '' files < <(cd "$top/work" && find . -type f -print0 | LC_ALL=C sort -z)
   echo "== comparing the four builds over ${#files[@]} files, ${#COMPARE_RUNS[@]} runs each," \
        "with the default configuration and with an unusual one"
-  local today name i home out
+  local today name i home out args
   today=$(date -u +"%a %b %e")
   for name in $NAMES; do
     for home in default unusual; do
@@ -178,9 +190,10 @@ check_compare() {
         out=$top/out/$name.$home.$i
         rm -rf "$top/home"; mkdir -p "$top/home"
         [ $home = unusual ] && printf '%s' "$STRESS_CFG" >"$top/home/tvk.cfg"
-        # shellcheck disable=SC2086
+        eval "args=(${COMPARE_RUNS[$i]})"
         (cd "$top/work" && unset POSIXLY_CORRECT TVKDEBUG TVKCFGHOME TVKCLASSMF &&
-          TZ=UTC LC_ALL=C TVKHOME="$top/home/" run_as_tvk "$name" ${COMPARE_RUNS[$i]} "${files[@]}" \
+          TZ=UTC LC_ALL=C TVKHOME="$top/home/" TVK_COMPARE_DIR=./src \
+          run_as_tvk "$name" "${args[@]}" "${files[@]}" \
             >"$out.raw" 2>/dev/null </dev/null
           echo "status $?" >>"$out.raw")
         # The files tvk wrote into its home (the configuration template) too.
