@@ -221,8 +221,9 @@ void ClassFuncLine(int32_t classes, int32_t functions, GlobalData* G) {
 
 void ComplexDetails(int32_t cyclo, GlobalData* G) {
   if (!G->complexity_flag || !G->cyclo_detail_flag || cyclo < 2) return;
-  const Form form = PickForm(G, "HCT");
-  if (form == Form::Csv) return;
+  // Not in CSV; an XML report never reaches the per-function lines.
+  const Form form = PickForm(G, "HCXT");
+  if (form == Form::Csv || form == Form::Xml) return;
   const bool html = form == Form::Html;
   fputs(html ? "    <B>Cyclomatic Complexity Vg Detail</B>\n" : "    Cyclomatic Complexity Vg Detail\n",
         gTVKOUT);
