@@ -61,7 +61,8 @@ void DetailHeading(const char* name, time_t date, long size, int no_rule, Global
       break;
     case Form::Xml:
       if (summary && !G->list_files_flag) {
-        fprintf(gTVKOUT, "<name>%s</name>\n<bytes>%ld</bytes>\n", xml_encode(wrapped).c_str(), size);
+        fprintf(gTVKOUT, "<name>%s</name>\n<bytes>%ld</bytes>\n", xml_encode(wrapped).c_str(),
+                size);
       } else {
         fprintf(gTVKOUT, "<name>%s</name>\n", xml_encode(name).c_str());
       }
@@ -70,7 +71,8 @@ void DetailHeading(const char* name, time_t date, long size, int no_rule, Global
   if (G->show_file_date_size && date > 0) WriteDateSize(form, date, size, G);
   if (form == Form::Text || form == Form::Html) {
     if (!G->report_flag && !G->summary_flag) fputs("\n", gTVKOUT);
-    if (G->report_flag && !no_rule) fprintf(gTVKOUT, "  %s%s\n\n", kUnderscoreHalf, kUnderscoreHalf);
+    if (G->report_flag && !no_rule)
+      fprintf(gTVKOUT, "  %s%s\n\n", kUnderscoreHalf, kUnderscoreHalf);
   }
 }
 

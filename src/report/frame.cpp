@@ -88,8 +88,8 @@ void TextHeader(FILE* stream, GlobalData* G) {
 void HtmlBodyTag(FILE* stream, const GlobalData* G) {
   auto a = [](const std::string& s) { return HTML_esc(s, true); };
   const bool bg = !G->html_background_color.empty();
-  const bool others = !G->html_text_color.empty() && !G->html_vlink_color.empty() &&
-                      !G->html_link_color.empty();
+  const bool others =
+      !G->html_text_color.empty() && !G->html_vlink_color.empty() && !G->html_link_color.empty();
   if (bg && others) {
     fprintf(stream, "<body bgcolor=\"%s\" text=\"%s\" vlink=\"%s\" link=\"%s\" alink=\"%s\" >\n",
             a(G->html_background_color).c_str(), a(G->html_text_color).c_str(),
@@ -190,7 +190,8 @@ const ModeBanner kModeBanners[] = {
 // The stylesheet reference: kept when it is a URL or a rooted or relative
 // path, otherwise made a file URL with forward slashes.
 std::string XslReference(const std::string& xsl) {
-  if (xsl.find("file:///") != std::string::npos || (!xsl.empty() && (xsl[0] == '/' || xsl[0] == '.'))) {
+  if (xsl.find("file:///") != std::string::npos ||
+      (!xsl.empty() && (xsl[0] == '/' || xsl[0] == '.'))) {
     return xsl;
   }
   std::string ref = "file:///" + xsl;
@@ -222,9 +223,10 @@ void ShowHeader(FILE* stream, GlobalData* G) {
 void ShowFMCHeader(GlobalData* G) {
   if (G->notice_vs_format && G->notice_list_flag) {
     Center("Visual Studio Code Quality Notices");
-    fputs("\n  Double click any notice in the Visual Studio output window to\n"
-          "  jump to the specified line number\n\n",
-          gTVKOUT);
+    fputs(
+        "\n  Double click any notice in the Visual Studio output window to\n"
+        "  jump to the specified line number\n\n",
+        gTVKOUT);
   }
   if (G->csv_flag || G->totals_flag) return;
   for (const ModeBanner& b : kModeBanners) {
@@ -267,7 +269,8 @@ void XML_Header(FILE* stream, GlobalData* G) {
     fprintf(stream, "<command>%s</command>\n", xml_encode(G->command_line, kCommandXmlMax).c_str());
   }
   if (!G->no_config_flag) {
-    fprintf(stream, "<config_file>%s</config_file>\n", xml_encode(G->cfg_file, kCommandXmlMax).c_str());
+    fprintf(stream, "<config_file>%s</config_file>\n",
+            xml_encode(G->cfg_file, kCommandXmlMax).c_str());
   }
   LoadHeaderUdqn(G);
   if (ShowsTitle(G)) {

@@ -36,19 +36,35 @@ void WriteLine(Form form, const Field (&f)[N], const T (&v)[N], const LineFormat
   FILE* out = gTVKOUT;
   if (frame) {
     switch (form) {
-      case Form::Text: fputs(frame->text, out); break;
-      case Form::Html: fputs(frame->html, out); break;
-      case Form::Csv: fputs(frame->csv, out); break;
-      case Form::Xml: fputs(frame->xml_open, out); break;
+      case Form::Text:
+        fputs(frame->text, out);
+        break;
+      case Form::Html:
+        fputs(frame->html, out);
+        break;
+      case Form::Csv:
+        fputs(frame->csv, out);
+        break;
+      case Form::Xml:
+        fputs(frame->xml_open, out);
+        break;
     }
   }
   for (size_t i = 0; i < N; i++) {
     const bool last = i + 1 == N;
     switch (form) {
-      case Form::Text: fprintf(out, last ? fmt.text_last : fmt.text_mid, f[i].text, v[i]); break;
-      case Form::Html: fprintf(out, last ? fmt.text_last : fmt.text_mid, f[i].html, v[i]); break;
-      case Form::Csv: fprintf(out, last ? fmt.csv_last : fmt.csv_mid, f[i].csv, v[i]); break;
-      case Form::Xml: fprintf(out, fmt.xml, f[i].xml, v[i], f[i].xml); break;
+      case Form::Text:
+        fprintf(out, last ? fmt.text_last : fmt.text_mid, f[i].text, v[i]);
+        break;
+      case Form::Html:
+        fprintf(out, last ? fmt.text_last : fmt.text_mid, f[i].html, v[i]);
+        break;
+      case Form::Csv:
+        fprintf(out, last ? fmt.csv_last : fmt.csv_mid, f[i].csv, v[i]);
+        break;
+      case Form::Xml:
+        fprintf(out, fmt.xml, f[i].xml, v[i], f[i].xml);
+        break;
     }
   }
   if (frame && form == Form::Xml) fputs(frame->xml_close, out);
@@ -63,12 +79,12 @@ const Field kLocFields[] = {
 };
 const LineFormats kLocFormats = {"%s%-7d", "%s%8d\n", "%s,%d,", "%s,%d\n", "<%s>%d</%s>\n"};
 
-#define TVK_FP_FIELDS(element)                                                              \
-  {                                                                                         \
+#define TVK_FP_FIELDS(element)                                                                 \
+  {                                                                                            \
     {"  Function Points         FP(LOC) ", "  <b>Function Points</b>         <b>FP(LOC)</b> ", \
-     "FP(LOC)", element "_loc"},                                                            \
-        {" FP(eLOC) ", " <b>FP(eLOC)</b> ", "FP(eLOC)", element "_eloc"},                   \
-        {"FP(lLOC) ", "<b>FP(lLOC)</b> ", "FP(lLOC)", element "_lloc"},                     \
+     "FP(LOC)", element "_loc"},                                                               \
+        {" FP(eLOC) ", " <b>FP(eLOC)</b> ", "FP(eLOC)", element "_eloc"},                      \
+        {"FP(lLOC) ", "<b>FP(lLOC)</b> ", "FP(lLOC)", element "_lloc"},                        \
   }
 const Field kFPFields[] = TVK_FP_FIELDS("function_point");
 const Field kFPLocFields[] = TVK_FP_FIELDS("function_points");
@@ -83,7 +99,9 @@ const Field kAttributeFields[] = {
     {"  Total ", "  <b>Total</b> ", "Total", "total"},
 };
 const Field kMethodFields[] = {
-    kAttributeFields[0], kAttributeFields[1], kAttributeFields[2],
+    kAttributeFields[0],
+    kAttributeFields[1],
+    kAttributeFields[2],
     {"  Total ", "  <b>Total</b> ", "Total", "totals"},
 };
 const LineFrame kAttributeFrame = {"  Attributes ", "  <b>Attributes</b> ", "Attributes,",
@@ -108,7 +126,8 @@ const ConstructLine kConstructLines[] = {
     {&GlobalData::cc_case, &GlobalData::local_case, "      Selection case          : %-6d\n"},
     {&GlobalData::cc_if, &GlobalData::local_if, "      Conditional if / else if: %-6d\n"},
     {&GlobalData::cc_else, &GlobalData::local_else, "      Conditional else        : %-6d\n"},
-    {&GlobalData::cc_question, &GlobalData::local_question, "      Inlined if-else ( ? : ) : %-6d\n"},
+    {&GlobalData::cc_question, &GlobalData::local_question,
+     "      Inlined if-else ( ? : ) : %-6d\n"},
     {&GlobalData::cc_goto, &GlobalData::local_goto, "      goto                    : %-6d\n"},
     {&GlobalData::cc_or, &GlobalData::local_or, "      Logical or ( || )       : %-6d\n"},
     {&GlobalData::cc_and, &GlobalData::local_and, "      Logical and ( && )      : %-6d\n"},
@@ -225,7 +244,8 @@ void ComplexDetails(int32_t cyclo, GlobalData* G) {
   const Form form = PickForm(G, "HCXT");
   if (form == Form::Csv || form == Form::Xml) return;
   const bool html = form == Form::Html;
-  fputs(html ? "    <B>Cyclomatic Complexity Vg Detail</B>\n" : "    Cyclomatic Complexity Vg Detail\n",
+  fputs(html ? "    <B>Cyclomatic Complexity Vg Detail</B>\n"
+             : "    Cyclomatic Complexity Vg Detail\n",
         gTVKOUT);
   fputs("      Function Base           : 1\n", gTVKOUT);
   for (const ConstructLine& c : kConstructLines) {

@@ -32,7 +32,7 @@ const LanguageRow kLanguageRows[kLanguageGroups] = {
 
 // The profile, the CSV and the XML summary list C# before Java; the text and
 // HTML summary the other way round.
-const int kProfileOrder[kLanguageGroups] = {kGroupHeader, kGroupC,     kGroupCpp,
+const int kProfileOrder[kLanguageGroups] = {kGroupHeader, kGroupC,    kGroupCpp,
                                             kGroupCSharp, kGroupJava, kGroupOther};
 const int kSummaryOrder[kLanguageGroups] = {kGroupHeader, kGroupC,      kGroupCpp,
                                             kGroupJava,   kGroupCSharp, kGroupOther};
@@ -56,8 +56,8 @@ Counts ProjectCounts(const GlobalData* G) {
 
 // A group has lines when LOC, eLOC, lLOC, comments or lines is 1 or more.
 bool HasLines(const Counts& c) {
-  return c.v[kColLoc] >= 1 || c.v[kColEloc] >= 1 || c.v[kColLloc] >= 1 ||
-         c.v[kColComments] >= 1 || c.v[kColLines] >= 1;
+  return c.v[kColLoc] >= 1 || c.v[kColEloc] >= 1 || c.v[kColLloc] >= 1 || c.v[kColComments] >= 1 ||
+         c.v[kColLines] >= 1;
 }
 
 bool AnyCount(const Counts& c) {
@@ -84,8 +84,9 @@ void SummaryCsv(GlobalData* G) {
     fputs(kLanguageRows[group].csv, out);
     const int* d = G->fp_per_loc[group];
     if (fp) {
-      fprintf(out, ", , , %d/%-10.1f,%d/%-10.1f,%d/%-10.1f,%d,%d,%d\n", c.v[0], GroupFP(c.v[0], d[0]),
-              c.v[1], GroupFP(c.v[1], d[1]), c.v[2], GroupFP(c.v[2], d[2]), c.v[3], c.v[4], c.v[5]);
+      fprintf(out, ", , , %d/%-10.1f,%d/%-10.1f,%d/%-10.1f,%d,%d,%d\n", c.v[0],
+              GroupFP(c.v[0], d[0]), c.v[1], GroupFP(c.v[1], d[1]), c.v[2], GroupFP(c.v[2], d[2]),
+              c.v[3], c.v[4], c.v[5]);
     } else {
       fprintf(out, group == kGroupHeader ? ", , , %d,%d,%d,%d,%d,%d\n" : ", , ,%d,%d,%d,%d,%d,%d\n",
               c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5]);
@@ -111,8 +112,8 @@ void SummaryXml(GlobalData* G) {
                            d[0], d[1], d[2], 0);
   }
   const Counts t = ProjectCounts(G);
-  EmitXMLLanguageMetrics("Total All Languages", t.v[0], t.v[1], t.v[2], t.v[3], t.v[4], t.v[5], 0, 0,
-                         0, 1);
+  EmitXMLLanguageMetrics("Total All Languages", t.v[0], t.v[1], t.v[2], t.v[3], t.v[4], t.v[5], 0,
+                         0, 0, 1);
   fputs("</report>\n", gTVKOUT);
 }
 
@@ -176,9 +177,9 @@ void LangProfileLine(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
   auto pct = [](int32_t part, int32_t whole) {
     return whole < 1 ? 0.0 : static_cast<double>(part) / whole * 100.0;
   };
-  const double p[6] = {pct(loc, total_loc),           pct(eloc, total_eloc),
-                       pct(lloc, total_lloc),         pct(comments, total_comments),
-                       pct(blanks, total_blanks),     pct(lines, total_lines)};
+  const double p[6] = {pct(loc, total_loc),       pct(eloc, total_eloc),
+                       pct(lloc, total_lloc),     pct(comments, total_comments),
+                       pct(blanks, total_blanks), pct(lines, total_lines)};
   FILE* out = gTVKOUT;
   switch (PickForm(G, "CXHT")) {
     case Form::Csv:
@@ -195,12 +196,13 @@ void LangProfileLine(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
               label, p[0], p[1], p[2], p[3], p[4], p[5]);
       break;
     case Form::Html:
-      fprintf(out, "  <b>%-6s</b>     %5.1f     %5.1f     %5.1f         %5.1f      %5.1f      %5.1f\n",
+      fprintf(out,
+              "  <b>%-6s</b>     %5.1f     %5.1f     %5.1f         %5.1f      %5.1f      %5.1f\n",
               label, p[0], p[1], p[2], p[3], p[4], p[5]);
       break;
     case Form::Text:
-      fprintf(out, "  %-6s     %5.1f     %5.1f     %5.1f         %5.1f      %5.1f      %5.1f\n", label,
-              p[0], p[1], p[2], p[3], p[4], p[5]);
+      fprintf(out, "  %-6s     %5.1f     %5.1f     %5.1f         %5.1f      %5.1f      %5.1f\n",
+              label, p[0], p[1], p[2], p[3], p[4], p[5]);
       break;
   }
 }
@@ -243,9 +245,15 @@ void ShowLanguageProfile(GlobalData* G) {
 void ShowLanguageSummary(GlobalData* G) {
   const Form form = PickForm(G, "CXHT");
   switch (form) {
-    case Form::Csv: SummaryCsv(G); break;
-    case Form::Xml: SummaryXml(G); break;
-    default: SummaryTextHtml(form, G); break;
+    case Form::Csv:
+      SummaryCsv(G);
+      break;
+    case Form::Xml:
+      SummaryXml(G);
+      break;
+    default:
+      SummaryTextHtml(form, G);
+      break;
   }
 }
 

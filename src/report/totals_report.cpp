@@ -36,27 +36,37 @@ struct TotalStep {
 };
 
 const TotalStep kTotalSteps[] = {
-    {"function summary", [](const GlobalData* G) { return G->totals_all_flag || G->totals_functions_flag; },
+    {"function summary",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_functions_flag; },
      ShowProjectFunctionSummary},
-    {"class summary", [](const GlobalData* G) { return G->totals_all_flag || G->totals_classes_flag; },
+    {"class summary",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_classes_flag; },
      ShowProjectClassSummary},
-    {"interface summary", [](const GlobalData* G) { return G->totals_all_flag || G->totals_interfaces_flag; },
+    {"interface summary",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_interfaces_flag; },
      ShowProjectInterSummary},
-    {"inheritance tree", [](const GlobalData* G) { return G->totals_all_flag || G->totals_tree_only_flag; },
+    {"inheritance tree",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_tree_only_flag; },
      ReportInheritanceTree},
-    {"namespace summary", [](const GlobalData* G) { return G->totals_all_flag || G->totals_namespaces_flag; },
+    {"namespace summary",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_namespaces_flag; },
      ShowProjectNamespaceSummary},
-    {"quality profile", [](const GlobalData* G) { return G->totals_all_flag || G->totals_profile_flag; },
+    {"quality profile",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_profile_flag; },
      ShowQualityProfile},
-    {"notice summary", [](const GlobalData* G) { return G->totals_all_flag || G->totals_notice_summary_flag; },
+    {"notice summary",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_notice_summary_flag; },
      ShowNoticeSummary},
-    {"language profile and summary", [](const GlobalData* G) { return G->totals_all_flag || G->totals_language_flag; },
+    {"language profile and summary",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_language_flag; },
      [](GlobalData* G) {
        ShowLanguageProfile(G);
        ShowLanguageSummary(G);
      }},
-    {"directory summary", [](const GlobalData* G) { return G->list_input_flag != 0; }, ShowTotalDirSummary},
-    {"project summary", [](const GlobalData* G) { return G->totals_all_flag || G->totals_summary_flag; },
+    {"directory summary", [](const GlobalData* G) { return G->list_input_flag != 0; },
+     ShowTotalDirSummary},
+    {"project summary",
+     [](const GlobalData* G) { return G->totals_all_flag || G->totals_summary_flag; },
      [](GlobalData* G) { ShowTotalSummary(G, 1, 1); }},
 };
 
@@ -91,16 +101,16 @@ void WriteCounts(Form form, const CountLine* rows, const int32_t* v, size_t n) {
 }
 
 const CountLine kFileCountLines[] = {
-    {"  C Source Files *.c ....: ", "  <b>C Source Files <i>*.c</i></b> ....: ", "C Source Files *.c",
-     "c_file_count", false, false},
+    {"  C Source Files *.c ....: ", "  <b>C Source Files <i>*.c</i></b> ....: ",
+     "C Source Files *.c", "c_file_count", false, false},
     {"  C/C++ Include Files *.h: ", "  <b>C/C++ Include Files <i>*.h</i></b>: ",
      "C/C++ Include Files *.h", "c_include_file_count", true, true},
     {"  C++ Source Files *.c* .: ", "  <b>C++ Source Files <i>*.c*</i></b> .: ",
      "C++ Source Files *.c*", "cpp_file_count", false, false},
     {"  C++ Include Files *.h* : ", "  <b>C++ Include Files <i>*.h*</i></b> : ",
      "C++ Include Files *.h*", "cpp_include_file_count", true, true},
-    {"  C# Source Files *.cs ..: ", "  <b>C# Source Files <i>*.cs</i></b> ..: ", "C# Source Files *.cs",
-     "csharp_file_count", false, false},
+    {"  C# Source Files *.cs ..: ", "  <b>C# Source Files <i>*.cs</i></b> ..: ",
+     "C# Source Files *.cs", "csharp_file_count", false, false},
     {"  Java Source File *.jav*: ", "  <b>Java Source File <i>*.jav*</i></b>: ",
      "Java Source File *.jav*", "java_file_count", true, true},
     {"  Other File Count ......: ", "  <b>Other Source Files</b> ....: ", "Other File Count",
@@ -185,8 +195,9 @@ void ShowTotalSummary(GlobalData* G, int project, int averages) {
   if (G->function_points_flag) FPLine(G, G->fp_loc, G->fp_eloc, G->fp_lloc);
   if (G->skipped_lines > 0) {
     fprintf(gTVKOUT,
-            form == Form::Html ? "  <B>Total physical lines skipped from skip token match:</B> %d\n\n"
-                               : "  Total physical lines skipped from skip token match: %d\n\n",
+            form == Form::Html
+                ? "  <B>Total physical lines skipped from skip token match:</B> %d\n\n"
+                : "  Total physical lines skipped from skip token match: %d\n\n",
             I32(G->skipped_lines));
   }
 }
@@ -243,9 +254,9 @@ void ShowFileSummary(GlobalData* G) {
     }
     FileDetailShow(nullptr, G);
   }
-  const int32_t counts[] = {G->c_file_count,      G->c_header_file_count, G->cpp_file_count,
-                            G->cpp_header_file_count, G->csharp_file_count, G->java_file_count,
-                            G->other_file_count,  0};
+  const int32_t counts[] = {
+      G->c_file_count,      G->c_header_file_count, G->cpp_file_count,   G->cpp_header_file_count,
+      G->csharp_file_count, G->java_file_count,     G->other_file_count, 0};
   int32_t total = 0;
   for (int32_t c : counts) total += c;
   int32_t v[8];

@@ -106,8 +106,8 @@ TEST_F(FileLine, DetailTextForms) {
   EXPECT_EQ(Show("src/main.c", kDate, 1234, 0, 1), "\n  File: src/main.c\n");
   G->show_file_date_size = 1;
   EXPECT_EQ(Show("src/main.c", kDate, 1234, 0, 0),
-            "\n  File: src/main.c\n  Date: Sat Feb  3 04:05:06 2001" +
-                std::string(21, ' ') + "File Size: 1234 Bytes\n" + kUnderscoreRule);
+            "\n  File: src/main.c\n  Date: Sat Feb  3 04:05:06 2001" + std::string(21, ' ') +
+                "File Size: 1234 Bytes\n" + kUnderscoreRule);
   // Neither report nor summary mode: an empty line and no rule.
   G->report_flag = 0;
   G->show_file_date_size = 0;
@@ -143,10 +143,11 @@ TEST_F(FileLine, DetailHtmlCsvXml) {
   G->show_file_date_size = 1;
   G->html_flag = 1;
   G->relative_html_links = 1;
-  EXPECT_EQ(Show("src/a&b.c", kDate, 77, 0, 0),
-            "\n  <b>File</b>: <b><a href=\"src/a&amp;b.c\" target=\"_blank\">src/a&amp;b.c</a></b>\n"
-            "  <b>Date</b>: Sat Feb  3 04:05:06 2001" +
-                std::string(23, ' ') + "<b>File Size</b>: 77 Bytes\n" + kUnderscoreRule);
+  EXPECT_EQ(
+      Show("src/a&b.c", kDate, 77, 0, 0),
+      "\n  <b>File</b>: <b><a href=\"src/a&amp;b.c\" target=\"_blank\">src/a&amp;b.c</a></b>\n"
+      "  <b>Date</b>: Sat Feb  3 04:05:06 2001" +
+          std::string(23, ' ') + "<b>File Size</b>: 77 Bytes\n" + kUnderscoreRule);
   G->relative_html_links = 0;
   EXPECT_EQ(Show("q\"'<>.c", 0, 77, 0, 1),
             "\n  <b>File</b>: <b><a href=\"file:///work/q&quot;&apos;&lt;&gt;.c\" "
@@ -164,8 +165,7 @@ TEST_F(FileLine, DetailHtmlCsvXml) {
 
 TEST_F(FileLine, TotalsForms) {
   G->report_flag = 1;
-  EXPECT_EQ(Show("src/main.c", kDate, 1234, 1, 0),
-            "\n  Sat Feb  3 04:05:06 2001\n  src/main.c\n");
+  EXPECT_EQ(Show("src/main.c", kDate, 1234, 1, 0), "\n  Sat Feb  3 04:05:06 2001\n  src/main.c\n");
   const std::string name = std::string(72, 'd') + "/x.c";
   EXPECT_EQ(Show(name.c_str(), kDate, 1234, 1, 0),
             "\n  Sat Feb  3 04:05:06 2001\n  " + std::string(72, 'd') + "\n  /x.c\n");
@@ -173,7 +173,8 @@ TEST_F(FileLine, TotalsForms) {
   G->html_date_color = "#0000FF";
   EXPECT_EQ(Show("src/<m>.c", kDate, 1234, 1, 0),
             "\n  <b><font color=\"#0000FF\">Sat Feb  3 04:05:06 2001</font></b>"
-            "\n  <a href=\"file:///work/src/&lt;m&gt;.c\" target=\"_blank\"><b>src/&lt;m&gt;.c</b></a>\n");
+            "\n  <a href=\"file:///work/src/&lt;m&gt;.c\" "
+            "target=\"_blank\"><b>src/&lt;m&gt;.c</b></a>\n");
   G->relative_html_links = 1;
   EXPECT_EQ(Show("./src/m.c", kDate, 1234, 1, 0),
             "\n  <b><font color=\"#0000FF\">Sat Feb  3 04:05:06 2001</font></b>"

@@ -66,7 +66,8 @@ TEST_F(Frame, CenterHtmlCountsVisibleCharacters) {
   // The character reference counts as one: 32 visible characters, 22 blanks.
   const char* product = "Tavrosk&#8482; for C, C++, C# and Java";
   EXPECT_EQ(Capture([&] { Center_HTML(product, product); }), std::string(22, ' ') + product + "\n");
-  EXPECT_EQ(Capture([&] { Center_HTML("abcd", "<b>abcd</b>"); }), std::string(36, ' ') + "<b>abcd</b>\n");
+  EXPECT_EQ(Capture([&] { Center_HTML("abcd", "<b>abcd</b>"); }),
+            std::string(36, ' ') + "<b>abcd</b>\n");
   EXPECT_EQ(Capture([&] { Center_HTML("R&amp;D &lt;x&gt;", "m"); }), std::string(35, ' ') + "m\n");
   EXPECT_EQ(Capture([&] { Center_HTML("a & b;", "m"); }), std::string(35, ' ') + "m\n");
   EXPECT_EQ(Capture([&] { Center_HTML(nullptr, "m"); }), "");
@@ -88,23 +89,25 @@ TEST_F(Frame, TextHeader) {
   auto G = HeaderContext();
   const std::string out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
   EXPECT_NE(out.find("Run Date: " + Today() + "\n"), std::string::npos);
-  EXPECT_EQ(MaskDates(out), "\n"
-                            "                    Tavrosk (TM) for C, C++, C# and Java\n"
-                            "                                Version 7.75\n"
-                            "\n"
-                            "  Build Date  : @BUILD@                         Run Date: @RUN@\n" +
-                                kUnderscoreRule +
-                                "  Config. File: /home/u/tvk.cfg\n"
-                                "  Command Line: -fa -n main.c \n");
+  EXPECT_EQ(MaskDates(out),
+            "\n"
+            "                    Tavrosk (TM) for C, C++, C# and Java\n"
+            "                                Version 7.75\n"
+            "\n"
+            "  Build Date  : @BUILD@                         Run Date: @RUN@\n" +
+                kUnderscoreRule +
+                "  Config. File: /home/u/tvk.cfg\n"
+                "  Command Line: -fa -n main.c \n");
 }
 
 TEST_F(Frame, TextHeaderBuildDateIsPaddedToFifteen) {
   auto G = HeaderContext();
   const std::string out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(out, m,
-                                std::regex("  Build Date  : ([A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4})    "
-                                           "                     Run Date: ")));
+  ASSERT_TRUE(
+      std::regex_search(out, m,
+                        std::regex("  Build Date  : ([A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4})    "
+                                   "                     Run Date: ")));
   EXPECT_EQ(m[1].str(), __DATE__);
 }
 
@@ -164,19 +167,20 @@ TEST_F(Frame, HtmlHeader) {
   G->html_flag = 1;
   const std::string out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
   EXPECT_NE(out.find("Run Date</font></b>: " + Today() + " \n"), std::string::npos);
-  EXPECT_EQ(MaskDates(out),
-            std::string(kHtmlPrologue) +
-                "<body text=\"#000000\" vlink=\"#660099\" link=\"#0000ee\" alink=\"#CCCCCC\">\n"
-                "<pre>\n"
-                "<b><font color=\"#0000FF\">\n"
-                "                      Tavrosk&#8482; for C, C++, C# and Java\n"
-                "</font></b>                                Version 7.75\n"
-                "\n"
-                "  <b><font color=\"#0000FF\">Build Date</font></b>  : <b>@BUILD@                     "
-                "    <font color=\"#0000FF\">Run Date</font></b>: @RUN@ \n" +
-                kUnderscoreRule +
-                "  <b><font color=\"#993300\">Config. File</font></b>: /home/u/tvk.cfg\n"
-                "  <b><font color=\"#993300\">Command Line</font></b>: -fa -n main.c \n");
+  EXPECT_EQ(
+      MaskDates(out),
+      std::string(kHtmlPrologue) +
+          "<body text=\"#000000\" vlink=\"#660099\" link=\"#0000ee\" alink=\"#CCCCCC\">\n"
+          "<pre>\n"
+          "<b><font color=\"#0000FF\">\n"
+          "                      Tavrosk&#8482; for C, C++, C# and Java\n"
+          "</font></b>                                Version 7.75\n"
+          "\n"
+          "  <b><font color=\"#0000FF\">Build Date</font></b>  : <b>@BUILD@                     "
+          "    <font color=\"#0000FF\">Run Date</font></b>: @RUN@ \n" +
+          kUnderscoreRule +
+          "  <b><font color=\"#993300\">Config. File</font></b>: /home/u/tvk.cfg\n"
+          "  <b><font color=\"#993300\">Command Line</font></b>: -fa -n main.c \n");
 }
 
 TEST_F(Frame, HtmlHeaderNoHeaderTitleAndEscapes) {
@@ -391,8 +395,9 @@ TEST_F(Frame, ModeBannersInCsvAndTotalsOnlyTheVisualStudioNote) {
       {0, 1, 0, 1, 1, note},
       {1, 0, 0, 1, 1, note},
       {0, 1, 0, 1, 0, ""},  // -Nv without the notice list
-      {0, 0, 1, 1, 1, note + "<b><font color=\"#993300\">" + std::string(27, ' ') +
-                          "~~ Quality Analysis ~~\n</font></b>"},
+      {0, 0, 1, 1, 1,
+       note + "<b><font color=\"#993300\">" + std::string(27, ' ') +
+           "~~ Quality Analysis ~~\n</font></b>"},
   };
   for (const Case& c : cases) {
     auto G = NewContext();

@@ -64,13 +64,14 @@ TEST(LanguageProfile, TextRowsWithAnyCount) {
 TEST(LanguageProfile, OtherForms) {
   auto G = ProfileContext();
   G->html_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowLanguageProfile(G.get()); }),
-            "\n" + kDashRule + "<b><font color=\"#993300\">" + Centred("~~ Total Language Profile ~~") +
-                "</font></b>\n"
-                "  <b>Language   LOC %    eLOC %    lLOC %    Comments %   Blanks %    Lines %</b>\n"
-                "  <b>*.h*  </b>      25.0      25.0      25.0          25.0       22.2       25.0\n"
-                "  <b>*.c   </b>      75.0      75.0      75.0          75.0       66.7       75.0\n"
-                "  <b>Other </b>       0.0       0.0       0.0           0.0       11.1        0.0\n");
+  EXPECT_EQ(
+      Capture([&] { ShowLanguageProfile(G.get()); }),
+      "\n" + kDashRule + "<b><font color=\"#993300\">" + Centred("~~ Total Language Profile ~~") +
+          "</font></b>\n"
+          "  <b>Language   LOC %    eLOC %    lLOC %    Comments %   Blanks %    Lines %</b>\n"
+          "  <b>*.h*  </b>      25.0      25.0      25.0          25.0       22.2       25.0\n"
+          "  <b>*.c   </b>      75.0      75.0      75.0          75.0       66.7       75.0\n"
+          "  <b>Other </b>       0.0       0.0       0.0           0.0       11.1        0.0\n");
   G->csv_flag = 1;  // CSV is tested first
   const std::string csv = Capture([&] { ShowLanguageProfile(G.get()); });
   EXPECT_EQ(csv,
@@ -87,21 +88,22 @@ TEST(LanguageProfile, OtherForms) {
   }
   G->csv_flag = G->html_flag = 0;
   G->xml_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowLanguageProfile(G.get()); }),
-            "<report>\n<name>Total Language Profile</name>\n"
-            "<language>\n<extension>*.h*</extension>\n<loc_percent>25.0</loc_percent>\n"
-            "<eloc_percent>25.0</eloc_percent>\n<lloc_percent>25.0</lloc_percent>\n"
-            "<comment_percent>25.0</comment_percent>\n<blank_line_percent>22.2</blank_line_percent>\n"
-            "<lines_percent>25.0</lines_percent>\n</language>\n"
-            "<language>\n<extension>*.c</extension>\n<loc_percent>75.0</loc_percent>\n"
-            "<eloc_percent>75.0</eloc_percent>\n<lloc_percent>75.0</lloc_percent>\n"
-            "<comment_percent>75.0</comment_percent>\n<blank_line_percent>66.7</blank_line_percent>\n"
-            "<lines_percent>75.0</lines_percent>\n</language>\n"
-            "<language>\n<extension>Other</extension>\n<loc_percent>0.0</loc_percent>\n"
-            "<eloc_percent>0.0</eloc_percent>\n<lloc_percent>0.0</lloc_percent>\n"
-            "<comment_percent>0.0</comment_percent>\n<blank_line_percent>11.1</blank_line_percent>\n"
-            "<lines_percent>0.0</lines_percent>\n</language>\n"
-            "</report>\n");
+  EXPECT_EQ(
+      Capture([&] { ShowLanguageProfile(G.get()); }),
+      "<report>\n<name>Total Language Profile</name>\n"
+      "<language>\n<extension>*.h*</extension>\n<loc_percent>25.0</loc_percent>\n"
+      "<eloc_percent>25.0</eloc_percent>\n<lloc_percent>25.0</lloc_percent>\n"
+      "<comment_percent>25.0</comment_percent>\n<blank_line_percent>22.2</blank_line_percent>\n"
+      "<lines_percent>25.0</lines_percent>\n</language>\n"
+      "<language>\n<extension>*.c</extension>\n<loc_percent>75.0</loc_percent>\n"
+      "<eloc_percent>75.0</eloc_percent>\n<lloc_percent>75.0</lloc_percent>\n"
+      "<comment_percent>75.0</comment_percent>\n<blank_line_percent>66.7</blank_line_percent>\n"
+      "<lines_percent>75.0</lines_percent>\n</language>\n"
+      "<language>\n<extension>Other</extension>\n<loc_percent>0.0</loc_percent>\n"
+      "<eloc_percent>0.0</eloc_percent>\n<lloc_percent>0.0</lloc_percent>\n"
+      "<comment_percent>0.0</comment_percent>\n<blank_line_percent>11.1</blank_line_percent>\n"
+      "<lines_percent>0.0</lines_percent>\n</language>\n"
+      "</report>\n");
 }
 
 TEST(LanguageProfile, RowOrderAndZeroProjectCounts) {
@@ -227,8 +229,9 @@ TEST(LanguageSummary, CsvWithoutFunctionPointsAndDivisorBelowOne) {
   G->function_points_flag = 1;
   G->fp_per_loc[kGroupC][0] = 0;
   G->fp_per_loc[kGroupC][1] = -3;
-  EXPECT_NE(Capture([&] { ShowLanguageSummary(G.get()); })
-                .find(" ,C Source Files *.c, , , 256/0.0       ,200/0.0       ,128/1.0       ,"),
+  EXPECT_NE(Capture([&] {
+              ShowLanguageSummary(G.get());
+            }).find(" ,C Source Files *.c, , , 256/0.0       ,200/0.0       ,128/1.0       ,"),
             std::string::npos);
 }
 
@@ -250,19 +253,20 @@ TEST(LanguageSummary, XmlTotalIsTheRunningSumOfRows) {
            "</function_points_eloc>\n<function_points_lloc>" + fll +
            "</function_points_lloc>\n</language>\n";
   };
-  const std::string rows = element("Header Files *.h*", 10, 9, 5, 2, 1, 15, "0.0", "0.0", "0.0") +
-                           element("C Files *.c", 256, 200, 128, 60, 30, 400, "2.0", "1.6", "1.0") +
-                           element("C Sharp Files *.cs", 106, 106, 106, 0, 0, 130, "2.0", "2.0", "2.0") +
-                           element("Java Files *.jav*", 53, 53, 53, 0, 0, 70, "1.0", "1.0", "0.0");
+  const std::string rows =
+      element("Header Files *.h*", 10, 9, 5, 2, 1, 15, "0.0", "0.0", "0.0") +
+      element("C Files *.c", 256, 200, 128, 60, 30, 400, "2.0", "1.6", "1.0") +
+      element("C Sharp Files *.cs", 106, 106, 106, 0, 0, 130, "2.0", "2.0", "2.0") +
+      element("Java Files *.jav*", 53, 53, 53, 0, 0, 70, "1.0", "1.0", "0.0");
   // Sums: 0 + 2.0 + 2.0 + 1.0 = 5.0; 0 + 1.5625 + 2.0 + 1.0 = 4.5625; 0 + 1.0 + 2.0 + 0 = 3.0.
-  const std::string first = "<report>\n<name>Language Metrics</name>\n" + rows +
-                            element("Total All Languages", 425, 368, 292, 62, 31, 615, "5.0", "4.6",
-                                    "3.0") +
-                            "</report>\n";
-  const std::string second = "<report>\n<name>Language Metrics</name>\n" + rows +
-                             element("Total All Languages", 425, 368, 292, 62, 31, 615, "10.0", "9.1",
-                                     "6.0") +
-                             "</report>\n";
+  const std::string first =
+      "<report>\n<name>Language Metrics</name>\n" + rows +
+      element("Total All Languages", 425, 368, 292, 62, 31, 615, "5.0", "4.6", "3.0") +
+      "</report>\n";
+  const std::string second =
+      "<report>\n<name>Language Metrics</name>\n" + rows +
+      element("Total All Languages", 425, 368, 292, 62, 31, 615, "10.0", "9.1", "6.0") +
+      "</report>\n";
   EXPECT_EXIT(
       {
         const std::string a = Capture([&] { ShowLanguageSummary(G.get()); });

@@ -16,8 +16,8 @@ using report_test::NewContext;
 const std::string kDashRule = "  " + std::string(72, '-') + "\n\n";
 
 std::string Centred(const std::string& t) {
-  return std::string(static_cast<size_t>(std::max(1, 38 - static_cast<int>(t.size()) / 2)), ' ') + t +
-         "\n";
+  return std::string(static_cast<size_t>(std::max(1, 38 - static_cast<int>(t.size()) / 2)), ' ') +
+         t + "\n";
 }
 
 // A project of 3 files: 300 LOC (25 brace or parenthesis lines), 150
@@ -47,28 +47,32 @@ const char kFP[] = "  Function Points         FP(LOC) 2.3     FP(eLOC) 2.1    FP
 
 TEST(TotalReport, FixedOrderOfTheSelectedReports) {
   using Plan = std::vector<std::string>;
-  const Plan all = {"function summary",  "class summary",   "interface summary",
-                    "inheritance tree",  "namespace summary", "quality profile",
-                    "notice summary",    "language profile and summary"};
+  const Plan all = {
+      "function summary",  "class summary",   "interface summary", "inheritance tree",
+      "namespace summary", "quality profile", "notice summary",    "language profile and summary"};
   struct Case {
     const char* name;
     void (*set)(GlobalData*);
     Plan want;
   } cases[] = {
-      {"-Ta", [](GlobalData* G) { G->totals_all_flag = 1; }, [&] {
+      {"-Ta", [](GlobalData* G) { G->totals_all_flag = 1; },
+       [&] {
          Plan p = all;
          p.push_back("project summary");
          return p;
        }()},
-      {"-Ta -F", [](GlobalData* G) { G->totals_all_flag = G->list_input_flag = 1; }, [&] {
+      {"-Ta -F", [](GlobalData* G) { G->totals_all_flag = G->list_input_flag = 1; },
+       [&] {
          Plan p = all;
          p.push_back("directory summary");
          p.push_back("project summary");
          return p;
        }()},
-      {"-Ts -Tf", [](GlobalData* G) { G->totals_summary_flag = G->totals_functions_flag = 1; },
+      {"-Ts -Tf",
+       [](GlobalData* G) { G->totals_summary_flag = G->totals_functions_flag = 1; },
        {"function summary", "project summary"}},
-      {"-Ti -Tp", [](GlobalData* G) { G->totals_tree_only_flag = G->totals_profile_flag = 1; },
+      {"-Ti -Tp",
+       [](GlobalData* G) { G->totals_tree_only_flag = G->totals_profile_flag = 1; },
        {"inheritance tree", "quality profile"}},
       {"-Tp", [](GlobalData* G) { G->totals_profile_flag = 1; }, {"quality profile"}},
       {"-To",
@@ -76,10 +80,12 @@ TEST(TotalReport, FixedOrderOfTheSelectedReports) {
          G->totals_classes_flag = G->totals_interfaces_flag = G->totals_namespaces_flag = 1;
        },
        {"class summary", "interface summary", "namespace summary"}},
-      {"-TL -Tq", [](GlobalData* G) { G->totals_language_flag = G->totals_notice_summary_flag = 1; },
+      {"-TL -Tq",
+       [](GlobalData* G) { G->totals_language_flag = G->totals_notice_summary_flag = 1; },
        {"notice summary", "language profile and summary"}},
       {"-TN", [](GlobalData* G) { G->totals_no_file_names_flag = 1; }, {}},
-      {"-TN -F", [](GlobalData* G) { G->totals_no_file_names_flag = G->list_input_flag = 1; },
+      {"-TN -F",
+       [](GlobalData* G) { G->totals_no_file_names_flag = G->list_input_flag = 1; },
        {"directory summary"}},
   };
   for (const Case& c : cases) {
@@ -108,7 +114,8 @@ TEST(TotalReport, WritesTheLanguageReportsBeforeTheProjectSummary) {
   EXPECT_LT(profile, summary);
   EXPECT_LT(summary, project);
   G->totals_summary_flag = 0;
-  EXPECT_EQ(Capture([&] { ShowTotalReport(G.get()); }).find("Total Project Summary"), std::string::npos);
+  EXPECT_EQ(Capture([&] { ShowTotalReport(G.get()); }).find("Total Project Summary"),
+            std::string::npos);
 }
 
 TEST(TotalSummary, ProjectText) {
@@ -131,7 +138,8 @@ TEST(TotalSummary, FileTextRuleOnlyWithFunctionsOrNotices) {
             kDashRule + Centred("~~ Total File Summary ~~") + "\n" + kLoc);
   G->notice_total = 0;
   G->function_begin_count = 1;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }).substr(0, kDashRule.size()), kDashRule);
+  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }).substr(0, kDashRule.size()),
+            kDashRule);
   G->report_flag = 0;
   EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }), kLoc);
 }
@@ -171,7 +179,8 @@ TEST(TotalSummary, XmlTotalsOnlyForTheProject) {
       "<lines>1012</lines>\n<comment_per_eloc>0.22</comment_per_eloc>\n"
       "<function_point_loc>2.3</function_point_loc>\n"
       "<function_point_eloc>2.1</function_point_eloc>\n"
-      "<function_point_lloc>1.1</function_point_lloc>\n<lines_skipped>4</lines_skipped>\n</totals>\n";
+      "<function_point_lloc>1.1</function_point_lloc>\n<lines_skipped>4</lines_skipped>\n</"
+      "totals>\n";
   EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 1, 1); }), totals);
   EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }), "");
   G->loc_count = 25;  // eLOC 0: ratio 0.00
@@ -284,20 +293,21 @@ TEST(FileSummary, CsvRowsOfTwoFields) {
 TEST(FileSummary, XmlForcesFunctionPointsAndWritesTotals) {
   auto G = FileCountContext();
   G->xml_flag = G->totals_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFileSummary(G.get()); }),
-            "<report>\n<name>File Summary</name>\n"
-            "<totals>\n<loc>300</loc>\n<eloc>275</eloc>\n<lloc>140</lloc>\n<comments>60</comments>\n"
-            "<lines>1012</lines>\n<comment_per_eloc>0.22</comment_per_eloc>\n"
-            "<function_point_loc>2.3</function_point_loc>\n"
-            "<function_point_eloc>2.1</function_point_eloc>\n"
-            "<function_point_lloc>1.1</function_point_lloc>\n<lines_skipped>0</lines_skipped>\n"
-            "</totals>\n"
-            "<file_counts>\n<c_file_count>3</c_file_count>\n"
-            "<c_include_file_count>1</c_include_file_count>\n<cpp_file_count>2</cpp_file_count>\n"
-            "<cpp_include_file_count>1</cpp_include_file_count>\n"
-            "<csharp_file_count>1</csharp_file_count>\n<java_file_count>1</java_file_count>\n"
-            "<other_file_count>0</other_file_count>\n<total_file_count>9</total_file_count>\n"
-            "</file_counts>\n</report>\n");
+  EXPECT_EQ(
+      Capture([&] { ShowFileSummary(G.get()); }),
+      "<report>\n<name>File Summary</name>\n"
+      "<totals>\n<loc>300</loc>\n<eloc>275</eloc>\n<lloc>140</lloc>\n<comments>60</comments>\n"
+      "<lines>1012</lines>\n<comment_per_eloc>0.22</comment_per_eloc>\n"
+      "<function_point_loc>2.3</function_point_loc>\n"
+      "<function_point_eloc>2.1</function_point_eloc>\n"
+      "<function_point_lloc>1.1</function_point_lloc>\n<lines_skipped>0</lines_skipped>\n"
+      "</totals>\n"
+      "<file_counts>\n<c_file_count>3</c_file_count>\n"
+      "<c_include_file_count>1</c_include_file_count>\n<cpp_file_count>2</cpp_file_count>\n"
+      "<cpp_include_file_count>1</cpp_include_file_count>\n"
+      "<csharp_file_count>1</csharp_file_count>\n<java_file_count>1</java_file_count>\n"
+      "<other_file_count>0</other_file_count>\n<total_file_count>9</total_file_count>\n"
+      "</file_counts>\n</report>\n");
   EXPECT_EQ(G->function_points_flag, 1);
 }
 
@@ -306,10 +316,11 @@ TEST(MemorySummary, TextAndHtmlForms) {
   EXPECT_EQ(Capture([&] { ShowMemorySummary(G.get()); }), "");
   G->alloc_count = 2;
   G->free_count = 1;
-  const std::string text = "\n" + kDashRule + Centred("~~ Memory Allocation/De-allocation Summary ~~") +
-                           "\n"
-                           "  Memory alloc count ....:          2  Memory free count .....:          1\n"
-                           "  Memory new count ......:          0  Memory delete count ...:          0\n";
+  const std::string text =
+      "\n" + kDashRule + Centred("~~ Memory Allocation/De-allocation Summary ~~") +
+      "\n"
+      "  Memory alloc count ....:          2  Memory free count .....:          1\n"
+      "  Memory new count ......:          0  Memory delete count ...:          0\n";
   EXPECT_EQ(Capture([&] { ShowMemorySummary(G.get()); }), text);
   G->csv_flag = 1;  // CSV and XML runs get the text form
   EXPECT_EQ(Capture([&] { ShowMemorySummary(G.get()); }), text);
@@ -324,8 +335,10 @@ TEST(MemorySummary, TextAndHtmlForms) {
             "\n" + kDashRule + "<b><font color=\"#993300\">" +
                 Centred("~~ Memory Allocation/De-allocation Summary ~~") +
                 "</font></b>\n"
-                "  <b>Memory alloc count</b> ....:          0  <b>Memory free count</b> .....:          0\n"
-                "  <b>Memory new count</b> ......:          0  <b>Memory delete count</b> ...:          5\n");
+                "  <b>Memory alloc count</b> ....:          0  <b>Memory free count</b> .....:     "
+                "     0\n"
+                "  <b>Memory new count</b> ......:          0  <b>Memory delete count</b> ...:     "
+                "     5\n");
 }
 
 }  // namespace
