@@ -18,6 +18,9 @@ void ReleaseGlobals(GlobalData* G);
 // The ending paths of the switch parser and the file listing: release what
 // exists and end the process with the given status.
 [[noreturn]] void EndRun(GlobalData* G, int status);
+// The line loop of one open source file: every line that is not skipped goes
+// to the line parser (exposed for tests).
+void ReadSourceLines(FILE* stream, GlobalData* G);
 // Writes "</pre></body></html>" when the report is HTML.
 void CloseHtml(GlobalData* G);
 

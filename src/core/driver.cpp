@@ -632,6 +632,8 @@ void ReleaseGlobals(GlobalData* G) {
   delete G;
 }
 
+void ReadSourceLines(FILE* stream, GlobalData* G) { ReadLines(stream, G); }
+
 void CloseHtml(GlobalData* G) {
   if (G && G->html_flag) fputs("</pre></body></html>", gTVKOUT);
 }
