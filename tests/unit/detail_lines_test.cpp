@@ -10,10 +10,8 @@
 
 namespace {
 
-using report_test::Capture;
-using report_test::NewContext;
+using namespace report_test;
 
-const std::string kUnderscoreRule = "  " + std::string(72, '_') + "\n\n";
 const time_t kDate = 981173106;  // Sat Feb  3 04:05:06 2001 UTC
 
 std::string Wrap(const std::string& name, int width, int indent, int wrap = 1) {

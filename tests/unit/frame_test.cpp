@@ -12,11 +12,7 @@
 
 namespace {
 
-using report_test::Capture;
-using report_test::CsvFields;
-using report_test::NewContext;
-
-const std::string kUnderscoreRule = "  " + std::string(72, '_') + "\n\n";
+using namespace report_test;
 
 // The compile date, the run date and the current ctime text change from run to run.
 std::string MaskDates(const std::string& s) {
@@ -355,30 +351,26 @@ TEST_F(Frame, ModeBannersInTableOrder) {
   G->macro_flag = G->function_flag = G->class_analysis_flag = G->template_id_flag = 1;
   G->deterministic_flag = G->comment_doc_flag = G->complexity_flag = G->cyclo_detail_flag = 1;
   G->alloc_flag = G->extract_strings_flag = G->extract_comments_flag = 1;
-  auto centred = [](const std::string& t) {
-    return std::string(static_cast<size_t>(std::max(1, 38 - static_cast<int>(t.size()) / 2)), ' ') +
-           t + "\n";
-  };
   EXPECT_EQ(Capture([&] { ShowFMCHeader(G.get()); }),
-            centred("~~ Macro Metrics ~~") + centred("~~ Function Metrics ~~") +
-                centred("~~ Class/Struct Metrics ~~") + centred("~~ Template Identification ~~") +
-                centred("~~ Determine Source vs. LOC Algorithms ~~") +
-                centred("~~ Comment Documentation ~~") +
-                centred("~~ Complexity Detail Analysis ~~") +
-                centred("~~ Memory Allocation/De-allocation Metrics ~~") +
-                centred("~~ Literal String Extraction Mode ~~") +
-                centred("~~ Comment Extraction Mode ~~"));
+            Centred("~~ Macro Metrics ~~") + Centred("~~ Function Metrics ~~") +
+                Centred("~~ Class/Struct Metrics ~~") + Centred("~~ Template Identification ~~") +
+                Centred("~~ Determine Source vs. LOC Algorithms ~~") +
+                Centred("~~ Comment Documentation ~~") +
+                Centred("~~ Complexity Detail Analysis ~~") +
+                Centred("~~ Memory Allocation/De-allocation Metrics ~~") +
+                Centred("~~ Literal String Extraction Mode ~~") +
+                Centred("~~ Comment Extraction Mode ~~"));
   // Notices on: no macro banner, the quality banner; -l lists functions.
   G->notices_flag = G->list_functions_flag = 1;
   G->cyclo_detail_flag = G->template_id_flag = G->deterministic_flag = G->comment_doc_flag = 0;
   G->alloc_flag = G->extract_strings_flag = G->extract_comments_flag = 0;
   EXPECT_EQ(Capture([&] { ShowFMCHeader(G.get()); }),
-            centred("~~ Function Listing ~~") + centred("~~ Class/Struct Metrics ~~") +
-                centred("~~ Complexity Analysis ~~") + centred("~~ Quality Analysis ~~"));
+            Centred("~~ Function Listing ~~") + Centred("~~ Class/Struct Metrics ~~") +
+                Centred("~~ Complexity Analysis ~~") + Centred("~~ Quality Analysis ~~"));
   G->html_flag = 1;
   G->class_analysis_flag = G->complexity_flag = G->function_flag = 0;
   EXPECT_EQ(Capture([&] { ShowFMCHeader(G.get()); }),
-            "<b><font color=\"#993300\">" + centred("~~ Quality Analysis ~~") + "</font></b>");
+            "<b><font color=\"#993300\">" + Centred("~~ Quality Analysis ~~") + "</font></b>");
 }
 
 TEST_F(Frame, ModeBannersInCsvAndTotalsOnlyTheVisualStudioNote) {
@@ -414,16 +406,8 @@ TEST_F(Frame, ModeBannersInCsvAndTotalsOnlyTheVisualStudioNote) {
 TEST_F(Frame, CsvHeaderRowsHaveTheirFieldCounts) {
   auto G = HeaderContext();
   const std::string out = Capture([&] { CSV_Header(gTVKOUT, G.get()); });
-  EXPECT_EQ(CsvFields("Version,7.75"), 2u);
-  size_t start = 0;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    const std::string row = out.substr(start, end - start);
-    if (row.rfind("Date Processed", 0) == 0 || row.rfind("Configuration", 0) == 0) {
-      EXPECT_EQ(CsvFields(row), 2u) << row;
-    }
-    start = end + 1;
-  }
+  // Tavrosk, Version, Date Processed, the empty line of asctime, command line, configuration.
+  EXPECT_EQ(CsvRowFields(out), (std::vector<size_t>{1, 2, 2, 1, 2, 2}));
 }
 
 }  // namespace

@@ -8,8 +8,7 @@
 
 namespace {
 
-using report_test::Capture;
-using report_test::NewContext;
+using namespace report_test;
 
 enum Fmt { kText, kHtml, kCsv, kXml, kCsvXml, kHtmlCsv };
 
@@ -17,14 +16,6 @@ void SetFormat(GlobalData* G, Fmt f) {
   G->html_flag = f == kHtml || f == kHtmlCsv;
   G->csv_flag = f == kCsv || f == kCsvXml || f == kHtmlCsv;
   G->xml_flag = f == kXml || f == kCsvXml;
-}
-
-void DefaultDivisors(GlobalData* G) {
-  const int rows[6][3] = {{0, 0, 0},    {128, 128, 128}, {53, 53, 53},
-                          {53, 53, 53}, {53, 53, 53},    {0, 0, 0}};
-  for (int r = 0; r < 6; r++) {
-    for (int k = 0; k < 3; k++) G->fp_per_loc[r][k] = rows[r][k];
-  }
 }
 
 TEST(PickForm, FirstFlagInTheWritersOrderWins) {

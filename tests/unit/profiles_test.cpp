@@ -9,26 +9,11 @@
 
 namespace {
 
-using report_test::Capture;
-using report_test::CsvFields;
-using report_test::NewContext;
-
-const std::string kDashRule = "  " + std::string(72, '-') + "\n\n";
-
-std::string Centred(const std::string& t) {
-  return std::string(static_cast<size_t>(38 - static_cast<int>(t.size()) / 2), ' ') + t + "\n";
-}
+using namespace report_test;
 
 void SetGroup(GlobalData* G, int group, std::initializer_list<int64_t> counts) {
   int k = 0;
   for (int64_t c : counts) G->lang_totals[group][k++] = c;
-}
-
-void DefaultDivisors(GlobalData* G) {
-  const int rows[6] = {0, 128, 53, 53, 53, 0};
-  for (int r = 0; r < 6; r++) {
-    for (int k = 0; k < 3; k++) G->fp_per_loc[r][k] = rows[r];
-  }
 }
 
 // 3 C files of 300 LOC and 1 header file of 100 LOC; 5 blank lines in an Other file.
@@ -80,12 +65,7 @@ TEST(LanguageProfile, OtherForms) {
             ",  *.h*,,, 25.0, 25.0, 25.0, 25.0, 22.2, 25.0\n"
             ",   *.c,,, 75.0, 75.0, 75.0, 75.0, 66.7, 75.0\n"
             ", Other,,,  0.0,  0.0,  0.0,  0.0, 11.1,  0.0\n");
-  size_t start = csv.find('\n') + 1;
-  while (start < csv.size()) {
-    size_t end = csv.find('\n', start);
-    EXPECT_EQ(CsvFields(csv.substr(start, end - start)), 10u);
-    start = end + 1;
-  }
+  EXPECT_EQ(CsvRowFields(csv, csv.find('\n') + 1), std::vector<size_t>(4, 10u));
   G->csv_flag = G->html_flag = 0;
   G->xml_flag = 1;
   EXPECT_EQ(
@@ -201,12 +181,7 @@ TEST(LanguageSummary, CsvWithFunctionPoints) {
             " ,C# Source File *.cs, , , 106/2.0       ,106/2.0       ,106/2.0       ,0,0,130\n"
             " ,Java Source File *.java, , , 53/1.0       ,53/1.0       ,53/1.0       ,0,0,70\n"
             " ,Total All Languages, , ,425/5.0       ,368/4.6       ,292/4.0       ,62,31,615\n");
-  size_t start = out.find("Languages\n") + 10;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    EXPECT_EQ(CsvFields(out.substr(start, end - start)), 10u) << out.substr(start, end - start);
-    start = end + 1;
-  }
+  EXPECT_EQ(CsvRowFields(out, out.find("Languages\n") + 10), std::vector<size_t>(6, 10u));
 }
 
 TEST(LanguageSummary, CsvWithoutFunctionPointsAndDivisorBelowOne) {
@@ -220,12 +195,7 @@ TEST(LanguageSummary, CsvWithoutFunctionPointsAndDivisorBelowOne) {
             " ,C# Source File *.cs, , ,106,106,106,0,0,130\n"
             " ,Java Source File *.java, , ,53,53,53,0,0,70\n"
             " ,Total All Languages, , ,425,368,292,62,31,615\n");
-  size_t start = out.find("Languages\n") + 10;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    EXPECT_EQ(CsvFields(out.substr(start, end - start)), 10u);
-    start = end + 1;
-  }
+  EXPECT_EQ(CsvRowFields(out, out.find("Languages\n") + 10), std::vector<size_t>(6, 10u));
   G->function_points_flag = 1;
   G->fp_per_loc[kGroupC][0] = 0;
   G->fp_per_loc[kGroupC][1] = -3;

@@ -9,16 +9,7 @@
 
 namespace {
 
-using report_test::Capture;
-using report_test::CsvFields;
-using report_test::NewContext;
-
-const std::string kDashRule = "  " + std::string(72, '-') + "\n\n";
-
-std::string Centred(const std::string& t) {
-  return std::string(static_cast<size_t>(std::max(1, 38 - static_cast<int>(t.size()) / 2)), ' ') +
-         t + "\n";
-}
+using namespace report_test;
 
 // A project of 3 files: 300 LOC (25 brace or parenthesis lines), 150
 // statements (10 for), 60 comments, 1,012 lines.
@@ -282,12 +273,7 @@ TEST(FileSummary, CsvRowsOfTwoFields) {
             "Java Source File *.jav*,         1\n"
             "Other File Count,         0\n"
             "Total File Count,         9\n");
-  size_t start = out.find("\n\n") + 2;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    EXPECT_EQ(CsvFields(out.substr(start, end - start)), 2u);
-    start = end + 1;
-  }
+  EXPECT_EQ(CsvRowFields(out, out.find("\n\n") + 2), std::vector<size_t>(8, 2u));
 }
 
 TEST(FileSummary, XmlForcesFunctionPointsAndWritesTotals) {
