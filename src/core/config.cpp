@@ -172,7 +172,12 @@ void WriteTemplate(FILE* out, GlobalData* G, bool html) {
   for (const CfgKey& k : CfgTable()) {
     if (!(k.flags & kCfgWritten)) continue;
     if (k.kind == CfgKind::kTemplateText) {
-      fputs(k.text, out);
+      fputs(html ? HTML_esc(k.text).c_str() : k.text, out);
+    } else if (html) {
+      // Escaped for the page ('&&' is in a key), padded by the visible length.
+      int pad = k.width - static_cast<int>(strlen(k.text));
+      fprintf(out, "%s%*s: %s\n", HTML_esc(k.text).c_str(), pad > 0 ? pad : 0, "",
+              FormatValue(G, k, html).c_str());
     } else {
       fprintf(out, "%-*s: %s\n", k.width, k.text, FormatValue(G, k, html).c_str());
     }
