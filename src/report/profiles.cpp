@@ -161,6 +161,7 @@ void LangProfileHeader(GlobalData* G) {
               "%%</b>\n");
       break;
     case Form::Text:
+      fputs("\n", gTVKOUT);
       WriteRule('-');
       Center("~~ Total Language Profile ~~");
       fputs("\n", gTVKOUT);

@@ -234,14 +234,10 @@ void ShowFileSummary(GlobalData* G) {
     case Form::Xml:
       fprintf(gTVKOUT, "<report>\n<name>%s</name>\n", name);
       break;
-    case Form::Html:
+    default:  // HTML and text
       fputs("\n", gTVKOUT);
       WriteRule('-');
       SectionTitle(form, title.c_str(), G);
-      break;
-    case Form::Text:
-      WriteRule('-');
-      Center(title.c_str());
       break;
   }
   if (details) {

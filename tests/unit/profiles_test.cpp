@@ -38,7 +38,7 @@ std::unique_ptr<GlobalData> ProfileContext() {
 TEST(LanguageProfile, TextRowsWithAnyCount) {
   auto G = ProfileContext();
   EXPECT_EQ(Capture([&] { ShowLanguageProfile(G.get()); }),
-            kDashRule + Centred("~~ Total Language Profile ~~") +
+            "\n" + kDashRule + Centred("~~ Total Language Profile ~~") +
                 "\n"
                 "  Language   LOC %    eLOC %    lLOC %    Comments %   Blanks %    Lines %\n"
                 "  *.h*        25.0      25.0      25.0          25.0       22.2       25.0\n"

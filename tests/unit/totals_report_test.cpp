@@ -232,15 +232,15 @@ std::unique_ptr<GlobalData> FileCountContext() {
 TEST(FileSummary, Text) {
   auto G = FileCountContext();
   EXPECT_EQ(Capture([&] { ShowFileSummary(G.get()); }),
-            kDashRule + Centred("~~ File Summary ~~") +
+            "\n" + kDashRule + Centred("~~ File Summary ~~") +
                 "\n"
                 "  C Source Files *.c ....:          3  C/C++ Include Files *.h:          1\n"
                 "  C++ Source Files *.c* .:          2  C++ Include Files *.h* :          1\n"
                 "  C# Source Files *.cs ..:          1  Java Source File *.jav*:          1\n"
                 "  Other File Count ......:          0  Total File Count ......:          9\n");
   G->totals_file_details_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFileSummary(G.get()); }).substr(0, kDashRule.size() + 40),
-            kDashRule + Centred("~~ File Detail Summary ~~").substr(0, 40));
+  EXPECT_EQ(Capture([&] { ShowFileSummary(G.get()); }).substr(0, kDashRule.size() + 41),
+            "\n" + kDashRule + Centred("~~ File Detail Summary ~~").substr(0, 40));
 }
 
 TEST(FileSummary, Html) {
