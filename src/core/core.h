@@ -103,3 +103,16 @@ char* StripCommas(char* s);
 char* ChangeCase(char* s, int upper);
 std::string dhms(double seconds);
 std::string IntAscii(int v);
+// Calls fn(piece) for each non-empty piece of text split at any character of
+// seps, in order; stops at the first call that returns true and returns true.
+template <typename Fn>
+bool ForEachPiece(std::string_view text, const char* seps, Fn fn) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t end = text.find_first_of(seps, i);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > i && fn(text.substr(i, end - i))) return true;
+    i = end + 1;
+  }
+  return false;
+}

@@ -1,40 +1,501 @@
-// File list: arguments, list file and directory walk.
+// File list: the files named as arguments, a recursive walk of a directory
+// tree (-r) or a list file (-F), headers first, then sources; and the -Rl
+// listing of the result.
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "core/core.h"
+#include "report/report.h"
+
+namespace {
+
+const char kUnderscoreHalf[] = "____________________________________";
+
+// A text from outside (a path, a list line) as it enters the report.
+std::string Shown(const GlobalData* G, std::string_view s) {
+  switch (PickForm(G, "HXT")) {
+    case Form::Html: return HTML_esc(s);
+    case Form::Xml: return xml_encode(s, std::string::npos);
+    default: return std::string(s);
+  }
+}
+
+std::vector<std::string> SplitPieces(std::string_view text, const char* seps) {
+  std::vector<std::string> out;
+  ForEachPiece(text, seps, [&](std::string_view p) {
+    out.emplace_back(p);
+    return false;
+  });
+  return out;
+}
+
+void StoreStat(const struct stat* st, GlobalData* G) {
+  G->file_size = st ? static_cast<uint32_t>(st->st_size) : 0;
+  G->file_mtime = st ? st->st_mtime : 0;
+}
+
+// For a path longer than the system takes in one call: opens, one component
+// at a time, the directory that holds its last component, and gives that
+// component (or "." for a path ending in '/'). Returns the directory's
+// descriptor, or -1.
+int OpenLongPathParent(const std::string& path, std::string* leaf) {
+  int fd = open(path.size() > 0 && path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  size_t i = 0;
+  std::string part;
+  while (fd >= 0) {
+    while (i < path.size() && path[i] == '/') i++;
+    size_t end = path.find('/', i);
+    if (end == std::string::npos) end = path.size();
+    part.assign(path, i, end - i);
+    size_t next = end;
+    while (next < path.size() && path[next] == '/') next++;
+    if (next >= path.size()) break;  // part is the last component
+    int sub = openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int err = errno;
+    close(fd);
+    errno = err;
+    fd = sub;
+    i = next;
+  }
+  *leaf = part.empty() ? "." : part;
+  return fd;
+}
+
+// open(path, flags), also for paths longer than PATH_MAX.
+int OpenAnyLength(const std::string& path, int flags) {
+  int fd = open(path.c_str(), flags);
+  if (fd >= 0 || errno != ENAMETOOLONG) return fd;
+  std::string leaf;
+  int parent = OpenLongPathParent(path, &leaf);
+  if (parent < 0) return -1;
+  fd = openat(parent, leaf.c_str(), flags);
+  int err = errno;
+  close(parent);
+  errno = err;
+  return fd;
+}
+
+// The list a file goes on: headers by the first letter of their extension.
+Llist* ListFor(const char* ext, GlobalData* G) {
+  return ext && (ext[0] == 'h' || ext[0] == 'H') ? &G->header_list : &G->source_list;
+}
+
+// Adds the record of a file whose date and size are in G; 0 when it cannot be
+// allocated (the message is written).
+int AddFile(const char* path, const char* ext, GlobalData* G) {
+  errno = 0;
+  if (AddFileNode(path, static_cast<int64_t>(G->file_mtime), G->file_size, -1, 0, 0, 0, 0, 0, 0,
+                  0, 0, 0, 0, 0, 0.0, 0.0, 0.0, ListFor(ext, G), 0, G)) {
+    return 1;
+  }
+  fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
+  return 0;
+}
+
+void RefuseFileType(const char* path, GlobalData* G) {
+  fprintf(gTVKOUT, "\n  Error: %s - Not a valid file type for TVK\n         Valid types: %s\n",
+          Shown(G, path).c_str(), Shown(G, G->allowed_extensions).c_str());
+}
+
+// ---- Directory walk ----
+
+// The progress display of the walk; its counter lives for the process.
+void WalkProgress(GlobalData* G) {
+  static int added = 0;
+  const int interval = G->progress_interval > 0 ? G->progress_interval : 1;
+  added += 1;
+  if (added == 1) {
+    fprintf(stderr, "  Building File List - Status(.) %d files\n  ", G->progress_interval);
+  } else if (added % interval == 0) {
+    fputc('.', stderr);
+  } else if (added >= 64 * interval) {
+    G->progress_count += added;
+    fprintf(stderr, "(%6d)\n  ", G->progress_count);
+    added = 1;
+  }
+}
+
+struct Walk {
+  GlobalData* G;
+  std::vector<std::string> extensions;       // the walk's extension list
+  std::vector<std::string> excluded;         // excluded directory names, when on
+  std::vector<std::pair<dev_t, ino_t>> open_dirs;  // the directories on the current path
+  std::string path;                          // the current entry's path
+  int err = 0;                               // the system error that stopped the walk
+};
+
+bool IsExcluded(const Walk& w, std::string_view dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
+  size_t slash = dir.rfind('/');
+  if (slash != std::string_view::npos && dir.size() > 1) dir.remove_prefix(slash + 1);
+  const bool exact = w.G->case_sensitive_names != 0;
+  for (const std::string& name : w.excluded) {
+    if (name.size() == dir.size() &&
+        (exact ? name == dir : strncasecmp(name.data(), dir.data(), dir.size()) == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool MatchesWalkList(const Walk& w, std::string_view ext) {
+  for (const std::string& piece : w.extensions) {
+    if (piece == ext) return true;
+  }
+  return false;
+}
+
+int WalkOpened(Walk& w, int fd);
+
+// Walks the subdirectory `name` of the directory open as parent_fd (fd is
+// the subdirectory when already open, else -1). w.path holds its path.
+int WalkSubdir(Walk& w, int parent_fd, const char* name, int fd) {
+  if (IsExcluded(w, w.path)) {
+    if (fd >= 0) close(fd);
+    return 1;
+  }
+  w.path += '/';
+  if (fd < 0) fd = openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    w.err = errno;
+    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(w.err), Shown(w.G, w.path).c_str());
+    return 0;
+  }
+  return WalkOpened(w, fd);
+}
+
+// A file met by the walk: taken when its extension is in the walk's list.
+int WalkFile(Walk& w, int dir_fd, const char* name) {
+  GlobalData* G = w.G;
+  const char* ext = getExtension(w.path.c_str(), G);
+  if (!ext || FilenamePatternMatch(w.path.c_str(), G)) return 1;
+  if (!MatchesWalkList(w, ext)) return 1;
+  struct stat st;
+  StoreStat(fstatat(dir_fd, name, &st, 0) == 0 ? &st : nullptr, G);
+  if (!AddFile(w.path.c_str(), ext, G)) {
+    w.err = ENOMEM;
+    return 0;
+  }
+  if (G->progress_flag) WalkProgress(G);
+  return 1;
+}
+
+// Reads the open directory fd (w.path ends with '/'); closes fd.
+int WalkOpened(Walk& w, int fd) {
+  struct stat self{};
+  if (fstat(fd, &self) == 0) {
+    for (const auto& d : w.open_dirs) {
+      if (d.first == self.st_dev && d.second == self.st_ino) {  // a link back into its own path
+        close(fd);
+        return 1;
+      }
+    }
+  }
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    w.err = errno;
+    close(fd);
+    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(w.err), Shown(w.G, w.path).c_str());
+    return 0;
+  }
+  w.open_dirs.emplace_back(self.st_dev, self.st_ino);
+  const size_t base = w.path.size();
+  int ok = 1;
+  for (;;) {
+    errno = 0;
+    struct dirent* e = readdir(dir);
+    if (!e) {
+      if (errno != 0) {
+        w.err = errno;
+        w.path.resize(base);
+        fprintf(gTVKOUT, "  Read Dir Error: %s : %s\n", strerror(w.err), Shown(w.G, w.path).c_str());
+        ok = 0;
+      }
+      break;
+    }
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    w.path.resize(base);
+    w.path += name;
+    int sub = -1;  // the entry opened as a directory, when its type is not known
+    bool is_dir = e->d_type == DT_DIR;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      // A link or an entry of unknown type is a directory when it opens as one.
+      sub = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+      is_dir = sub >= 0;
+    }
+    int r = 1;
+    if (!is_dir) {
+      r = WalkFile(w, dirfd(dir), name);
+    } else if (w.G->no_recursion_flag) {
+      if (sub >= 0) close(sub);
+    } else if (!WalkSubdir(w, dirfd(dir), name, sub)) {
+      w.path.resize(base);
+      w.path += name;
+      fprintf(gTVKOUT, "  Read Dir Error: %s : %s\n", strerror(w.err), Shown(w.G, w.path).c_str());
+      r = 0;
+    }
+    if (!r) {
+      ok = 0;
+      break;
+    }
+  }
+  w.open_dirs.pop_back();
+  w.path.resize(base);
+  closedir(dir);
+  return ok;
+}
+
+// ---- List file ----
+
+void ExpandedLineNote(FILE* msg, const std::string& text, std::string_view rest, GlobalData* G) {
+  size_t percents = 0;
+  for (char c : rest) percents += c == '%';
+  fprintf(msg, percents == 1 ? "  -F Expanded Line: %s\n\n" : "  -F Expanded File Line: %s\n\n",
+          Shown(G, text).c_str());
+}
+
+// A directory line: mode, extension list and directory (optionally quoted).
+void ListDirectoryLine(const std::string& line, GlobalData* G) {
+  const char* blanks = " \t";
+  size_t mode_end = line.find_first_of(blanks);
+  size_t ext_start = mode_end == std::string::npos ? mode_end : line.find_first_not_of(blanks, mode_end);
+  size_t ext_end = ext_start == std::string::npos ? ext_start : line.find_first_of(blanks, ext_start);
+  std::string dir;
+  if (ext_end != std::string::npos) {
+    size_t d = line.find_first_not_of(blanks, ext_end);
+    if (d != std::string::npos && line[d] == '"') d++;
+    if (d != std::string::npos) {
+      size_t e = line.find_first_of("\"\t\r\n", d);
+      dir.assign(line, d, e == std::string::npos ? std::string::npos : e - d);
+    }
+  }
+  if (dir.empty()) {
+    fprintf(gTVKOUT,
+            "\n  Error: Malformed directory entry line in file.\n"
+            "         Format: -r\"c,h,cpp d:\\proj\\src\"\n         Read  : %s\n\n",
+            Shown(G, line).c_str());
+    return;
+  }
+  const std::string mode = line.substr(0, mode_end);
+  const std::string extensions = line.substr(ext_start, ext_end - ext_start);
+  G->no_recursion_flag = (mode == "-r" || mode == "-R") ? 0 : 1;
+  if (dir.back() == '/') dir.pop_back();
+  AddDirMetricsNode(dir.c_str(), G);
+  ReadDir(dir.c_str(), extensions.c_str(), G);
+}
+
+// A file line of the list file.
+void ListFileLine(const std::string& path, GlobalData* G) {
+  if (FilenamePatternMatch(path.c_str(), G)) return;
+  const char* ext = getExtension(path.c_str(), G);
+  if (!ext) return;
+  if (!valid_ext(ext, G->allowed_extensions.c_str(), G->case_sensitive_names, G)) {
+    RefuseFileType(path.c_str(), G);
+    return;
+  }
+  SetFileDateSize(path.c_str(), G);
+  AddFile(path.c_str(), ext, G);
+}
+
+void ReadListFile(GlobalData* G) {
+  if (!G->list_file) return;
+  char* raw = nullptr;
+  size_t cap = 0;
+  std::string expanded;
+  ssize_t got;
+  while ((got = getline(&raw, &cap, G->list_file)) > 0) {
+    // A last line without a line end counts only when it begins with a byte above 11.
+    if (raw[got - 1] != '\n' && static_cast<signed char>(raw[0]) <= 11) break;
+    expanded.clear();
+    std::string line = ExpandEnvarString(gTVKOUT, raw, expanded, G);
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) continue;
+    line.erase(0, start);
+    if (line[0] == '#' || line[0] == '\r' || line[0] == '\n') continue;
+    size_t end = line.find_last_not_of(" \t\r\n");
+    line.erase(end + 1);
+    if (line[0] == '-') {
+      ListDirectoryLine(line, G);
+    } else {
+      ListFileLine(line, G);
+    }
+  }
+  free(raw);
+}
+
+// ---- Arguments ----
+
+void AddArguments(int first, GlobalData* G) {
+  for (int i = first; i < G->argc; i++) {
+    const char* arg = G->argv[i];
+    if (!arg) continue;
+    const char* ext = getExtension(arg, G);
+    if (!ext || FilenamePatternMatch(arg, G)) continue;
+    if (!valid_ext(ext, G->allowed_extensions.c_str(), G->case_sensitive_names, G)) {
+      if (G->output_file != arg) RefuseFileType(arg, G);
+      continue;
+    }
+    SetFileDateSize(arg, G);
+    AddFile(arg, ext, G);
+  }
+}
+
+// ---- Listing mode ----
+
+[[noreturn]] void ListFilesAndEnd(TimerData* timer, GlobalData* G) {
+  LlistShow(&G->file_list, FileShow, G);
+  fputs("\n", gTVKOUT);
+  Benchmark(timer, G);
+  if (!G->csv_flag && !G->xml_flag) fprintf(gTVKOUT, "  %s%s\n\n", kUnderscoreHalf, kUnderscoreHalf);
+  if (G->html_flag) {
+    if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", G->report_header_html.c_str());
+    fputs("</pre></body></html>", gTVKOUT);
+  } else if (G->report_header_flag) {
+    if (G->csv_flag) {
+      fprintf(gTVKOUT, "\n%s\n", G->report_header_text.c_str());
+    } else {
+      Center(G->report_header_text.c_str());
+    }
+  }
+  if (G->list_file) {
+    fclose(G->list_file);
+    G->list_file = nullptr;
+  }
+  EndRun(G, 0);
+}
+
+}  // namespace
 
 int BuildFileList(int first, GlobalData* G) {
-  for (int i = first; i < G->argc; i++) {
-    AddFileNode(G->argv[i], 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &G->file_list, 0, G);
+  if (!G->case_sensitive_names) {
+    for (char& c : G->pattern_filter) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   }
+  TimerData timer{};
+  if (G->benchmark_flag) Timer(&timer, 0, G);
+
+  if (G->recursive_flag) {
+    G->list_file_name = G->base_dir;
+    const bool all = G->list_file_name == "*" || G->list_file_name == "*.*";
+    ReadDir(all ? "." : G->list_file_name.c_str(), G->allowed_extensions.c_str(), G);
+  } else if (G->list_input_flag) {
+    ReadListFile(G);
+  } else {
+    AddArguments(first, G);
+  }
+
+  if (G->sort_files_flag) {
+    LlistResort_FileData(&G->header_list, 1, G);
+    LlistResort_FileData(&G->source_list, 1, G);
+  }
+  LlistSplice(&G->file_list, &G->header_list);
+  LlistSplice(&G->file_list, &G->source_list);
+
+  if (G->list_files_flag && !G->xml_flag) ListFilesAndEnd(&timer, G);
+
+  if (!G->start_dir.empty() && chdir(G->start_dir.c_str()) != 0) {
+    // The walk never changes the current directory; nothing to restore.
+  }
+  if (G->progress_flag && !G->list_input_flag) fprintf(stderr, "(%6d)\n", G->file_list.count);
   return G->file_list.count;
 }
 
 int ReadDir(const char* dir, const char* extensions, GlobalData* G) {
-  (void)dir;
-  (void)extensions;
-  (void)G;
-  return 1;
+  if (!dir) return 0;
+  Walk w;
+  w.G = G;
+  w.extensions = SplitPieces(extensions ? extensions : "", " .,*\t\r\n");
+  if (G->exclude_dirs_flag) w.excluded = SplitPieces(G->excluded_dirs, " \t,");
+  w.path = dir;
+  if (IsExcluded(w, w.path)) return 1;
+  if (w.path.empty() || w.path.back() != '/') w.path += '/';
+  int fd = OpenAnyLength(w.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(errno), Shown(G, w.path).c_str());
+    return 0;
+  }
+  return WalkOpened(w, fd);
 }
 
 int FilenamePatternMatch(const char* path, GlobalData* G) {
-  (void)path;
-  (void)G;
-  return 0;
+  if (!G->pattern_filter_flag || !path) return 0;
+  std::string text(path);
+  if (!G->case_sensitive_names) {
+    for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  }
+  return ForEachPiece(G->pattern_filter, ",\t\r\n",
+                      [&](std::string_view piece) { return text.find(piece) != std::string::npos; })
+             ? 1
+             : 0;
 }
 
 const char* ExpandEnvarString(FILE* msg, const char* line, std::string& result, GlobalData* G) {
-  (void)msg;
-  (void)G;
-  result = line ? line : "";
-  return line;
+  result.clear();
+  if (!line) return line;
+  // One scan from left to right: a value put in is never searched again.
+  std::string_view rest(line);
+  bool expanded = false;
+  bool failed = false;
+  for (;;) {
+    size_t open = rest.find('%');
+    size_t close = open == std::string_view::npos ? open : rest.find('%', open + 1);
+    if (close == std::string_view::npos || close == open + 1) break;
+    const std::string name(rest.substr(open + 1, close - open - 1));
+    const char* value = getenv(name.c_str());
+    if (!value) {
+      fprintf(msg,
+              "  Error: Expanding environment variable from -F file.\n"
+              "         Environment Variable: %s does not exist\n\n",
+              Shown(G, name).c_str());
+      failed = true;
+      break;
+    }
+    result.append(rest.substr(0, open));
+    result.append(value);
+    rest.remove_prefix(close + 1);
+    expanded = true;
+  }
+  result.append(rest);
+  if (!expanded) return line;
+  if (G->list_files_flag && !failed) ExpandedLineNote(msg, result, rest, G);
+  return result.c_str();
 }
 
 void SetFileDateSize(const char* path, GlobalData* G) {
-  (void)path;
-  G->file_size = 0;
-  G->file_mtime = 0;
+  struct stat st;
+  if (path && stat(path, &st) == 0) {
+    StoreStat(&st, G);
+    return;
+  }
+  if (path && errno == ENAMETOOLONG) {
+    std::string leaf;
+    int parent = OpenLongPathParent(path, &leaf);
+    if (parent >= 0) {
+      int r = fstatat(parent, leaf.c_str(), &st, 0);
+      close(parent);
+      if (r == 0) {
+        StoreStat(&st, G);
+        return;
+      }
+    }
+  }
+  StoreStat(nullptr, G);
 }
 
 void FileShow(void* rec, GlobalData* G) {
-  (void)G;
-  fprintf(gTVKOUT, "%s\n", static_cast<FileData*>(rec)->name);
+  auto* f = static_cast<FileData*>(rec);
+  if (!f || !f->name) return;
+  fprintf(gTVKOUT, "%s\n", Shown(G, f->name).c_str());
 }

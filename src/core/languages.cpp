@@ -1,36 +1,207 @@
-// Language registry and file types.
+// Language registry and file types: the language records, the list of all
+// allowed extensions, the extension of a file name and its language.
+#include <strings.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+
 #include "core/core.h"
 
-void RegisterBuiltinLanguages(GlobalData* G) { (void)G; }
+namespace {
 
-void RebuildAllowedExtensions(GlobalData* G) { (void)G; }
+constexpr size_t kListCut = 254;        // an extension list is read up to this length
+constexpr size_t kExtensionCut = 254;   // the longest extension kept
+constexpr size_t kAllowedCut = 2047;    // the longest allowed_extensions text
+
+// The built-in records, in registry order, with the field their list comes from.
+struct BuiltinLanguage {
+  const char* name;
+  std::string GlobalData::*extensions;
+};
+constexpr BuiltinLanguage kBuiltins[] = {
+    {"Other", &GlobalData::other_extensions},
+    {"C", &GlobalData::c_extensions},
+    {"C Header", &GlobalData::c_header_extensions},
+    {"C++", &GlobalData::cpp_extensions},
+    {"C++ Header", &GlobalData::cpp_header_extensions},
+    {"Java", &GlobalData::java_extensions},
+    {"C#", &GlobalData::csharp_extensions},
+};
+
+// What a classified name sets: the language flag and the file count, by id.
+// Ids above the table are Other. A C header's second flag (C or C++) is added
+// by WhichFile.
+struct LanguageEffect {
+  int GlobalData::*flag;
+  int GlobalData::*count;
+};
+constexpr LanguageEffect kEffects[] = {
+    {&GlobalData::lang_other, &GlobalData::other_file_count},
+    {&GlobalData::lang_c, &GlobalData::c_file_count},
+    {&GlobalData::lang_header, &GlobalData::c_header_file_count},
+    {&GlobalData::lang_cpp, &GlobalData::cpp_file_count},
+    {&GlobalData::lang_cpp, &GlobalData::cpp_header_file_count},
+    {&GlobalData::lang_java, &GlobalData::java_file_count},
+    {&GlobalData::lang_csharp, &GlobalData::csharp_file_count},
+};
+constexpr int kCHeaderId = 2;
+
+// Extension lists are split at blanks, tabs and commas.
+constexpr char kListSeparators[] = " \t,";
+
+bool SameExtension(std::string_view a, std::string_view b, bool exact) {
+  if (a.size() != b.size()) return false;
+  return exact ? a == b : strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Stores the pieces of a list into the record's slots from slot 0 and empties
+// the slots after them; returns the number of pieces. Each piece beyond the
+// last slot is reported and dropped.
+int StoreExtensions(Ulpi* rec, const char* list) {
+  std::string_view text(list);
+  if (text.size() > kListCut) text = text.substr(0, kListCut);
+  int pieces = 0;
+  ForEachPiece(text, kListSeparators, [&](std::string_view piece) {
+    if (pieces < kUlpiExtensions) {
+      rec->extensions[static_cast<size_t>(pieces)].assign(piece);
+    } else {
+      fputs("\n  Error: Max ULPI extensions reached\n", gTVKOUT);
+    }
+    pieces++;
+    return false;
+  });
+  int stored = pieces < kUlpiExtensions ? pieces : kUlpiExtensions;
+  for (int k = stored; k < kUlpiExtensions; k++) rec->extensions[static_cast<size_t>(k)].clear();
+  rec->extension_count = stored;
+  return pieces;
+}
+
+// Adds one record to the registry.
+void RegisterLanguage(GlobalData* G, const char* name, const std::string& list) {
+  Ulpi* rec = new (std::nothrow) Ulpi{};
+  if (!rec) {
+    fputs("\n  Error: ULPI memory allocation error\n", gTVKOUT);
+    return;
+  }
+  G->ulpi_last += 1;
+  if (G->ulpi_last > kMaxUlpi - 1) {
+    fputs("\n  Error: Max Universal Language PlugIn reached\n", gTVKOUT);
+    G->ulpi_last = kMaxUlpi - 1;
+    delete rec;
+    return;
+  }
+  G->ulpi[static_cast<size_t>(G->ulpi_last)] = rec;
+  rec->id = G->ulpi_last;
+  strncpy(rec->name, name, sizeof rec->name - 1);
+  StoreExtensions(rec, list.c_str());
+  G->ulpi_current = G->ulpi_last;
+}
+
+}  // namespace
+
+void RegisterBuiltinLanguages(GlobalData* G) {
+  for (const BuiltinLanguage& b : kBuiltins) RegisterLanguage(G, b.name, G->*b.extensions);
+}
+
+void RebuildAllowedExtensions(GlobalData* G) {
+  std::string& out = G->allowed_extensions;
+  out.clear();
+  for (const Ulpi* rec : G->ulpi) {
+    if (!rec) break;
+    for (const std::string& ext : rec->extensions) {
+      if (ext.empty()) break;
+      if (out.size() + ext.size() + 1 > kAllowedCut + 1) continue;  // would not fit
+      out += ext;
+      out += ',';
+    }
+  }
+  if (!out.empty()) out.pop_back();
+}
 
 int parseUlpiExtensions(Ulpi* rec, const char* list, GlobalData* G) {
-  (void)rec;
-  (void)list;
   (void)G;
-  return -1;
+  if (!rec || !list) return -1;
+  std::string_view text(list);
+  if (text.size() > kListCut) text = text.substr(0, kListCut);
+  if (!ForEachPiece(text, kListSeparators, [](std::string_view) { return true; })) return -1;
+  return StoreExtensions(rec, list) - 1;
 }
 
 const char* getExtension(const char* name, GlobalData* G) {
-  (void)name;
-  (void)G;
-  return nullptr;
+  G->file_ext.clear();
+  if (!name) return nullptr;
+  const char* at = strrchr(name, '@');
+  const char* ext = nullptr;  // start of the extension
+  size_t len = 0;
+  if (!at || at == name || at[-1] != '@') {
+    const char* dot = strrchr(name, '.');
+    if (!dot) return nullptr;
+    ext = dot + 1;
+    len = strlen(ext);
+  } else {
+    // A version-extended path: name "@@" version.
+    const char* marks = at - 1;
+    if (marks - name < 2) return nullptr;
+    const char* c = marks - 1;
+    if (*c == '.') {
+      ext = marks;
+      len = 0;
+    } else if (*c == '\\' || *c == '/') {
+      return nullptr;
+    } else {
+      const char* p = c;
+      while (p > name && *p != '.' && *p != '/' && *p != '\\') p--;
+      if (*p != '.') return nullptr;
+      ext = p + 1;
+      len = static_cast<size_t>(marks - ext);
+    }
+  }
+  G->file_ext.assign(ext, len < kExtensionCut ? len : kExtensionCut);
+  if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: File Extension: %s\n\n", G->file_ext.c_str());
+  return G->file_ext.c_str();
 }
 
 int WhichFile(const char* name, GlobalData* G, int count) {
-  (void)name;
-  (void)count;
+  G->lang_c = G->lang_cpp = G->lang_java = G->lang_csharp = G->lang_header = G->lang_other = 0;
+  const char* ext = getExtension(name, G);
   G->ulpi_current = -1;
+  if (!ext) return -1;
+  const std::string_view want(ext);
+  const bool exact = G->case_sensitive_names != 0;
+  for (const Ulpi* rec : G->ulpi) {
+    if (!rec) break;
+    for (const std::string& have : rec->extensions) {
+      if (have.empty()) break;
+      if (!SameExtension(have, want, exact)) continue;
+      const int id = rec->id;
+      const LanguageEffect& e = kEffects[id >= 0 && id < 7 ? id : 0];
+      G->ulpi_current = id;
+      G->*e.flag = 1;
+      if (id == kCHeaderId) (G->c_headers_as_cpp ? G->lang_cpp : G->lang_c) = 1;
+      if (count) G->*e.count += 1;
+      return id;
+    }
+  }
   return -1;
 }
 
 int valid_ext(const char* ext, const char* list, int case_sensitive, GlobalData* G) {
-  (void)ext;
-  (void)list;
-  (void)case_sensitive;
-  (void)G;
-  return 1;
+  if (!G->validate_extensions) return 1;
+  if (!ext || !list) return 0;
+  const std::string_view want(ext);
+  return ForEachPiece(list, kListSeparators, [&](std::string_view piece) {
+           return SameExtension(piece, want, case_sensitive != 0);
+         })
+             ? 1
+             : 0;
 }
 
-void clearUlpi(GlobalData* G) { (void)G; }
+void clearUlpi(GlobalData* G) {
+  for (Ulpi*& rec : G->ulpi) {
+    delete rec;
+    rec = nullptr;
+  }
+  G->ulpi_last = -1;
+}

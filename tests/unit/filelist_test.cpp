@@ -1,0 +1,684 @@
+// File list: arguments, list file, directory walk and the listing mode.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "filelist_support.h"
+
+namespace {
+
+using tvktest::Names;
+using tvktest::NewRegistry;
+using tvktest::ReportCapture;
+using tvktest::ScratchDir;
+
+const std::string kValidTypes = "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs";
+
+std::string Refused(const std::string& path) {
+  return "\n  Error: " + path + " - Not a valid file type for TVK\n         Valid types: " +
+         kValidTypes + "\n";
+}
+
+// Runs BuildFileList over arguments (argv[0] is the command).
+int BuildFromArgs(GlobalData* G, std::vector<std::string>& args) {
+  static std::vector<char*> argv;
+  argv.clear();
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  G->argc = static_cast<int>(args.size());
+  G->argv = argv.data();
+  return BuildFileList(1, G);
+}
+
+void SetMtime(const std::string& path, time_t t) {
+  struct timeval tv[2] = {{t, 0}, {t, 0}};
+  utimes(path.c_str(), tv);
+}
+
+// ---- Arguments ----
+
+TEST(FileList, ArgumentsHeadersFirstAndRefusedTypes) {
+  ScratchDir d;
+  std::string a = d.File("a.c", "int a;\n"), b = d.File("b.h", "#x\n"), c = d.File("c.txt");
+  SetMtime(a, 981173106);
+  auto G = NewRegistry();
+  std::vector<std::string> args = {"tvk", a, b, c};
+  ReportCapture out;
+  EXPECT_EQ(BuildFromArgs(G.get(), args), 2);
+  EXPECT_EQ(out.Take(), Refused(c));
+  EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{b, a}));
+  EXPECT_EQ(G->header_list.count, 0);
+  EXPECT_EQ(G->source_list.count, 0);
+  EXPECT_EQ(G->header_list.head, nullptr);
+  EXPECT_EQ(G->source_list.head, nullptr);
+  auto* rec = static_cast<FileData*>(G->file_list.tail->data);
+  EXPECT_EQ(rec->size, 7);
+  EXPECT_EQ(rec->date, 981173106);
+  EXPECT_EQ(rec->language, -1);  // set when the driver processes the file
+}
+
+TEST(FileList, ArgumentsWithoutValidationTakeAnyExtension) {
+  ScratchDir d;
+  std::string a = d.File("a.c"), b = d.File("b.h"), c = d.File("c.txt");
+  auto G = NewRegistry();
+  G->validate_extensions = 0;
+  std::vector<std::string> args = {"tvk", a, b, c};
+  ReportCapture out;
+  EXPECT_EQ(BuildFromArgs(G.get(), args), 3);
+  EXPECT_EQ(out.Take(), "");
+  EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{b, a, c}));
+}
+
+TEST(FileList, ArgumentsSkippedSilently) {
+  ScratchDir d;
+  auto G = NewRegistry();
+  G->output_file = d / "report.txt";
+  G->pattern_filter_flag = 1;
+  G->pattern_filter = "GEN_,old/";
+  std::vector<std::string> args = {"tvk",        d / "report.txt", d / "Makefile",
+                                   d / "gen_x.c", d / "Old/y.c",   d / "missing.c"};
+  ReportCapture out;
+  EXPECT_EQ(BuildFromArgs(G.get(), args), 1);
+  EXPECT_EQ(out.Take(), "");  // the -O file, no extension, filtered: no message
+  EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{d / "missing.c"}));
+  auto* rec = static_cast<FileData*>(G->file_list.head->data);
+  EXPECT_EQ(rec->size, 0);  // no status: size and date 0
+  EXPECT_EQ(rec->date, 0);
+  EXPECT_EQ(G->pattern_filter, "gen_,old/");  // lower-cased in place
+}
+
+TEST(FileList, ArgumentCaseFollowsTheSetting) {
+  auto G = NewRegistry();
+  std::vector<std::string> args = {"tvk", "MAIN.C", "x.JAVA"};
+  ReportCapture out;
+  EXPECT_EQ(BuildFromArgs(G.get(), args), 2);
+  EXPECT_EQ(out.Take(), "");
+  auto S = NewRegistry();
+  S->case_sensitive_names = 1;
+  std::vector<std::string> args2 = {"tvk", "MAIN.C", "x.JAVA"};
+  EXPECT_EQ(BuildFromArgs(S.get(), args2), 0);
+  EXPECT_EQ(out.Take(), Refused("MAIN.C") + Refused("x.JAVA"));
+}
+
+TEST(FileList, SortByNameWithinEachGroup) {
+  std::vector<std::string> names = {"z.c", "y.h", "a.c", "b.hpp", "m.java", "c.H"};
+  auto G = NewRegistry();
+  std::vector<std::string> args = {"tvk"};
+  args.insert(args.end(), names.begin(), names.end());
+  BuildFromArgs(G.get(), args);
+  EXPECT_EQ(Names(G->file_list),
+            (std::vector<std::string>{"y.h", "b.hpp", "c.H", "z.c", "a.c", "m.java"}));
+  auto S = NewRegistry();
+  S->sort_files_flag = 1;
+  std::vector<std::string> args2 = {"tvk"};
+  args2.insert(args2.end(), names.begin(), names.end());
+  EXPECT_EQ(BuildFromArgs(S.get(), args2), 6);
+  EXPECT_EQ(Names(S->file_list),
+            (std::vector<std::string>{"b.hpp", "c.H", "y.h", "a.c", "m.java", "z.c"}));
+  EXPECT_EQ(S->header_list.count + S->source_list.count, 0);
+}
+
+// ---- Pattern filter ----
+
+TEST(FileList, FilenamePatternMatch) {
+  struct Case {
+    const char* filter;
+    int case_sensitive;
+    const char* path;
+    int want;
+  } cases[] = {
+      {"test", 0, "src/Test/a.c", 1},     {"test", 1, "src/Test/a.c", 0},
+      {"Test", 1, "src/Test/a.c", 1},     {"gen,old", 0, "x/old.c", 1},
+      {"gen,,old", 0, "x/new.c", 0},      // empty pieces match nothing
+      {"a b", 0, "x/a b.c", 1},           // a blank belongs to the piece
+      {"a b", 0, "x/ab.c", 0},            {"\tzz\r\n", 0, "x/zz.c", 1},
+  };
+  for (const Case& c : cases) {
+    auto G = NewRegistry();
+    G->pattern_filter_flag = 1;
+    G->pattern_filter = c.filter;
+    G->case_sensitive_names = c.case_sensitive;
+    EXPECT_EQ(FilenamePatternMatch(c.path, G.get()), c.want) << c.filter << " / " << c.path;
+  }
+  auto G = NewRegistry();
+  G->pattern_filter = "a";
+  EXPECT_EQ(FilenamePatternMatch("a.c", G.get()), 0);  // filter off
+}
+
+// ---- Environment references ----
+
+TEST(FileList, ExpandEnvarString) {
+  setenv("TVKT_A", "aa", 1);
+  setenv("TVKT_B", "bb", 1);
+  setenv("TVKT_PCT", "%TVKT_A%", 1);
+  setenv("TVKT_SELF", "%TVKT_SELF%%TVKT_SELF%", 1);
+  unsetenv("TVKT_NONE");
+  const std::string missing =
+      "  Error: Expanding environment variable from -F file.\n"
+      "         Environment Variable: TVKT_NONE does not exist\n\n";
+  struct Case {
+    const char* line;
+    const char* want;
+    bool message;
+  } cases[] = {
+      {"plain/a.c", "plain/a.c", false},
+      {"%TVKT_A%/x.c", "aa/x.c", false},
+      {"%TVKT_A%%TVKT_B%/x.c", "aabb/x.c", false},
+      {"p/%TVKT_A%/q/%TVKT_B%.c", "p/aa/q/bb.c", false},
+      {"%%TVKT_A%", "%%TVKT_A%", false},           // an empty name stops expansion
+      {"%TVKT_A%/%%/x", "aa/%%/x", false},
+      {"50% done.c", "50% done.c", false},
+      {"%TVKT_PCT%/x.c", "%TVKT_A%/x.c", false},   // a value is not searched again
+      {"%TVKT_SELF%.c", "%TVKT_SELF%%TVKT_SELF%.c", false},
+      {"%TVKT_NONE%/x.c", "%TVKT_NONE%/x.c", true},
+      {"%TVKT_A%/%TVKT_NONE%/x.c", "aa/%TVKT_NONE%/x.c", true},
+  };
+  auto G = NewRegistry();
+  ReportCapture out;
+  for (const Case& c : cases) {
+    std::string result;
+    const char* got = ExpandEnvarString(gTVKOUT, c.line, result, G.get());
+    EXPECT_STREQ(got, c.want) << c.line;
+    EXPECT_EQ(out.Take(), c.message ? missing : "") << c.line;
+  }
+  // A long value is put in whole.
+  std::string big(100000, 'v');
+  setenv("TVKT_BIG", big.c_str(), 1);
+  std::string result;
+  EXPECT_EQ(std::string(ExpandEnvarString(gTVKOUT, "%TVKT_BIG%/a.c", result, G.get())),
+            big + "/a.c");
+  // With the listing switch the expanded line is shown.
+  G->list_files_flag = 1;
+  ExpandEnvarString(gTVKOUT, "%TVKT_A%/x.c", result, G.get());
+  EXPECT_EQ(out.Take(), "  -F Expanded File Line: aa/x.c\n\n");
+  ExpandEnvarString(gTVKOUT, "%TVKT_A%/x%.c", result, G.get());
+  EXPECT_EQ(out.Take(), "  -F Expanded Line: aa/x%.c\n\n");
+  ExpandEnvarString(gTVKOUT, "none.c", result, G.get());
+  EXPECT_EQ(out.Take(), "");
+}
+
+// ---- Directory walk ----
+
+// The files a plain readdir walk finds under dir whose extension is in exts,
+// in the order the system gives the entries: what ReadDir must list, grouped
+// into headers then sources.
+std::vector<std::string> ReferenceWalk(const std::string& dir, const std::vector<std::string>& exts,
+                                       bool recurse) {
+  std::vector<std::string> headers, sources;
+  std::vector<std::string> stack_paths;
+  struct Local {
+    static void Go(const std::string& d, const std::vector<std::string>& exts, bool recurse,
+                   std::vector<std::string>& h, std::vector<std::string>& s) {
+      DIR* dp = opendir(d.c_str());
+      if (!dp) return;
+      while (struct dirent* e = readdir(dp)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        std::string path = d + "/" + name;
+        if (e->d_type == DT_DIR) {
+          if (recurse) Go(path, exts, recurse, h, s);
+          continue;
+        }
+        size_t dot = path.rfind('.');
+        if (dot == std::string::npos) continue;
+        std::string ext = path.substr(dot + 1);
+        if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
+        (ext[0] == 'h' || ext[0] == 'H' ? h : s).push_back(path);
+      }
+      closedir(dp);
+    }
+  };
+  Local::Go(dir, exts, recurse, headers, sources);
+  headers.insert(headers.end(), sources.begin(), sources.end());
+  return headers;
+}
+
+void MakeTree(const ScratchDir& d) {
+  d.File("src/a.c", "abc\n");
+  d.File("src/b.h");
+  d.File("src/Main.C");        // "C" is neither "c" nor "CC" in exact case
+  d.File("src/notes.txt");
+  d.File("src/.hidden.c");     // dot names are taken like any other
+  d.File("src/sub/c.c");
+  d.File("src/sub/d.hpp");
+  d.File("src/sub/deep/e.h");
+  d.File("src/CVS/f.c");
+  d.File("src/dir.c/g.txt");   // a directory with a matching extension
+  d.Dir("src/empty");
+}
+
+TEST(FileList, WalkTakesMatchingFilesInDirectoryOrder) {
+  ScratchDir d;
+  MakeTree(d);
+  auto G = NewRegistry();
+  ReportCapture out;
+  EXPECT_EQ(ReadDir((d / "src").c_str(), "c,h", G.get()), 1);
+  LlistSplice(&G->file_list, &G->header_list);
+  LlistSplice(&G->file_list, &G->source_list);
+  EXPECT_EQ(out.Take(), "");
+  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d / "src", {"c", "h"}, true));
+  EXPECT_EQ(G->file_list.count, 6);  // a.c b.h .hidden.c c.c e.h CVS/f.c
+  for (LlistNode* n = G->file_list.head; n; n = n->next) {
+    auto* f = static_cast<FileData*>(n->data);
+    if (std::string(f->name) == d / "src/a.c") {
+      EXPECT_EQ(f->size, 4);
+    }
+  }
+}
+
+TEST(FileList, WalkExtensionListForms) {
+  ScratchDir d;
+  MakeTree(d);
+  for (const char* list : {"*.c,*.h", " .c\t.h\r\n", "c, h"}) {
+    auto G = NewRegistry();
+    ReadDir((d / "src").c_str(), list, G.get());
+    EXPECT_EQ(G->header_list.count + G->source_list.count, 6) << list;
+  }
+  auto G = NewRegistry();
+  ReadDir((d / "src").c_str(), "C,hpp", G.get());
+  EXPECT_EQ(Names(G->source_list), (std::vector<std::string>{d / "src/Main.C"}));
+  EXPECT_EQ(Names(G->header_list), (std::vector<std::string>{d / "src/sub/d.hpp"}));
+}
+
+TEST(FileList, WalkWithoutRecursion) {
+  ScratchDir d;
+  MakeTree(d);
+  auto G = NewRegistry();
+  G->no_recursion_flag = 1;
+  EXPECT_EQ(ReadDir((d / "src/").c_str(), "c,h", G.get()), 1);
+  LlistSplice(&G->file_list, &G->header_list);
+  LlistSplice(&G->file_list, &G->source_list);
+  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d / "src", {"c", "h"}, false));
+  EXPECT_EQ(G->file_list.count, 3);
+}
+
+TEST(FileList, ExcludedDirectoriesByLastComponent) {
+  ScratchDir d;
+  MakeTree(d);
+  auto count = [&](int exclude, int case_sensitive, const std::string& names, const char* top) {
+    auto G = NewRegistry();
+    G->exclude_dirs_flag = exclude;
+    G->case_sensitive_names = case_sensitive;
+    G->excluded_dirs = names;
+    EXPECT_EQ(ReadDir((d / top).c_str(), "c,h", G.get()), 1);
+    return G->header_list.count + G->source_list.count;
+  };
+  EXPECT_EQ(count(0, 0, "sccs,cvs,rcs,svn", "src"), 6);
+  EXPECT_EQ(count(1, 0, "sccs,cvs,rcs,svn", "src"), 5);  // CVS not entered
+  EXPECT_EQ(count(1, 1, "sccs,cvs,rcs,svn", "src"), 6);  // exact case: "CVS" is not "cvs"
+  EXPECT_EQ(count(1, 0, "sub", "src"), 4);               // sub and everything below it
+  EXPECT_EQ(count(1, 0, "src", "src"), 0);               // the start directory itself
+  EXPECT_EQ(count(1, 0, "src", "src/"), 0);
+  EXPECT_EQ(count(1, 0, "sr", "src"), 6);                // whole names only
+}
+
+TEST(FileList, WalkPatternFilter) {
+  ScratchDir d;
+  MakeTree(d);
+  auto G = NewRegistry();
+  G->pattern_filter_flag = 1;
+  G->pattern_filter = "/sub/";
+  ReadDir((d / "src").c_str(), "c,h", G.get());
+  EXPECT_EQ(G->header_list.count + G->source_list.count, 4);  // sub/c.c and sub/deep/e.h filtered
+}
+
+TEST(FileList, SymbolicLinkCyclesEnd) {
+  ScratchDir d;
+  d.File("top/a.c");
+  d.File("top/inner/b.c");
+  ASSERT_EQ(symlink(".", (d / "top/self").c_str()), 0);
+  ASSERT_EQ(symlink("..", (d / "top/inner/up").c_str()), 0);
+  ASSERT_EQ(symlink("../..", (d / "top/inner/upup").c_str()), 0);  // leaves the walked tree
+  auto G = NewRegistry();
+  ReportCapture out;
+  EXPECT_EQ(ReadDir((d / "top").c_str(), "c", G.get()), 1);
+  EXPECT_EQ(out.Take(), "");
+  std::vector<std::string> got = Names(G->source_list);
+  std::sort(got.begin(), got.end());
+  // upup leads to the scratch directory, above the start: walked once, and
+  // its way back into top is cut, as top is on the path.
+  EXPECT_EQ(got, (std::vector<std::string>{d / "top/a.c", d / "top/inner/b.c"}));
+}
+
+TEST(FileList, LinksToDirectoriesAndFiles) {
+  ScratchDir d;
+  d.File("lib/x.c");
+  d.File("top/a.c");
+  ASSERT_EQ(symlink((d / "lib").c_str(), (d / "top/lib").c_str()), 0);
+  ASSERT_EQ(symlink((d / "top/a.c").c_str(), (d / "top/alias.c").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (d / "top/dangling.c").c_str()), 0);
+  auto G = NewRegistry();
+  ReadDir((d / "top").c_str(), "c", G.get());
+  std::vector<std::string> got = Names(G->source_list);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{d / "top/a.c", d / "top/alias.c", d / "top/dangling.c",
+                                           d / "top/lib/x.c"}));
+}
+
+TEST(FileList, MissingDirectoryOpenDirError) {
+  ScratchDir d;
+  auto G = NewRegistry();
+  ReportCapture out;
+  EXPECT_EQ(ReadDir((d / "nope").c_str(), "c", G.get()), 0);
+  EXPECT_EQ(out.Take(), "  Open Dir Error: No such file or directory : " + d / "nope/" + "\n");
+}
+
+// Runs fn in a child process without the rights of root (so a directory of
+// mode 000 cannot be read), its report stream sent to out_path; the child's
+// exit status is fn's result.
+void RunUnprivileged(const std::string& out_path, int (*fn)(void*), void* arg) {
+  FILE* f = fopen(out_path.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    gTVKOUT = f;
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+    int r = fn(arg);
+    fflush(gTVKOUT);
+    _exit(r);
+  }
+  fclose(f);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 99) << "cannot drop root rights";
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "ReadDir reported success";
+}
+
+TEST(FileList, UnreadableDirectoryStopsTheWalk) {
+  ScratchDir d;
+  d.File("top/sub/locked/x.c");
+  d.File("top/sub/y.c");
+  chmod((d / "top/sub/locked").c_str(), 0);
+  static std::string top;
+  top = d / "top";
+  std::string out = d / "out.txt";
+  RunUnprivileged(out, [](void*) -> int {
+    auto G = NewRegistry();
+    return ReadDir(top.c_str(), "c", G.get()) == 0 ? 0 : 1;
+  }, nullptr);
+  EXPECT_EQ(testfiles::ReadFile(out), "  Open Dir Error: Permission denied : " + d / "top/sub/locked/" +
+                              "\n  Read Dir Error: Permission denied : " + d / "top/sub/locked" +
+                              "\n  Read Dir Error: Permission denied : " + d / "top/sub" + "\n");
+}
+
+TEST(FileList, PathLongerThan4096Characters) {
+  ScratchDir d;
+  const std::string part(200, 'd');
+  int fd = open(d.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(fd, 0);
+  std::string path = d / "long";
+  mkdir(path.c_str(), 0755);
+  int cur = openat(fd, "long", O_RDONLY | O_DIRECTORY);
+  close(fd);
+  for (int i = 0; i < 25; i++) {
+    ASSERT_EQ(mkdirat(cur, part.c_str(), 0755), 0);
+    int next = openat(cur, part.c_str(), O_RDONLY | O_DIRECTORY);
+    close(cur);
+    cur = next;
+    path += "/" + part;
+  }
+  int file = openat(cur, "deep.c", O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(write(file, "int x;\n", 7), 7);
+  close(file);
+  close(cur);
+  path += "/deep.c";
+  ASSERT_GT(path.size(), 5000u);
+
+  auto G = NewRegistry();
+  ReportCapture out;
+  EXPECT_EQ(ReadDir((d / "long").c_str(), "c", G.get()), 1);
+  EXPECT_EQ(out.Take(), "");
+  ASSERT_EQ(G->source_list.count, 1);
+  auto* rec = static_cast<FileData*>(G->source_list.head->data);
+  EXPECT_EQ(std::string(rec->name), path);
+  EXPECT_EQ(rec->size, 7);
+
+  // The long path named directly: its status is still read, and a walk from
+  // a directory deep in it works.
+  SetFileDateSize(path.c_str(), G.get());
+  EXPECT_EQ(G->file_size, 7u);
+  std::string dir = path.substr(0, path.rfind('/'));
+  auto H = NewRegistry();
+  EXPECT_EQ(ReadDir(dir.c_str(), "c", H.get()), 1);
+  EXPECT_EQ(Names(H->source_list), (std::vector<std::string>{path}));
+}
+
+// ---- List file ----
+
+struct ListFileRun {
+  tvktest::Context G = NewRegistry();
+  ReportCapture out;
+  std::string text;
+
+  int Run(const std::string& content) {
+    G->list_input_flag = 1;
+    G->list_file = fmemopen(const_cast<char*>(content.data()), content.size(), "rb");
+    int n = BuildFileList(1, G.get());
+    fclose(G->list_file);
+    G->list_file = nullptr;
+    text = out.Take();
+    return n;
+  }
+};
+
+std::vector<std::string> DirRecords(const GlobalData* G) {
+  std::vector<std::string> out;
+  for (LlistNode* n = G->dir_metrics_list.head; n; n = n->next) {
+    out.emplace_back(static_cast<NodeData*>(n->data)->name);
+  }
+  return out;
+}
+
+TEST(FileList, ListFileLines) {
+  ScratchDir d;
+  d.File("one.c", "12345\n");
+  d.File("two.h");
+  d.File("three.c");
+  d.File("my dir/m.cpp");
+  d.File("my dir/m.h");
+  d.File("my dir/m.c");          // not in that line's list
+  d.File("my dir/sub/n.cpp");    // below: not read with -n
+  d.File("tree/t.c");
+  d.File("tree/sub/u.c");
+  d.File("last.c");
+  setenv("TVKT_ROOT", d.path().c_str(), 1);
+  unsetenv("TVKT_NONE");
+  setenv("TVKT_PCT", "%TVKT_ROOT%", 1);
+  const std::string root = d.path();
+  std::string list =
+      "# a comment\r\n"
+      "\r\n"
+      "   \t  \r\n"
+      "   " + root + "/one.c\r\n"
+      "\t" + root + "/two.h   \r\n"
+      "-n h,cpp \"" + root + "/my dir\"\r\n"
+      "%TVKT_ROOT%/three.c\r\n"
+      "-R c " + root + "/tree/\r\n"
+      "  # indented comment\r\n"
+      + root + "/bad.txt\r\n"
+      "-r src\r\n"
+      "%TVKT_NONE%/four.c\r\n"
+      "%TVKT_PCT%/five.c\r\n"
+      + root + "/last.c";
+  ListFileRun r;
+  int n = r.Run(list);
+  EXPECT_EQ(r.text, Refused(root + "/bad.txt") +
+                        "\n  Error: Malformed directory entry line in file.\n"
+                        "         Format: -r\"c,h,cpp d:\\proj\\src\"\n"
+                        "         Read  : -r src\n\n"
+                        "  Error: Expanding environment variable from -F file.\n"
+                        "         Environment Variable: TVKT_NONE does not exist\n\n");
+  std::vector<std::string> got = Names(r.G->file_list);
+  std::vector<std::string> want = {root + "/two.h", root + "/my dir/m.h", root + "/one.c",
+                                    root + "/my dir/m.cpp", root + "/three.c"};
+  std::vector<std::string> tree = ReferenceWalk(root + "/tree", {"c"}, true);
+  want.insert(want.end(), tree.begin(), tree.end());
+  want.push_back("%TVKT_NONE%/four.c");   // used unexpanded
+  want.push_back("%TVKT_ROOT%/five.c");   // the value is not expanded again
+  want.push_back(root + "/last.c");       // a last line without a line end
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(n, 10);
+  EXPECT_EQ(static_cast<FileData*>(r.G->file_list.tail->prev->prev->data)->size, 0);  // four.c
+  EXPECT_EQ(DirRecords(r.G.get()), (std::vector<std::string>{root + "/my dir", root + "/tree"}));
+  EXPECT_EQ(r.G->no_recursion_flag, 0);  // set by the last directory line
+}
+
+TEST(FileList, ListFileOrderMessagesInLineOrder) {
+  // Messages come in the order of the lines.
+  unsetenv("TVKT_NONE");
+  ListFileRun r;
+  r.Run("a.txt\n-x\n%TVKT_NONE%.c\nb.doc\n");
+  EXPECT_EQ(r.text, Refused("a.txt") +
+                        "\n  Error: Malformed directory entry line in file.\n"
+                        "         Format: -r\"c,h,cpp d:\\proj\\src\"\n"
+                        "         Read  : -x\n\n"
+                        "  Error: Expanding environment variable from -F file.\n"
+                        "         Environment Variable: TVKT_NONE does not exist\n\n" +
+                        Refused("b.doc"));
+}
+
+TEST(FileList, ListFileDirectoryLineForms) {
+  ScratchDir d;
+  d.File("s p/a.c");
+  d.File("s p/in/b.c");
+  d.File("plain/c.c");
+  const std::string root = d.path();
+  struct Case {
+    std::string line;
+    int files;
+    std::string record;
+  } cases[] = {
+      {"-r c \"" + root + "/s p\"", 2, root + "/s p"},
+      {"-r c \"" + root + "/s p/\"", 2, root + "/s p"},
+      {"-d c \"" + root + "/s p\"", 1, root + "/s p"},
+      {"-r\tc\t" + root + "/plain", 1, root + "/plain"},
+      {"-r c   " + root + "/plain/", 1, root + "/plain"},
+      {"-r *.c " + root + "/plain", 1, root + "/plain"},
+  };
+  for (const Case& c : cases) {
+    ListFileRun r;
+    EXPECT_EQ(r.Run(c.line + "\n"), c.files) << c.line;
+    EXPECT_EQ(r.text, "") << c.line;
+    EXPECT_EQ(DirRecords(r.G.get()), std::vector<std::string>{c.record}) << c.line;
+  }
+  for (const char* bad : {"-r", "-r c", "-r c \"\"", "-r c   "}) {
+    ListFileRun r;
+    EXPECT_EQ(r.Run(std::string(bad) + "\n"), 0);
+    std::string shown = bad;
+    shown.erase(shown.find_last_not_of(' ') + 1);
+    EXPECT_EQ(r.text, "\n  Error: Malformed directory entry line in file.\n"
+                      "         Format: -r\"c,h,cpp d:\\proj\\src\"\n"
+                      "         Read  : " + shown + "\n\n") << bad;
+    EXPECT_EQ(r.G->dir_metrics_list.count, 0);
+  }
+}
+
+TEST(FileList, ListFileUnreadableDirectoryGoesOn) {
+  ScratchDir d;
+  d.File("ok/a.c");
+  const std::string root = d.path();
+  ListFileRun r;
+  EXPECT_EQ(r.Run("-r c " + root + "/missing\n-r c " + root + "/ok\n"), 1);
+  EXPECT_EQ(r.text, "  Open Dir Error: No such file or directory : " + root + "/missing/\n");
+  EXPECT_EQ(DirRecords(r.G.get()), (std::vector<std::string>{root + "/missing", root + "/ok"}));
+}
+
+TEST(FileList, ListFileLastLineRule) {
+  ListFileRun r;  // a last line without a line end beginning with a control byte is dropped
+  EXPECT_EQ(r.Run("a.c\n\x05" "b.c"), 1);
+  ListFileRun s;
+  EXPECT_EQ(s.Run("a.c\nb.c"), 2);
+}
+
+TEST(FileList, RecursiveModeWalksBaseDir) {
+  ScratchDir d;
+  MakeTree(d);
+  auto G = NewRegistry();
+  G->recursive_flag = 1;
+  G->base_dir = d / "src";
+  G->allowed_extensions = "c,h";
+  EXPECT_EQ(BuildFileList(1, G.get()), 6);
+  EXPECT_EQ(G->list_file_name, d / "src");
+  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d / "src", {"c", "h"}, true));
+}
+
+// ---- Listing mode ----
+
+struct ListingCase {
+  int html, csv, banner;
+  std::string want_tail;
+};
+
+TEST(FileList, ListingEndsTheRun) {
+  ScratchDir d;
+  std::string a = d.File("a&b.c"), h = d.File("x.h");
+  const std::string rule =
+      "  ____________________________________"
+      "____________________________________\n\n";
+  ListingCase cases[] = {
+      {0, 0, 0, rule},
+      {0, 0, 1, rule + std::string(35, ' ') + "BANNER\n"},
+      {1, 0, 1, rule + "<b>BANNER</b>\n</pre></body></html>"},
+      {1, 0, 0, rule + "</pre></body></html>"},
+      {0, 1, 0, ""},
+      {0, 1, 1, "\nBANNER\n"},
+  };
+  for (const ListingCase& c : cases) {
+    std::string out = d / "listing.txt";
+    auto run = [&]() {
+      auto G = NewRegistry();
+      G->list_files_flag = 1;
+      G->html_flag = c.html;
+      G->csv_flag = c.csv;
+      G->report_header_flag = c.banner;
+      G->report_header_text = "BANNER";
+      G->report_header_html = "<b>BANNER</b>";
+      gTVKOUT = fopen(out.c_str(), "w");
+      std::vector<std::string> args = {"tvk", a, h};
+      BuildFromArgs(G.release(), args);
+      _exit(3);  // not reached
+    };
+    EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+    std::string names = c.html ? d / "x.h" + "\n" + d / "a&amp;b.c" + "\n"
+                               : h + "\n" + a + "\n";
+    EXPECT_EQ(testfiles::ReadFile(out), names + "\n" + c.want_tail) << c.html << c.csv << c.banner;
+  }
+}
+
+TEST(FileList, ListingIsNotActedOnInXml) {
+  auto G = NewRegistry();
+  G->list_files_flag = 1;
+  G->xml_flag = 1;
+  std::vector<std::string> args = {"tvk", "a.c"};
+  ReportCapture out;
+  EXPECT_EQ(BuildFromArgs(G.get(), args), 1);
+  EXPECT_EQ(out.Take(), "");
+}
+
+TEST(FileList, FileShowWritesThePath) {
+  auto G = NewRegistry();
+  FileData f{};
+  char name[] = "dir/<x>.c";
+  f.name = name;
+  ReportCapture out;
+  FileShow(&f, G.get());
+  EXPECT_EQ(out.Take(), "dir/<x>.c\n");
+  G->html_flag = 1;
+  FileShow(&f, G.get());
+  EXPECT_EQ(out.Take(), "dir/&lt;x&gt;.c\n");
+}
+
+}  // namespace
