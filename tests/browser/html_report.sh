@@ -64,20 +64,27 @@ AVERAGES=$(grep '^  Average per File, metric/' "$WORK/report.txt" | head -1)
 TOTAL_FILES=$(grep 'Total File Count' "$WORK/report.txt" | head -1)
 [ -n "$PROJECT_LOC" ] || fail "the text report has no project line counts"
 [ -n "$TOTAL_FILES" ] || fail "the text report has no file counts"
-LOC=$(sed -E 's/^  LOC ([0-9]+).*/\1/' <<<"$PROJECT_LOC")
 NFILES=$(sed -E 's/.*Total File Count[ .]*: *([0-9]+).*/\1/' <<<"$TOTAL_FILES")
-[ "${LOC:-0}" -gt 0 ] 2>/dev/null || fail "the project LOC is not above 0: $PROJECT_LOC"
 [ "${NFILES:-0}" = "${#FILES[@]}" ] || fail "Total File Count $NFILES, expected ${#FILES[@]}"
 
 grep -qxF -- "$PROJECT_LOC" "$WORK/dom.txt" || fail "rendered page lacks: $PROJECT_LOC"
 grep -qxF -- "$AVERAGES" "$WORK/dom.txt" || fail "rendered page lacks: $AVERAGES"
 grep -qF -- "Total File Count ......: $(printf '%10d' "$NFILES")" "$WORK/dom.txt" ||
   fail "rendered page lacks the total file count $NFILES"
-for f in "${FILES[@]:0:3}"; do
-  grep -qxF -- "  File: $f" "$WORK/dom.txt" || fail "rendered page lacks the heading of $f"
-done
+
+# Every file's heading and line counts, in the order of the text report.
+awk '/^  File: /{name=$0} /^  LOC /{if (name != "") {print name; print $0; name=""}}' \
+  "$WORK/report.txt" >"$WORK/file_lines.txt"
+awk '/^  File: /{name=$0} /^  LOC /{if (name != "") {print name; print $0; name=""}}' \
+  "$WORK/dom.txt" >"$WORK/dom_file_lines.txt"
+[ "$(grep -c '^  File: ' "$WORK/file_lines.txt")" = "${#FILES[@]}" ] ||
+  fail "the text report has not one heading per file"
+cmp -s "$WORK/file_lines.txt" "$WORK/dom_file_lines.txt" ||
+  fail "the rendered file headings and line counts differ: $(diff "$WORK/file_lines.txt" "$WORK/dom_file_lines.txt" | head -6)"
+LINES=$(awk '/^  LOC /{s += $NF} END {print s + 0}' "$WORK/file_lines.txt")
+[ "$LINES" -gt 0 ] || fail "the files have no lines"
 
 if [ "$FAIL" = 0 ]; then
-  echo "PASS: ${#FILES[@]} files, LOC $LOC, rendered by $("$CHROMIUM" --version 2>/dev/null | head -1)"
+  echo "PASS: ${#FILES[@]} files, $LINES lines, rendered by $("$CHROMIUM" --version 2>/dev/null | head -1)"
 fi
 exit $FAIL
