@@ -24,7 +24,7 @@ enum CodeClass : unsigned char {
   kTab,      // white space and notice 30
   kInitial,  // may start a keyword when it follows a keyword boundary
   kPunct,    // a handler's character without lexical meaning
-  kLexical,  // '"', '\'', '*', '/'
+  kLexical,  // '"', '\'', '*', '/', and CR and LF: the full step
 };
 
 struct Tables {
@@ -36,7 +36,9 @@ struct Tables {
   constexpr Tables() : code(), boundary(), stop_comment(), stop_string(), stop_char() {
     for (const char* p = "abcdefgimnoprstuvw_"; *p; ++p) code[static_cast<unsigned char>(*p)] = kInitial;
     for (const char* p = "#&|?<=>+-.~@[](),:;{}"; *p; ++p) code[static_cast<unsigned char>(*p)] = kPunct;
-    for (const char* p = "\"'*/"; *p; ++p) code[static_cast<unsigned char>(*p)] = kLexical;
+    // Carriage returns and line feeds inside a line are rare: the full step
+    // keeps them out of the previous significant character.
+    for (const char* p = "\"'*/\r\n"; *p; ++p) code[static_cast<unsigned char>(*p)] = kLexical;
     code[static_cast<unsigned char>(' ')] = kSpace;
     code[static_cast<unsigned char>('\t')] = kTab;
     for (const char* p = " \t;)={}:("; *p; ++p) boundary[static_cast<unsigned char>(*p)] = true;
@@ -68,9 +70,9 @@ void AppendEstring(GlobalData* G, char c) { Append(G->estring, G->esi, c); }
 // The three buffers hold zero bytes beyond their length, so emptying them
 // clears only what the line used.
 void EmptyLineBuffers(GlobalData* G) {
-  memset(G->line_code, 0, static_cast<size_t>(G->line_code_len));
-  memset(G->line_strings, 0, static_cast<size_t>(G->line_strings_len));
-  memset(G->line_comments, 0, static_cast<size_t>(G->line_comments_len));
+  if (G->line_code_len) memset(G->line_code, 0, static_cast<size_t>(G->line_code_len));
+  if (G->line_strings_len) memset(G->line_strings, 0, static_cast<size_t>(G->line_strings_len));
+  if (G->line_comments_len) memset(G->line_comments, 0, static_cast<size_t>(G->line_comments_len));
   G->line_code_len = G->line_strings_len = G->line_comments_len = 0;
 }
 
@@ -395,73 +397,89 @@ inline void ClassifyChar(LineCursor& L, int P, bool loc_chars) {
 // when the state it needs no longer holds. Returns the column reached.
 int CodeLoop(LineCursor& L, int P, GlobalData* G) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(L.line);
+  const int len = L.len;
   const bool dispatch = !G->lang_other;
+  // Kept in locals between handler calls, written back before each call:
+  // byte stores into the buffer may alias any field, so the fields could not
+  // stay in registers.
+  char* const code = G->line_code;
+  int code_len = G->line_code_len;
   int64_t white = 0;
-  int seg = P;  // start of the characters not yet copied into line_code
-  // Copies the pending characters into line_code and settles the previous
-  // significant character and the white-space count before a handler runs.
-  auto sync = [&](int to) {
-    if (to > seg) {
-      AppendRun(G->line_code, G->line_code_len, L.line + seg, to - seg);
-      for (int i = to - 1; i >= seg; i--) {
-        if (Significant(L.line[i])) {
-          L.prev = L.line[i];
-          break;
-        }
-      }
-    }
-    seg = to;
+  char prev = L.prev;
+  bool loc = L.loc;
+  auto sync = [&] {
+    G->line_code_len = code_len;
     G->white_count += white;
     white = 0;
+    L.prev = prev;
   };
-  while (P < L.len) {
-    unsigned char k = kOrdinary;
-    // Identifier characters, digits and blanks; an initial starts a keyword
-    // only after a boundary character.
-    while (P < L.len) {
-      k = kTables.code[s[P]];
-      if (k <= kSpace) {
-        white += k;  // kSpace is 1, kOrdinary 0
-      } else if (k != kInitial || P == 0 || kTables.boundary[s[P - 1]]) {
+  // A character of 33 or more (signed) other than '/' ends the blank state
+  // and makes the line a line of code.
+  auto classify = [&](unsigned char c) {
+    if (static_cast<signed char>(c) < 33) return;
+    if (L.blank) {
+      L.blank = 0;
+      L.first_col = P;
+    }
+    L.loc = 1;
+    loc = true;
+  };
+  while (P < len) {
+    unsigned char c = s[P];
+    unsigned char k = kTables.code[c];
+    // Identifier characters, digits and blanks. An initial starts a keyword
+    // only after a boundary character; inside this loop that is a blank.
+    bool after_boundary = P == 0 || kTables.boundary[s[P - 1]];
+    for (;;) {
+      if (k == kSpace) {
+        white += 1;
+        after_boundary = true;
+      } else if (k == kOrdinary || (k == kInitial && !after_boundary)) {
+        prev = static_cast<char>(c);
+        after_boundary = false;
+        if (!loc) classify(c);
+      } else {
         break;
       }
-      P++;
+      if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+      if (++P >= len) break;
+      c = s[P];
+      k = kTables.code[c];
     }
-    if (P >= L.len) break;
-    if (!L.loc) {
-      for (int i = seg; i < P && !L.loc; i++) ClassifyChar(L, i, true);
-    }
+    if (P >= len || k == kLexical) break;
     if (k == kTab) {
       white += G->tab_width;
+      if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
       P++;
-      sync(P);
+      sync();
       EmitTabNotice(G);
       continue;
     }
-    if (k == kLexical) break;
-    if (!L.loc) ClassifyChar(L, P, true);
+    if (!loc) classify(c);
     if (!dispatch) {
+      if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+      prev = static_cast<char>(c);
       P++;
       continue;
     }
-    sync(P);
+    sync();
     L.pos = P;
     L.next = P + 1;
     Dispatch(L, G);
-    if (L.abort) return L.len;
-    seg = P;  // the handled character goes to line_code after its handlers
-    sync(P + 1);
+    if (L.abort) return len;
+    code_len = G->line_code_len;
+    if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+    prev = static_cast<char>(c);
     if (L.next > P + 1) {
+      sync();
       TakeConsumed(L, P + 1, G);
-      seg = L.next;
+      code_len = G->line_code_len;
+      prev = L.prev;
     }
     P = L.next > P ? L.next : P + 1;
     if (LexicalOpen(G) || G->region_flag || G->notice22_line_start != 0) break;
   }
-  if (!L.loc) {
-    for (int i = seg; i < P && !L.loc; i++) ClassifyChar(L, i, true);
-  }
-  sync(P);
+  sync();
   return P;
 }
 
@@ -601,7 +619,7 @@ bool HasFallThrough(const char* line) {
 
 void Prologue(char* line, int len, GlobalData* G) {
   if (!G->string_continues) {
-    memset(G->estring, 0, static_cast<size_t>(G->esi));
+    if (G->esi) memset(G->estring, 0, static_cast<size_t>(G->esi));
     G->esi = 0;
     G->quote_count = 0;
   }
@@ -626,7 +644,7 @@ void Prologue(char* line, int len, GlobalData* G) {
   if (G->inherit_pending) ContinueBaseList(line, G);
 }
 
-void Epilogue(LineCursor& L, int line_no, GlobalData* G) {
+void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
   const bool comment_line = !L.blank && (L.comment_mark || G->in_line_comment);
   const char letter = LineLetter(L, comment_line, G);
   if (G->deterministic_flag && !G->dif_deterministic_flag) {
@@ -652,9 +670,8 @@ void Epilogue(LineCursor& L, int line_no, GlobalData* G) {
   }
   if (G->extract_comments_flag && comment_line) ExtractComment(G);
   if (L.loc) {
-    size_t n = strnlen(L.line, kMaxChars);
-    memcpy(G->prev_func_name, L.line, n);
-    G->prev_func_name[n] = '\0';
+    memcpy(G->prev_func_name, L.line, static_cast<size_t>(raw_len));
+    G->prev_func_name[raw_len] = '\0';
   }
   if (L.prev != '\\') {
     if (G->macro_call_flag) {
@@ -678,7 +695,8 @@ void Epilogue(LineCursor& L, int line_no, GlobalData* G) {
 template <bool kFast>
 int ParseLineWith(char* line, int line_no, GlobalData* G) {
   if (!line || !G) return -1;
-  int len = static_cast<int>(strnlen(line, kMaxChars));
+  const int raw_len = static_cast<int>(strnlen(line, kMaxChars));
+  int len = raw_len;
   if (len > 0 && line[len - 1] == '\n') len--;
   if (len > 0 && line[len - 1] == '\r') len--;
   Prologue(line, len, G);
@@ -705,7 +723,7 @@ int ParseLineWith(char* line, int line_no, GlobalData* G) {
     EmptyLineBuffers(G);
     return -1;
   }
-  Epilogue(L, line_no, G);
+  Epilogue(L, line_no, raw_len, G);
   return 0;
 }
 
