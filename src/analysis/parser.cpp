@@ -202,7 +202,28 @@ void TraceCloseBrace(GlobalData* G) {
   TraceNamespaceState(G);
 }
 
-// Hands a code character to its handlers, in their fixed order.
+// Hands a code character to its handlers, in their fixed order:
+//   '#'  PreprocessorHash
+//   ';'  statement count; FunctionSemicolon, ClassSemicolon, SemicolonNotices,
+//        KeywordSemicolon (the statement flags are cleared last)
+//   '('  parenthesis counts; unless a .NET attribute bracket is open or a macro
+//        stands before a class name: debug trace, brace/parenthesis-only line,
+//        NamespaceOpenParen, ClassOpenParen, FunctionOpenParen
+//   ')'  parenthesis counts, notice 12 and resynchronisation; parenthesis-only
+//        line; KeywordCloseParen, FunctionCloseParen
+//   '{'  brace count; KeywordOpenBrace; ClassOpenBrace, else FunctionOpenBrace;
+//        NamespaceOpenBrace; brace-only line; class depth; debug trace
+//   '}'  brace count, notice 12 and resynchronisation; brace-only line; debug
+//        trace; FunctionCloseBrace, KeywordCloseBrace, ClassCloseBrace,
+//        NamespaceCloseBrace
+//   ':'  "::" is consumed whole; else FunctionColon, ClassColon
+//   ','  ClassComma
+//   '='  KeywordOperator, FunctionEquals, ClassEquals
+//   '?'  "??" is consumed whole; else KeywordOperator
+//   '&' '|' '<' '>' '~' '@' '[' ']'  KeywordOperator
+//   '+' '-' '.'  OperatorNotices
+//   a keyword initial after a keyword boundary: KeywordAt
+// A handler that sets L.abort ends the line at once.
 void Dispatch(LineCursor& L, GlobalData* G) {
   const int P = L.pos;
   const char c = L.line[P];
