@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "core/llist.h"
@@ -19,6 +21,12 @@ constexpr int kStackDepth = 32;         // nested class, namespace and switch st
 constexpr int kRepCfgFields = 80;       // report field settings
 constexpr int kUdqnFlags = 2000;        // flag states of the user-defined notices
 constexpr int kLanguageGroups = 6;      // header, C, C++, Java, C#, other
+
+// A string hash that also takes string views, so lookups allocate nothing.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 extern FILE* gTVKOUT;  // the report stream
 extern FILE* gTVKIN;   // standard input; never read
@@ -256,7 +264,7 @@ struct GlobalData : DisplayBlock {
   Llist tree_list;
   Llist lost_child_list;
   Llist lcs_list;
-  std::unordered_set<std::string> macro_names;  // the names of macro_list, for is_macro
+  std::unordered_set<std::string, NameHash, std::equal_to<>> macro_names;  // names of macro_list
 
   // ---- Current file state (display block is the base record) ----
   uint32_t file_size;

@@ -1,21 +1,74 @@
 // Macro file and macro lookup.
+#include <cstdio>
+#include <cstring>
+
 #include "core/core.h"
 
+namespace {
+
+// A line that names no macro: a comment, an empty or indented line, a control
+// byte or a byte of 0x80 and above first.
+bool SkippedMacroLine(const char* line) {
+  const unsigned char c = static_cast<unsigned char>(line[0]);
+  return c == '#' || c <= ' ' || c >= 0x7F;
+}
+
+void WriteDefaultMacroFile(FILE* fp, GlobalData* G) {
+  fprintf(fp, "# Tavrosk Version %s\n", G->program_version.c_str());
+  fputs("# Predefined Language Macro File\n"
+        "# Place each macro on a single line followed by a carriage return\n"
+        "# Each line starting with a # sign denotes a comment line\n"
+        "\n"
+        "# Win32 macros effecting data and functions\n"
+        "__declspec\n"
+        "DECLSPEC_UUID\n"
+        "DECLARE_MESSAGE_MAP\n"
+        "afx_msg\n"
+        "ATL_NO_VTABLE\n"
+        "\n"
+        "# gcc language extension macros effecting data and functions\n"
+        "__attribute__\n"
+        "\n"
+        "# End of File\n",
+        fp);
+}
+
+}  // namespace
+
 int LoadMacros(GlobalData* G) {
-  (void)G;
-  return 0;
+  const char* path = G->macro_file.c_str();
+  FILE* fp = fopen(path, "rb");
+  if (!fp) {
+    fp = fopen(path, "w+b");
+    if (!fp) return 0;
+    WriteDefaultMacroFile(fp, G);
+    fclose(fp);
+    return 0;
+  }
+  int loaded = 0;
+  char buf[kLineBufferSize];
+  for (;;) {
+    buf[0] = '\0';
+    if (!fgets(buf, sizeof buf, fp)) break;
+    if (feof(fp) && static_cast<signed char>(buf[0]) <= 11) break;
+    if (SkippedMacroLine(buf)) continue;
+    Rtrim(buf);
+    if (!buf[0]) continue;
+    G->macro_count += 1;
+    loaded += 1;
+    AddMacroName(buf, 0, 1, G);
+  }
+  fclose(fp);
+  return loaded;
 }
 
 int is_macro(const char* token, GlobalData* G) {
-  (void)token;
-  (void)G;
-  return 0;
+  if (!token || static_cast<signed char>(token[0]) <= 32) return 0;
+  return G->macro_names.find(std::string_view(token)) != G->macro_names.end() ? 1 : 0;
 }
 
 int AddMacroName(const char* name, int line, int type, GlobalData* G) {
-  (void)name;
-  (void)line;
-  (void)type;
-  (void)G;
-  return 0;
+  if (!name || !AddNameNode(name, line, type, &G->macro_list, 0, G)) return 0;
+  G->macro_names.emplace(name);
+  return 1;
 }

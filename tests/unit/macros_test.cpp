@@ -1,0 +1,153 @@
+// Macro file: creation with the default names, loading, exact lookup, and a
+// lookup that stays fast however many macros a run collects.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::GPtr;
+using testfiles::NewDefaultG;
+using testfiles::ReadFile;
+using testfiles::TempDir;
+using testfiles::WriteFile;
+
+std::vector<std::string> MacroNames(const GlobalData* G) {
+  std::vector<std::string> out;
+  for (LlistNode* n = G->macro_list.head; n; n = n->next) {
+    out.push_back(static_cast<NameData*>(n->data)->name);
+  }
+  return out;
+}
+
+const char kDefaultMacroFile[] =
+    "# Tavrosk Version 7.75\n"
+    "# Predefined Language Macro File\n"
+    "# Place each macro on a single line followed by a carriage return\n"
+    "# Each line starting with a # sign denotes a comment line\n"
+    "\n"
+    "# Win32 macros effecting data and functions\n"
+    "__declspec\n"
+    "DECLSPEC_UUID\n"
+    "DECLARE_MESSAGE_MAP\n"
+    "afx_msg\n"
+    "ATL_NO_VTABLE\n"
+    "\n"
+    "# gcc language extension macros effecting data and functions\n"
+    "__attribute__\n"
+    "\n"
+    "# End of File\n";
+
+TEST(Macros, FirstRunCreatesTheFileAndLoadsNothingSecondRunLoadsSix) {
+  TempDir dir;
+  GPtr G = NewDefaultG();
+  G->macro_file = dir.File("tvk_macro.cfg");
+  EXPECT_EQ(LoadMacros(G.get()), 0);
+  EXPECT_EQ(ReadFile(G->macro_file), kDefaultMacroFile);
+  EXPECT_EQ(G->macro_list.count, 0);
+  EXPECT_EQ(G->macro_count, 0);
+  EXPECT_EQ(is_macro("__declspec", G.get()), 0);
+
+  GPtr next = NewDefaultG();
+  next->macro_file = G->macro_file;
+  EXPECT_EQ(LoadMacros(next.get()), 6);
+  EXPECT_EQ(next->macro_count, 6);
+  EXPECT_EQ(MacroNames(next.get()),
+            (std::vector<std::string>{"__declspec", "DECLSPEC_UUID", "DECLARE_MESSAGE_MAP", "afx_msg",
+                                      "ATL_NO_VTABLE", "__attribute__"}));
+  for (LlistNode* n = next->macro_list.head; n; n = n->next) {
+    EXPECT_EQ(static_cast<NameData*>(n->data)->line, 0);
+    EXPECT_EQ(static_cast<NameData*>(n->data)->type, 1);
+  }
+  EXPECT_EQ(is_macro("__declspec", next.get()), 1);
+  EXPECT_EQ(is_macro("__DECLSPEC", next.get()), 0);
+  EXPECT_EQ(is_macro("__declspe", next.get()), 0);
+  EXPECT_EQ(ReadFile(G->macro_file), kDefaultMacroFile);
+}
+
+TEST(Macros, LineForms) {
+  TempDir dir;
+  GPtr G = NewDefaultG();
+  G->macro_file = dir.File("m.cfg");
+  WriteFile(G->macro_file,
+            "MY_EXPORT  \t \r\n"
+            " LEADING_BLANK\n"
+            "\tLEADING_TAB\n"
+            "#COMMENTED\n"
+            "\x80HIGH_BYTE\n"
+            "\x01" "CONTROL\n"
+            "\n"
+            "TWO WORDS\n"
+            "API:CALL\n"
+            "LAST_WITHOUT_LINE_END");
+  EXPECT_EQ(LoadMacros(G.get()), 4);
+  EXPECT_EQ(G->macro_count, 4);
+  EXPECT_EQ(MacroNames(G.get()),
+            (std::vector<std::string>{"MY_EXPORT", "TWO WORDS", "API:CALL", "LAST_WITHOUT_LINE_END"}));
+  EXPECT_EQ(is_macro("MY_EXPORT", G.get()), 1);
+  EXPECT_EQ(is_macro("TWO", G.get()), 0);
+  EXPECT_EQ(is_macro("TWO WORDS", G.get()), 1);
+  EXPECT_EQ(is_macro("LEADING_BLANK", G.get()), 0);
+  EXPECT_EQ(is_macro("LAST_WITHOUT_LINE_END", G.get()), 1);
+}
+
+TEST(Macros, LookupRefusesEmptyAndBlankTokens) {
+  GPtr G = NewDefaultG();
+  AddMacroName(" X", 0, 0, G.get());
+  AddMacroName("\xC3X", 0, 0, G.get());
+  EXPECT_EQ(is_macro(nullptr, G.get()), 0);
+  EXPECT_EQ(is_macro("", G.get()), 0);
+  EXPECT_EQ(is_macro(" X", G.get()), 0);
+  EXPECT_EQ(is_macro("\xC3X", G.get()), 0);
+}
+
+TEST(Macros, UncreatableFileLoadsNothing) {
+  TempDir dir;
+  GPtr G = NewDefaultG();
+  G->macro_file = dir.File("missing/dir/tvk_macro.cfg");
+  EXPECT_EQ(LoadMacros(G.get()), 0);
+  EXPECT_EQ(G->macro_list.count, 0);
+  // A directory in place of the file: read as empty.
+  G->macro_file = dir.path();
+  EXPECT_EQ(LoadMacros(G.get()), 0);
+}
+
+TEST(Macros, AddedNamesJoinListAndLookup) {
+  GPtr G = NewDefaultG();
+  EXPECT_EQ(AddMacroName("MAX", 12, 0, G.get()), 1);
+  EXPECT_EQ(AddMacroName("MAX", 40, 0, G.get()), 1);
+  EXPECT_EQ(AddMacroName(nullptr, 1, 0, G.get()), 0);
+  ASSERT_EQ(G->macro_list.count, 2);
+  auto* last = static_cast<NameData*>(G->macro_list.tail->data);
+  EXPECT_STREQ(last->name, "MAX");
+  EXPECT_EQ(last->line, 40);
+  EXPECT_EQ(last->type, 0);
+  EXPECT_EQ(is_macro("MAX", G.get()), 1);
+  EXPECT_EQ(G->macro_count, 0);  // the parser counts #define lines itself
+}
+
+TEST(Macros, AMillionNamesStayFast) {
+  GPtr G = NewDefaultG();
+  auto start = std::chrono::steady_clock::now();
+  char name[32];
+  for (int i = 0; i < 1000000; i++) {
+    snprintf(name, sizeof name, "MACRO_%d", i);
+    ASSERT_EQ(AddMacroName(name, i, 0, G.get()), 1);
+  }
+  int found = 0;
+  for (int i = 0; i < 2000000; i++) {
+    snprintf(name, sizeof name, "MACRO_%d", i);
+    found += is_macro(name, G.get());
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(found, 1000000);
+  EXPECT_EQ(G->macro_list.count, 1000000);
+  EXPECT_LT(seconds, 20.0);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Helpers of the unit tests: temporary directories, whole-file reads and
+// writes, capturing what a writer prints, and a context that frees its lists.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "core/core.h"
+
+namespace testfiles {
+
+// A fresh directory under the system's temporary directory, removed at the end.
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tvk-test-XXXXXX").string();
+    if (char* p = mkdtemp(tmpl.data())) path_ = p;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+// Runs fn with a stream and returns everything written to it.
+template <typename Fn>
+std::string Capture(Fn fn) {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  fn(f);
+  fclose(f);
+  std::string out(buf, len);
+  free(buf);
+  return out;
+}
+
+// Runs fn with the report stream redirected and returns what it wrote there.
+template <typename Fn>
+std::string CaptureReport(Fn fn) {
+  FILE* saved = gTVKOUT;
+  std::string out = Capture([&](FILE* f) {
+    gTVKOUT = f;
+    fn();
+    fflush(f);
+  });
+  gTVKOUT = saved;
+  return out;
+}
+
+struct ReleaseG {
+  void operator()(GlobalData* G) const { ReleaseGlobals(G); }
+};
+using GPtr = std::unique_ptr<GlobalData, ReleaseG>;
+
+// A context with every default, as the driver makes it.
+inline GPtr NewDefaultG() {
+  GPtr G(new GlobalData{});
+  InitGlobals(G.get());
+  return G;
+}
+
+}  // namespace testfiles
