@@ -46,7 +46,7 @@ if [ ! -s "$LIST" ] || [ "$TREE/.unpacked" -nt "$LIST" ]; then
   (cd "$BENCH_DIR" && find "$PKG" -type f \( -name '*.c' -o -name '*.h' \) | LC_ALL=C sort) >"$LIST"
 fi
 FILES=$(wc -l <"$LIST")
-BYTES=$(cd "$BENCH_DIR" && tr '\n' '\0' <"$LIST" | xargs -0 cat | wc -c)
+BYTES=$(cd "$BENCH_DIR" && tr '\n' '\0' <"$LIST" | xargs -0 stat -c %s | awk '{ s += $1 } END { print s }')
 
 cd "$BENCH_DIR"
 export TVKHOME=$WORK/
@@ -54,9 +54,8 @@ unset TVKCFGHOME TVKDEBUG TVKCLASSMF POSIXLY_CORRECT
 
 # One timed command: prints "<elapsed seconds> <peak RSS in KB>".
 measure() {
-  local out
-  out=$( { /usr/bin/time -f '%e %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-  echo "$out"
+  /usr/bin/time -o "$WORK/time.txt" -f '%e %M' "$@" >/dev/null 2>&1 || true
+  tail -1 "$WORK/time.txt"
 }
 
 median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }

@@ -74,8 +74,17 @@ bool CopyToken(const char* line, int start, int from, char* out, Term is_term) {
 
 bool EndsToken(char c) {
   switch (c) {
-    case '\0': case ' ': case '\t': case '\r': case '\n':
-    case '{': case ':': case '(': case ';': case ')': case '/':
+    case '\0':
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '{':
+    case ':':
+    case '(':
+    case ';':
+    case ')':
+    case '/':
       return true;
     default:
       return false;
@@ -131,9 +140,7 @@ int IsUpperCase(const char* text) {
   return 1;
 }
 
-int is_operator(int c) {
-  return c != '\0' && strchr("!%&(*+,-/<=>[^dn|~", c) != nullptr;
-}
+int is_operator(int c) { return c != '\0' && strchr("!%&(*+,-/<=>[^dn|~", c) != nullptr; }
 
 // ---- Look-ahead ----
 
@@ -228,7 +235,9 @@ int KeywordTermin(const char* line, int col, int64_t* counter, char t1, char t2)
 
 // ---- Token readers ----
 
-char* GetNextToken(const char* line, int start, char* out) { return ReadToken(line, start, out, false); }
+char* GetNextToken(const char* line, int start, char* out) {
+  return ReadToken(line, start, out, false);
+}
 
 char* GetNextCodeToken(const char* line, int start, char* out) {
   return ReadToken(line, start, out, true);

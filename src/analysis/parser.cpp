@@ -34,8 +34,10 @@ struct Tables {
   bool stop_string[256];
   bool stop_char[256];
   constexpr Tables() : code(), boundary(), stop_comment(), stop_string(), stop_char() {
-    for (const char* p = "abcdefgimnoprstuvw_"; *p; ++p) code[static_cast<unsigned char>(*p)] = kInitial;
-    for (const char* p = "#&|?<=>+-.~@[](),:;{}"; *p; ++p) code[static_cast<unsigned char>(*p)] = kPunct;
+    for (const char* p = "abcdefgimnoprstuvw_"; *p; ++p)
+      code[static_cast<unsigned char>(*p)] = kInitial;
+    for (const char* p = "#&|?<=>+-.~@[](),:;{}"; *p; ++p)
+      code[static_cast<unsigned char>(*p)] = kPunct;
     // Carriage returns and line feeds inside a line are rare: the full step
     // keeps them out of the previous significant character.
     for (const char* p = "\"'*/\r\n"; *p; ++p) code[static_cast<unsigned char>(*p)] = kLexical;
@@ -318,10 +320,19 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       }
       KeywordOperator(L, G);
       break;
-    case '&': case '|': case '<': case '>': case '~': case '@': case '[': case ']':
+    case '&':
+    case '|':
+    case '<':
+    case '>':
+    case '~':
+    case '@':
+    case '[':
+    case ']':
       KeywordOperator(L, G);
       break;
-    case '+': case '-': case '.':
+    case '+':
+    case '-':
+    case '.':
       OperatorNotices(L, G);
       break;
     default:
@@ -526,7 +537,8 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
     for (int i = 0; i < tabs; i++) EmitTabNotice(G);
   }
   if (L.blank || (loc_chars && !L.loc)) {
-    for (int i = from; i < P && (L.blank || (loc_chars && !L.loc)); i++) ClassifyChar(L, i, loc_chars);
+    for (int i = from; i < P && (L.blank || (loc_chars && !L.loc)); i++)
+      ClassifyChar(L, i, loc_chars);
   }
   AppendRun(into, into_len, L.line + from, P - from);
   if ((G->extract_comments_flag && CommentOpen(G)) || (G->extract_strings_flag && G->in_string)) {
@@ -582,8 +594,9 @@ void ShowLocTypes(const LineCursor& L, int line_no, GlobalData* G) {
   if (G->html_flag) {
     const char* text = L.line;
     while (*text == ' ' || *text == '\t') text++;
-    fprintf(gTVKOUT, "\n  <b>Line</b> %d: <font color=\"%s\">%s</font>  <b>LOC Type(s)</b>:",
-            line_no, G->html_line_color.c_str(), HTML_esc(text).c_str());
+    fprintf(gTVKOUT,
+            "\n  <b>Line</b> %d: <font color=\"%s\">%s</font>  <b>LOC Type(s)</b>:", line_no,
+            G->html_line_color.c_str(), HTML_esc(text).c_str());
   } else {
     fprintf(gTVKOUT, "\n  Line %d: %s  LOC Type(s):", line_no, ForReport(L.line, G).c_str());
   }
@@ -599,7 +612,10 @@ void ShowLocTypes(const LineCursor& L, int line_no, GlobalData* G) {
                            : " C Comment",
           gTVKOUT);
   } else if (G->in_line_comment) {
-    fputs(G->lang_java ? " Java Comment" : G->lang_csharp ? " C# Comment" : " C++ Comment", gTVKOUT);
+    fputs(G->lang_java     ? " Java Comment"
+          : G->lang_csharp ? " C# Comment"
+                           : " C++ Comment",
+          gTVKOUT);
   }
   fputs("\n", gTVKOUT);
 }
@@ -630,7 +646,8 @@ void ShowDiffLine(const LineCursor& L, int line_no, char letter, GlobalData* G) 
 // A comment that marks a deliberate fall through to the next case.
 bool HasFallThrough(const char* line) {
   for (const char* p = strstr(line, " thr"); p; p = strstr(p + 1, " thr")) {
-    const bool word = p - line >= 4 && (strncmp(p - 4, "fall", 4) == 0 || strncmp(p - 4, "drop", 4) == 0);
+    const bool word =
+        p - line >= 4 && (strncmp(p - 4, "fall", 4) == 0 || strncmp(p - 4, "drop", 4) == 0);
     if (word && (strncmp(p + 4, "ough", 4) == 0 || p[4] == 'u')) return true;
   }
   return false;
@@ -707,7 +724,8 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     G->string_continues = 1;
   }
   if (G->debug_flag) {
-    fprintf(gTVKOUT, "*** Debug:\n*** Line   : %s*** Code   : %s\n*** String : %s\n*** Comment: %s\n",
+    fprintf(gTVKOUT,
+            "*** Debug:\n*** Line   : %s*** Code   : %s\n*** String : %s\n*** Comment: %s\n",
             L.line, G->line_code, G->line_strings, G->line_comments);
   }
   EmptyLineBuffers(G);
@@ -750,7 +768,9 @@ int ParseLineWith(char* line, int line_no, GlobalData* G) {
 
 }  // namespace
 
-int ParseLine(char* line, int line_no, GlobalData* G) { return ParseLineWith<true>(line, line_no, G); }
+int ParseLine(char* line, int line_no, GlobalData* G) {
+  return ParseLineWith<true>(line, line_no, G);
+}
 
 int ParseLineReference(char* line, int line_no, GlobalData* G) {
   return ParseLineWith<false>(line, line_no, G);

@@ -12,14 +12,18 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "test_files.h"
 
 namespace {
 
 const char* const kTokens[] = {
-    "/*", "*/", "//", "/", "*", "\"", "'", "\\", "\\\"", "\\'", "@\"", "@\"\\\"", "{", "}", "(",
-    ")", ";", ",", ":", "::", "?", "??", "=", "==", "#", "#define ", "#region", "\t", " ", "  ",
-    "\r", "if", "for", "else", "return", "class", "x", "foo_bar", "0x1F", "\xE9", "\x01", "\f",
-    "&&", "||", "<", ">", "->", "[", "]", "~", "@", ".", "...", "++", "--", "fall through",
+    "/*",   "*/",       "//",      "/",       "*",   "\"",      "'",    "\\",
+    "\\\"", "\\'",      "@\"",     "@\"\\\"", "{",   "}",       "(",    ")",
+    ";",    ",",        ":",       "::",      "?",   "??",      "=",    "==",
+    "#",    "#define ", "#region", "\t",      " ",   "  ",      "\r",   "if",
+    "for",  "else",     "return",  "class",   "x",   "foo_bar", "0x1F", "\xE9",
+    "\x01", "\f",       "&&",      "||",      "<",   ">",       "->",   "[",
+    "]",    "~",        "@",       ".",       "...", "++",      "--",   "fall through",
 };
 
 std::string RandomLine(std::mt19937& rng) {
@@ -58,39 +62,17 @@ std::string State(const GlobalData* G) {
 #define TVK_FUZZ_FIGURE(name) s += std::to_string(G->name) + ",";
   TVK_DISPLAY_COUNTERS(TVK_FUZZ_FIGURE)
 #undef TVK_FUZZ_FIGURE
-  const int flags[] = {G->in_block_comment, G->comment_start_line, G->comment_text_col,
-                       G->in_line_comment,  G->in_string,          G->in_char_literal,
-                       G->string_continues, G->quote_count,        G->esi,
+  const int flags[] = {G->in_block_comment, G->comment_start_line,  G->comment_text_col,
+                       G->in_line_comment,  G->in_string,           G->in_char_literal,
+                       G->string_continues, G->quote_count,         G->esi,
                        G->comment_run,      G->comment_before_decl, G->fall_through,
-                       G->pointer_seen,     G->key_string_found,   G->local_paren,
+                       G->pointer_seen,     G->key_string_found,    G->local_paren,
                        G->local_semicolon,  G->static_block};
   for (int f : flags) s += std::to_string(f) + ",";
   s += std::to_string(G->char_count) + "|" + std::string(G->estring, static_cast<size_t>(G->esi));
   s += "|" + std::string(G->prev_func_name);
   return s;
 }
-
-class Capture {
- public:
-  Capture() : saved_(gTVKOUT), file_(tmpfile()) { gTVKOUT = file_; }
-  ~Capture() {
-    gTVKOUT = saved_;
-    fclose(file_);
-  }
-  std::string Text() {
-    fflush(file_);
-    rewind(file_);
-    std::string out;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, file_)) > 0) out.append(chunk, n);
-    return out;
-  }
-
- private:
-  FILE* saved_;
-  FILE* file_;
-};
 
 TEST(ParserFuzz, FastPathsMatchThePlainPath) {
   std::mt19937 rng(7);
@@ -106,7 +88,6 @@ TEST(ParserFuzz, FastPathsMatchThePlainPath) {
       G->deterministic_flag = listing == 1;
       G->dif_deterministic_flag = listing == 2;
     }
-    Capture cap_fast;
     std::string out_fast, out_plain;
     const int lines = 1 + static_cast<int>(rng() % 40);
     for (int n = 1; n <= lines; n++) {
@@ -119,13 +100,8 @@ TEST(ParserFuzz, FastPathsMatchThePlainPath) {
       b.push_back('\0');
       fast->region_flag = plain->region_flag = region;
       fast->notice22_line_start = plain->notice22_line_start = waiting;
-      ParseLine(a.data(), n, fast.get());
-      out_fast = cap_fast.Text();
-      {
-        Capture cap_plain;
-        ParseLineReference(b.data(), n, plain.get());
-        out_plain += cap_plain.Text();
-      }
+      out_fast += testfiles::CaptureReport([&] { ParseLine(a.data(), n, fast.get()); });
+      out_plain += testfiles::CaptureReport([&] { ParseLineReference(b.data(), n, plain.get()); });
       ASSERT_EQ(State(fast.get()), State(plain.get())) << "round " << round << " line " << n;
       ASSERT_EQ(memcmp(a.data(), b.data(), a.size()), 0);  // the line is not changed
       ASSERT_EQ(fast->line_code_len + fast->line_strings_len + fast->line_comments_len, 0);
@@ -136,33 +112,30 @@ TEST(ParserFuzz, FastPathsMatchThePlainPath) {
 
 TEST(ParserFuzz, RandomFilesThroughTheLineLoop) {
   std::mt19937 rng(11);
-  std::string path = std::string(testing::TempDir()) + "tvk_fuzz_" + std::to_string(getpid());
+  testfiles::TempDir dir;
+  const std::string path = dir.File("random.c");
   auto G = NewG(0, 3);
   for (int round = 0; round < 60; round++) {
     std::string content;
     const int lines = static_cast<int>(rng() % 60);
     for (int n = 0; n < lines; n++) content += RandomLine(rng);
     if (rng() % 3 == 0) content += std::string(2047 + rng() % 3000, 'q');
-    FILE* f = fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    fwrite(content.data(), 1, content.size(), f);
-    fclose(f);
+    testfiles::WriteFile(path, content);
     const unsigned lang = rng() % 5;
     G->lang_c = lang == 0;
     G->lang_cpp = lang == 1;
     G->lang_java = lang == 2;
     G->lang_csharp = lang == 3;
     G->lang_other = lang == 4;
-    Capture cap;
-    f = fopen(path.c_str(), "rb");
-    ReadSourceLines(f, G.get());
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    testfiles::CaptureReport([&] { ReadSourceLines(f, G.get()); });
     fclose(f);
     EXPECT_LE(G->char_count, static_cast<int64_t>(content.size()));
     EXPECT_LE(G->loc_count + G->blank_count, G->line_no);
     AddTotal(G.get());
     ResetState(G.get());
   }
-  remove(path.c_str());
   SetTotal(G.get());
   EXPECT_GE(G->line_no, G->loc_count);
 }
@@ -176,7 +149,8 @@ TEST(ParserFuzz, HelpersOnRandomText) {
   testing::internal::CaptureStdout();
   for (int round = 0; round < 3000; round++) {
     std::string text = RandomLine(rng);
-    if (rng() % 50 == 0) text = std::string(2000 + rng() % 3000, static_cast<char>('a' + rng() % 3));
+    if (rng() % 50 == 0)
+      text = std::string(2000 + rng() % 3000, static_cast<char>('a' + rng() % 3));
     // An exact-size heap copy, so that any read past the terminator is caught.
     std::vector<char> buf(text.begin(), text.end());
     buf.push_back('\0');

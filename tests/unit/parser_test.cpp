@@ -10,6 +10,7 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "test_files.h"
 
 namespace {
 
@@ -29,29 +30,6 @@ std::unique_ptr<GlobalData> NewG(Lang lang = kC) {
   return G;
 }
 
-// Captures what the parser writes to the report stream.
-class Capture {
- public:
-  Capture() : saved_(gTVKOUT), file_(tmpfile()) { gTVKOUT = file_; }
-  ~Capture() {
-    gTVKOUT = saved_;
-    fclose(file_);
-  }
-  std::string Text() {
-    fflush(file_);
-    rewind(file_);
-    std::string out;
-    char chunk[4096];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, file_)) > 0) out.append(chunk, n);
-    return out;
-  }
-
- private:
-  FILE* saved_;
-  FILE* file_;
-};
-
 void Feed(GlobalData* G, const std::vector<std::string>& lines) {
   for (const std::string& text : lines) {
     char buf[kLineBufferSize] = {};
@@ -62,6 +40,11 @@ void Feed(GlobalData* G, const std::vector<std::string>& lines) {
   }
 }
 
+// What the parser writes to the report stream over the lines.
+std::string Listing(GlobalData* G, const std::vector<std::string>& lines) {
+  return testfiles::CaptureReport([&] { Feed(G, lines); });
+}
+
 // The per-line buffers, as the debug dump at the end of each line shows them.
 struct Split {
   std::string code, strings, comments;
@@ -70,10 +53,8 @@ struct Split {
 std::vector<Split> SplitsOf(Lang lang, const std::vector<std::string>& lines) {
   auto G = NewG(lang);
   G->debug_flag = 1;
-  Capture cap;
-  Feed(G.get(), lines);
+  std::string text = Listing(G.get(), lines);
   std::vector<Split> out;
-  std::string text = cap.Text();
   auto field = [&](size_t& pos, const char* tag) {
     size_t at = text.find(tag, pos);
     size_t start = at + strlen(tag);
@@ -270,9 +251,7 @@ TEST(LineParser, OverlongTextIsCut) {
 TEST(Listings, LocTypesText) {
   auto G = NewG(kC);
   G->deterministic_flag = 1;
-  Capture cap;
-  Feed(G.get(), {"int a; /* c */\n", "\n", "}\n", "(x)\n", "/* a\n", "  b */\n"});
-  EXPECT_EQ(cap.Text(),
+  EXPECT_EQ(Listing(G.get(), {"int a; /* c */\n", "\n", "}\n", "(x)\n", "/* a\n", "  b */\n"}),
             "\n  Line 1: int a; /* c */\n  LOC Type(s): LOC Effective Logical C Comment\n"
             "\n  Line 2: \n  LOC Type(s): Blank\n"
             "\n  Line 3: }\n  LOC Type(s): LOC Non-Effective\n"
@@ -293,9 +272,8 @@ TEST(Listings, LocTypesCommentKindsByLanguage) {
   for (const auto& r : rows) {
     auto G = NewG(r.lang);
     G->deterministic_flag = 1;
-    Capture cap;
-    Feed(G.get(), {"/**/\n", "//\n"});
-    EXPECT_EQ(cap.Text(), std::string("\n  Line 1: /**/\n  LOC Type(s):") + r.block +
+    EXPECT_EQ(Listing(G.get(), {"/**/\n", "//\n"}),
+              std::string("\n  Line 1: /**/\n  LOC Type(s):") + r.block +
                               "\n\n  Line 2: //\n  LOC Type(s):" + r.line + "\n");
   }
 }
@@ -304,9 +282,7 @@ TEST(Listings, LocTypesHtmlIsEscaped) {
   auto G = NewG(kC);
   G->deterministic_flag = 1;
   G->html_flag = 1;
-  Capture cap;
-  Feed(G.get(), {" \tif (a < b && c) x = '<';\n"});
-  EXPECT_EQ(cap.Text(),
+  EXPECT_EQ(Listing(G.get(), {" \tif (a < b && c) x = '<';\n"}),
             "\n  <b>Line</b> 1: <font color=\"#000080\">if (a &lt; b &amp;&amp; c) x = &apos;&lt;&apos;;\n"
             "</font>  <b>LOC Type(s)</b>: LOC Effective Logical\n");
 }
@@ -317,19 +293,17 @@ TEST(Listings, LocTypesNotForOtherFilesNorWithBothSwitches) {
   auto H = NewG(kC);
   H->deterministic_flag = 1;
   H->dif_deterministic_flag = 1;
-  Capture cap;
-  Feed(G.get(), {"x;\n"});
-  Feed(H.get(), {"x;\n"});
-  EXPECT_EQ(cap.Text(), "");
+  EXPECT_EQ(testfiles::CaptureReport([&] { Feed(G.get(), {"x;\n"});
+  Feed(H.get(), {"x;\n"}); }), "");
 }
 
 TEST(Listings, DifferentialText) {
   auto G = NewG(kC);
   G->dif_deterministic_flag = 1;
+  G->ignore_diff_blank_lines = 0;
+  G->ignore_diff_white_space = 0;
   G->file_name = "src/a.c";
-  Capture cap;
-  Feed(G.get(), {"ab\n", "\n", "x; // c\n", "/* c */\n", "{\n", "/\n", "f(a)\n"});
-  EXPECT_EQ(cap.Text(),
+  EXPECT_EQ(Listing(G.get(), {"ab\n", "\n", "x; // c\n", "/* c */\n", "{\n", "/\n", "f(a)\n"}),
             "\n  File: src/a.c\n"
             "  Line #  Type Differential Code      Source Code Line\n"
             "  ------------------------------------------------------------------------\n"
@@ -348,9 +322,7 @@ TEST(Listings, DifferentialCsvAndIgnoredBlanks) {
   G->ignore_diff_blank_lines = 1;
   G->ignore_diff_white_space = 1;
   G->file_name = "a.c";
-  Capture cap;
-  Feed(G.get(), {"a = b;\n", "\n", "a=b;\n"});
-  EXPECT_EQ(cap.Text(),
+  EXPECT_EQ(Listing(G.get(), {"a = b;\n", "\n", "a=b;\n"}),
             "File,a.c\nLine,Type,Code,Source\n"
             "1,G,174.916666666666657 ,a = b;\n"
             "3,G,174.916666666666657 ,a=b;\n");
@@ -359,36 +331,27 @@ TEST(Listings, DifferentialCsvAndIgnoredBlanks) {
 TEST(Listings, DebugDump) {
   auto G = NewG(kOther);  // no dispatch traces in Other files
   G->debug_flag = 1;
-  Capture cap;
-  Feed(G.get(), {"a = \"s\"; // c\n"});
-  EXPECT_EQ(cap.Text(),
+  EXPECT_EQ(Listing(G.get(), {"a = \"s\"; // c\n"}),
             "*** Debug:\n*** Line   : a = \"s\"; // c\n*** Code   : a = ; \n"
             "*** String : \"s\"\n*** Comment: // c\n");
 }
 
 // ---- The per-file loop: the last line, and nothing leaking between files ----
 
-std::string TempPath(const char* tag) {
-  return std::string(testing::TempDir()) + "tvk_parser_" + tag + "_" +
-         std::to_string(static_cast<long>(getpid()));
-}
-
 // Runs the driver's line loop over one file and ends it as the driver does.
 void RunFile(GlobalData* G, Lang lang, const std::string& content, bool finish = true) {
-  std::string path = TempPath("file");
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(content.data(), 1, content.size(), f);
-  fclose(f);
+  testfiles::TempDir dir;
+  const std::string path = dir.File("source.c");
+  testfiles::WriteFile(path, content);
   G->lang_c = lang == kC;
   G->lang_cpp = lang == kCpp;
   G->lang_java = lang == kJava;
   G->lang_csharp = lang == kCSharp;
   G->lang_other = lang == kOther;
-  f = fopen(path.c_str(), "rb");
+  FILE* f = fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
   ReadSourceLines(f, G);
   fclose(f);
-  remove(path.c_str());
   if (finish) {
     AddTotal(G);
     ResetState(G);
