@@ -572,11 +572,17 @@ int FastRun(LineCursor& L, int P, GlobalData* G) {
 
 // ---- Listings ----
 
-// Outside text as it enters the report: escaped in HTML and XML.
-std::string ForReport(const char* text, GlobalData* G) {
-  if (G->html_flag) return HTML_esc(text);
-  if (G->xml_flag) return xml_encode(text, static_cast<size_t>(-1));
-  return text;
+// Outside text as it enters the report: escaped in HTML and XML. In a plain
+// text report the text itself is returned and nothing is allocated.
+const char* ForReport(const char* text, std::string& escaped, GlobalData* G) {
+  if (G->html_flag) {
+    escaped = HTML_esc(text);
+  } else if (G->xml_flag) {
+    escaped = xml_encode(text, static_cast<size_t>(-1));
+  } else {
+    return text;
+  }
+  return escaped.c_str();
 }
 
 char LineLetter(const LineCursor& L, bool comment_line, GlobalData* G) {
@@ -598,7 +604,8 @@ void ShowLocTypes(const LineCursor& L, int line_no, GlobalData* G) {
             "\n  <b>Line</b> %d: <font color=\"%s\">%s</font>  <b>LOC Type(s)</b>:", line_no,
             G->html_line_color.c_str(), HTML_esc(text).c_str());
   } else {
-    fprintf(gTVKOUT, "\n  Line %d: %s  LOC Type(s):", line_no, ForReport(L.line, G).c_str());
+    std::string escaped;
+    fprintf(gTVKOUT, "\n  Line %d: %s  LOC Type(s):", line_no, ForReport(L.line, escaped, G));
   }
   if (L.blank) fputs(" Blank", gTVKOUT);
   if (L.loc) {
@@ -627,7 +634,8 @@ void ShowDiffLine(const LineCursor& L, int line_no, char letter, GlobalData* G) 
     if (csv) {
       fprintf(gTVKOUT, "File,%s\nLine,Type,Code,Source\n", G->file_name.c_str());
     } else {
-      fprintf(gTVKOUT, "\n  File: %s\n", ForReport(G->file_name.c_str(), G).c_str());
+      std::string escaped;
+      fprintf(gTVKOUT, "\n  File: %s\n", ForReport(G->file_name.c_str(), escaped, G));
       fputs("  Line #  Type Differential Code      Source Code Line\n", gTVKOUT);
       fprintf(gTVKOUT, "  %s%s\n", "------------------------------------",
               "------------------------------------");
@@ -638,8 +646,9 @@ void ShowDiffLine(const LineCursor& L, int line_no, char letter, GlobalData* G) 
   if (csv) {
     fprintf(gTVKOUT, "%d,%c,%-20.15f,%s", line_no, letter, print, L.line);
   } else {
+    std::string escaped;
     fprintf(gTVKOUT, "  %6d |  %c  %-20.15f | %s", line_no, letter, print,
-            ForReport(L.line, G).c_str());
+            ForReport(L.line, escaped, G));
   }
 }
 

@@ -328,6 +328,18 @@ TEST(Listings, DifferentialCsvAndIgnoredBlanks) {
             "3,G,174.916666666666657 ,a=b;\n");
 }
 
+TEST(Listings, DifferentialHtmlIsEscaped) {
+  auto G = NewG(kC);
+  G->dif_deterministic_flag = 1;
+  G->html_flag = 1;
+  G->file_name = "a&b.c";
+  EXPECT_EQ(Listing(G.get(), {"a<b;\n"}),
+            "\n  File: a&amp;b.c\n"
+            "  Line #  Type Differential Code      Source Code Line\n"
+            "  ------------------------------------------------------------------------\n"
+            "       1 |  G  174.416666666666657  | a&lt;b;\n");
+}
+
 TEST(Listings, DebugDump) {
   auto G = NewG(kOther);  // no dispatch traces in Other files
   G->debug_flag = 1;
