@@ -93,35 +93,32 @@ bool EndsToken(char c) {
 
 bool EndsRawToken(char c) { return c == '\0' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Reads a token with GetNextToken's or GetNextCodeToken's rules.
-char* ReadToken(const char* line, int start, char* out, bool code) {
+// The three token readers: a name (GetNextToken), a code token that may follow
+// '{' and '(' (GetNextCodeToken), and a raw word (GetNextRawToken).
+enum class TokenKind { kName, kCode, kRaw };
+
+char* ReadToken(const char* line, int start, char* out, TokenKind kind) {
   if (!line || !out) return out;
   ClearOut(out);
   if (start < 0) return nullptr;
-  if (start >= kLineBufferSize) {
-    UnexpectedLength();
-    return nullptr;
+  int i = start >= kLineBufferSize ? -2 : TokenStart(line, start, kind == TokenKind::kRaw);
+  if (kind == TokenKind::kCode && i >= 0) {
+    while (i < kLineBufferSize && (IsBlankTab(line[i]) || line[i] == '{' || line[i] == '(')) i++;
+    if (i >= kLineBufferSize) i = -2;
   }
-  int i = TokenStart(line, start, false);
   if (i == -2) {
     UnexpectedLength();
     return nullptr;
   }
-  if (i < 0) return nullptr;
-  if (code) {
-    while (i < kLineBufferSize && (IsBlankTab(line[i]) || line[i] == '{' || line[i] == '(')) i++;
-    if (i >= kLineBufferSize) {
-      UnexpectedLength();
-      return nullptr;
-    }
-  }
-  if (line[i] == '\n' || line[i] == '\r') return nullptr;
-  if (!CopyToken(line, start, i, out, EndsToken)) {
+  if (i < 0 || line[i] == '\n' || (kind != TokenKind::kRaw && line[i] == '\r')) return nullptr;
+  const bool copied = kind == TokenKind::kRaw ? CopyToken(line, start, i, out, EndsRawToken)
+                                              : CopyToken(line, start, i, out, EndsToken);
+  if (!copied) {
     memset(out, 0, kLineBufferSize);
     UnexpectedLength();
     return nullptr;
   }
-  if (code) return out;
+  if (kind != TokenKind::kName) return out;
   unsigned char first = static_cast<unsigned char>(out[0]);
   return IsAsciiAlpha(first) || first == '_' || first == '~' ? out : nullptr;
 }
@@ -236,33 +233,15 @@ int KeywordTermin(const char* line, int col, int64_t* counter, char t1, char t2)
 // ---- Token readers ----
 
 char* GetNextToken(const char* line, int start, char* out) {
-  return ReadToken(line, start, out, false);
+  return ReadToken(line, start, out, TokenKind::kName);
 }
 
 char* GetNextCodeToken(const char* line, int start, char* out) {
-  return ReadToken(line, start, out, true);
+  return ReadToken(line, start, out, TokenKind::kCode);
 }
 
 char* GetNextRawToken(const char* line, int start, char* out) {
-  if (!line || !out) return out;
-  ClearOut(out);
-  if (start < 0) return nullptr;
-  if (start >= kLineBufferSize) {
-    UnexpectedLength();
-    return nullptr;
-  }
-  int i = TokenStart(line, start, true);
-  if (i == -2) {
-    UnexpectedLength();
-    return nullptr;
-  }
-  if (i < 0 || line[i] == '\n') return nullptr;
-  if (!CopyToken(line, start, i, out, EndsRawToken)) {
-    memset(out, 0, kLineBufferSize);
-    UnexpectedLength();
-    return nullptr;
-  }
-  return out;
+  return ReadToken(line, start, out, TokenKind::kRaw);
 }
 
 // ---- Text cleaners ----
