@@ -17,7 +17,9 @@
 // get no lexical step and no dispatch; they are counted as white space when
 // they are blanks or tabs and are kept in `line_code`. A handler that meets a
 // record it cannot allocate writes "  Memory Error: %s\n" and sets `abort`:
-// the parser then returns at once, without the line's epilogue.
+// the parser then returns at once, without the line's epilogue. The counters
+// of G (white_count, char_count, the display block) are up to date at every
+// handler call; line_code holds the code before the character at `pos`.
 struct LineCursor {
   char* line;         // the line as read, with its line feed
   int len;            // its characters without the line feed and a carriage return before it
@@ -42,7 +44,8 @@ int ParseLine(char* line, int line_no, GlobalData* G);
 int ParseLineReference(char* line, int line_no, GlobalData* G);
 
 // ---- Lexical helpers ----
-// Every routine stops at the terminating zero byte and at column 2,047 at most.
+// No routine reads past the terminating zero byte of its text; the line
+// routines look at 2,047 characters at most.
 int isfirstchar(int c);
 int IsUpperCase(const char* text);
 int is_operator(int c);
