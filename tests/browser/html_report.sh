@@ -64,6 +64,8 @@ AVERAGES=$(grep '^  Average per File, metric/' "$WORK/report.txt" | head -1)
 TOTAL_FILES=$(grep 'Total File Count' "$WORK/report.txt" | head -1)
 [ -n "$PROJECT_LOC" ] || fail "the text report has no project line counts"
 [ -n "$TOTAL_FILES" ] || fail "the text report has no file counts"
+LOC=$(sed -E 's/^  LOC ([0-9]+) .*/\1/' <<<"$PROJECT_LOC")
+[ "${LOC:-0}" -gt 0 ] 2>/dev/null || fail "the project LOC is not above 0: $PROJECT_LOC"
 NFILES=$(sed -E 's/.*Total File Count[ .]*: *([0-9]+).*/\1/' <<<"$TOTAL_FILES")
 [ "${NFILES:-0}" = "${#FILES[@]}" ] || fail "Total File Count $NFILES, expected ${#FILES[@]}"
 
@@ -85,6 +87,6 @@ LINES=$(awk '/^  LOC /{s += $NF} END {print s + 0}' "$WORK/file_lines.txt")
 [ "$LINES" -gt 0 ] || fail "the files have no lines"
 
 if [ "$FAIL" = 0 ]; then
-  echo "PASS: ${#FILES[@]} files, $LINES lines, rendered by $("$CHROMIUM" --version 2>/dev/null | head -1)"
+  echo "PASS: ${#FILES[@]} files, $LINES lines, $LOC LOC, rendered by $("$CHROMIUM" --version 2>/dev/null | head -1)"
 fi
 exit $FAIL
