@@ -530,6 +530,8 @@ void ProjectReports(GlobalData* G) {
   if (G->list_functions_flag || G->list_files_flag) return;
   ProjectBanner(G);
   if (G->totals_flag) {
+    // The CSV banner has no line end of its own; the reports start a row.
+    if (PickForm(G, "HCXT") == Form::Csv) fputs("\n", gTVKOUT);
     ShowTotalReport(G);
   } else {
     if (G->list_input_flag) ShowTotalDirSummary(G);
@@ -588,7 +590,9 @@ void CloseWorkFile(GlobalData* G) {
 }  // namespace
 
 void WriteReportTrailer(GlobalData* G) {
-  switch (PickForm(G, "HXCT")) {
+  // The trailer closes the document the header opened: CSV and XML headers
+  // take the place of the text or HTML header, the code listing has its page.
+  switch (PickForm(G, G->print_flag ? "HXCT" : "CXHT")) {
     case Form::Html:
       if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", G->report_header_html.c_str());
       fputs("</pre></body></html>", gTVKOUT);
