@@ -443,6 +443,13 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
   G->file_name = name;
 
   FILE* stream = fopen(name.c_str(), G->decharacter_flag ? "r+b" : "rb");
+  struct stat st_buf;
+  if (stream && fstat(fileno(stream), &st_buf) == 0 && S_ISDIR(st_buf.st_mode)) {
+    // A directory opens for reading but gives no lines: refuse it as unreadable.
+    fclose(stream);
+    stream = nullptr;
+    errno = EISDIR;
+  }
   if (!stream) {
     fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
             ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
