@@ -2,12 +2,139 @@
 // notices, user-defined notices and the inheritance tree.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/context.h"
 
 // ---- Line parser ----
+
+// The character loop over one line, as the handlers of code characters see it.
+// A handler reads `line` and the per-line classes, never writes into `line`,
+// and may consume the code characters that follow the one at `pos` by raising
+// `next` (the column the loop goes on with; at most `len`). Consumed characters
+// get no lexical step and no dispatch; they are counted as white space when
+// they are blanks or tabs and are kept in `line_code`. A handler that meets a
+// record it cannot allocate writes "  Memory Error: %s\n" and sets `abort`:
+// the parser then returns at once, without the line's epilogue. The counters
+// of G (white_count, char_count, the display block) are up to date at every
+// handler call; line_code holds the code before the character at `pos`.
+struct LineCursor {
+  char* line;         // the line as read, with its line feed
+  int len;            // its characters without the line feed and a carriage return before it
+  int pos;            // column of the character being handled
+  int next;           // column the loop goes on with (pos + 1 unless characters are consumed)
+  char prev;          // previous significant character (not blank, tab, CR or LF); ' ' at first
+  int blank;          // no character of 33 or more yet
+  int first_col;      // column of the first non-blank character, or -1
+  int loc;            // the line is a line of code
+  int non_effective;  // the line holds only a brace or only a parenthesis
+  int logical;        // the line holds a statement (';')
+  int comment_mark;   // the line begins inside, opens or closes a block comment
+  int abort;          // set by a handler: stop analysing the line
+};
+
+// Classifies and counts one line of the current file and hands its code
+// characters to the construct handlers. `line` holds at most 2,047 characters
+// and its line feed; characters beyond 2,047 are not analysed.
 int ParseLine(char* line, int line_no, GlobalData* G);
+// The same parser without its fast paths over runs of ordinary characters, so
+// that tests can check that both give the same results.
+int ParseLineReference(char* line, int line_no, GlobalData* G);
+
+// ---- Lexical helpers ----
+// No routine reads past the terminating zero byte of its text; the line
+// routines look at 2,047 characters at most.
+int isfirstchar(int c);
+int IsUpperCase(const char* text);
+int is_operator(int c);
+// The first character after *p that is neither blank nor tab, skipping block
+// comments; '\n' for a "//" and '/' for a lone '/'.
+char NextChar(const char* p);
+int FindCodeChar(const char* p, char c);
+int SingleChar(const char* line, char c);
+int KeywordTermin(const char* line, int col, int64_t* counter, char t1, char t2);
+// Token readers: `out` holds 2,048 bytes; the result is `out` or null.
+char* GetNextToken(const char* line, int start, char* out);
+char* GetNextCodeToken(const char* line, int start, char* out);
+char* GetNextRawToken(const char* line, int start, char* out);
+char* StripCPPComment(char* text);
+char* StripCComment(char* text);
+char* StripChars(char* text, const char* separators);
+char* StripStrings(char* text, const char* words);
+char* Strip_nrt(const char* src, char* dest);  // dest of 2,048 bytes
+char* FormatTemplateLine(char* text);
+// The fingerprint of a line for the code-differential records and listing.
+double LineFingerprint(const char* line, GlobalData* G);
+
+// ---- Construct handlers called by the line parser ----
+// Each takes the cursor at a code character (outside comments, strings and
+// character literals) of a file that is not of the Other language. The order
+// in which the parser calls them for one character is fixed in parser.cpp.
+
+// '#' lines and macros.
+void PreprocessorHash(LineCursor& L, GlobalData* G);
+
+// Keywords and operators. KeywordAt runs at a keyword initial (a b c d e f g i
+// m n o p r s t u v w _) in the first column or after a blank, tab, ';', ')',
+// '=', '{', '}', ':' or '('. KeywordOperator runs at '&' '|' '?' '<' '>' '='
+// '~' '@' '[' ']' ("??" is consumed whole by the parser and reaches no handler).
+void KeywordAt(LineCursor& L, GlobalData* G);
+void KeywordOperator(LineCursor& L, GlobalData* G);
+void KeywordOpenBrace(LineCursor& L, GlobalData* G);
+void KeywordCloseBrace(LineCursor& L, GlobalData* G);
+void KeywordCloseParen(LineCursor& L, GlobalData* G);
+void KeywordSemicolon(LineCursor& L, GlobalData* G);
+
+// Line-level quality notices.
+void EmitLineLengthNotice(int length, GlobalData* G);  // notice 1
+void EmitTabNotice(GlobalData* G);                     // notice 30, at every tab outside strings
+// Notice 12 at a ')' or '}' that outnumbers its opening character; the parser
+// resynchronises the counts afterwards.
+void EmitUnbalancedNotice(char c, GlobalData* G);
+// Notices 50 and 22 before the dispatch of a code character; called only while
+// notice22_line_start is not 0.
+void LineNoticesBeforeCode(LineCursor& L, GlobalData* G);
+void OperatorNotices(LineCursor& L, GlobalData* G);   // '+', '-', '.'
+void SemicolonNotices(LineCursor& L, GlobalData* G);  // notice 15
+
+// Comment and string extraction.
+std::string ExtractString(const char* text, GlobalData* G);
+void ExtractStringLiteral(GlobalData* G);  // at the closing quote, with -Es
+void ExtractComment(GlobalData* G);        // at the end of a comment line, with -Ec/-EC
+
+// Functions, parameters and templates. ContinueParams runs at the start of a
+// line while params_continue is set; ContinueTemplate while template_beg_flag is.
+void ContinueParams(const char* line, GlobalData* G);
+void ContinueTemplate(const char* line, GlobalData* G);
+void FunctionOpenParen(LineCursor& L, GlobalData* G);
+void FunctionCloseParen(LineCursor& L, GlobalData* G);
+void FunctionEquals(LineCursor& L, GlobalData* G);
+void FunctionColon(LineCursor& L, GlobalData* G);
+void FunctionSemicolon(LineCursor& L, GlobalData* G);
+void FunctionOpenBrace(LineCursor& L, GlobalData* G);
+void FunctionCloseBrace(LineCursor& L, GlobalData* G);
+
+// Classes, structs and interfaces. The parser calls GetClassname(line, 0) at the
+// start of a line while class_name_next_line is set (and no #define continues),
+// and ContinueBaseList while inherit_pending is set. ClassOpenBrace returns 1
+// when the brace opened a class, struct or interface (the function path is
+// then skipped for that brace).
+int GetClassname(const char* text, int position, GlobalData* G);
+void ContinueBaseList(const char* line, GlobalData* G);
+void ClassOpenParen(LineCursor& L, GlobalData* G);
+void ClassColon(LineCursor& L, GlobalData* G);
+void ClassComma(LineCursor& L, GlobalData* G);
+void ClassEquals(LineCursor& L, GlobalData* G);
+void ClassSemicolon(LineCursor& L, GlobalData* G);
+int ClassOpenBrace(LineCursor& L, GlobalData* G);
+void ClassCloseBrace(LineCursor& L, GlobalData* G);
+
+// Namespaces and packages.
+void NamespaceOpenParen(LineCursor& L, GlobalData* G);
+void NamespaceOpenBrace(LineCursor& L, GlobalData* G);
+void NamespaceCloseBrace(LineCursor& L, GlobalData* G);
 
 // ---- Metric accumulation ----
 void AddTotal(GlobalData* G);

@@ -1,9 +1,786 @@
-// Line parser.
+// The line parser: the lexical state that spans lines, the classes of a line,
+// the split of its characters into code, strings and comments, the dispatch of
+// code characters to the construct handlers, and the end of the line.
+#include <cstring>
+
 #include "analysis/analysis.h"
+#include "core/core.h"
+#include "diff/diff.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr int kMaxChars = kLineBufferSize - 1;
+
+// ---- Character tables ----
+
+// Classes of a character in code (no comment, string or character literal
+// open). Ordinary characters change nothing but the line's classes and its
+// code text; punctuation and keyword initials go to their handlers; lexical
+// characters take the full step of one character.
+enum CodeClass : unsigned char {
+  kOrdinary = 0,
+  kSpace,    // a blank: white space
+  kTab,      // white space and notice 30
+  kInitial,  // may start a keyword when it follows a keyword boundary
+  kPunct,    // a handler's character without lexical meaning
+  kLexical,  // '"', '\'', '*', '/', and CR and LF: the full step
+};
+
+struct Tables {
+  unsigned char code[256];
+  bool boundary[256];  // characters after which a keyword may start
+  bool stop_comment[256];
+  bool stop_string[256];
+  bool stop_char[256];
+  constexpr Tables() : code(), boundary(), stop_comment(), stop_string(), stop_char() {
+    for (const char* p = "abcdefgimnoprstuvw_"; *p; ++p)
+      code[static_cast<unsigned char>(*p)] = kInitial;
+    for (const char* p = "#&|?<=>+-.~@[](),:;{}"; *p; ++p)
+      code[static_cast<unsigned char>(*p)] = kPunct;
+    // Carriage returns and line feeds inside a line are rare: the full step
+    // keeps them out of the previous significant character.
+    for (const char* p = "\"'*/\r\n"; *p; ++p) code[static_cast<unsigned char>(*p)] = kLexical;
+    code[static_cast<unsigned char>(' ')] = kSpace;
+    code[static_cast<unsigned char>('\t')] = kTab;
+    for (const char* p = " \t;)={}:("; *p; ++p) boundary[static_cast<unsigned char>(*p)] = true;
+    stop_comment[static_cast<unsigned char>('*')] = true;
+    for (const char* p = "\"*"; *p; ++p) stop_string[static_cast<unsigned char>(*p)] = true;
+    // In a character literal the code text keeps its "*/" and closing-quote rules.
+    for (const char* p = "'*/\""; *p; ++p) stop_char[static_cast<unsigned char>(*p)] = true;
+  }
+};
+constexpr Tables kTables;
+
+bool Significant(char c) { return !(c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
+
+// ---- Per-line buffers ----
+
+void Append(char* buf, int& len, char c) {
+  if (len < kMaxChars) buf[len++] = c;
+}
+
+void AppendRun(char* buf, int& len, const char* src, int n) {
+  if (n > kMaxChars - len) n = kMaxChars - len;
+  if (n <= 0) return;
+  memcpy(buf + len, src, static_cast<size_t>(n));
+  len += n;
+}
+
+void AppendEstring(GlobalData* G, char c) { Append(G->estring, G->esi, c); }
+
+// The three buffers hold zero bytes beyond their length, so emptying them
+// clears only what the line used.
+void EmptyLineBuffers(GlobalData* G) {
+  if (G->line_code_len) memset(G->line_code, 0, static_cast<size_t>(G->line_code_len));
+  if (G->line_strings_len) memset(G->line_strings, 0, static_cast<size_t>(G->line_strings_len));
+  if (G->line_comments_len) memset(G->line_comments, 0, static_cast<size_t>(G->line_comments_len));
+  G->line_code_len = G->line_strings_len = G->line_comments_len = 0;
+}
+
+bool CommentOpen(const GlobalData* G) { return G->in_block_comment || G->in_line_comment; }
+bool LexicalOpen(const GlobalData* G) {
+  return G->in_block_comment || G->in_line_comment || G->in_string || G->in_char_literal;
+}
+
+// An odd run of backslashes just before column `pos` escapes its character.
+bool Escaped(const char* line, int pos) {
+  int n = 0;
+  while (pos - n - 1 >= 0 && line[pos - n - 1] == '\\') n++;
+  return n % 2 == 1;
+}
+
+// ---- Lexical step ----
+
+void ToggleString(GlobalData* G) {
+  if (G->in_string) {
+    G->string_count += 1;
+    G->in_string = 0;
+    if (G->extract_strings_flag) ExtractStringLiteral(G);
+  } else {
+    G->in_string = 1;
+  }
+}
+
+void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
+  const int P = L.pos;
+  const char* line = L.line;
+  switch (line[P]) {
+    case '\t':
+      G->white_count += G->tab_width;
+      if (!G->in_string) EmitTabNotice(G);
+      break;
+    case ' ':
+      G->white_count += 1;
+      break;
+    case '"':
+      if (CommentOpen(G) || G->in_char_literal) break;
+      if (Escaped(line, P)) {
+        // A C# verbatim string holding one backslash, @"\", ends here.
+        if (G->lang_csharp && P >= 3 && line[P - 3] == '@' && line[P - 2] == '"') ToggleString(G);
+        break;
+      }
+      G->quote_count += 1;
+      ToggleString(G);
+      break;
+    case '\'':
+      if (CommentOpen(G) || G->in_string || Escaped(line, P)) break;
+      G->in_char_literal = !G->in_char_literal;
+      break;
+    case '*':
+      if (G->in_block_comment && !G->in_string && !G->in_char_literal && !G->in_line_comment &&
+          line[P + 1] == '/' && (line_no > G->comment_start_line || P > G->comment_text_col)) {
+        G->in_block_comment = 0;
+        G->comment_text_col = -1;
+        L.comment_mark = 1;
+        if (G->extract_comments_flag) AppendEstring(G, '/');
+      } else if (!L.comment_mark && !G->in_line_comment) {
+        G->pointer_seen = 1;
+      }
+      break;
+    case '/':
+      if (LexicalOpen(G)) break;
+      if (line[P + 1] == '*') {
+        G->in_block_comment = 1;
+        G->comment_text_col = P + 1;
+        G->comment_start_line = line_no;
+        L.comment_mark = 1;
+        if (G->extract_comments_flag) AppendEstring(G, '/');
+      } else if (line[P + 1] == '/' && !(P > 0 && line[P - 1] == '*')) {
+        G->in_line_comment = 1;
+        G->comment_text_col = P + 1;
+        if (G->extract_comments_flag) AppendEstring(G, '/');
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Dispatch of code characters ----
+
+// The non-effective test at a brace or parenthesis: only the line's first
+// non-blank character can be the single character of the line.
+void TestSingle(LineCursor& L, char c, int64_t& lines) {
+  if (L.pos == L.first_col && SingleChar(L.line, c)) {
+    L.non_effective = 1;
+    lines += 1;
+  }
+}
+
+void TraceOpenParen(const LineCursor& L, GlobalData* G) {
+  fprintf(gTVKOUT,
+          "*** Debug:\n*** Line: %s*** Char Parse (\n*** G->instantiate_colon_flag = %d\n"
+          "*** G->function_scope            = %d\n*** G->funcname_flag          = %d\n"
+          "*** G->preproc_flag           = %d\n*** G->assignment_flag        = %d\n"
+          "*** G->typedef_flag           = %d\n*** G->define_flag            = %d\n"
+          "*** G->template_beg_flag      = %d\n\n",
+          L.line, G->instantiate_colon_flag, G->function_scope, G->funcname_flag, G->preproc_flag,
+          G->assignment_flag, G->typedef_flag, G->define_flag, G->template_beg_flag);
+}
+
+void TraceNamespaceState(GlobalData* G) {
+  fprintf(gTVKOUT,
+          "*** namespace         = %s ***\n*** using_flag        = %d ***\n"
+          "*** namespacebeg_flag = %d ***\n*** namespace_flag    = %d ***\n"
+          "*** namespace_scope   = %d ***\n*** using_count       = %d ***\n"
+          "*** namespace_count   = %d ***\n*** closebrace_count  = %d ***\n"
+          "*** function_scope       = %d ***\n",
+          G->namespace_name, G->using_flag, G->namespacebeg_flag, G->namespace_flag,
+          G->namespace_scope, I32(G->using_count), I32(G->namespace_count),
+          I32(G->closebrace_count), G->function_scope);
+}
+
+void TraceOpenBrace(GlobalData* G) {
+  fprintf(gTVKOUT, "*** Debug: open { ***\n*** funcname          = %s ***\n", G->func_name);
+  TraceNamespaceState(G);
+}
+
+void TraceCloseBrace(GlobalData* G) {
+  fprintf(gTVKOUT,
+          "*** Debug: close } ***\n*** funcname          = %s ***\n"
+          "*** funcname_flag     = %d ***\n*** assignment_flag   = %d ***\n",
+          G->func_name, G->funcname_flag, G->assignment_flag);
+  TraceNamespaceState(G);
+}
+
+// Hands a code character to its handlers, in their fixed order:
+//   '#'  PreprocessorHash
+//   ';'  statement count; FunctionSemicolon, ClassSemicolon, SemicolonNotices,
+//        KeywordSemicolon (the statement flags are cleared last)
+//   '('  parenthesis counts; unless a .NET attribute bracket is open or a macro
+//        stands before a class name: debug trace, brace/parenthesis-only line,
+//        NamespaceOpenParen, ClassOpenParen, FunctionOpenParen
+//   ')'  parenthesis counts, notice 12 and resynchronisation; parenthesis-only
+//        line; KeywordCloseParen, FunctionCloseParen
+//   '{'  brace count; KeywordOpenBrace; ClassOpenBrace, else FunctionOpenBrace;
+//        NamespaceOpenBrace; brace-only line; class depth; debug trace
+//   '}'  brace count, notice 12 and resynchronisation; brace-only line; debug
+//        trace; FunctionCloseBrace, KeywordCloseBrace, ClassCloseBrace,
+//        NamespaceCloseBrace
+//   ':'  "::" is consumed whole; else FunctionColon, ClassColon
+//   ','  ClassComma
+//   '='  KeywordOperator, FunctionEquals, ClassEquals
+//   '?'  "??" is consumed whole; else KeywordOperator
+//   '&' '|' '<' '>' '~' '@' '[' ']'  KeywordOperator
+//   '+' '-' '.'  OperatorNotices
+//   a keyword initial after a keyword boundary: KeywordAt
+// A handler that sets L.abort ends the line at once.
+void Dispatch(LineCursor& L, GlobalData* G) {
+  const int P = L.pos;
+  const char c = L.line[P];
+  switch (c) {
+    case '#':
+      PreprocessorHash(L, G);
+      break;
+    case ';':
+      G->statement_count += 1;
+      G->local_semicolon += 1;
+      L.logical = 1;
+      FunctionSemicolon(L, G);
+      if (L.abort) return;
+      ClassSemicolon(L, G);
+      if (L.abort) return;
+      SemicolonNotices(L, G);
+      KeywordSemicolon(L, G);
+      break;
+    case '(':
+      G->open_paren_count += 1;
+      G->local_paren += 1;
+      if (G->attribute_bracket || G->macro_before_class_name) break;
+      if (G->debug_flag) TraceOpenParen(L, G);
+      TestSingle(L, c, G->paren_lines);
+      NamespaceOpenParen(L, G);
+      ClassOpenParen(L, G);
+      FunctionOpenParen(L, G);
+      break;
+    case ')':
+      G->close_paren_count += 1;
+      G->local_paren -= 1;
+      if (G->close_paren_count > G->open_paren_count) {
+        EmitUnbalancedNotice(c, G);
+        G->local_paren = 0;
+        G->close_paren_count = G->open_paren_count;
+      }
+      if (!G->attribute_bracket && !G->macro_before_class_name) TestSingle(L, c, G->paren_lines);
+      KeywordCloseParen(L, G);
+      FunctionCloseParen(L, G);
+      break;
+    case '{':
+      G->openbrace_count += 1;
+      KeywordOpenBrace(L, G);
+      if (!ClassOpenBrace(L, G)) {
+        if (L.abort) return;
+        FunctionOpenBrace(L, G);
+      }
+      if (L.abort) return;
+      NamespaceOpenBrace(L, G);
+      TestSingle(L, c, G->brace_lines);
+      if (G->class_flag) G->class_scope += 1;
+      if (G->debug_flag) TraceOpenBrace(G);
+      break;
+    case '}':
+      G->closebrace_count += 1;
+      if (G->closebrace_count > G->openbrace_count) {
+        EmitUnbalancedNotice(c, G);
+        G->function_scope = 0;
+        G->local_paren = 0;
+        G->closebrace_count = G->openbrace_count;
+        G->close_paren_count = G->open_paren_count;
+      }
+      TestSingle(L, c, G->brace_lines);
+      if (G->debug_flag) TraceCloseBrace(G);
+      FunctionCloseBrace(L, G);
+      if (L.abort) return;
+      KeywordCloseBrace(L, G);
+      ClassCloseBrace(L, G);
+      if (L.abort) return;
+      NamespaceCloseBrace(L, G);
+      break;
+    case ':':
+      if (L.line[P + 1] == ':') {
+        L.next = P + 2;
+        break;
+      }
+      FunctionColon(L, G);
+      ClassColon(L, G);
+      break;
+    case ',':
+      ClassComma(L, G);
+      break;
+    case '=':
+      KeywordOperator(L, G);
+      FunctionEquals(L, G);
+      ClassEquals(L, G);
+      break;
+    case '?':
+      if (L.line[P + 1] == '?') {
+        L.next = P + 2;
+        break;
+      }
+      KeywordOperator(L, G);
+      break;
+    case '&':
+    case '|':
+    case '<':
+    case '>':
+    case '~':
+    case '@':
+    case '[':
+    case ']':
+      KeywordOperator(L, G);
+      break;
+    case '+':
+    case '-':
+    case '.':
+      OperatorNotices(L, G);
+      break;
+    default:
+      if (kTables.code[static_cast<unsigned char>(c)] == kInitial &&
+          (P == 0 || kTables.boundary[static_cast<unsigned char>(L.line[P - 1])])) {
+        KeywordAt(L, G);
+      }
+      break;
+  }
+}
+
+// ---- Buffer step ----
+
+void BufferStep(LineCursor& L, int P, GlobalData* G) {
+  const char c = L.line[P];
+  if (CommentOpen(G)) {
+    Append(G->line_comments, G->line_comments_len, c);
+  } else if (G->in_string) {
+    Append(G->line_strings, G->line_strings_len, c);
+  } else if (c == '/' && P > 0 && L.line[P - 1] == '*') {
+    Append(G->line_comments, G->line_comments_len, '*');
+    Append(G->line_comments, G->line_comments_len, '/');
+  } else if (c == '*' && L.line[P + 1] == '/') {
+    // the '*' of a closing "*/" is written with its '/'
+  } else if (c == '"' && G->line_strings_len > 0 && G->line_strings[0] == '"') {
+    Append(G->line_strings, G->line_strings_len, c);
+  } else {
+    Append(G->line_code, G->line_code_len, c);
+  }
+  if (Significant(c)) L.prev = c;
+}
+
+// Code characters consumed by a handler: white space counted, kept as code.
+void TakeConsumed(LineCursor& L, int from, GlobalData* G) {
+  if (L.next > L.len) L.next = L.len;
+  for (int i = from; i < L.next; i++) {
+    char c = L.line[i];
+    if (c == ' ') {
+      G->white_count += 1;
+    } else if (c == '\t') {
+      G->white_count += G->tab_width;
+      EmitTabNotice(G);
+    }
+    Append(G->line_code, G->line_code_len, c);
+    if (Significant(c)) L.prev = c;
+  }
+}
+
+// The full handling of the character at L.pos; returns the next column.
+int StepChar(LineCursor& L, int line_no, GlobalData* G) {
+  const int P = L.pos;
+  const char c = L.line[P];
+  const signed char sc = static_cast<signed char>(c);
+  if (G->extract_strings_flag && G->in_string) AppendEstring(G, c);
+  if (L.blank && sc >= 33) {
+    L.blank = 0;
+    L.first_col = P;
+  }
+  if (!L.blank && !L.loc && !CommentOpen(G) && sc > 32 && c != '/') L.loc = 1;
+  if (G->extract_comments_flag && CommentOpen(G)) AppendEstring(G, c);
+  L.next = P + 1;
+  if (!G->region_flag) {
+    LexicalStep(L, line_no, G);
+    if (!LexicalOpen(G)) {
+      if (G->notice22_line_start != 0) LineNoticesBeforeCode(L, G);
+      if (!G->lang_other) Dispatch(L, G);
+      if (L.abort) return L.len;
+    }
+  }
+  BufferStep(L, P, G);
+  if (L.next > P + 1) TakeConsumed(L, P + 1, G);
+  if (L.next <= P) L.next = P + 1;
+  return L.next;
+}
+
+// ---- Runs of characters that need no full step ----
+
+// Marks the line non-blank and, outside comments, a line of code at a
+// character of 33 or more (as a signed byte) other than '/'.
+inline void ClassifyChar(LineCursor& L, int P, bool loc_chars) {
+  const signed char sc = static_cast<signed char>(L.line[P]);
+  if (sc < 33) return;
+  if (L.blank) {
+    L.blank = 0;
+    L.first_col = P;
+  }
+  if (loc_chars && sc != '/') L.loc = 1;
+}
+
+// Code, while no comment, string or character literal is open, no region line
+// is being skipped and no notice 22 or 50 waits for a later line. Ordinary
+// characters, white space, keyword initials and punctuation are handled here;
+// the loop stops at a character with lexical meaning, and after a handler
+// when the state it needs no longer holds. Returns the column reached.
+int CodeLoop(LineCursor& L, int P, GlobalData* G) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(L.line);
+  const int len = L.len;
+  const bool dispatch = !G->lang_other;
+  // Kept in locals between handler calls, written back before each call:
+  // byte stores into the buffer may alias any field, so the fields could not
+  // stay in registers.
+  char* const code = G->line_code;
+  int code_len = G->line_code_len;
+  int64_t white = 0;
+  char prev = L.prev;
+  bool loc = L.loc;
+  auto sync = [&] {
+    G->line_code_len = code_len;
+    G->white_count += white;
+    white = 0;
+    L.prev = prev;
+  };
+  // A character of 33 or more (signed) other than '/' ends the blank state
+  // and makes the line a line of code.
+  auto classify = [&](unsigned char c) {
+    if (static_cast<signed char>(c) < 33) return;
+    if (L.blank) {
+      L.blank = 0;
+      L.first_col = P;
+    }
+    L.loc = 1;
+    loc = true;
+  };
+  while (P < len) {
+    unsigned char c = s[P];
+    unsigned char k = kTables.code[c];
+    // Identifier characters, digits and blanks. An initial starts a keyword
+    // only after a boundary character; inside this loop that is a blank.
+    bool after_boundary = P == 0 || kTables.boundary[s[P - 1]];
+    for (;;) {
+      if (k == kSpace) {
+        white += 1;
+        after_boundary = true;
+      } else if (k == kOrdinary || (k == kInitial && !after_boundary)) {
+        prev = static_cast<char>(c);
+        after_boundary = false;
+        if (!loc) classify(c);
+      } else {
+        break;
+      }
+      if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+      if (++P >= len) break;
+      c = s[P];
+      k = kTables.code[c];
+    }
+    if (P >= len || k == kLexical) break;
+    if (k == kTab) {
+      white += G->tab_width;
+      if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+      P++;
+      sync();
+      EmitTabNotice(G);
+      continue;
+    }
+    if (!loc) classify(c);
+    if (!dispatch) {
+      if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+      prev = static_cast<char>(c);
+      P++;
+      continue;
+    }
+    sync();
+    L.pos = P;
+    L.next = P + 1;
+    Dispatch(L, G);
+    if (L.abort) return len;
+    code_len = G->line_code_len;
+    if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+    prev = static_cast<char>(c);
+    if (L.next > P + 1) {
+      sync();
+      TakeConsumed(L, P + 1, G);
+      code_len = G->line_code_len;
+      prev = L.prev;
+    }
+    P = L.next > P ? L.next : P + 1;
+    if (LexicalOpen(G) || G->region_flag || G->notice22_line_start != 0) break;
+  }
+  sync();
+  return P;
+}
+
+// Characters inside a comment, string or character literal up to the next one
+// that has a meaning there. Returns the column reached.
+int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, bool loc_chars,
+            GlobalData* G) {
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(L.line);
+  const int from = P;
+  int64_t blanks = 0;
+  int tabs = 0;
+  while (P < L.len && !stop[s[P]]) {
+    if (s[P] == ' ') {
+      blanks++;
+    } else if (s[P] == '\t') {
+      tabs++;
+    }
+    P++;
+  }
+  if (P == from) return P;
+  G->white_count += blanks + static_cast<int64_t>(tabs) * G->tab_width;
+  if (!G->in_string) {
+    for (int i = 0; i < tabs; i++) EmitTabNotice(G);
+  }
+  if (L.blank || (loc_chars && !L.loc)) {
+    for (int i = from; i < P && (L.blank || (loc_chars && !L.loc)); i++)
+      ClassifyChar(L, i, loc_chars);
+  }
+  AppendRun(into, into_len, L.line + from, P - from);
+  if ((G->extract_comments_flag && CommentOpen(G)) || (G->extract_strings_flag && G->in_string)) {
+    AppendRun(G->estring, G->esi, L.line + from, P - from);
+  }
+  for (int i = P - 1; i >= from; i--) {
+    if (Significant(L.line[i])) {
+      L.prev = L.line[i];
+      break;
+    }
+  }
+  return P;
+}
+
+// The characters from column P that need no full step; returns the column
+// of the next one that does (P when it is the one at P).
+int FastRun(LineCursor& L, int P, GlobalData* G) {
+  if (G->region_flag) return P;
+  if (G->in_block_comment || G->in_line_comment) {
+    return OpenRun(L, P, kTables.stop_comment, G->line_comments, G->line_comments_len, false, G);
+  }
+  if (G->in_string) {
+    return OpenRun(L, P, kTables.stop_string, G->line_strings, G->line_strings_len, true, G);
+  }
+  if (G->in_char_literal) {
+    return OpenRun(L, P, kTables.stop_char, G->line_code, G->line_code_len, true, G);
+  }
+  if (G->notice22_line_start != 0) return P;
+  return CodeLoop(L, P, G);
+}
+
+// ---- Listings ----
+
+// Outside text as it enters the report: escaped in HTML and XML. In a plain
+// text report the text itself is returned and nothing is allocated.
+const char* ForReport(const char* text, std::string& escaped, GlobalData* G) {
+  if (G->html_flag) {
+    escaped = HTML_esc(text);
+  } else if (G->xml_flag) {
+    escaped = xml_encode(text, static_cast<size_t>(-1));
+  } else {
+    return text;
+  }
+  return escaped.c_str();
+}
+
+char LineLetter(const LineCursor& L, bool comment_line, GlobalData* G) {
+  if (L.loc) {
+    char letter = L.non_effective ? 'N' : L.logical ? 'G' : 'L';
+    return comment_line ? static_cast<char>(letter - 'A' + 'a') : letter;
+  }
+  if (comment_line) return 'C';
+  if (L.blank) return G->ignore_diff_blank_lines ? '\0' : 'B';
+  return '\0';
+}
+
+// The -d listing: the line and its types.
+void ShowLocTypes(const LineCursor& L, int line_no, GlobalData* G) {
+  if (G->html_flag) {
+    const char* text = L.line;
+    while (*text == ' ' || *text == '\t') text++;
+    fprintf(gTVKOUT,
+            "\n  <b>Line</b> %d: <font color=\"%s\">%s</font>  <b>LOC Type(s)</b>:", line_no,
+            G->html_line_color.c_str(), HTML_esc(text).c_str());
+  } else {
+    std::string escaped;
+    fprintf(gTVKOUT, "\n  Line %d: %s  LOC Type(s):", line_no, ForReport(L.line, escaped, G));
+  }
+  if (L.blank) fputs(" Blank", gTVKOUT);
+  if (L.loc) {
+    fputs(L.non_effective ? " LOC Non-Effective" : " LOC Effective", gTVKOUT);
+    if (L.logical) fputs(" Logical", gTVKOUT);
+  }
+  if (L.comment_mark) {
+    fputs(G->lang_java     ? " Java (C-Style) Comment"
+          : G->lang_csharp ? " C# (C Style) Comment"
+          : G->lang_cpp    ? " C++ (C Style) Comment"
+                           : " C Comment",
+          gTVKOUT);
+  } else if (G->in_line_comment) {
+    fputs(G->lang_java     ? " Java Comment"
+          : G->lang_csharp ? " C# Comment"
+                           : " C++ Comment",
+          gTVKOUT);
+  }
+  fputs("\n", gTVKOUT);
+}
+
+// The -wD listing: the line's type letter and fingerprint.
+void ShowDiffLine(const LineCursor& L, int line_no, char letter, GlobalData* G) {
+  const bool csv = PickForm(G, "CT") == Form::Csv;
+  if (line_no == 1) {
+    if (csv) {
+      fprintf(gTVKOUT, "File,%s\nLine,Type,Code,Source\n", G->file_name.c_str());
+    } else {
+      std::string escaped;
+      fprintf(gTVKOUT, "\n  File: %s\n", ForReport(G->file_name.c_str(), escaped, G));
+      fputs("  Line #  Type Differential Code      Source Code Line\n", gTVKOUT);
+      fprintf(gTVKOUT, "  %s%s\n", "------------------------------------",
+              "------------------------------------");
+    }
+  }
+  if (!letter) return;
+  const double print = LineFingerprint(L.line, G);
+  if (csv) {
+    fprintf(gTVKOUT, "%d,%c,%-20.15f,%s", line_no, letter, print, L.line);
+  } else {
+    std::string escaped;
+    fprintf(gTVKOUT, "  %6d |  %c  %-20.15f | %s", line_no, letter, print,
+            ForReport(L.line, escaped, G));
+  }
+}
+
+// A comment that marks a deliberate fall through to the next case.
+bool HasFallThrough(const char* line) {
+  for (const char* p = strstr(line, " thr"); p; p = strstr(p + 1, " thr")) {
+    const bool word =
+        p - line >= 4 && (strncmp(p - 4, "fall", 4) == 0 || strncmp(p - 4, "drop", 4) == 0);
+    if (word && (strncmp(p + 4, "ough", 4) == 0 || p[4] == 'u')) return true;
+  }
+  return false;
+}
+
+// ---- Prologue and epilogue ----
+
+void Prologue(char* line, int len, GlobalData* G) {
+  if (!G->string_continues) {
+    if (G->esi) memset(G->estring, 0, static_cast<size_t>(G->esi));
+    G->esi = 0;
+    G->quote_count = 0;
+  }
+  if (G->first_line_flag) {
+    G->comment_before_decl = 1;
+    G->first_line_flag = 0;
+  }
+  if (G->key_string_flag && !G->key_string_found && strstr(line, G->key_string.c_str())) {
+    G->key_string_found = 1;
+  }
+  if (G->function_scope < 0) G->function_scope = 0;
+  G->char_count += len;
+  if (G->static_brace_next && NextChar(line) == '{') {
+    G->static_block = 1;
+    G->static_brace_next = 0;
+    G->static_block_scope = I32(G->openbrace_count - G->closebrace_count);
+  }
+  if (len > G->max_line_length) EmitLineLengthNotice(len, G);
+  if (G->class_name_next_line && !G->define_flag) GetClassname(line, 0, G);
+  if (G->params_continue) ContinueParams(line, G);
+  if (G->template_beg_flag) ContinueTemplate(line, G);
+  if (G->inherit_pending) ContinueBaseList(line, G);
+}
+
+void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
+  const bool comment_line = !L.blank && (L.comment_mark || G->in_line_comment);
+  const char letter = LineLetter(L, comment_line, G);
+  if (G->deterministic_flag && !G->dif_deterministic_flag) {
+    if (!G->lang_other) ShowLocTypes(L, line_no, G);
+  } else if (G->dif_deterministic_flag && !G->deterministic_flag) {
+    ShowDiffLine(L, line_no, letter, G);
+  }
+  if (L.blank) {
+    G->blank_count += 1;
+    G->comment_before_decl = 0;
+    G->comment_run = 0;
+  }
+  if (L.loc) G->loc_count += 1;
+  udqn_process(L.line, 0, G);
+  if (comment_line) {
+    G->comment_before_decl = 1;
+    G->comment_run += 1;
+    if (HasFallThrough(L.line)) G->fall_through += 1;
+    G->comment_count += 1;
+  }
+  if (G->work_create_flag && G->code_diff_flag && letter) {
+    WorkDiffDataLineWrite(G->dif_file, letter, L.line, G);
+  }
+  if (G->extract_comments_flag && comment_line) ExtractComment(G);
+  if (L.loc) {
+    memcpy(G->prev_func_name, L.line, static_cast<size_t>(raw_len));
+    G->prev_func_name[raw_len] = '\0';
+  }
+  if (L.prev != '\\') {
+    if (G->macro_call_flag) {
+      G->macro_call_flag = 0;
+      if (G->macro_flag && G->notices_flag) MacroEnd(G->mname, G);
+    }
+    G->preproc_flag = G->error_directive = G->define_flag = 0;
+    G->in_line_comment = G->string_continues = 0;
+    if (G->quote_count % 2 == 0) G->in_string = 0;
+  } else {
+    G->continuation_count += 1;
+    G->string_continues = 1;
+  }
+  if (G->debug_flag) {
+    fprintf(gTVKOUT,
+            "*** Debug:\n*** Line   : %s*** Code   : %s\n*** String : %s\n*** Comment: %s\n",
+            L.line, G->line_code, G->line_strings, G->line_comments);
+  }
+  EmptyLineBuffers(G);
+}
+
+template <bool kFast>
+int ParseLineWith(char* line, int line_no, GlobalData* G) {
+  if (!line || !G) return -1;
+  const int raw_len = static_cast<int>(strnlen(line, kMaxChars));
+  int len = raw_len;
+  if (len > 0 && line[len - 1] == '\n') len--;
+  if (len > 0 && line[len - 1] == '\r') len--;
+  Prologue(line, len, G);
+
+  LineCursor L{};
+  L.line = line;
+  L.len = len;
+  L.prev = ' ';
+  L.blank = 1;
+  L.first_col = -1;
+  L.comment_mark = G->in_block_comment ? 1 : 0;
+  int P = 0;
+  while (P < len) {
+    if constexpr (kFast) {
+      P = FastRun(L, P, G);
+      if (L.abort) break;
+      if (P >= len) break;
+    }
+    L.pos = P;
+    P = StepChar(L, line_no, G);
+    if (L.abort) break;
+  }
+  if (L.abort) {
+    EmptyLineBuffers(G);
+    return -1;
+  }
+  Epilogue(L, line_no, raw_len, G);
+  return 0;
+}
+
+}  // namespace
 
 int ParseLine(char* line, int line_no, GlobalData* G) {
-  (void)line;
-  (void)line_no;
-  (void)G;
-  return 0;
+  return ParseLineWith<true>(line, line_no, G);
+}
+
+int ParseLineReference(char* line, int line_no, GlobalData* G) {
+  return ParseLineWith<false>(line, line_no, G);
 }

@@ -75,10 +75,6 @@ void SetFlags(GlobalData* G, const Flags& flags, int value) {
   }
 }
 
-// Outside text shown in a message: escaped when the report is an HTML page.
-std::string Shown(const std::string& text, const GlobalData* G) {
-  return G->html_flag ? HTML_esc(text) : text;
-}
 
 // Writes a message, closes an HTML page unless told not to, and ends the run.
 [[noreturn]] void Refuse(GlobalData* G, const std::string& message, int status,
@@ -271,7 +267,9 @@ void Recursive(const char* v, GlobalData* G) {
   } else {
     AssignCut(G->allowed_extensions, v, kExtensionsMax);
   }
-  static const char* const kHere[] = {".", "\\", "*", "/", "./", ".\\", "*.*"};
+  // An empty directory is the current one too, rather than the root of the
+  // file system that an empty path would otherwise walk.
+  static const char* const kHere[] = {"", ".", "\\", "*", "/", "./", ".\\", "*.*"};
   for (const char* here : kHere) {
     if (G->base_dir == here) {
       G->base_dir = CurrentDirectory(G);
@@ -323,7 +321,7 @@ void UserFile(const char* v, GlobalData* G) {
       UserFileError(G,
                     StrPrintf("\n  Error: File name [%s] not found\n"
                               "         path\\filename required\n",
-                              Shown(cv.rest, G).c_str()),
+                              ShownText(cv.rest, G).c_str()),
                     0);
     }
     G->cfg_file = cv.rest;
@@ -397,7 +395,7 @@ void WorkFileForm(const char* v, GlobalData* G) {
     return;
   }
   if (!Readable(cv.rest)) {
-    Refuse(G, StrPrintf("\n  Error: File name [%s] not found\n", Shown(cv.rest, G).c_str()), 0);
+    Refuse(G, StrPrintf("\n  Error: File name [%s] not found\n", ShownText(cv.rest, G).c_str()), 0);
   }
   G->workdiff_cfg_file = cv.rest;
 }
@@ -725,7 +723,7 @@ void set_output_file(const char* path, GlobalData* G) {
     gTVKOUT = stdout;
     Refuse(G,
            StrPrintf("\n  Error: Could not open output file\n         Filename: %s\n         %s\n\n",
-                     Shown(path, G).c_str(), strerror(err)),
+                     ShownText(path, G).c_str(), strerror(err)),
            1);
   }
   if (!buffer) buffer = new (std::nothrow) char[kReportBuffer];

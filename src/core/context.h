@@ -319,6 +319,12 @@ struct GlobalData : DisplayBlock {
   int comment_run, comment_before_decl, fall_through;
   int static_brace_next, static_block, static_block_scope;
   int pointer_seen, attribute_bracket, macro_before_class_name;
+  int quote_count;                 // unescaped double quotes since the line (or its backslash run) began
+  int esi;                         // fill of estring
+  char estring[kLineBufferSize];   // text collected for comment and string extraction
+  char mname[kLineBufferSize];     // name of the macro being defined
+  // Every field of this group and the next is per-file state: ResetState
+  // (analysis/totals.cpp) clears it; a new field needs its line there too.
 
   // ---- Class, namespace and declaration state ----
   int class_scope, namespace_scope;
@@ -326,6 +332,7 @@ struct GlobalData : DisplayBlock {
   int public_attributes, protected_attributes, private_attributes;
   int class_state[6];
   int class_decl_end, virtual_in_class, virtual_on_line, virtual_destructor;
+  int class_name_next_line;
   int template_pending, class_template_flag, func_template_flag, template_beg_flag;
   int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
   int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;

@@ -21,6 +21,9 @@ void ReleaseGlobals(GlobalData* G);
 // The line loop of one open source file: every line that is not skipped goes
 // to the line parser (exposed for tests).
 void ReadSourceLines(FILE* stream, GlobalData* G);
+// The closing lines of a report: the banner line when configured and the
+// format's trailer.
+void WriteReportTrailer(GlobalData* G);
 // Writes "</pre></body></html>" when the report is HTML.
 void CloseHtml(GlobalData* G);
 
@@ -96,6 +99,9 @@ std::string HTML_esc(std::string_view src, bool attribute = false);
 // XML escapes; output is cut at max characters, never inside an entity.
 std::string xml_encode(std::string_view src, size_t max = 2047);
 std::string xml_tag_encode(std::string_view src, size_t max = 2047);
+// An outside text (a path, a name, a line) as it enters the report: escaped for
+// an HTML page or an XML document, as it is otherwise.
+std::string ShownText(std::string_view text, const GlobalData* G);
 char* Lefttrim(char* s);
 char* Rtrim(char* s);
 char* stripLF(char* s);

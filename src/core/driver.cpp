@@ -301,7 +301,8 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
   }
   G->dif_file = fopen(G->dif_file_path.c_str(), "wb");
   if (!G->dif_file) {
-    fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", G->dif_file_path.c_str(), strerror(errno));
+    fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
+            strerror(errno));
   }
 }
 
@@ -442,9 +443,17 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
   G->file_name = name;
 
   FILE* stream = fopen(name.c_str(), G->decharacter_flag ? "r+b" : "rb");
+  struct stat st_buf;
+  if (stream && fstat(fileno(stream), &st_buf) == 0 && S_ISDIR(st_buf.st_mode)) {
+    // A directory opens for reading but gives no lines: refuse it as unreadable.
+    fclose(stream);
+    stream = nullptr;
+    errno = EISDIR;
+  }
   if (!stream) {
     fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
-            name.c_str(), G->decharacter_flag ? "modification" : "read", strerror(errno));
+            ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
+            strerror(errno));
     return;
   }
   if (G->print_flag) {
@@ -528,6 +537,8 @@ void ProjectReports(GlobalData* G) {
   if (G->list_functions_flag || G->list_files_flag) return;
   ProjectBanner(G);
   if (G->totals_flag) {
+    // The CSV banner has no line end of its own; the reports start a row.
+    if (PickForm(G, "HCXT") == Form::Csv) fputs("\n", gTVKOUT);
     ShowTotalReport(G);
   } else {
     if (G->list_input_flag) ShowTotalDirSummary(G);
@@ -583,8 +594,12 @@ void CloseWorkFile(GlobalData* G) {
   if (!SameFile(baseline, G->work_file_name)) FileCopy(baseline.c_str(), G->work_file_name.c_str());
 }
 
-void WriteTrailer(GlobalData* G) {
-  switch (PickForm(G, "HXCT")) {
+}  // namespace
+
+void WriteReportTrailer(GlobalData* G) {
+  // The trailer closes the document the header opened: CSV and XML headers
+  // take the place of the text or HTML header, the code listing has its page.
+  switch (PickForm(G, G->print_flag ? "HXCT" : "CXHT")) {
     case Form::Html:
       if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", G->report_header_html.c_str());
       fputs("</pre></body></html>", gTVKOUT);
@@ -603,6 +618,8 @@ void WriteTrailer(GlobalData* G) {
       break;
   }
 }
+
+namespace {
 
 void DestroyLists(GlobalData* G) {
   LlistDestroy(&G->dir_stack, NameDataFree);
@@ -687,7 +704,7 @@ int tvk(int argc, char** argv) {
     G->list_file = fopen(G->list_file_name.c_str(), "rb");
     if (!G->list_file) {
       fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n         for read, %s\n\n",
-              G->list_file_name.c_str(), strerror(errno));
+              ShownText(G->list_file_name, G).c_str(), strerror(errno));
       fflush(gTVKOUT);
       return -1;
     }
@@ -742,9 +759,9 @@ int tvk(int argc, char** argv) {
   if (!G->print_flag && !G->decharacter_flag) {
     Benchmark(&timer, G);
     if (G->work_create_flag) CloseWorkFile(G);
-    if (!G->csv_flag && !G->xml_flag) fprintf(gTVKOUT, "  %s%s\n\n", kUnderscoreHalf, kUnderscoreHalf);
+    if (!G->csv_flag && !G->xml_flag) WriteRule('_');
   }
-  WriteTrailer(G);
+  WriteReportTrailer(G);
   int result = G->notices_flag ? I32(G->notice_total) : 0;
   if (G->progress_flag) fprintf(stderr, "  TVK Processed - %d Files\n", G->files_processed);
   fflush(gTVKOUT);

@@ -21,16 +21,6 @@
 
 namespace {
 
-const char kUnderscoreHalf[] = "____________________________________";
-
-// A text from outside (a path, a list line) as it enters the report.
-std::string Shown(const GlobalData* G, std::string_view s) {
-  switch (PickForm(G, "HXT")) {
-    case Form::Html: return HTML_esc(s);
-    case Form::Xml: return xml_encode(s, std::string::npos);
-    default: return std::string(s);
-  }
-}
 
 std::vector<std::string> SplitPieces(std::string_view text, const char* seps) {
   std::vector<std::string> out;
@@ -106,7 +96,7 @@ int AddFile(const char* path, const char* ext, GlobalData* G) {
 
 void RefuseFileType(const char* path, GlobalData* G) {
   fprintf(gTVKOUT, "\n  Error: %s - Not a valid file type for TVK\n         Valid types: %s\n",
-          Shown(G, path).c_str(), Shown(G, G->allowed_extensions).c_str());
+          ShownText(path, G).c_str(), ShownText(G->allowed_extensions, G).c_str());
 }
 
 // ---- Directory walk ----
@@ -170,7 +160,7 @@ int WalkSubdir(Walk& w, int parent_fd, const char* name, int fd) {
   if (fd < 0) fd = openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     w.err = errno;
-    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(w.err), Shown(w.G, w.path).c_str());
+    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(w.err), ShownText(w.path, w.G).c_str());
     return 0;
   }
   return WalkOpened(w, fd);
@@ -207,7 +197,7 @@ int WalkOpened(Walk& w, int fd) {
   if (!dir) {
     w.err = errno;
     close(fd);
-    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(w.err), Shown(w.G, w.path).c_str());
+    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(w.err), ShownText(w.path, w.G).c_str());
     return 0;
   }
   w.open_dirs.emplace_back(self.st_dev, self.st_ino);
@@ -220,7 +210,7 @@ int WalkOpened(Walk& w, int fd) {
       if (errno != 0) {
         w.err = errno;
         w.path.resize(base);
-        fprintf(gTVKOUT, "  Read Dir Error: %s : %s\n", strerror(w.err), Shown(w.G, w.path).c_str());
+        fprintf(gTVKOUT, "  Read Dir Error: %s : %s\n", strerror(w.err), ShownText(w.path, w.G).c_str());
         ok = 0;
       }
       break;
@@ -244,7 +234,7 @@ int WalkOpened(Walk& w, int fd) {
     } else if (!WalkSubdir(w, dirfd(dir), name, sub)) {
       w.path.resize(base);
       w.path += name;
-      fprintf(gTVKOUT, "  Read Dir Error: %s : %s\n", strerror(w.err), Shown(w.G, w.path).c_str());
+      fprintf(gTVKOUT, "  Read Dir Error: %s : %s\n", strerror(w.err), ShownText(w.path, w.G).c_str());
       r = 0;
     }
     if (!r) {
@@ -264,7 +254,7 @@ void ExpandedLineNote(FILE* msg, const std::string& text, std::string_view rest,
   size_t percents = 0;
   for (char c : rest) percents += c == '%';
   fprintf(msg, percents == 1 ? "  -F Expanded Line: %s\n\n" : "  -F Expanded File Line: %s\n\n",
-          Shown(G, text).c_str());
+          ShownText(text, G).c_str());
 }
 
 // A directory line: mode, extension list and directory (optionally quoted).
@@ -286,7 +276,7 @@ void ListDirectoryLine(const std::string& line, GlobalData* G) {
     fprintf(gTVKOUT,
             "\n  Error: Malformed directory entry line in file.\n"
             "         Format: -r\"c,h,cpp d:\\proj\\src\"\n         Read  : %s\n\n",
-            Shown(G, line).c_str());
+            ShownText(line, G).c_str());
     return;
   }
   const std::string mode = line.substr(0, mode_end);
@@ -359,17 +349,8 @@ void AddArguments(int first, GlobalData* G) {
   LlistShow(&G->file_list, FileShow, G);
   fputs("\n", gTVKOUT);
   Benchmark(timer, G);
-  if (!G->csv_flag && !G->xml_flag) fprintf(gTVKOUT, "  %s%s\n\n", kUnderscoreHalf, kUnderscoreHalf);
-  if (G->html_flag) {
-    if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", G->report_header_html.c_str());
-    fputs("</pre></body></html>", gTVKOUT);
-  } else if (G->report_header_flag) {
-    if (G->csv_flag) {
-      fprintf(gTVKOUT, "\n%s\n", G->report_header_text.c_str());
-    } else {
-      Center(G->report_header_text.c_str());
-    }
-  }
+  if (!G->csv_flag && !G->xml_flag) WriteRule('_');
+  WriteReportTrailer(G);  // never XML here: an XML run goes on to analyse the files
   if (G->list_file) {
     fclose(G->list_file);
     G->list_file = nullptr;
@@ -423,7 +404,7 @@ int ReadDir(const char* dir, const char* extensions, GlobalData* G) {
   if (w.path.empty() || w.path.back() != '/') w.path += '/';
   int fd = OpenAnyLength(w.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(errno), Shown(G, w.path).c_str());
+    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(errno), ShownText(w.path, G).c_str());
     return 0;
   }
   return WalkOpened(w, fd);
@@ -458,7 +439,7 @@ const char* ExpandEnvarString(FILE* msg, const char* line, std::string& result, 
       fprintf(msg,
               "  Error: Expanding environment variable from -F file.\n"
               "         Environment Variable: %s does not exist\n\n",
-              Shown(G, name).c_str());
+              ShownText(name, G).c_str());
       failed = true;
       break;
     }
@@ -497,5 +478,5 @@ void SetFileDateSize(const char* path, GlobalData* G) {
 void FileShow(void* rec, GlobalData* G) {
   auto* f = static_cast<FileData*>(rec);
   if (!f || !f->name) return;
-  fprintf(gTVKOUT, "%s\n", Shown(G, f->name).c_str());
+  fprintf(gTVKOUT, "%s\n", ShownText(f->name, G).c_str());
 }

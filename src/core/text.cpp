@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/core.h"
+#include "report/report.h"
 
 namespace {
 
@@ -70,6 +71,14 @@ std::string xml_tag_encode(std::string_view src, size_t max) {
     }
   }
   return out;
+}
+
+std::string ShownText(std::string_view text, const GlobalData* G) {
+  switch (PickForm(G, "HXT")) {
+    case Form::Html: return HTML_esc(text);
+    case Form::Xml: return xml_encode(text, std::string::npos);
+    default: return std::string(text);
+  }
 }
 
 char* Lefttrim(char* s) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 
@@ -27,6 +28,8 @@ std::string get_date(time_t t);
 void WriteRule(char ch);
 // Loads the user-defined notice file when notices are on (each header writer).
 void LoadHeaderUdqn(GlobalData* G);
+// Opens an HTML section title: "<b><font color=\"%s\">" with the header colour.
+void SectionTitleOpen(const GlobalData* G);
 
 // ---- Metric lines and function points ----
 void LOCLine(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
@@ -82,6 +85,8 @@ void ShowTotalDirSummary(GlobalData* G);
 
 // ---- Totals ----
 void ShowTotalReport(GlobalData* G);
+// The names of the reports ShowTotalReport writes for the current -T flags, in order.
+std::vector<const char*> TotalReportPlan(const GlobalData* G);
 void ShowTotalSummary(GlobalData* G, int project, int averages);
 void LOCFileAvg(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
                 int32_t files, GlobalData* G);
@@ -91,3 +96,13 @@ void ShowMemorySummary(GlobalData* G);
 // ---- Language profile and summary ----
 void ShowLanguageProfile(GlobalData* G);
 void ShowLanguageSummary(GlobalData* G);
+void LangProfileHeader(GlobalData* G);
+void LangProfileLine(const char* label, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
+                     int32_t blanks, int32_t lines, int32_t total_loc, int32_t total_eloc,
+                     int32_t total_lloc, int32_t total_comments, int32_t total_blanks,
+                     int32_t total_lines, GlobalData* G);
+// One language element of the XML summary; the total row writes the running
+// sums of the function points of the rows written before it in the run.
+void EmitXMLLanguageMetrics(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
+                            int32_t comments, int32_t blanks, int32_t lines, int divisor_loc,
+                            int divisor_eloc, int divisor_lloc, int total_row);

@@ -297,7 +297,7 @@ TEST(SwitchValues, TextFieldsTakeTheirValues) {
       {{"-SMy Title"}, &GlobalData::page_header, "My Title"},
       {{"-rc,cpp /src/my dir\nrest"}, &GlobalData::allowed_extensions, "c,cpp"},
       {{"-rc,cpp /src/my dir\nrest"}, &GlobalData::base_dir, "/src/my dir"},
-      {{"-rjava"}, &GlobalData::base_dir, ""},
+      {{"-rjava"}, &GlobalData::base_dir, cwd},  // no directory: the current one
       {{"-rh ."}, &GlobalData::base_dir, cwd},
       {{"-rh /"}, &GlobalData::base_dir, cwd},
       {{"-rh *.*"}, &GlobalData::base_dir, cwd},

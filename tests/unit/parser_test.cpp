@@ -1,0 +1,416 @@
+// The line parser: line classes, counters, the code/string/comment split,
+// lexical state across lines and files, and the -d and -wD listings.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "core/core.h"
+#include "test_files.h"
+
+namespace {
+
+enum Lang { kC, kCpp, kJava, kCSharp, kOther };
+
+std::unique_ptr<GlobalData> NewG(Lang lang = kC) {
+  auto G = std::make_unique<GlobalData>();
+  InitGlobals(G.get());
+  G->tab_width = 2;
+  G->max_line_length = 80;
+  G->html_line_color = "#000080";
+  G->lang_c = lang == kC;
+  G->lang_cpp = lang == kCpp;
+  G->lang_java = lang == kJava;
+  G->lang_csharp = lang == kCSharp;
+  G->lang_other = lang == kOther;
+  return G;
+}
+
+void Feed(GlobalData* G, const std::vector<std::string>& lines) {
+  for (const std::string& text : lines) {
+    char buf[kLineBufferSize] = {};
+    ASSERT_LT(text.size(), sizeof buf);
+    memcpy(buf, text.data(), text.size());
+    G->line_no += 1;
+    ParseLine(buf, G->line_no, G);
+  }
+}
+
+// What the parser writes to the report stream over the lines.
+std::string Listing(GlobalData* G, const std::vector<std::string>& lines) {
+  return testfiles::CaptureReport([&] { Feed(G, lines); });
+}
+
+// The per-line buffers, as the debug dump at the end of each line shows them.
+struct Split {
+  std::string code, strings, comments;
+};
+
+std::vector<Split> SplitsOf(Lang lang, const std::vector<std::string>& lines) {
+  auto G = NewG(lang);
+  G->debug_flag = 1;
+  std::string text = Listing(G.get(), lines);
+  std::vector<Split> out;
+  auto field = [&](size_t& pos, const char* tag) {
+    size_t at = text.find(tag, pos);
+    size_t start = at + strlen(tag);
+    size_t end = text.find('\n', start);
+    pos = end;
+    return text.substr(start, end - start);
+  };
+  size_t pos = 0;
+  while ((pos = text.find("*** Line   : ", pos)) != std::string::npos) {
+    Split s;
+    s.code = field(pos, "*** Code   : ");
+    s.strings = field(pos, "*** String : ");
+    s.comments = field(pos, "*** Comment: ");
+    out.push_back(s);
+  }
+  return out;
+}
+
+struct Counts {
+  int64_t loc, blank, comment, brace_lines, paren_lines, statements, white, chars;
+};
+
+Counts CountsOf(const GlobalData* G) {
+  return {G->loc_count,   G->blank_count,     G->comment_count, G->brace_lines,
+          G->paren_lines, G->statement_count, G->white_count,   G->char_count};
+}
+
+struct ClassCase {
+  const char* name;
+  Lang lang;
+  std::vector<std::string> lines;
+  Counts want;
+  // The split of the last line.
+  Split last;
+};
+
+// loc, blank, comment, brace_lines, paren_lines, statements, white, chars
+const ClassCase kClassCases[] = {
+    {"comment markers inside a string", kC, {"x = \"/* no */ // no\";\n"},
+     {1, 0, 0, 0, 0, 1, 6, 21}, {"x = ;", "\"/* no */ // no\"", ""}},
+    {"quotes and slashes inside character literals", kC, {"c = '\"'; d = '/'; e = '*';\n"},
+     {1, 0, 0, 0, 0, 3, 8, 26}, {"c = '\"'; d = '/'; e = '*';", "", ""}},
+    {"escaped quote inside a string", kC, {"s = \"a\\\"b\"; t = 1;\n"},
+     {1, 0, 0, 0, 0, 2, 5, 18}, {"s = ; t = 1;", "\"a\\\"b\"", ""}},
+    {"string ending in an escaped backslash", kC, {"s = \"a\\\\\"; t = 2;\n"},
+     {1, 0, 0, 0, 0, 2, 5, 17}, {"s = ; t = 2;", "\"a\\\\\"", ""}},
+    {"comment opened by /*/ stays open", kC, {"/*/ still open\n", "end */ x = 1;\n"},
+     {1, 0, 2, 0, 0, 1, 6, 27}, {" x = 1;", "", "end */"}},
+    {"*/ at the start of a line", kC, {"/* open\n", "*/ int y;\n"},
+     {1, 0, 2, 0, 0, 1, 3, 16}, {" int y;", "", "*/"}},
+    {"block comment then a declaration", kC, {"/* c */ int a;\n"},
+     {1, 0, 1, 0, 0, 1, 4, 14}, {" int a;", "", "/* c */"}},
+    {"line comment continued by a backslash and trailing blanks", kCpp,
+     {"// note \\  \n", "still comment\n"},
+     {0, 0, 2, 0, 0, 0, 5, 24}, {"", "", "still comment"}},
+    {"define continued by a backslash and a tab", kC, {"#define X 1 \\\t\n", "  + 2\n"},
+     {2, 0, 0, 0, 0, 0, 8, 19}, {"  + 2", "", ""}},
+    {"lone braces and parentheses beside comments", kC,
+     {"{ /* open */\n", "}  // close\n", "(\n", ");\n", ") /* p */\n", "} else {\n", "f(\n"},
+     {7, 0, 3, 2, 3, 1, 11, 45}, {"f(", "", ""}},
+    {"brace and semicolon", kC, {"};\n"}, {1, 0, 0, 1, 0, 1, 0, 2}, {"};", "", ""}},
+    {"CR LF line ends", kC, {"int a;\r\n", "\r\n"}, {1, 1, 0, 0, 0, 1, 1, 6}, {"", "", ""}},
+    {"carriage return inside a line", kC, {"a\rb;\n"}, {1, 0, 0, 0, 0, 1, 0, 4}, {"a\rb;", "", ""}},
+    {"bytes of 0x80 and above are blank", kC, {"\xC3\xA9 \xE9\n", "x = \xE9;\n", "// \xE9\n"},
+     {1, 1, 1, 0, 0, 1, 4, 14}, {"", "", "// \xE9"}},
+    {"blank lines inside a block comment", kC, {"/*\n", "   \t \n", "\n", "*/\n"},
+     {0, 2, 2, 0, 0, 0, 6, 9}, {"", "", "*/"}},
+    {"a lone slash", kC, {"/\n"}, {0, 0, 0, 0, 0, 0, 0, 1}, {"/", "", ""}},
+    {"division and pointer stars", kC, {"a = b / c * *d;\n"},
+     {1, 0, 0, 0, 0, 1, 6, 15}, {"a = b / c * *d;", "", ""}},
+    {"comment closed and a line comment after it", kCpp, {"x; /* a *//b\n"},
+     {1, 0, 1, 0, 0, 1, 3, 12}, {"x; /b", "", "/* a */"}},
+    {"Other language: classes only", kOther, {"int a; { ( } )\n", "// c\n", "\n"},
+     {1, 1, 1, 0, 0, 0, 6, 18}, {"", "", ""}},
+    {"C# verbatim string of one backslash", kCSharp, {"s = @\"\\\"; t = \"x\";\n"},
+     {1, 0, 0, 0, 0, 2, 5, 18}, {"s = @; t = ;", "\"\\\"\"x\"", ""}},
+    {"for header: two statements", kC, {"for (i = 0; i < n; i++) x++;\n"},
+     {1, 0, 0, 0, 0, 3, 8, 28}, {"for (i = 0; i < n; i++) x++;", "", ""}},
+    {"tabs count the tab width", kC, {"\tif (a)\t{\n"}, {1, 0, 0, 0, 0, 0, 5, 9},
+     {"\tif (a)\t{", "", ""}},
+};
+
+class LineClasses : public testing::TestWithParam<ClassCase> {};
+
+TEST_P(LineClasses, CountsAndSplit) {
+  const ClassCase& c = GetParam();
+  auto G = NewG(c.lang);
+  Feed(G.get(), c.lines);
+  Counts got = CountsOf(G.get());
+  EXPECT_EQ(got.loc, c.want.loc) << "loc";
+  EXPECT_EQ(got.blank, c.want.blank) << "blank";
+  EXPECT_EQ(got.comment, c.want.comment) << "comment";
+  EXPECT_EQ(got.brace_lines, c.want.brace_lines) << "brace_lines";
+  EXPECT_EQ(got.paren_lines, c.want.paren_lines) << "paren_lines";
+  EXPECT_EQ(got.statements, c.want.statements) << "statements";
+  EXPECT_EQ(got.white, c.want.white) << "white";
+  EXPECT_EQ(got.chars, c.want.chars) << "chars";
+  std::vector<Split> splits = SplitsOf(c.lang, c.lines);
+  ASSERT_EQ(splits.size(), c.lines.size());
+  EXPECT_EQ(splits.back().code, c.last.code);
+  EXPECT_EQ(splits.back().strings, c.last.strings);
+  EXPECT_EQ(splits.back().comments, c.last.comments);
+  // The buffers are empty again after every line.
+  EXPECT_EQ(G->line_code_len + G->line_strings_len + G->line_comments_len, 0);
+  EXPECT_EQ(G->line_code[0] | G->line_strings[0] | G->line_comments[0], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LineClasses, testing::ValuesIn(kClassCases),
+                         [](const testing::TestParamInfo<ClassCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p) {
+                             name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           }
+                           return name;
+                         });
+
+TEST(LineParser, StateAcrossLines) {
+  auto G = NewG(kC);
+  Feed(G.get(), {"x = \"abc\\\n"});  // a string continued by a backslash
+  EXPECT_EQ(G->in_string, 1);
+  EXPECT_EQ(G->string_continues, 1);
+  EXPECT_EQ(G->continuation_count, 1);
+  Feed(G.get(), {"def\"; y = 1;\n"});
+  EXPECT_EQ(G->in_string, 0);
+  EXPECT_EQ(G->string_count, 1);
+  EXPECT_EQ(G->statement_count, 2);
+  // An apostrophe never closed keeps the character literal open.
+  Feed(G.get(), {"c = 'a;\n", "d; // x\n"});
+  EXPECT_EQ(G->in_char_literal, 1);
+  EXPECT_EQ(G->comment_count, 0);  // "//" inside the open literal is no comment
+}
+
+TEST(LineParser, CommentRunAndFallThrough) {
+  auto G = NewG(kC);
+  Feed(G.get(), {"int a;\n"});
+  EXPECT_EQ(G->comment_before_decl, 1);  // first line of the file
+  Feed(G.get(), {"\n"});
+  EXPECT_EQ(G->comment_before_decl, 0);
+  Feed(G.get(), {"/* fall through */\n", "x; // drop thru\n", "// falls through\n"});
+  EXPECT_EQ(G->comment_run, 3);
+  EXPECT_EQ(G->fall_through, 2);
+  EXPECT_EQ(G->comment_before_decl, 1);
+  Feed(G.get(), {"  \n"});
+  EXPECT_EQ(G->comment_run, 0);
+}
+
+TEST(LineParser, PrevFuncNameHoldsTheLastCodeLine) {
+  auto G = NewG(kC);
+  Feed(G.get(), {"int main\n", "// comment\n", "\n"});
+  EXPECT_STREQ(G->prev_func_name, "int main\n");
+}
+
+TEST(LineParser, KeyStringAndStaticBraceOnNextLine) {
+  auto G = NewG(kJava);
+  G->key_string_flag = 1;
+  G->key_string = "Copyright";
+  G->static_brace_next = 1;
+  G->openbrace_count = 3;
+  G->closebrace_count = 1;
+  Feed(G.get(), {"  /* c */ { x; // Copyright\n"});
+  EXPECT_EQ(G->key_string_found, 1);
+  EXPECT_EQ(G->static_block, 1);
+  EXPECT_EQ(G->static_brace_next, 0);
+  EXPECT_EQ(G->static_block_scope, 2);
+  auto H = NewG(kJava);
+  H->static_brace_next = 1;
+  Feed(H.get(), {"  // {\n"});
+  EXPECT_EQ(H->static_brace_next, 1);  // a failed search keeps waiting
+}
+
+TEST(LineParser, UnbalancedClosersAreResynchronised) {
+  auto G = NewG(kC);
+  Feed(G.get(), {"a);\n", "}\n", "(b);\n"});
+  EXPECT_EQ(G->open_paren_count, 1);
+  EXPECT_EQ(G->close_paren_count, 1);
+  EXPECT_EQ(G->openbrace_count, 0);
+  EXPECT_EQ(G->closebrace_count, 0);
+  EXPECT_EQ(G->local_paren, 0);
+}
+
+// Lines longer than the buffer the driver gives are cut, never overrun.
+TEST(LineParser, OverlongTextIsCut) {
+  std::string big(5000, 'x');
+  big += "\n";
+  auto G = NewG(kC);
+  ParseLine(big.data(), 1, G.get());
+  EXPECT_EQ(G->char_count, kLineBufferSize - 1);
+  EXPECT_EQ(G->loc_count, 1);
+  EXPECT_EQ(strlen(G->prev_func_name), static_cast<size_t>(kLineBufferSize - 1));
+}
+
+// ---- Listings ----
+
+TEST(Listings, LocTypesText) {
+  auto G = NewG(kC);
+  G->deterministic_flag = 1;
+  EXPECT_EQ(Listing(G.get(), {"int a; /* c */\n", "\n", "}\n", "(x)\n", "/* a\n", "  b */\n"}),
+            "\n  Line 1: int a; /* c */\n  LOC Type(s): LOC Effective Logical C Comment\n"
+            "\n  Line 2: \n  LOC Type(s): Blank\n"
+            "\n  Line 3: }\n  LOC Type(s): LOC Non-Effective\n"
+            "\n  Line 4: (x)\n  LOC Type(s): LOC Effective\n"
+            "\n  Line 5: /* a\n  LOC Type(s): C Comment\n"
+            "\n  Line 6:   b */\n  LOC Type(s): C Comment\n");
+}
+
+TEST(Listings, LocTypesCommentKindsByLanguage) {
+  struct {
+    Lang lang;
+    const char* block;
+    const char* line;
+  } rows[] = {{kCpp, " C++ (C Style) Comment", " C++ Comment"},
+              {kJava, " Java (C-Style) Comment", " Java Comment"},
+              {kCSharp, " C# (C Style) Comment", " C# Comment"},
+              {kC, " C Comment", " C++ Comment"}};
+  for (const auto& r : rows) {
+    auto G = NewG(r.lang);
+    G->deterministic_flag = 1;
+    EXPECT_EQ(Listing(G.get(), {"/**/\n", "//\n"}),
+              std::string("\n  Line 1: /**/\n  LOC Type(s):") + r.block +
+                              "\n\n  Line 2: //\n  LOC Type(s):" + r.line + "\n");
+  }
+}
+
+TEST(Listings, LocTypesHtmlIsEscaped) {
+  auto G = NewG(kC);
+  G->deterministic_flag = 1;
+  G->html_flag = 1;
+  EXPECT_EQ(Listing(G.get(), {" \tif (a < b && c) x = '<';\n"}),
+            "\n  <b>Line</b> 1: <font color=\"#000080\">if (a &lt; b &amp;&amp; c) x = &apos;&lt;&apos;;\n"
+            "</font>  <b>LOC Type(s)</b>: LOC Effective Logical\n");
+}
+
+TEST(Listings, LocTypesNotForOtherFilesNorWithBothSwitches) {
+  auto G = NewG(kOther);
+  G->deterministic_flag = 1;
+  auto H = NewG(kC);
+  H->deterministic_flag = 1;
+  H->dif_deterministic_flag = 1;
+  EXPECT_EQ(testfiles::CaptureReport([&] { Feed(G.get(), {"x;\n"});
+  Feed(H.get(), {"x;\n"}); }), "");
+}
+
+TEST(Listings, DifferentialText) {
+  auto G = NewG(kC);
+  G->dif_deterministic_flag = 1;
+  G->ignore_diff_blank_lines = 0;
+  G->ignore_diff_white_space = 0;
+  G->file_name = "src/a.c";
+  EXPECT_EQ(Listing(G.get(), {"ab\n", "\n", "x; // c\n", "/* c */\n", "{\n", "/\n", "f(a)\n"}),
+            "\n  File: src/a.c\n"
+            "  Line #  Type Differential Code      Source Code Line\n"
+            "  ------------------------------------------------------------------------\n"
+            "       1 |  L  146.000000000000000  | ab\n"
+            "       2 |  B  0.000000000000000    | \n"
+            "       3 |  g  200.792857142857144  | x; // c\n"
+            "       4 |  C  123.530952380952385  | /* c */\n"
+            "       5 |  N  123.000000000000000  | {\n"
+            "       7 |  L  164.583333333333343  | f(a)\n");
+}
+
+TEST(Listings, DifferentialCsvAndIgnoredBlanks) {
+  auto G = NewG(kC);
+  G->dif_deterministic_flag = 1;
+  G->csv_flag = 1;
+  G->ignore_diff_blank_lines = 1;
+  G->ignore_diff_white_space = 1;
+  G->file_name = "a.c";
+  EXPECT_EQ(Listing(G.get(), {"a = b;\n", "\n", "a=b;\n"}),
+            "File,a.c\nLine,Type,Code,Source\n"
+            "1,G,174.916666666666657 ,a = b;\n"
+            "3,G,174.916666666666657 ,a=b;\n");
+}
+
+TEST(Listings, DifferentialHtmlIsEscaped) {
+  auto G = NewG(kC);
+  G->dif_deterministic_flag = 1;
+  G->html_flag = 1;
+  G->file_name = "a&b.c";
+  EXPECT_EQ(Listing(G.get(), {"a<b;\n"}),
+            "\n  File: a&amp;b.c\n"
+            "  Line #  Type Differential Code      Source Code Line\n"
+            "  ------------------------------------------------------------------------\n"
+            "       1 |  G  174.416666666666657  | a&lt;b;\n");
+}
+
+TEST(Listings, DebugDump) {
+  auto G = NewG(kOther);  // no dispatch traces in Other files
+  G->debug_flag = 1;
+  EXPECT_EQ(Listing(G.get(), {"a = \"s\"; // c\n"}),
+            "*** Debug:\n*** Line   : a = \"s\"; // c\n*** Code   : a = ; \n"
+            "*** String : \"s\"\n*** Comment: // c\n");
+}
+
+// ---- The per-file loop: the last line, and nothing leaking between files ----
+
+// Runs the driver's line loop over one file and ends it as the driver does.
+void RunFile(GlobalData* G, Lang lang, const std::string& content, bool finish = true) {
+  testfiles::TempDir dir;
+  const std::string path = dir.File("source.c");
+  testfiles::WriteFile(path, content);
+  G->lang_c = lang == kC;
+  G->lang_cpp = lang == kCpp;
+  G->lang_java = lang == kJava;
+  G->lang_csharp = lang == kCSharp;
+  G->lang_other = lang == kOther;
+  FILE* f = fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  ReadSourceLines(f, G);
+  fclose(f);
+  if (finish) {
+    AddTotal(G);
+    ResetState(G);
+  }
+}
+
+TEST(PerFileLoop, LastLineWithoutLineEnd) {
+  auto G = NewG(kC);
+  RunFile(G.get(), kC, "int a;\n}", false);
+  EXPECT_EQ(G->line_no, 2);
+  EXPECT_EQ(G->loc_count, 2);
+  EXPECT_EQ(G->brace_lines, 1);
+  auto H = NewG(kC);
+  RunFile(H.get(), kC, "x;\n// tail comment", false);
+  EXPECT_EQ(H->comment_count, 1);
+}
+
+TEST(PerFileLoop, NothingLeaksIntoTheNextFile) {
+  const std::string endings[] = {
+      "int a;\n/* open comment\n",
+      "s = \"open string\n",
+      "s = \"continued \\\n",
+      "c = 'x;\n",
+      "#define M(a) \\\n",
+      "// continued comment \\\n",
+      "a = b ? \\\n",
+  };
+  const std::string next = "int b; // tail\n\"str\"; 'q';\n{\n}\n\n";
+  auto fresh = NewG(kC);
+  RunFile(fresh.get(), kC, next, false);
+  const Counts want = CountsOf(fresh.get());
+  const int64_t want_strings = fresh->string_count;
+  for (const std::string& first : endings) {
+    auto G = NewG(kC);
+    RunFile(G.get(), kC, first);
+    RunFile(G.get(), kC, next, false);
+    Counts got = CountsOf(G.get());
+    EXPECT_EQ(got.loc, want.loc) << first;
+    EXPECT_EQ(got.blank, want.blank) << first;
+    EXPECT_EQ(got.comment, want.comment) << first;
+    EXPECT_EQ(got.brace_lines, want.brace_lines) << first;
+    EXPECT_EQ(got.statements, want.statements) << first;
+    EXPECT_EQ(got.white, want.white) << first;
+    EXPECT_EQ(G->string_count, want_strings) << first;
+    EXPECT_EQ(G->continuation_count, 0) << first;
+    EXPECT_EQ(G->line_no, fresh->line_no) << first;
+  }
+}
+
+}  // namespace
