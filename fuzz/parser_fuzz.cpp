@@ -17,7 +17,7 @@ namespace {
 const char* const kExtensions[] = {"c", "h", "cpp", "hpp", "java", "cs", "cc", "H"};
 
 // Switch sets: plain notices and functions in each report format, totals,
-// the extraction and listing utilities, the in-place conversions (R23: they
+// the extraction and listing utilities, the in-place conversions (they
 // rewrite the sandbox file) and the work files.
 const std::vector<std::vector<std::string>> kModes = {
     {"-n", "-fa"},
