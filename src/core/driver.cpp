@@ -706,6 +706,7 @@ int tvk(int argc, char** argv) {
       fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n         for read, %s\n\n",
               ShownText(G->list_file_name, G).c_str(), strerror(errno));
       fflush(gTVKOUT);
+      ReleaseGlobals(G);  // the report is left as it stands, unclosed
       return -1;
     }
   }
