@@ -112,32 +112,21 @@ void RaiseFileNotice(GlobalData* G, int n, int line, const std::string& text,
 
 bool NoticeOn(const GlobalData* G, int n) { return G->notice_enable[n] && !G->skip_quality_flag; }
 
-void RaiseSkipLinesNotice(GlobalData* G) {
+// Notices 57 and 58: a skip-lines or skip-notices begin token on this line.
+void RaiseSkipTokenNotice(GlobalData* G, int n) {
+  const char* what = n == 57 ? "skip lines" : "skip quality notice";
+  const char* purpose = n == 57 ? "TVK processing" : "TVK quality notice processing";
   RaiseFileNotice(
-      G, 57, G->line_no,
-      StrPrintf("\n    Notice #57: Line %d, A TVK skip lines token match.\n"
+      G, n, G->line_no,
+      StrPrintf("\n    Notice #%d: Line %d, A TVK %s token match.\n"
                 "           All lines between the begin and end tokens will be ignored\n"
-                "           for TVK processing.\n",
-                G->line_no),
-      StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #57: <b>Line %d</b>: A TVK skip "
-                "lines token match.\n"
+                "           for %s.\n",
+                n, G->line_no, what, purpose),
+      StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #%d: <b>Line %d</b>: A TVK %s "
+                "token match.\n"
                 "           All lines between the begin and end tokens will be ignored\n"
-                "           for TVK processing.\n",
-                G->html_notice_color.c_str(), G->line_no));
-}
-
-void RaiseSkipNoticesNotice(GlobalData* G) {
-  RaiseFileNotice(
-      G, 58, G->line_no,
-      StrPrintf("\n    Notice #58: Line %d, A TVK skip quality notice token match.\n"
-                "           All lines between the begin and end tokens will be ignored\n"
-                "           for TVK quality notice processing.\n",
-                G->line_no),
-      StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #58: <b>Line %d</b>: A TVK skip "
-                "quality notice token match.\n"
-                "           All lines between the begin and end tokens will be ignored\n"
-                "           for TVK quality notice processing.\n",
-                G->html_notice_color.c_str(), G->line_no));
+                "           for %s.\n",
+                G->html_notice_color.c_str(), n, G->line_no, what, purpose));
 }
 
 // Notices 47, 20 and 19: a percentage of the file below its threshold.
@@ -334,7 +323,7 @@ void ReadLines(FILE* stream, GlobalData* G) {
     if (G->skip_tokens_flag) {
       if (strstr(buf, G->skip_code_begin.c_str())) {
         G->skip_code_flag = 1;
-        if (G->notice_enable[57] && !G->skip_quality_flag) RaiseSkipLinesNotice(G);
+        if (G->notice_enable[57] && !G->skip_quality_flag) RaiseSkipTokenNotice(G, 57);
       } else if (strstr(buf, G->skip_code_end.c_str())) {
         G->skip_code_flag = 0;
         G->skipped_lines += 1;
@@ -342,7 +331,7 @@ void ReadLines(FILE* stream, GlobalData* G) {
         continue;
       } else if (strstr(buf, G->skip_quality_begin.c_str())) {
         G->skip_quality_flag = 1;
-        if (G->notice_enable[58]) RaiseSkipNoticesNotice(G);
+        if (G->notice_enable[58]) RaiseSkipTokenNotice(G, 58);
       } else if (strstr(buf, G->skip_quality_end.c_str())) {
         G->skip_quality_flag = 0;
       }
