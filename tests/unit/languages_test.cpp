@@ -260,3 +260,33 @@ TEST(Languages, DebugWritesTheExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+// A user configuration file read after the registry exists rewrites the
+// extension slots of the language records, but not the list of allowed
+// extensions, which only "allowable source code extensions" replaces.
+TEST(Languages, UserConfigurationRewritesTheExtensionSlots) {
+  testfiles::TempDir dir;
+  auto G = testfiles::NewDefaultG();
+  RegisterBuiltinLanguages(G.get());
+  RebuildAllowedExtensions(G.get());
+  const std::string allowed = G->allowed_extensions;
+  EXPECT_EQ(WhichFile("x.inc", G.get(), 0), -1);
+  testfiles::WriteFile(dir.File("user.cfg"),
+                       "TVK CFG Version: 7.75\n"
+                       "C File Extensions: c,inc\n"
+                       "Java File Extensions: jav\n");
+  G->cfg_file = dir.File("user.cfg");
+  LoadCfg(G.get());
+  EXPECT_EQ(WhichFile("x.inc", G.get(), 0), 1);
+  EXPECT_EQ(WhichFile("X.jav", G.get(), 0), 5);
+  EXPECT_EQ(WhichFile("X.java", G.get(), 0), -1);  // the shorter list replaced the old one
+  EXPECT_EQ(G->allowed_extensions, allowed);
+  testfiles::WriteFile(dir.File("user.cfg"),
+                       "TVK CFG Version: 7.75\nallowable source code extensions: c,inc\n");
+  LoadCfg(G.get());
+  EXPECT_EQ(G->allowed_extensions, "c,inc");
+}
+
+}  // namespace
