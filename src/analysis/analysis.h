@@ -143,8 +143,48 @@ void ResetState(GlobalData* G);
 int GetCycloComplexity(GlobalData* G);
 
 // ---- Quality notices ----
+// The catalogue text of a notice (1 to 58, or a user-defined notice's summary).
+const char* GetNoticeStr(int notice, GlobalData* G);
+// The raising rule for a notice whose long forms the caller gives: when notice
+// `n` is on and no skip-notices region is open it is counted; with notices on
+// outside totals-only mode its long form for the run's style is written (the
+// HTML, reordered or plain text; an empty `reordered` means as plain) or its
+// one-line form; otherwise the occurrence is recorded when the notice list is
+// kept. `printable` false suppresses the writing (not the counting). `line` is
+// the line the notice names. Returns 1 when the notice was counted.
+int RaiseNotice(int n, int line, const std::string& plain, const std::string& reordered,
+                const std::string& html, GlobalData* G, bool printable = true);
 // Writes the one-line form when asked and records the occurrence in notice_list.
 void EmitNotice(const char* file, int line, int notice, GlobalData* G);
+// The emitters of the notices whose long forms the notice catalogue holds.
+void EmitScopeError(GlobalData* G);                                          // 22
+void CPP_Symbol(int line, const char* keyword, GlobalData* G);               // 24
+void EmitVoidStarNotice(GlobalData* G);                                      // 26
+void Notice_Return_Limit(int returns, GlobalData* G);                        // 27
+void Notice_Logical_Limit(int cyclo, GlobalData* G);                         // 28
+void Notice_Interface_Limit(int params, GlobalData* G);                      // 29
+void EmitUsingNamespace(GlobalData* G);                                      // 32
+void EmitClassPointerNotice(GlobalData* G);                                  // 34
+void EmitClassPublicDataNotice(GlobalData* G);                               // 35
+void EmitClassProtectedDataNotice(GlobalData* G);                            // 36
+void EmitVirtualDestructorNotice(GlobalData* G);                             // 37
+void EmitExceptionNotice(GlobalData* G);                                     // 38
+void EmitClassFunctionNotice(GlobalData* G);                                 // 39
+void EmitInheritanceDepthNotice(const char* file, int line, GlobalData* G);  // 40
+void EmitNumberOfChildrenNotice(const char* file, int line, GlobalData* G);  // 41
+void EmitMultipleInheritanceNotice(const char* class_name, GlobalData* G);   // 42
+void EmitContinueNotice(GlobalData* G);                                      // 43
+void EmitBreakNotice(GlobalData* G);                                         // 44
+void Notice_MinFuncLloc(int lloc, GlobalData* G);                            // 48
+void Notice_FuncNoParams(GlobalData* G);                                     // 49
+void EmitNumericAssignment(const char* text, GlobalData* G);                 // 50
+void EmitNoComment(int notice, const char* kind, GlobalData* G);             // 51 to 54
+void EmitScopeNotice(GlobalData* G);                                         // 55
+void EmitBreakBreak(GlobalData* G);                                          // 56
+// One line of the notice summary.
+void NoticeDataShow(void* rec, GlobalData* G);
+// The quality line of the file and project summaries.
+void FileMethodNotices(int32_t funcs, int32_t notices, int32_t eloc, GlobalData* G);
 // Notice 45: new and delete do not balance in a C++ file.
 void EmitNewDelNotice(GlobalData* G);
 // The -hn notice list.
@@ -156,8 +196,39 @@ void ShowNoticeSummary(GlobalData* G);
 int load_udqn_file(const char* path, GlobalData* G);
 int udqn_process(const char* text, int eof, GlobalData* G);
 void free_udqn(void* rec);
+// The user-defined rows of the quality profile.
+void udqn_profile(int32_t total, GlobalData* G);
+
+// ---- Class members, scope stacks and roll-ups ----
+void ClassMethod(GlobalData* G);
+void ClassAttribute(int line, GlobalData* G);
+void SetInterface(char* name);  // prefixes "Interface-" in place (2,048-byte buffer)
+int PushNestedClass(GlobalData* G);
+int PopNestedClass(GlobalData* G);
+int PushNestedNamespace(GlobalData* G);
+int PopNestedNamespace(GlobalData* G);
+void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
+                    int32_t lines, int32_t cyclo, int32_t params, int32_t returns, GlobalData* G);
+void Add_Class2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
+                     int32_t lines, GlobalData* G);
+// Note the order LOC, lLOC, eLOC of the two namespace operations.
+void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
+                        int32_t comments, int32_t lines, int32_t cyclo, int32_t params,
+                        int32_t returns, GlobalData* G);
+void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
+                         int32_t comments, int32_t blanks, int32_t lines, int32_t cyclo,
+                         int32_t params, int32_t returns, int32_t public_methods,
+                         int32_t protected_methods, int32_t private_methods,
+                         int32_t public_attributes, int32_t protected_attributes,
+                         int32_t private_attributes, int32_t nested, GlobalData* G,
+                         float func_count);
 
 // ---- Inheritance tree ----
+// Parser side: the base-class clause of a class at its opening brace.
+void FormatInheritline(char* clause, GlobalData* G);  // 2,048-byte buffer
+int CountParents(const char* clause);
+void EmitInheritanceLine(GlobalData* G);
+// Building the forest after the last file.
 void AddClasses2Tree(GlobalData* G);
 int LoadTree(Llist* lost, Llist* tree, GlobalData* G);
 void MergeTreeRoots(GlobalData* G);

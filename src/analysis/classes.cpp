@@ -48,3 +48,12 @@ void ClassCloseBrace(LineCursor& L, GlobalData* G) {
   (void)L;
   (void)G;
 }
+
+void ClassMethod(GlobalData* G) { (void)G; }
+
+void ClassAttribute(int line, GlobalData* G) {
+  (void)line;
+  (void)G;
+}
+
+void SetInterface(char* name) { (void)name; }

@@ -15,3 +15,15 @@ void MergeTreeRoots(GlobalData* G) { (void)G; }
 void TreeDataFree(void* rec) { (void)rec; }
 
 void LostChildFreeData(void* rec) { (void)rec; }
+
+void FormatInheritline(char* clause, GlobalData* G) {
+  (void)clause;
+  (void)G;
+}
+
+int CountParents(const char* clause) {
+  (void)clause;
+  return 0;
+}
+
+void EmitInheritanceLine(GlobalData* G) { (void)G; }

@@ -7,3 +7,8 @@ int udqn_process(const char* text, int eof, GlobalData* G) {
   (void)G;
   return 0;
 }
+
+void udqn_profile(int32_t total, GlobalData* G) {
+  (void)total;
+  (void)G;
+}

@@ -18,3 +18,8 @@ void CSV_File_Line(FILE* stream, const char* name, time_t date, long size, int32
   (void)comments; (void)blanks; (void)lines; (void)classes; (void)functions; (void)nparams;
   (void)returns; (void)cyclo; (void)notices; (void)final; (void)G;
 }
+
+void CSV_LineHeader(const char* type, GlobalData* G) {
+  (void)type;
+  (void)G;
+}

@@ -174,3 +174,30 @@ void MacroEnd(const char* name, GlobalData* G) {
   (void)name;
   (void)G;
 }
+
+void ShowStateLine(int line, const char* state) {
+  (void)line;
+  (void)state;
+}
+
+void FunctionBegin(GlobalData* G) { (void)G; }
+void FunctionEnd(GlobalData* G) { (void)G; }
+void ClassBegin(GlobalData* G) { (void)G; }
+void ClassEnd(GlobalData* G) { (void)G; }
+
+void MacroBegin(const char* name, GlobalData* G) {
+  (void)name;
+  (void)G;
+}
+
+void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
+                  GlobalData* G) {
+  (void)loc; (void)eloc; (void)lloc; (void)comments; (void)lines; (void)G;
+}
+
+void EmitClass(GlobalData* G) { (void)G; }
+
+void EmitMacro(const char* name, GlobalData* G) {
+  (void)name;
+  (void)G;
+}

@@ -49,11 +49,22 @@ void ShowFileLine(const char* name, time_t date, long size, int totals_form, int
                   GlobalData* G);
 std::string PathFile(const char* path, GlobalData* G);
 std::string HTMLPathFile(const char* path, GlobalData* G);
-void EmitFunction(GlobalData* G);
-void EmitNamespace(GlobalData* G, int begin);
+void ShowStateLine(int line, const char* state);
+void FunctionBegin(GlobalData* G);
+void FunctionEnd(GlobalData* G);
+void ClassBegin(GlobalData* G);
+void ClassEnd(GlobalData* G);
+void MacroBegin(const char* name, GlobalData* G);
 void MacroEnd(const char* name, GlobalData* G);
+void EmitFunction(GlobalData* G);
+void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
+                  GlobalData* G);
+void EmitClass(GlobalData* G);
+void EmitNamespace(GlobalData* G, int begin);
+void EmitMacro(const char* name, GlobalData* G);
 
 // ---- CSV detail rows ----
+void CSV_LineHeader(const char* type, GlobalData* G);
 void CSV_Function_Line(FILE* stream, const char* name, const char* params, long size,
                        int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
                        int32_t blanks, int32_t lines, int32_t classes, int32_t functions,
