@@ -385,6 +385,22 @@ struct GlobalData : DisplayBlock {
   RepCfg diff_fields[kRepCfgFields];
   int fp_per_loc[kLanguageGroups][3];
   int no_config_flag, no_command_flag, no_header_flag, show_diff_details_flag;
+
+  // ---- Fields of the areas built later, each in its own block ----
+  // Keywords, preprocessor lines, function recognition and parameters:
+  // (funcs)
+  // Quality notice catalogue, raising and user-defined notices:
+  // (notices)
+  // Work files, fingerprints and baseline differentials:
+  // (diff)
+  // Code listing, conversion and extraction:
+  // (utils)
+  // Detail lines, CSV rows, per-file function summary and verbose report:
+  // (detail)
+  // Sort banner, project summaries and item rows:
+  // (summaries)
+  // Inheritance tree, its report, quality profile and estimation:
+  // (tree)
 };
 
 // A bounded copy: at most max characters of src (a visible cut of the Parts).
