@@ -399,6 +399,14 @@ struct GlobalData : DisplayBlock {
   // (detail)
   // Sort banner, project summaries and item rows:
   // (summaries)
+  int nested_class_flag;   // a nested class was pushed in the run (set by the class stack)
+  int namespace_cpp_flag;  // a C++ or C# function reached a namespace (set by the roll-up)
+  // Running totals of the file detail list (-Td), kept for the whole run.
+  struct FileDetailTotals {
+    int64_t files, funcs, size, notices;
+    int64_t loc, eloc, lloc, comments, lines, params, returns, cyclo;
+    double fp_loc, fp_eloc, fp_lloc;
+  } file_detail_totals;
   // Inheritance tree, its report, quality profile and estimation:
   // (tree)
 };
