@@ -58,6 +58,14 @@ std::string HtmlLabel(const char* label) {
   return s;
 }
 
+// Whether the last conversion of a printf format takes a double.
+bool FloatConversion(const std::string& format) {
+  const size_t at = format.rfind('%');
+  if (at == std::string::npos) return false;
+  const size_t conv = format.find_first_not_of("-+ #0123456789.", at + 1);
+  return conv != std::string::npos && strchr("fFeEgG", format[conv]) != nullptr;
+}
+
 std::string LabelOf(const StatItem& item, bool html) {
   if (!html) return item.label;
   return item.html ? std::string(item.html) : HtmlLabel(item.label);
@@ -202,12 +210,14 @@ void WriteStatRows(Form form, std::span<const StatRow> rows, const SummaryStats&
       fputs("\n", out);
       continue;
     }
+    // The right item's format carries its own conversion; the value is
+    // passed as that conversion takes it.
     const std::string right = LabelOf(row.right, html);
     const Shown rv = ValueOf(s, row.right.val, Single(form, row.right.val, precision));
-    if (rv.integer) {
-      fprintf(out, right.c_str(), rv.i);
+    if (FloatConversion(right)) {
+      fprintf(out, right.c_str(), rv.integer ? static_cast<double>(rv.i) : rv.d);
     } else {
-      fprintf(out, right.c_str(), rv.d);
+      fprintf(out, right.c_str(), rv.integer ? rv.i : static_cast<int32_t>(rv.d));
     }
   }
 }
