@@ -16,11 +16,10 @@ bool NotNested(const NodeData* rec) { return rec->nested == 0; }
 
 // Every class or interface is handed to the namespace roll-up (LOC, lLOC, eLOC order).
 void RollUpClass(const NodeData* c, GlobalData* G) {
-  Add_Class2namespace(c->name, c->loc, c->lloc, c->eloc, c->comments, c->blanks, c->lines,
-                      c->cyclo, static_cast<int32_t>(c->params), c->returns, c->public_methods,
+  Add_Class2namespace(c->name, c->loc, c->lloc, c->eloc, c->comments, c->blanks, c->lines, c->cyclo,
+                      static_cast<int32_t>(c->params), c->returns, c->public_methods,
                       c->protected_methods, c->private_methods, c->public_attributes,
-                      c->protected_attributes, c->private_attributes, c->nested, G,
-                      c->func_count);
+                      c->protected_attributes, c->private_attributes, c->nested, G, c->func_count);
 }
 
 // The wording of the statistics: the class list's or the interface list's.
@@ -90,13 +89,13 @@ void TShowClassInterSummary(Llist* list, const char* type, GlobalData* G) {
   // The count line; with nested records the nested count has a line of its own.
   const StatRow counts_alone[] = {{{w.count, Count()}, kTotalMethods}};
   const StatRow counts_nested[] = {{{w.count, Count()}, {}}, {{w.nested, Nested()}, kTotalMethods}};
-  const std::vector<StatRow> rows = MemberStatRows(
-      {{"  Avg Physical Lines ....: ", Avg(kLines)},
-       {"  Avg Methods ...........: %10.2f\n", Avg(kMethodsFigure)}},
-      {{"  Max Physical Lines ....: ", Max(kLines)},
-       {"  Max Methods ...........: %10d\n", Max(kMethods)}},
-      {{"  Min Physical Lines ....: ", Min(kLines)},
-       {"  Min Methods ...........: %10d\n", Min(kMethods)}});
+  const std::vector<StatRow> rows =
+      MemberStatRows({{"  Avg Physical Lines ....: ", Avg(kLines)},
+                      {"  Avg Methods ...........: %10.2f\n", Avg(kMethodsFigure)}},
+                     {{"  Max Physical Lines ....: ", Max(kLines)},
+                      {"  Max Methods ...........: %10d\n", Max(kMethods)}},
+                     {{"  Min Physical Lines ....: ", Min(kLines)},
+                      {"  Min Methods ...........: %10d\n", Min(kMethods)}});
   const MemberSummary m = {
       type,
       parent,

@@ -28,18 +28,21 @@ struct HeadLine {
   bool wrapped_outside;  // XML and CSV carry the wrapped text
 };
 
-const HeadLine kFunctionName = {"Function", "  Function: ", 62, 12, &GlobalData::html_function_color,
-                                Shape::Linked, "name", nullptr, false};
+const HeadLine kFunctionName = {"Function", "  Function: ", 62, 12,
+                                &GlobalData::html_function_color, Shape::Linked, "name", nullptr,
+                                false};
 const HeadLine kFunctionParams = {"Parameters", "  Parameters: ", 60, 14,
                                   &GlobalData::html_parameter_color, Shape::Plain, "parameters",
                                   nullptr, false};
 const HeadLine kFunctionTemplate = {"Template", "  Template: ", 62, 12,
                                     &GlobalData::html_template_color, Shape::Plain, "template",
                                     nullptr, false};
-const HeadLine kClassTemplate = {"Template", "  Template: ", 65, 9, &GlobalData::html_template_color,
-                                 Shape::ClassTemplate, "template", "Template", false};
-const HeadLine kStructTemplate = {"Template", "  Template: ", 64, 10, &GlobalData::html_struct_color,
-                                  Shape::StructTemplate, "template", "Template", false};
+const HeadLine kClassTemplate = {"Template", "  Template: ", 65, 9,
+                                 &GlobalData::html_template_color, Shape::ClassTemplate,
+                                 "template", "Template", false};
+const HeadLine kStructTemplate = {"Template", "  Template: ", 64, 10,
+                                  &GlobalData::html_struct_color, Shape::StructTemplate,
+                                  "template", "Template", false};
 const HeadLine kInheritance = {"Inheritance", "  Inheritance: ", 59, 15,
                                &GlobalData::html_inheritance_color, Shape::Plain, "inheritance",
                                "Inheritance", true};
@@ -222,8 +225,8 @@ void FunctionDataShow(NodeData* rec, GlobalData* G) {
   WriteHeadLine(form, kFunctionName, rec->name, rec->file, G);
   WriteHeadLine(form, kFunctionParams, rec->parameters, rec->file, G);
   if (form == Form::Xml) {
-    fprintf(gTVKOUT, "<file>%s</file>\n<line>%d</line>\n", xml_encode(rec->file ? rec->file : "").c_str(),
-            rec->line);
+    fprintf(gTVKOUT, "<file>%s</file>\n<line>%d</line>\n",
+            xml_encode(rec->file ? rec->file : "").c_str(), rec->line);
   }
   if (HasText(rec->template_text)) {
     WriteHeadLine(form, kFunctionTemplate, rec->template_text, rec->file, G);

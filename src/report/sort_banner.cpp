@@ -6,17 +6,10 @@ namespace {
 
 // Key names by sort key; 0 and any key without a name sort nothing.
 const char* SortKeyName(int key) {
-  static const char* const kNames[] = {nullptr,
-                                       "Name",
-                                       "LOC",
-                                       "eLOC",
-                                       "lLOC",
-                                       "Cylcomatic Complexity",
-                                       "Work State",
-                                       "Function Count",
-                                       "Quality Notice Count",
-                                       "File Date",
-                                       "File Size"};
+  static const char* const kNames[] = {nullptr,      "Name",           "LOC",
+                                       "eLOC",       "lLOC",           "Cylcomatic Complexity",
+                                       "Work State", "Function Count", "Quality Notice Count",
+                                       "File Date",  "File Size"};
   if (key < 1 || key >= static_cast<int>(sizeof kNames / sizeof kNames[0])) return nullptr;
   return kNames[key];
 }

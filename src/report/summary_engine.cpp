@@ -33,16 +33,23 @@ double Average(int64_t sum, int64_t count, bool single) {
 
 Shown ValueOf(const SummaryStats& s, Val v, bool single) {
   switch (v.agg) {
-    case Agg::Count: return Int(s.count);
-    case Agg::Nested: return Int(s.nested);
-    case Agg::Sum: return Int(s.sum[v.fig]);
-    case Agg::Max: return Int(s.max[v.fig]);
-    case Agg::Min: return Int(s.min[v.fig]);
-    case Agg::Avg: return Dbl(Average(s.sum[v.fig], s.count, single));
-    case Agg::FpSum: return Dbl(s.fp[v.fig]);
+    case Agg::Count:
+      return Int(s.count);
+    case Agg::Nested:
+      return Int(s.nested);
+    case Agg::Sum:
+      return Int(s.sum[v.fig]);
+    case Agg::Max:
+      return Int(s.max[v.fig]);
+    case Agg::Min:
+      return Int(s.min[v.fig]);
+    case Agg::Avg:
+      return Dbl(Average(s.sum[v.fig], s.count, single));
+    case Agg::FpSum:
+      return Dbl(s.fp[v.fig]);
     case Agg::FpAvg:
       return Dbl(static_cast<double>(s.count) > 0.0 ? s.fp[v.fig] / static_cast<double>(s.count)
-                                                     : 0.0);
+                                                    : 0.0);
   }
   return Int(0);
 }
@@ -76,30 +83,6 @@ bool Single(Form form, Val v, const Precision& p) {
   if (form != Form::Html || !p.html_single) return false;
   return std::find(p.html_double.begin(), p.html_double.end(), v) == p.html_double.end();
 }
-
-// The CSV column names, by column id.
-const char* ColumnName(int col) {
-  static const char* const kNames[] = {
-      "LOC", "eLOC", "lLOC", "Comments", "",  // blanks: no column
-      "Lines", "Cyclomatic Complexity", "Parameters", "Returns", "Interface Complexity",
-      "Functional Complexity", "Public Methods", "Protected Methods", "Private Methods",
-      "Methods", "Public Attributes", "Protected Attributes", "Private Attributes", "Attributes",
-      "Classes", "Functions", ""};
-  static_assert(sizeof kNames / sizeof kNames[0] == kFigCount);
-  return col == kColRatio ? "Comments/eLOC" : kNames[col];
-}
-
-const int kFunctionColumns[] = {kLoc,    kEloc,    kLloc,  kComments, kColRatio, kLines,
-                                kParams, kReturns, kIface, kCyclo,    kTotalCx};
-const int kClassColumns[] = {kLoc,        kEloc,        kLloc,        kComments,  kColRatio,
-                             kLines,      kParams,      kReturns,     kIface,     kCyclo,
-                             kTotalCx,    kMethods,     kPubMethods,  kProtMethods,
-                             kPrivMethods, kAttrs,      kPubAttrs,    kProtAttrs, kPrivAttrs};
-const int kNamespaceColumns[] = {kLoc,        kEloc,       kLloc,       kComments,  kColRatio,
-                                 kLines,      kParams,     kReturns,    kIface,     kCyclo,
-                                 kTotalCx,    kClasses,    kFuncs,      kPubMethods,
-                                 kProtMethods, kPrivMethods, kAttrs,    kPubAttrs,  kProtAttrs,
-                                 kPrivAttrs};
 
 }  // namespace
 
@@ -257,12 +240,9 @@ const XmlFig kXmlFpFigs[3] = {
 
 namespace {
 const XmlFig kXmlMemberFigs[] = {
-    {"methods", kMethodsFigure},
-    {"public_methods", kPubMethods},
-    {"protected_methods", kProtMethods},
-    {"private_methods", kPrivMethods},
-    {"public_attributes", kPubAttrs},
-    {"protected_attributes", kProtAttrs},
+    {"methods", kMethodsFigure},         {"public_methods", kPubMethods},
+    {"protected_methods", kProtMethods}, {"private_methods", kPrivMethods},
+    {"public_attributes", kPubAttrs},    {"protected_attributes", kProtAttrs},
     {"private_attributes", kPrivAttrs},
 };
 const XmlFig kXmlLines[] = {{"lines", kLines}};
@@ -295,85 +275,6 @@ void WriteXmlSizeStats(const SummaryStats& s, bool members) {
   WriteXmlFigs("average_", Agg::FpAvg, kXmlFpFigs, s);
   WriteXmlFigs("max_", Agg::Max, kXmlExtremeFigs, s);
   WriteXmlFigs("min_", Agg::Min, kXmlExtremeFigs, s);
-}
-
-// ---- CSV rows ----
-
-const CsvLayout kFunctionCsv = {"Function", true, true, kFunctionColumns};
-const CsvLayout kClassCsv = {"Class", false, true, kClassColumns};
-const CsvLayout kNamespaceCsv = {"Namespace/Package", false, false, kNamespaceColumns};
-
-CsvRow CsvRowOf(const NodeData* rec) {
-  const Figures f = RecordFigures(rec);
-  CsvRow row{};
-  for (int i = 0; i < kFigCount; i++) row.v[i] = static_cast<double>(f.v[i]);
-  row.ratio = f.ratio;
-  row.integers = true;
-  return row;
-}
-
-void WriteCsvHeader(FILE* stream, const CsvLayout& layout) {
-  std::string line = layout.params ? "Type,Name,Params" : "Type,Name";
-  for (int col : layout.columns) {
-    line += ',';
-    line += ColumnName(col);
-  }
-  line += '\n';
-  fputs(line.c_str(), stream);
-}
-
-void WriteCsvRow(FILE* stream, const CsvLayout& layout, char* name, const char* params,
-                 const CsvRow& row) {
-  if (layout.blank_commas) StripCommas(name);
-  double v[kFigCount];
-  std::copy(std::begin(row.v), std::end(row.v), v);
-  Derive(v);
-  std::string line = StrPrintf("%s,%s,", layout.type, name ? name : "");
-  if (layout.params) line += StrPrintf("%s,", params ? params : "");
-  bool first = true;
-  for (int col : layout.columns) {
-    if (!first) line += ',';
-    first = false;
-    if (col == kColRatio) {
-      line += StrPrintf("%.2f", row.ratio);
-    } else if (row.integers) {
-      line += StrPrintf("%d", I32(static_cast<int64_t>(v[col])));
-    } else {
-      line += StrPrintf("%.2f", v[col]);
-    }
-  }
-  line += '\n';
-  fputs(line.c_str(), stream);
-}
-
-CsvStatRows CsvStatRowsOf(const SummaryStats& s) {
-  CsvStatRows r{};
-  for (int i = 0; i < kFigCount; i++) {
-    r.total.v[i] = static_cast<double>(s.sum[i]);
-    r.average.v[i] = Average(s.sum[i], s.count, false);
-    r.maximum.v[i] = static_cast<double>(s.max[i]);
-    r.minimum.v[i] = static_cast<double>(s.min[i]);
-  }
-  r.total.ratio = s.ratio_sum;
-  r.average.ratio = s.count > 0 ? s.ratio_sum / static_cast<double>(s.count) : 0.0;
-  r.maximum.ratio = s.ratio_max;
-  r.minimum.ratio = s.ratio_min;
-  r.total.integers = r.maximum.integers = r.minimum.integers = true;
-  return r;
-}
-
-void WriteCsvStatRows(FILE* stream, const CsvLayout& layout, const CsvStatRows& rows) {
-  const struct {
-    const char* name;
-    const CsvRow* row;
-  } kRows[] = {{"Total", &rows.total},
-               {"Average", &rows.average},
-               {"Maximum", &rows.maximum},
-               {"Minimum", &rows.minimum}};
-  for (const auto& r : kRows) {
-    std::string name = r.name;
-    WriteCsvRow(stream, layout, name.data(), "", *r.row);
-  }
 }
 
 // ---- Front end ----
@@ -453,41 +354,68 @@ void ShowProjectSummary(const SummaryFront& front, GlobalData* G) {
 namespace {
 
 const StatRow kMemberTotalRows[] = {
-    {{"  Total Public Methods ..: ", Sum(kPubMethods)}, {"  Total Public Attributes: %10d\n", Sum(kPubAttrs)}},
-    {{"  Total Protected Methods: ", Sum(kProtMethods)}, {"  Total Protected Attrib.: %10d\n", Sum(kProtAttrs)}},
-    {{"  Total Private Methods .: ", Sum(kPrivMethods)}, {"  Total Private Attrib. .: %10d\n", Sum(kPrivAttrs)}},
-    {{"  Total Physical Lines ..: ", Sum(kLines)}, {"  Total LOC .............: %10d\n", Sum(kLoc)}},
-    {{"  Total eLOC ............: ", Sum(kEloc)}, {"  Total lLOC ............: %10d\n", Sum(kLloc)}},
-    {{"  Total Cyclomatic Comp. : ", Sum(kCyclo)}, {"  Total Interface Comp. .: %10d\n", Sum(kIface)}},
-    {{"  Total Parameters ......: ", Sum(kParams)}, {"  Total Return Points ...: %10d\n", Sum(kReturns)}},
-    {{"  Total Comment Lines ...: ", Sum(kComments)}, {"  Total Blank Lines .....: %10d\n", Sum(kBlanks)}},
+    {{"  Total Public Methods ..: ", Sum(kPubMethods)},
+     {"  Total Public Attributes: %10d\n", Sum(kPubAttrs)}},
+    {{"  Total Protected Methods: ", Sum(kProtMethods)},
+     {"  Total Protected Attrib.: %10d\n", Sum(kProtAttrs)}},
+    {{"  Total Private Methods .: ", Sum(kPrivMethods)},
+     {"  Total Private Attrib. .: %10d\n", Sum(kPrivAttrs)}},
+    {{"  Total Physical Lines ..: ", Sum(kLines)},
+     {"  Total LOC .............: %10d\n", Sum(kLoc)}},
+    {{"  Total eLOC ............: ", Sum(kEloc)},
+     {"  Total lLOC ............: %10d\n", Sum(kLloc)}},
+    {{"  Total Cyclomatic Comp. : ", Sum(kCyclo)},
+     {"  Total Interface Comp. .: %10d\n", Sum(kIface)}},
+    {{"  Total Parameters ......: ", Sum(kParams)},
+     {"  Total Return Points ...: %10d\n", Sum(kReturns)}},
+    {{"  Total Comment Lines ...: ", Sum(kComments)},
+     {"  Total Blank Lines .....: %10d\n", Sum(kBlanks)}},
 };
 const StatRow kMemberAvgRows[] = {
-    {{"  Avg Public Methods ....: ", Avg(kPubMethods)}, {"  Avg Public Attributes .: %10.2f\n", Avg(kPubAttrs)}},
-    {{"  Avg Protected Methods .: ", Avg(kProtMethods)}, {"  Avg Protected Attrib. .: %10.2f\n", Avg(kProtAttrs)}},
-    {{"  Avg Private Methods ...: ", Avg(kPrivMethods)}, {"  Avg Private Attributes : %10.2f\n", Avg(kPrivAttrs)}},
-    {{"  Avg LOC ...............: ", Avg(kLoc)}, {"  Avg eLOC ..............: %10.2f\n", Avg(kEloc)}},
-    {{"  Avg lLOC ..............: ", Avg(kLloc)}, {"  Avg Cyclomatic Comp. ..: %10.2f\n", Avg(kCyclo)}},
-    {{"  Avg Interface Comp. ...: ", Avg(kIface)}, {"  Avg Parameters ........: %10.2f\n", Avg(kParams)}},
-    {{"  Avg Return Points .....: ", Avg(kReturns)}, {"  Avg Comment Lines .....: %10.2f\n", Avg(kComments)}},
+    {{"  Avg Public Methods ....: ", Avg(kPubMethods)},
+     {"  Avg Public Attributes .: %10.2f\n", Avg(kPubAttrs)}},
+    {{"  Avg Protected Methods .: ", Avg(kProtMethods)},
+     {"  Avg Protected Attrib. .: %10.2f\n", Avg(kProtAttrs)}},
+    {{"  Avg Private Methods ...: ", Avg(kPrivMethods)},
+     {"  Avg Private Attributes : %10.2f\n", Avg(kPrivAttrs)}},
+    {{"  Avg LOC ...............: ", Avg(kLoc)},
+     {"  Avg eLOC ..............: %10.2f\n", Avg(kEloc)}},
+    {{"  Avg lLOC ..............: ", Avg(kLloc)},
+     {"  Avg Cyclomatic Comp. ..: %10.2f\n", Avg(kCyclo)}},
+    {{"  Avg Interface Comp. ...: ", Avg(kIface)},
+     {"  Avg Parameters ........: %10.2f\n", Avg(kParams)}},
+    {{"  Avg Return Points .....: ", Avg(kReturns)},
+     {"  Avg Comment Lines .....: %10.2f\n", Avg(kComments)}},
 };
 const StatRow kMemberMaxRows[] = {
-    {{"  Max Public Methods ....: ", Max(kPubMethods)}, {"  Max Public Attributes .: %10d\n", Max(kPubAttrs)}},
-    {{"  Max Protected Methods .: ", Max(kProtMethods)}, {"  Max Protected Attrib. .: %10d\n", Max(kProtAttrs)}},
-    {{"  Max Private Methods ...: ", Max(kPrivMethods)}, {"  Max Private Attributes : %10d\n", Max(kPrivAttrs)}},
+    {{"  Max Public Methods ....: ", Max(kPubMethods)},
+     {"  Max Public Attributes .: %10d\n", Max(kPubAttrs)}},
+    {{"  Max Protected Methods .: ", Max(kProtMethods)},
+     {"  Max Protected Attrib. .: %10d\n", Max(kProtAttrs)}},
+    {{"  Max Private Methods ...: ", Max(kPrivMethods)},
+     {"  Max Private Attributes : %10d\n", Max(kPrivAttrs)}},
     {{"  Max LOC ...............: ", Max(kLoc)}, {"  Max eLOC ..............: %10d\n", Max(kEloc)}},
-    {{"  Max lLOC ..............: ", Max(kLloc)}, {"  Max Cyclomatic Comp. ..: %10d\n", Max(kCyclo)}},
-    {{"  Max Interface Comp. ...: ", Max(kIface)}, {"  Max Parameters ........: %10d\n", Max(kParams)}},
-    {{"  Max Return Points .....: ", Max(kReturns)}, {"  Max Comment Lines .....: %10d\n", Max(kComments)}},
+    {{"  Max lLOC ..............: ", Max(kLloc)},
+     {"  Max Cyclomatic Comp. ..: %10d\n", Max(kCyclo)}},
+    {{"  Max Interface Comp. ...: ", Max(kIface)},
+     {"  Max Parameters ........: %10d\n", Max(kParams)}},
+    {{"  Max Return Points .....: ", Max(kReturns)},
+     {"  Max Comment Lines .....: %10d\n", Max(kComments)}},
 };
 const StatRow kMemberMinRows[] = {
-    {{"  Min Public Methods ....: ", Min(kPubMethods)}, {"  Min Public Attributes .: %10d\n", Min(kPubAttrs)}},
-    {{"  Min Protected Methods .: ", Min(kProtMethods)}, {"  Min Protected Attrib. .: %10d\n", Min(kProtAttrs)}},
-    {{"  Min Private Methods ...: ", Min(kPrivMethods)}, {"  Min Private Attributes : %10d\n", Min(kPrivAttrs)}},
+    {{"  Min Public Methods ....: ", Min(kPubMethods)},
+     {"  Min Public Attributes .: %10d\n", Min(kPubAttrs)}},
+    {{"  Min Protected Methods .: ", Min(kProtMethods)},
+     {"  Min Protected Attrib. .: %10d\n", Min(kProtAttrs)}},
+    {{"  Min Private Methods ...: ", Min(kPrivMethods)},
+     {"  Min Private Attributes : %10d\n", Min(kPrivAttrs)}},
     {{"  Min LOC ...............: ", Min(kLoc)}, {"  Min eLOC ..............: %10d\n", Min(kEloc)}},
-    {{"  Min lLOC ..............: ", Min(kLloc)}, {"  Min Cyclomatic Comp. ..: %10d\n", Min(kCyclo)}},
-    {{"  Min Interface Comp. ...: ", Min(kIface)}, {"  Min Parameters ........: %10d\n", Min(kParams)}},
-    {{"  Min Return Points .....: ", Min(kReturns)}, {"  Min Comment Lines .....: %10d\n", Min(kComments)}},
+    {{"  Min lLOC ..............: ", Min(kLloc)},
+     {"  Min Cyclomatic Comp. ..: %10d\n", Min(kCyclo)}},
+    {{"  Min Interface Comp. ...: ", Min(kIface)},
+     {"  Min Parameters ........: %10d\n", Min(kParams)}},
+    {{"  Min Return Points .....: ", Min(kReturns)},
+     {"  Min Comment Lines .....: %10d\n", Min(kComments)}},
 };
 constexpr size_t kMinProtectedRow = 1;
 
@@ -499,8 +427,8 @@ std::vector<StatRow> MemberStatRows(const StatRow& avg_head, const StatRow& max_
   const struct {
     const StatRow* head;
     std::span<const StatRow> rest;
-  } kSections[] = {{&avg_head, kMemberAvgRows}, {&max_head, kMemberMaxRows},
-                   {&min_head, kMemberMinRows}};
+  } kSections[] = {
+      {&avg_head, kMemberAvgRows}, {&max_head, kMemberMaxRows}, {&min_head, kMemberMinRows}};
   for (const auto& section : kSections) {
     rows.push_back(kSeparator);
     rows.push_back(*section.head);
@@ -540,7 +468,8 @@ void WriteMemberStatistics(Form form, const MemberSummary& m, const SummaryStats
     fprintf(out, "</total_all_%s%s>\n", m.parent ? "parent_" : "", m.xml_total.c_str());
     fprintf(out, "<%s>\n", m.xml_stats);
     if (m.xml_count) fprintf(out, "<%s>%d</%s>\n", m.xml_count, I32(s.count), m.xml_count);
-    if (m.xml_count && s.nested > 0) fprintf(out, "<nested_count>%d</nested_count>\n", I32(s.nested));
+    if (m.xml_count && s.nested > 0)
+      fprintf(out, "<nested_count>%d</nested_count>\n", I32(s.nested));
     WriteXmlSizeStats(s, true);
     fprintf(out, "</%s>\n", m.xml_stats);
     return;

@@ -129,8 +129,7 @@ struct XmlFig {
   const char* name;
   int fig;
 };
-void WriteXmlFigs(const char* prefix, Agg agg, std::span<const XmlFig> figs,
-                  const SummaryStats& s);
+void WriteXmlFigs(const char* prefix, Agg agg, std::span<const XmlFig> figs, const SummaryStats& s);
 // The size and complexity elements of every summary, with and without
 // total_complexity (the extremes have none), and the function points.
 extern const XmlFig kXmlSizeFigs[11];
@@ -144,9 +143,9 @@ void WriteXmlSizeStats(const SummaryStats& s, bool members);
 // The columns of a CSV row, in header order.
 enum Col : int { kColRatio = kFigCount };
 struct CsvLayout {
-  const char* type;    // first cell of every row
-  bool params;         // a parameter text column follows the name
-  bool blank_commas;   // the name's commas become blanks, in the name itself
+  const char* type;              // first cell of every row
+  bool params;                   // a parameter text column follows the name
+  bool blank_commas;             // the name's commas become blanks, in the name itself
   std::span<const int> columns;  // a Fig or kColRatio
 };
 extern const CsvLayout kFunctionCsv;
@@ -198,14 +197,14 @@ void SummaryTitle(Form form, const char* title, const GlobalData* G);
 // the member lines, complexity, LOC and function points, the rule, the title,
 // and the statistics block.
 struct MemberSummary {
-  const char* type;       // "Classes/Structs", "Interfaces", "Namespaces/Packages"
-  bool parent;            // the sums are those of the parent records only
-  std::string xml_total;  // the total element's name, without "parent_"
-  bool class_func_line;   // the namespace's classes and functions line
-  const char* title;      // the statistics title
-  bool text_title;        // the text form has the title too
-  const char* xml_stats;  // the XML statistics element
-  const char* xml_count;  // its count element, or null
+  const char* type;                    // "Classes/Structs", "Interfaces", "Namespaces/Packages"
+  bool parent;                         // the sums are those of the parent records only
+  std::string xml_total;               // the total element's name, without "parent_"
+  bool class_func_line;                // the namespace's classes and functions line
+  const char* title;                   // the statistics title
+  bool text_title;                     // the text form has the title too
+  const char* xml_stats;               // the XML statistics element
+  const char* xml_count;               // its count element, or null
   std::span<const StatRow> head_rows;  // the count lines
   std::span<const StatRow> rows;       // the rest of the block
   Precision precision;
@@ -217,7 +216,6 @@ struct MemberSummary {
 std::vector<StatRow> MemberStatRows(const StatRow& avg_head, const StatRow& max_head,
                                     const StatRow& min_head,
                                     const StatItem* min_protected_attrs = nullptr);
-void WriteMemberStatistics(Form form, const MemberSummary& m, const SummaryStats& s,
-                           GlobalData* G);
+void WriteMemberStatistics(Form form, const MemberSummary& m, const SummaryStats& s, GlobalData* G);
 
 }  // namespace summary

@@ -241,7 +241,8 @@ TEST(ItemRows, NamespaceFunctionsFollowTheCppFlag) {
                  .nested = 2};
   OneRecord one("", r);
   EXPECT_TRUE(Contains(one.Show(NamespaceDataShow),
-                       "  Namespace/Package: geo\n  Total Classses 2           Total Functions 4 "));
+                       "  Namespace/Package: geo\n"
+                       "  Total Classses 2           Total Functions 4 "));
   one.G->namespace_cpp_flag = 1;
   EXPECT_TRUE(Contains(one.Show(NamespaceDataShow), "Total Functions 6 "));
   OneRecord html("H", r);
@@ -254,7 +255,8 @@ TEST(ItemRows, NamespaceFunctionsFollowTheCppFlag) {
   EXPECT_STREQ("a,b", csv.rec->name);
   OneRecord xml("X", r);
   const std::string got = xml.Show(NamespaceDataShow);
-  EXPECT_EQ(0u, got.find("<namespace_package>\n<name>geo</name>\n<total_classes>2</total_classes>"));
+  EXPECT_EQ(0u, got.find("<namespace_package>\n<name>geo</name>\n"
+                         "<total_classes>2</total_classes>"));
   EXPECT_EQ(got.size() - 21, got.rfind("</namespace_package>\n"));
 }
 

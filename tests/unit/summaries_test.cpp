@@ -473,7 +473,8 @@ TEST(ClassSummary, TheMethodsFigureIsTheLargerOfMethodsAndFunctions) {
                             "       3.50\n"));
   // The CSV Total row keeps the plain sum of the method counts.
   GPtr C = NewSummaryG("C");
-  Add(C.get(), &C->class_list, {.name = "A", .loc = 1, .func_count = 6.0f, .pub_m = 3, .priv_m = 1});
+  Add(C.get(), &C->class_list,
+      {.name = "A", .loc = 1, .func_count = 6.0f, .pub_m = 3, .priv_m = 1});
   Add(C.get(), &C->class_list, {.name = "B", .loc = 1, .func_count = 1.0f});
   EXPECT_TRUE(Contains(Report([&] { ShowProjectClassSummary(C.get()); }),
                        "Class,Total,2,0,0,0,0.00,0,0,0,0,0,0,4,3,0,1,0,0,0,0\n"));
