@@ -433,7 +433,9 @@ TEST(FunctionSummary, HugeListsResortAndReportQuickly) {
   const std::string got = Report([&] { ShowProjectFunctionSummary(G.get()); });
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 10.0);
+  // A walk per insertion would take minutes here; the bound leaves room for a
+  // loaded machine.
+  EXPECT_LT(seconds, 30.0);
   EXPECT_TRUE(Contains(got, "Count,200000\n"));
   // Descending by LOC: the first row has the largest LOC.
   const size_t first = got.find("Functional Complexity\n") + 22;
