@@ -14,7 +14,8 @@ void RollUpFunction(const NodeData* f, GlobalData* G) {
                      static_cast<int32_t>(f->params), f->returns, G);
 }
 
-const StatRow kFunctionStats[] = {
+// The totals and the first average; the other averages are shared.
+const StatRow kFunctionTotals[] = {
     {{"  Total Functions .......: ", Count()}, {"  Total Physical Lines ..: %10d\n", Sum(kLines)}},
     {{"  Total LOC .............: ", Sum(kLoc)}, {"  Total Function Pts LOC : %10.1f\n", FpSum(0)}},
     {{"  Total eLOC ............: ", Sum(kEloc)},
@@ -29,14 +30,10 @@ const StatRow kFunctionStats[] = {
      {"  Total Blank Lines .....: %10d\n", Sum(kBlanks)}},
     kSeparator,
     {{"  Avg Physical Lines ....: ", Avg(kLines)}, {}},
-    {{"  Avg LOC ...............: ", Avg(kLoc)},
-     {"  Avg eLOC ..............: %10.2f\n", Avg(kEloc)}},
-    {{"  Avg lLOC ..............: ", Avg(kLloc)},
-     {"  Avg Cyclomatic Comp. ..: %10.2f\n", Avg(kCyclo)}},
-    {{"  Avg Interface Comp. ...: ", Avg(kIface)},
-     {"  Avg Parameters ........: %10.2f\n", Avg(kParams)}},
-    {{"  Avg Return Points .....: ", Avg(kReturns)},
-     {"  Avg Comment Lines .....: %10.2f\n", Avg(kComments)}},
+};
+
+// After the shared averages: the maxima and minima.
+const StatRow kFunctionExtremes[] = {
     kSeparator,
     {{"  Max LOC ...............: ", Max(kLoc)}, {}},
     {{"  Max eLOC ..............: ", Max(kEloc)},
@@ -120,5 +117,8 @@ void TShowFunctionSummary(GlobalData* G) {
     SummaryRule();
   }
   SummaryTitle(form, "~~ Project Functional Analysis ~~", G);
-  WriteStatRows(form, kFunctionStats, s, {false, false, {}});
+  const Precision precision = {false, false, {}};
+  WriteStatRows(form, kFunctionTotals, s, precision);
+  WriteStatRows(form, kSizeAverageRows, s, precision);
+  WriteStatRows(form, kFunctionExtremes, s, precision);
 }

@@ -378,6 +378,11 @@ const StatRow kMemberAvgRows[] = {
      {"  Avg Protected Attrib. .: %10.2f\n", Avg(kProtAttrs)}},
     {{"  Avg Private Methods ...: ", Avg(kPrivMethods)},
      {"  Avg Private Attributes : %10.2f\n", Avg(kPrivAttrs)}},
+};
+
+}  // namespace
+
+const StatRow kSizeAverageRows[4] = {
     {{"  Avg LOC ...............: ", Avg(kLoc)},
      {"  Avg eLOC ..............: %10.2f\n", Avg(kEloc)}},
     {{"  Avg lLOC ..............: ", Avg(kLloc)},
@@ -387,6 +392,9 @@ const StatRow kMemberAvgRows[] = {
     {{"  Avg Return Points .....: ", Avg(kReturns)},
      {"  Avg Comment Lines .....: %10.2f\n", Avg(kComments)}},
 };
+
+namespace {
+
 const StatRow kMemberMaxRows[] = {
     {{"  Max Public Methods ....: ", Max(kPubMethods)},
      {"  Max Public Attributes .: %10d\n", Max(kPubAttrs)}},
@@ -426,13 +434,16 @@ std::vector<StatRow> MemberStatRows(const StatRow& avg_head, const StatRow& max_
   std::vector<StatRow> rows(std::begin(kMemberTotalRows), std::end(kMemberTotalRows));
   const struct {
     const StatRow* head;
-    std::span<const StatRow> rest;
-  } kSections[] = {
-      {&avg_head, kMemberAvgRows}, {&max_head, kMemberMaxRows}, {&min_head, kMemberMinRows}};
+    std::span<const StatRow> members;
+    std::span<const StatRow> sizes;
+  } kSections[] = {{&avg_head, kMemberAvgRows, kSizeAverageRows},
+                   {&max_head, kMemberMaxRows, {}},
+                   {&min_head, kMemberMinRows, {}}};
   for (const auto& section : kSections) {
     rows.push_back(kSeparator);
     rows.push_back(*section.head);
-    rows.insert(rows.end(), section.rest.begin(), section.rest.end());
+    rows.insert(rows.end(), section.members.begin(), section.members.end());
+    rows.insert(rows.end(), section.sizes.begin(), section.sizes.end());
   }
   if (min_protected_attrs) {
     rows[rows.size() - std::size(kMemberMinRows) + kMinProtectedRow].right = *min_protected_attrs;

@@ -209,6 +209,9 @@ struct MemberSummary {
   std::span<const StatRow> rows;       // the rest of the block
   Precision precision;
 };
+// The averages of the size and complexity figures, the same in every summary.
+extern const StatRow kSizeAverageRows[4];
+
 // The statistics rows of the class and namespace summaries after the count
 // lines: the member and size totals, then averages, maxima and minima, each
 // section opening with its own first row. The namespace summary labels the
