@@ -14,7 +14,8 @@ void RollUpFunction(const NodeData* f, GlobalData* G) {
                      static_cast<int32_t>(f->params), f->returns, G);
 }
 
-// The totals and the first average; the other averages are shared.
+// The first totals; the other totals and the averages after the first are
+// those of every summary.
 const StatRow kFunctionTotals[] = {
     {{"  Total Functions .......: ", Count()}, {"  Total Physical Lines ..: %10d\n", Sum(kLines)}},
     {{"  Total LOC .............: ", Sum(kLoc)}, {"  Total Function Pts LOC : %10.1f\n", FpSum(0)}},
@@ -22,12 +23,8 @@ const StatRow kFunctionTotals[] = {
      {"  Total Function Pts eLOC: %10.1f\n", FpSum(1)}},
     {{"  Total lLOC.............: ", Sum(kLloc)},
      {"  Total Function Pts lLOC: %10.1f\n", FpSum(2)}},
-    {{"  Total Cyclomatic Comp. : ", Sum(kCyclo)},
-     {"  Total Interface Comp. .: %10d\n", Sum(kIface)}},
-    {{"  Total Parameters ......: ", Sum(kParams)},
-     {"  Total Return Points ...: %10d\n", Sum(kReturns)}},
-    {{"  Total Comment Lines ...: ", Sum(kComments)},
-     {"  Total Blank Lines .....: %10d\n", Sum(kBlanks)}},
+};
+const StatRow kFunctionAverageHead[] = {
     kSeparator,
     {{"  Avg Physical Lines ....: ", Avg(kLines)}, {}},
 };
@@ -117,8 +114,8 @@ void TShowFunctionSummary(GlobalData* G) {
     SummaryRule();
   }
   SummaryTitle(form, "~~ Project Functional Analysis ~~", G);
-  const Precision precision = {false, false, {}};
-  WriteStatRows(form, kFunctionTotals, s, precision);
-  WriteStatRows(form, kSizeAverageRows, s, precision);
-  WriteStatRows(form, kFunctionExtremes, s, precision);
+  WriteStatRows(form,
+                JoinRows({kFunctionTotals, kSizeTotalRows, kFunctionAverageHead, kSizeAverageRows,
+                          kFunctionExtremes}),
+                s, {false, false, {}});
 }

@@ -364,12 +364,6 @@ const StatRow kMemberTotalRows[] = {
      {"  Total LOC .............: %10d\n", Sum(kLoc)}},
     {{"  Total eLOC ............: ", Sum(kEloc)},
      {"  Total lLOC ............: %10d\n", Sum(kLloc)}},
-    {{"  Total Cyclomatic Comp. : ", Sum(kCyclo)},
-     {"  Total Interface Comp. .: %10d\n", Sum(kIface)}},
-    {{"  Total Parameters ......: ", Sum(kParams)},
-     {"  Total Return Points ...: %10d\n", Sum(kReturns)}},
-    {{"  Total Comment Lines ...: ", Sum(kComments)},
-     {"  Total Blank Lines .....: %10d\n", Sum(kBlanks)}},
 };
 const StatRow kMemberAvgRows[] = {
     {{"  Avg Public Methods ....: ", Avg(kPubMethods)},
@@ -381,6 +375,15 @@ const StatRow kMemberAvgRows[] = {
 };
 
 }  // namespace
+
+const StatRow kSizeTotalRows[3] = {
+    {{"  Total Cyclomatic Comp. : ", Sum(kCyclo)},
+     {"  Total Interface Comp. .: %10d\n", Sum(kIface)}},
+    {{"  Total Parameters ......: ", Sum(kParams)},
+     {"  Total Return Points ...: %10d\n", Sum(kReturns)}},
+    {{"  Total Comment Lines ...: ", Sum(kComments)},
+     {"  Total Blank Lines .....: %10d\n", Sum(kBlanks)}},
+};
 
 const StatRow kSizeAverageRows[4] = {
     {{"  Avg LOC ...............: ", Avg(kLoc)},
@@ -429,9 +432,15 @@ constexpr size_t kMinProtectedRow = 1;
 
 }  // namespace
 
+std::vector<StatRow> JoinRows(std::initializer_list<std::span<const StatRow>> parts) {
+  std::vector<StatRow> rows;
+  for (std::span<const StatRow> part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
+}
+
 std::vector<StatRow> MemberStatRows(const StatRow& avg_head, const StatRow& max_head,
                                     const StatRow& min_head, const StatItem* min_protected_attrs) {
-  std::vector<StatRow> rows(std::begin(kMemberTotalRows), std::end(kMemberTotalRows));
+  std::vector<StatRow> rows = JoinRows({kMemberTotalRows, kSizeTotalRows});
   const struct {
     const StatRow* head;
     std::span<const StatRow> members;

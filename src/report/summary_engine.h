@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -209,8 +210,12 @@ struct MemberSummary {
   std::span<const StatRow> rows;       // the rest of the block
   Precision precision;
 };
-// The averages of the size and complexity figures, the same in every summary.
+// The rows of the size and complexity figures that every summary shares: the
+// last totals and the averages after the first.
+extern const StatRow kSizeTotalRows[3];
 extern const StatRow kSizeAverageRows[4];
+// The rows of the parts, one after the other.
+std::vector<StatRow> JoinRows(std::initializer_list<std::span<const StatRow>> parts);
 
 // The statistics rows of the class and namespace summaries after the count
 // lines: the member and size totals, then averages, maxima and minima, each
