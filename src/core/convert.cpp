@@ -107,6 +107,10 @@ void Detab_line(std::string_view line, std::string& output, int tab_width, Detab
 }
 
 int DeFile(FILE* stream, const char* path, GlobalData* G) {
+  if (!stream || !path) {
+    if (stream) fclose(stream);
+    return 0;
+  }
   const std::string tmp = std::string(path) + ".tmp";
   const std::string shown_tmp = ShownText(tmp, G);
 
@@ -188,20 +192,14 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
     write_ok = false;
     write_errno = errno;
   }
-  if (!read_ok || !source_closed) {
+  if (!read_ok || !source_closed || !write_ok) {
+    const bool reading = !read_ok || !source_closed;
     fprintf(gTVKOUT,
-            "\n  Error: Failure to read source file.\n"
+            "\n  Error: Failure to %s.\n"
             "         Source file unchanged, partial result in file: %s\n"
             "         %s\n\n",
-            shown_tmp.c_str(), ErrorText(read_errno, "Read error"));
-    return 0;
-  }
-  if (!write_ok) {
-    fprintf(gTVKOUT,
-            "\n  Error: Failure to write the converted file.\n"
-            "         Source file unchanged, partial result in file: %s\n"
-            "         %s\n\n",
-            shown_tmp.c_str(), ErrorText(write_errno, "Write error"));
+            reading ? "read source file" : "write the converted file", shown_tmp.c_str(),
+            reading ? ErrorText(read_errno, "Read error") : ErrorText(write_errno, "Write error"));
     return 0;
   }
 

@@ -234,16 +234,22 @@ TEST(DeFile, ALinkPlantedUnderTheTemporaryNameIsNotFollowed) {
   EXPECT_NE(r.messages.find("Cannot open the specified file"), std::string::npos);
 }
 
+// Converts path, whose temporary file cannot be created, and checks that the
+// source stays as it was.
+void ExpectCreateRefused(const std::string& path, const std::string& reason) {
+  Converted r = ConvertPath(path, kTabs);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.file, "\tx\n");
+  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + path + ".tmp\n  " +
+                            reason + "\n\n");
+}
+
 TEST(DeFile, ATemporaryFileThatCannotBeCreatedLeavesTheSourceAlone) {
   TempDir dir;
   // The source name fits the file-name limit, its temporary name does not.
   const std::string path = dir.File(std::string(252, 'n'));
   WriteFile(path, "\tx\n");
-  Converted r = ConvertPath(path, kTabs);
-  EXPECT_EQ(r.rc, 0);
-  EXPECT_EQ(r.file, "\tx\n");
-  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + path +
-                            ".tmp\n  File name too long\n\n");
+  ExpectCreateRefused(path, "File name too long");
 }
 
 TEST(DeFile, AReadOnlyDirectory) {
@@ -253,20 +259,15 @@ TEST(DeFile, AReadOnlyDirectory) {
   const std::string path = sub + "/s.c";
   WriteFile(path, "\tx\n");
   chmod(sub.c_str(), 0555);
-  const std::string probe = sub + "/probe";
-  FILE* p = fopen(probe.c_str(), "wb");
-  if (p) {
-    fclose(p);
-    unlink(probe.c_str());
+  FILE* probe = fopen((sub + "/probe").c_str(), "wb");
+  if (probe) {
+    fclose(probe);
+    unlink((sub + "/probe").c_str());
     chmod(sub.c_str(), 0755);
-    GTEST_SKIP() << "this user can write into a read-only directory";
+    GTEST_SKIP() << "this user can write into a read-only directory (the e2e case runs it unprivileged)";
   }
-  Converted r = ConvertPath(path, kTabs);
+  ExpectCreateRefused(path, "Permission denied");
   chmod(sub.c_str(), 0755);
-  EXPECT_EQ(r.rc, 0);
-  EXPECT_EQ(r.file, "\tx\n");
-  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + path +
-                            ".tmp\n  Permission denied\n\n");
 }
 
 TEST(DeFile, AFailedWriteKeepsTheSourceAndThePartialResult) {
