@@ -194,6 +194,23 @@ bool HtmlForm(const GlobalData* G) { return PickForm(G, "H") == Form::Html; }
 
 void DashLine() { fprintf(gTVKOUT, "  %s%s\n", kDashHalf, kDashHalf); }
 
+// Where the colon after a label stands in HTML: after the bold label, or inside it.
+enum class Colon { Outside, Inside };
+
+// A labelled line after its lead: "  Label: text" in text; in HTML the label
+// in bold and the text (as Labelled shows it) in bold in its colour.
+void NamedLine(const char* lead, const std::string& label, const std::string& color,
+               const std::string& shown, bool html, Colon colon = Colon::Outside) {
+  if (!html) {
+    fprintf(gTVKOUT, "%s  %s: %s\n", lead, label.c_str(), shown.c_str());
+  } else {
+    fprintf(gTVKOUT,
+            colon == Colon::Inside ? "%s  <b>%s:</b> <b><font color=\"%s\">%s</font></b>\n"
+                                   : "%s  <b>%s</b>: <b><font color=\"%s\">%s</font></b>\n",
+            lead, label.c_str(), Attr(color).c_str(), shown.c_str());
+  }
+}
+
 // The kind of the class being recognised, as the class lines show it.
 struct ClassKind {
   const char* kind;   // "Class", "Struct" or "Interface"
@@ -275,27 +292,18 @@ void FunctionDetailLines(Form form, bool inline_fn, bool templ, GlobalData* G) {
   const std::string label = inline_fn ? "Inline Function" : "Function";
   const std::string name = Labelled(G->func_name, label, html, G);
   const std::string params = Labelled(G->func_params, "Parameters", html, G);
-  const std::string tmpl = templ ? Labelled(G->func_template, label, html, G) : std::string();
-  if (!html) {
-    fprintf(gTVKOUT, "  %s: %s\n", label.c_str(), name.c_str());
-    fprintf(gTVKOUT, "  Parameters: %s\n", params.c_str());
-    if (templ) fprintf(gTVKOUT, "  Template: %s\n", tmpl.c_str());
-    return;
-  }
-  if (inline_fn) {
-    fprintf(gTVKOUT, "  <b>Inline Function</b>: <b><font color=\"%s\">%s</font></b>\n",
-            Attr(G->html_function_color).c_str(), name.c_str());
-  } else {
+  if (html && !inline_fn) {
     fprintf(gTVKOUT,
             "  <b><a href=\"%s\" target=\"_blank\">Function</a></b>: <b><font color=\"%s\">%s</font></b>\n",
             Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(),
             Attr(G->html_function_color).c_str(), name.c_str());
+  } else {
+    NamedLine("", label, G->html_function_color, name, html);
   }
-  fprintf(gTVKOUT, "  <b>Parameters</b>: <b><font color=\"%s\">%s</font></b>\n",
-          Attr(G->html_parameter_color).c_str(), params.c_str());
+  NamedLine("", "Parameters", G->html_parameter_color, params, html);
   if (templ) {
-    fprintf(gTVKOUT, "  <b>Template</b>: <b><font color=\"%s\">%s</font></b>\n",
-            Attr(G->html_template_color).c_str(), tmpl.c_str());
+    NamedLine("", "Template", G->html_template_color, Labelled(G->func_template, label, html, G),
+              html);
   }
 }
 
@@ -335,17 +343,14 @@ void WriteClassHeading(GlobalData* G) {
               Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(), label.c_str(),
               Attr(color).c_str(), Labelled(k.shown, label, true, G).c_str());
       if (templ) {
-        fprintf(gTVKOUT, "  <b>Template:</b> <b><font color=\"%s\">%s</font></b>\n",
-                Attr(G->html_template_color).c_str(),
-                Labelled(G->class_template, label, true, G).c_str());
+        NamedLine("", "Template", G->html_template_color,
+                  Labelled(G->class_template, label, true, G), true, Colon::Inside);
       }
       break;
     }
     default:
-      fprintf(gTVKOUT, "  %s: %s\n", label.c_str(), Labelled(k.shown, label, false, G).c_str());
-      if (templ) {
-        fprintf(gTVKOUT, "  Template: %s\n", Labelled(G->class_template, label, false, G).c_str());
-      }
+      NamedLine("", label, "", Labelled(k.shown, label, false, G), false);
+      if (templ) NamedLine("", "Template", "", Labelled(G->class_template, label, false, G), false);
       break;
   }
   if (G->comment_doc_flag) DashLine();
@@ -354,12 +359,8 @@ void WriteClassHeading(GlobalData* G) {
 
 // A macro line: "  Macro: %s\n", after the given lead.
 void MacroLine(const char* lead, const char* name, GlobalData* G) {
-  if (HtmlForm(G)) {
-    fprintf(gTVKOUT, "%s  <b>Macro</b>: <b><font color=\"%s\">%s</font></b>\n", lead,
-            Attr(G->html_macro_color).c_str(), HTML_esc(name).c_str());
-  } else {
-    fprintf(gTVKOUT, "%s  Macro: %s\n", lead, name);
-  }
+  const bool html = HtmlForm(G);
+  NamedLine(lead, "Macro", G->html_macro_color, html ? HTML_esc(name) : std::string(name), html);
 }
 
 }  // namespace
@@ -378,24 +379,13 @@ void FunctionBegin(GlobalData* G) {
   if (G->notices_flag) ShowStateLine(G->line_no, "Function Begin");
   StripLineEnds(G->func_name);
   const bool html = HtmlForm(G);
-  const std::string name = Labelled(G->func_name, "Function", html, G);
-  const std::string params = Labelled(G->func_params, "Parameters", html, G);
-  if (html) {
-    fprintf(gTVKOUT, "  <b>Function</b>: <b><font color=\"%s\">%s</font></b>\n",
-            Attr(G->html_function_color).c_str(), name.c_str());
-    fprintf(gTVKOUT, "  <b>Parameters:</b> <b><font color=\"%s\">%s</font></b>\n",
-            Attr(G->html_parameter_color).c_str(), params.c_str());
-  } else {
-    fprintf(gTVKOUT, "  Function: %s\n", name.c_str());
-    fprintf(gTVKOUT, "  Parameters: %s\n", params.c_str());
-  }
-  if (!G->func_template_flag) return;
-  const std::string tmpl = Labelled(G->func_template, "Function", html, G);
-  if (html) {
-    fprintf(gTVKOUT, "  <b>Template:</b> <b><font color=\"%s\">%s</font></b>\n",
-            Attr(G->html_template_color).c_str(), tmpl.c_str());
-  } else {
-    fprintf(gTVKOUT, "  Template: %s\n", tmpl.c_str());
+  NamedLine("", "Function", G->html_function_color, Labelled(G->func_name, "Function", html, G),
+            html);
+  NamedLine("", "Parameters", G->html_parameter_color,
+            Labelled(G->func_params, "Parameters", html, G), html, Colon::Inside);
+  if (G->func_template_flag) {
+    NamedLine("", "Template", G->html_template_color,
+              Labelled(G->func_template, "Function", html, G), html, Colon::Inside);
   }
 }
 
@@ -403,13 +393,8 @@ void FunctionEnd(GlobalData* G) {
   if (G->totals_flag) return;
   StripLineEnds(G->func_name);
   const bool html = HtmlForm(G);
-  const std::string name = Labelled(G->func_name, "Function", html, G);
-  if (html) {
-    fprintf(gTVKOUT, "\n  <b>Function</b>: <b><font color=\"%s\">%s</font></b>\n",
-            Attr(G->html_function_color).c_str(), name.c_str());
-  } else {
-    fprintf(gTVKOUT, "\n  Function: %s\n", name.c_str());
-  }
+  NamedLine("\n", "Function", G->html_function_color,
+            Labelled(G->func_name, "Function", html, G), html);
 }
 
 void ClassBegin(GlobalData* G) {
@@ -417,32 +402,16 @@ void ClassBegin(GlobalData* G) {
   ClassKind k = Classify(G);
   if (G->notices_flag) ShowStateLine(G->line_no, (k.Label() + " Begin").c_str());
   const bool html = HtmlForm(G);
-  if (G->class_template_flag) {
-    k = Templated(k, G);
-    const std::string label = k.Label();
-    const std::string name = Labelled(k.shown, label, html, G);
-    const std::string tmpl = Labelled(G->class_template, label, html, G);
-    if (html) {
-      fprintf(gTVKOUT,
-              "  <b>%s</b>: <b><font color=\"%s\">%s</font></b>\n"
-              "  <b>Template</b>: <b><font color=\"%s\">%s</font></b>\n",
-              label.c_str(), Attr(k.IsStruct() ? G->html_struct_color : G->html_class_color).c_str(),
-              name.c_str(), Attr(G->html_template_color).c_str(), tmpl.c_str());
-    } else {
-      fprintf(gTVKOUT, "  %s: %s\n  Template: %s\n", label.c_str(), name.c_str(), tmpl.c_str());
-    }
-    return;
-  }
+  const bool templ = G->class_template_flag != 0;
+  if (templ) k = Templated(k, G);
   const std::string label = k.Label();
   const std::string name = Labelled(k.shown, label, html, G);
-  if (!html) {
-    fprintf(gTVKOUT, "  %s: %s\n", label.c_str(), name.c_str());
-  } else if (k.IsInterface()) {
-    fprintf(gTVKOUT, "  <b>%s</b>: <b><font color=\"%s\">%-46s</font></b>\n", label.c_str(),
-            Attr(G->html_class_color).c_str(), name.c_str());
-  } else {
-    fprintf(gTVKOUT, "  <b>%s</b>: <b><font color=\"%s\">%s</font></b>\n", label.c_str(),
-            Attr(k.IsStruct() ? G->html_struct_color : G->html_class_color).c_str(), name.c_str());
+  // In HTML an interface's name is padded to 46 characters.
+  NamedLine("", label, k.IsStruct() ? G->html_struct_color : G->html_class_color,
+            html && k.IsInterface() ? StrPrintf("%-46s", name.c_str()) : name, html);
+  if (templ) {
+    NamedLine("", "Template", G->html_template_color, Labelled(G->class_template, label, html, G),
+              html);
   }
 }
 
@@ -451,13 +420,7 @@ void ClassEnd(GlobalData* G) {
   const ClassKind k = Classify(G);
   const std::string label = k.Label();
   const bool html = HtmlForm(G);
-  const std::string name = Labelled(k.shown, label, html, G);
-  if (html) {
-    fprintf(gTVKOUT, "\n  <b>%s</b>: <b><font color=\"%s\">%s</font></b>\n", label.c_str(),
-            Attr(G->html_class_color).c_str(), name.c_str());
-  } else {
-    fprintf(gTVKOUT, "\n  %s: %s\n", label.c_str(), name.c_str());
-  }
+  NamedLine("\n", label, G->html_class_color, Labelled(k.shown, label, html, G), html);
 }
 
 void MacroBegin(const char* name, GlobalData* G) {
@@ -546,7 +509,7 @@ void EmitNamespace(GlobalData* G, int begin) {
       fprintf(gTVKOUT, "%s,%s\n", label.c_str(), shown);
       break;
     default:
-      fprintf(gTVKOUT, "  %s: %s\n", label.c_str(), Labelled(shown, label, false, G).c_str());
+      NamedLine("", label, "", Labelled(shown, label, false, G), false);
       break;
   }
   if (!G->notices_flag && !G->csv_flag) fputs("\n", gTVKOUT);
