@@ -382,21 +382,16 @@ struct TreeBuild {
   // class standing below a node of its own name.
   bool MayPlace(const std::vector<const TreeData*>& placed, const TreeData* at,
                 int32_t target_side) const {
-    if (!literal) {
-      // Only a name already present on the target side can repeat there.
-      bool any = false;
-      for (const TreeData* t : placed) {
-        if (AnyOnSide(t->name, target_side)) {
-          any = true;
-          break;
-        }
-      }
-      if (!any) return true;
-    }
-    std::unordered_set<std::string_view> above;
-    for (const TreeData* a = at; a; a = a->up) above.insert(a->name);
+    // Only a name already present on the target side can repeat there.
+    std::vector<std::string_view> names;
     for (const TreeData* t : placed) {
-      if (above.count(t->name)) return false;
+      if (literal || AnyOnSide(t->name, target_side)) names.emplace_back(t->name);
+    }
+    if (names.empty()) return true;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const TreeData* a = at; a; a = a->up) {
+      if (std::binary_search(names.begin(), names.end(), std::string_view(a->name))) return false;
     }
     return true;
   }

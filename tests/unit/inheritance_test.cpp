@@ -335,11 +335,10 @@ GPtr Chain(int n, bool reverse) {
 TEST(Forest, DeepChainsInEitherOrder) {
   for (bool reverse : {false, true}) {
     GPtr G = Chain(10000, reverse);
-    const auto start = std::chrono::steady_clock::now();
     BuildTree(G.get());
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(TreeFaults(G.get()), "");
+    EXPECT_EQ(G->tree_list.count, 1);
+    EXPECT_EQ(G->lost_child_list.count, 0);
     // The text report indents each class by its depth: 100 MB for this chain.
     testfiles::TempDir dir;
     FILE* saved = gTVKOUT;
@@ -348,18 +347,15 @@ TEST(Forest, DeepChainsInEitherOrder) {
     ReportInheritanceTree(G.get());
     fclose(gTVKOUT);
     gTVKOUT = saved;
+    EXPECT_EQ(G->tree_figures.max_depth, 9999);
+    EXPECT_EQ(G->tree_figures.classes, 10000);
+    EXPECT_EQ(G->tree_figures.derived_classes, 9999);
     std::string report;
     if (FILE* f = fopen(dir.File("tree.txt").c_str(), "rb")) {
       char buf[1 << 16];
       for (size_t k; (k = fread(buf, 1, sizeof buf, f)) > 0;) report.append(buf, k);
       fclose(f);
     }
-    EXPECT_EQ(TreeFaults(G.get()), "");
-    EXPECT_EQ(G->tree_list.count, 1);
-    EXPECT_EQ(G->lost_child_list.count, 0);
-    EXPECT_EQ(G->tree_figures.max_depth, 9999);
-    EXPECT_EQ(G->tree_figures.classes, 10000);
-    EXPECT_EQ(G->tree_figures.derived_classes, 9999);
     const size_t last = report.rfind("- C9999 [D9999.C0.P1]\n");
     const size_t indent = 2 + 2 * 9999;
     ASSERT_TRUE(last != std::string::npos && last > indent);
@@ -367,26 +363,48 @@ TEST(Forest, DeepChainsInEitherOrder) {
   }
 }
 
-TEST(Forest, ManyClassesStayNearLinear) {
-  // 20,000 classes, half of them met before their base, 200 with an
-  // undefined base, and one base with 5,000 children.
+// n classes: a chain met from its end, a base with n/4 children met after
+// them, bases never defined, and classes with two bases.
+GPtr Workload(int n) {
   GPtr G = NewDefaultG();
-  const int n = 20000;
   for (int i = n - 1; i >= 0; i--) {
-    const std::string name = StrPrintf("K%d", i);
     std::string base;
-    if (i % 4 == 1) base = "K0";
-    else if (i % 100 == 3) base = StrPrintf("Undefined%d", i % 7);
-    else if (i > 0) base = StrPrintf("K%d", i / 2);
-    AddClass(G.get(), name.c_str(), base.empty() ? nullptr : base.c_str());
+    if (i % 4 == 1) {
+      base = "K0";
+    } else if (i % 100 == 3) {
+      base = StrPrintf("Undefined%d", i % 7);
+    } else if (i % 50 == 7) {
+      base = StrPrintf("K%d,K%d", i - 1, i / 3);
+    } else if (i > 0) {
+      base = StrPrintf("K%d", i - 2 >= 0 ? i - 2 : 0);
+    }
+    AddClass(G.get(), StrPrintf("K%d", i).c_str(), base.empty() ? nullptr : base.c_str());
   }
-  const auto start = std::chrono::steady_clock::now();
-  BuildTree(G.get());
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 5.0);
-  EXPECT_EQ(TreeFaults(G.get()), "");
-  EXPECT_EQ(G->lost_child_list.count, 0);
+  return G;
+}
+
+// The shortest of three builds, in seconds.
+double BuildSeconds(int n) {
+  double best = 1e9;
+  for (int k = 0; k < 3; k++) {
+    GPtr G = Workload(n);
+    const auto start = std::chrono::steady_clock::now();
+    BuildTree(G.get());
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (s < best) best = s;
+    EXPECT_EQ(G->lost_child_list.count, 0);
+    if (k == 0) {
+      EXPECT_EQ(TreeFaults(G.get()), "");
+    }
+  }
+  return best;
+}
+
+TEST(Forest, BuildTimeGrowsLinearly) {
+  // Four times the classes: about four times the time (sixteen if quadratic).
+  const double small = BuildSeconds(5000);
+  const double large = BuildSeconds(20000);
+  EXPECT_LT(large, 9.0 * small + 0.05) << small << " s, then " << large << " s";
 }
 
 // Random class lists: names with and without qualifiers, several bases,
