@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 
@@ -243,6 +244,27 @@ struct TreeData {
   TreeData* up;
   int32_t side;
 };
+// Walks the nodes of a list of TreeData and of their subtrees depth first,
+// each node before its children and every list in order, without recursion.
+// `visit` (TreeData*) decides whether the walk goes below the node.
+enum class TreeWalk { kDescend, kSkipChildren, kStop };
+template <typename Fn>
+void WalkTree(const Llist* list, Fn visit) {
+  std::vector<const LlistNode*> stack;
+  if (list && list->head) stack.push_back(list->head);
+  while (!stack.empty()) {
+    const LlistNode* n = stack.back();
+    stack.pop_back();
+    if (n->next) stack.push_back(n->next);
+    auto* t = static_cast<TreeData*>(n->data);
+    if (!t) continue;
+    const TreeWalk next = visit(t);
+    if (next == TreeWalk::kStop) return;
+    if (next == TreeWalk::kDescend && t->children && t->children->head) {
+      stack.push_back(t->children->head);
+    }
+  }
+}
 // Comparators over TreeData records (Llist convention: 0 on a match).
 int TreeCompNameParent(const void* rec, const LlistNode* node, int descend);
 int TreeCompNodeName(const void* rec, const LlistNode* node, int descend);

@@ -97,18 +97,11 @@ void Unlink(Llist* list, LlistNode* ln) {
 // their children, without recursion.
 template <typename Fn>
 void ForEachBelow(const TreeData* top, Fn fn) {
-  std::vector<const Llist*> work;
-  if (top && top->children) work.push_back(top->children);
-  while (!work.empty()) {
-    const Llist* list = work.back();
-    work.pop_back();
-    for (const LlistNode* n = list->head; n; n = n->next) {
-      auto* t = static_cast<TreeData*>(n->data);
-      if (!t) continue;
-      fn(t);
-      if (t->children) work.push_back(t->children);
-    }
-  }
+  if (!top) return;
+  WalkTree(top->children, [&fn](TreeData* t) {
+    fn(t);
+    return TreeWalk::kDescend;
+  });
 }
 
 // Frees the children list of a node with everything below it.
@@ -254,8 +247,10 @@ struct TreeBuild {
                                     : TreeCompNameParent(rec, node, 0);
   }
 
-  // Inserts before the first node the record does not sort after.
-  void AddSorted(Llist* list, TreeData* rec) {
+  // Inserts before the first node the record does not sort after; false
+  // when no list node could be had.
+  bool AddSorted(Llist* list, TreeData* rec) {
+    if (!list) return false;
     const KeyKind kind = KindOf(list, lost);
     auto ix = list_index.find(list);
     if (!literal && ix == list_index.end() && list->count >= kListIndexThreshold) {
@@ -280,6 +275,7 @@ struct TreeBuild {
     }
     LlistNode* made = at ? LlistInsert(list, at, rec, 0) : LlistInsert(list, list->tail, rec, 1);
     if (made && ix != list_index.end()) ix->second.emplace_hint(hint, KeyOf(rec, kind), made);
+    return made != nullptr;
   }
 
   void RemoveFrom(Llist* list, LlistNode* ln) {
@@ -355,18 +351,13 @@ struct TreeBuild {
   TreeData* ForestFirst(const char* name, const TreeData* except = nullptr) const {
     if (!name) return nullptr;
     if (literal) {
-      // A stack of list positions walks the roots and each subtree in order.
-      std::vector<const LlistNode*> stack;
-      if (roots->head) stack.push_back(roots->head);
-      while (!stack.empty()) {
-        const LlistNode* n = stack.back();
-        stack.pop_back();
-        if (n->next) stack.push_back(n->next);
-        auto* t = static_cast<TreeData*>(n->data);
-        if (t != except && strcmp(t->name, name) == 0) return t;
-        if (t->children && t->children->head) stack.push_back(t->children->head);
-      }
-      return nullptr;
+      TreeData* found = nullptr;
+      WalkTree(roots, [&](TreeData* t) {
+        if (t == except || strcmp(t->name, name) != 0) return TreeWalk::kDescend;
+        found = t;
+        return TreeWalk::kStop;
+      });
+      return found;
     }
     TreeData* best = nullptr;
     for (TreeData* t : OnSide(name, kSideForest)) {
@@ -441,19 +432,12 @@ struct TreeBuild {
   std::vector<TreeData*> LostNamed(const char* name) const {
     std::vector<TreeData*> out;
     if (literal) {
-      std::vector<const LlistNode*> stack;
-      if (lost->head) stack.push_back(lost->head);
-      while (!stack.empty()) {
-        const LlistNode* n = stack.back();
-        stack.pop_back();
-        if (n->next) stack.push_back(n->next);
-        auto* t = static_cast<TreeData*>(n->data);
-        if (strcmp(t->name, name) == 0) {
-          out.push_back(t);  // its own children are not walked
-        } else if (t->children && t->children->head) {
-          stack.push_back(t->children->head);
-        }
-      }
+      // A node of the name is taken; its own children are not walked.
+      WalkTree(lost, [&](TreeData* t) {
+        if (strcmp(t->name, name) != 0) return TreeWalk::kDescend;
+        out.push_back(t);
+        return TreeWalk::kSkipChildren;
+      });
       return out;
     }
     out = OnSide(name, kSideLost);
@@ -495,29 +479,27 @@ struct TreeBuild {
       const auto* d = static_cast<const NodeData*>(n->data);
       if (d && d->name && WholeNameMatch(d->name, key)) return d->name;
     }
-    std::vector<const LlistNode*> stack;
-    if (roots->head) stack.push_back(roots->head);
-    while (!stack.empty()) {
-      const LlistNode* n = stack.back();
-      stack.pop_back();
-      if (n->next) stack.push_back(n->next);
-      const TreeData* t = Rec(n);
-      if (WholeNameMatch(t->name, key)) return t->name;
-      if (t->children && t->children->head) stack.push_back(t->children->head);
-    }
-    return nullptr;
+    const char* found = nullptr;
+    WalkTree(roots, [&](TreeData* t) {
+      if (!WholeNameMatch(t->name, key)) return TreeWalk::kDescend;
+      found = t->name;
+      return TreeWalk::kStop;
+    });
+    return found;
   }
 };
 
 enum class Placed { kDropped, kPlaced, kLost };
 
-// Hangs `node` (with the children it brings) below `at` in the forest.
-void AttachBelow(TreeBuild& B, TreeData* node, TreeData* at) {
+// Hangs `node` (with the children it brings) below `at` in the forest;
+// false when memory for the list could not be had.
+bool AttachBelow(TreeBuild& B, TreeData* node, TreeData* at) {
+  if (!at->children) at->children = NewChildList();
+  if (!B.AddSorted(at->children, node)) return false;
   node->depth = at->depth + 1;
   AdjustDepth(node->depth, node);
-  if (!at->children) at->children = NewChildList();
-  B.AddSorted(at->children, node);
   TreeBuild::SetSide(node, at, kSideForest);
+  return true;
 }
 
 // A copy of the placed node below every lost-side node of its base's name.
@@ -530,10 +512,13 @@ void AddNodeToAllParents(TreeBuild& B, TreeData* node) {
         NewTreeNode(node->name, node->parent, node->file, node->line, node->parents, nullptr);
     if (!copy) continue;
     copy->depth = node->depth;
+    if (!entry->children) entry->children = NewChildList();
+    if (!B.AddSorted(entry->children, copy)) {
+      DropTreeNode(copy);
+      continue;
+    }
     copy->children = node->children;
     node->children = nullptr;
-    if (!entry->children) entry->children = NewChildList();
-    B.AddSorted(entry->children, copy);
     TreeBuild::SetSide(copy, entry, kSideLost);
     B.Register(copy);
   }
@@ -551,14 +536,20 @@ Placed AddTreeNodeByName(TreeBuild& B, const char* name, const char* base, const
       DropTreeNode(node);
       return Placed::kDropped;
     }
-    B.AddSorted(B.roots, node);
+    if (!B.AddSorted(B.roots, node)) {
+      DropTreeNode(node);
+      return Placed::kDropped;
+    }
     TreeBuild::SetSide(node, nullptr, kSideForest);
     B.Register(node);
     return Placed::kPlaced;
   }
   TreeData* at = B.ForestFirst(base);
   if (at && B.MayPlace(node, at, kSideForest)) {
-    AttachBelow(B, node, at);
+    if (!AttachBelow(B, node, at)) {
+      DropTreeNode(node);
+      return Placed::kDropped;
+    }
     B.Register(node);
     if (with_lost) AddNodeToAllParents(B, node);
     return Placed::kPlaced;
@@ -567,7 +558,10 @@ Placed AddTreeNodeByName(TreeBuild& B, const char* name, const char* base, const
     DropTreeNode(node);
     return Placed::kDropped;
   }
-  B.AddSorted(B.lost, node);
+  if (!B.AddSorted(B.lost, node)) {
+    DropTreeNode(node);
+    return Placed::kDropped;
+  }
   TreeBuild::SetSide(node, nullptr, kSideLost);
   B.Register(node);
   B.CountPair(node, 1);
@@ -638,17 +632,14 @@ void AddClasses2TreeWith(TreeBuild& B) {
 bool PlaceLostEntry(TreeBuild& B, LlistNode* ln) {
   TreeData* e = static_cast<TreeData*>(ln->data);
   if (!e->parent) {
-    B.CountPair(e, -1);
-    B.RemoveFrom(B.lost, ln);
-    B.AddSorted(B.roots, e);
+    if (!B.AddSorted(B.roots, e)) return false;
     TreeBuild::SetSide(e, nullptr, kSideForest);
-    return true;
+  } else {
+    TreeData* at = B.ForestFirst(e->parent);
+    if (!at || !B.MayPlace(e, at, kSideForest) || !AttachBelow(B, e, at)) return false;
   }
-  TreeData* at = B.ForestFirst(e->parent);
-  if (!at || !B.MayPlace(e, at, kSideForest)) return false;
   B.CountPair(e, -1);
   B.RemoveFrom(B.lost, ln);
-  AttachBelow(B, e, at);
   return true;
 }
 

@@ -275,8 +275,7 @@ struct DensityBase {
   const char* html;
   const char* csv;
   const char* xml;
-  int32_t count;
-  int32_t minimum;  // the count gives a line from this value on
+  int32_t count;  // a line only for a count of 1 or more
 };
 
 std::vector<DensityBase> DensityBases(const GlobalData* G) {
@@ -286,24 +285,24 @@ std::vector<DensityBase> DensityBases(const GlobalData* G) {
        "  <b>Quality Notices/K LOC   =</b> %10.1f (%6.2f%%)\n", "QN/K LOC,%.1f,%.2f\n",
        "<quality_notice_count_per_k_loc>%.1f</quality_notice_count_per_k_loc>\n"
        "<quality_notice_percent_loc>%.2f</quality_notice_percent_loc>\n",
-       t.v[kColLoc], 1},
+       t.v[kColLoc]},
       {"  Quality Notices/K eLOC  = %10.1f (%6.2f%%)\n",
        "  <b>Quality Notices/K eLOC  =</b> %10.1f (%6.2f%%)\n", "QN/K eLOC,%.1f,%.2f\n",
        "<quality_notice_count_per_k_eloc>%.1f</quality_notice_count_per_k_eloc>\n"
        "<quality_notice_percent_eloc>%.2f</quality_notice_percent_eloc>\n",
-       t.v[kColEloc], 1},
+       t.v[kColEloc]},
       {"  Quality Notices/K lLOC  = %10.1f (%6.2f%%)\n",
        "  <b>Quality Notices/K lLOC  =</b> %10.1f (%6.2f%%)\n", "QN/K lLOC,%.1f,%.2f\n",
        "<quality_notice_count_per_k_lloc>%.1f</quality_notice_count_per_k_lloc>\n"
        "<quality_notice_percent_lloc>%.2f</quality_notice_percent_lloc>\n",
-       t.v[kColLloc], 1},
+       t.v[kColLloc]},
   };
 }
 
 // The density lines of one form; a line count below 1 gives no line.
 void DensityLines(Form form, int32_t total, const GlobalData* G) {
   for (const DensityBase& b : DensityBases(G)) {
-    if (b.count < b.minimum) continue;
+    if (b.count < 1) continue;
     const double per_k = 1000.0 * total / b.count;
     const double pct = 100.0 * total / b.count;
     const char* fmt = form == Form::Html  ? b.html

@@ -165,47 +165,46 @@ void TreeTotals(GlobalData* G) {
   const double avg_depth = classes > 0 ? static_cast<double>(I32(f.depth_sum)) / classes : 0.0;
   const double avg_children = classes > 0 ? static_cast<double>(I32(f.children_sum)) / classes : 0.0;
   const int32_t max_depth = I32(f.max_depth), max_children = I32(f.max_children);
-  FILE* out = gTVKOUT;
+  // The same figures in every form, in this order.
+  const char* format = nullptr;
   switch (PickForm(G, "HXCT")) {
     case Form::Html:
-      fprintf(out,
-              "\n  <b>Total Classes        :</b> %d\n  <b>Total Base Classes   :</b> %d\n"
-              "  <b>Total Derived Classes:</b> %d\n  <b>Derived/Based Ratio  :</b> %-6.2f\n\n"
-              "  <b>Maximum Depth of Inheritance:</b> %d\n"
-              "  <b>Average Depth of Inheritance:</b> %-6.2f\n\n"
-              "  <b>Maximum Number of Direct Child Classes:</b> %d\n"
-              "  <b>Average Number of Direct Child Classes:</b> %-6.2f\n",
-              classes, base, derived, ratio, max_depth, avg_depth, max_children, avg_children);
+      format =
+          "\n  <b>Total Classes        :</b> %d\n  <b>Total Base Classes   :</b> %d\n"
+          "  <b>Total Derived Classes:</b> %d\n  <b>Derived/Based Ratio  :</b> %-6.2f\n\n"
+          "  <b>Maximum Depth of Inheritance:</b> %d\n"
+          "  <b>Average Depth of Inheritance:</b> %-6.2f\n\n"
+          "  <b>Maximum Number of Direct Child Classes:</b> %d\n"
+          "  <b>Average Number of Direct Child Classes:</b> %-6.2f\n";
       break;
     case Form::Xml:
-      fprintf(out,
-              "<totals>\n<classes>%d</classes>\n<base_classes>%d</base_classes>\n"
-              "<derived_classes>%d</derived_classes>\n"
-              "<derived_to_base_ratio>%.2f</derived_to_base_ratio>\n"
-              "<max_depth_inheritance_tree>%d</max_depth_inheritance_tree>\n"
-              "<avg_depth_inheritance_tree>%.2f</avg_depth_inheritance_tree>\n"
-              "<max_number_direct_children>%d</max_number_direct_children>\n"
-              "<avg_number_direct_children>%.2f</avg_number_direct_children>\n</totals>\n",
-              classes, base, derived, ratio, max_depth, avg_depth, max_children, avg_children);
+      format =
+          "<totals>\n<classes>%d</classes>\n<base_classes>%d</base_classes>\n"
+          "<derived_classes>%d</derived_classes>\n"
+          "<derived_to_base_ratio>%.2f</derived_to_base_ratio>\n"
+          "<max_depth_inheritance_tree>%d</max_depth_inheritance_tree>\n"
+          "<avg_depth_inheritance_tree>%.2f</avg_depth_inheritance_tree>\n"
+          "<max_number_direct_children>%d</max_number_direct_children>\n"
+          "<avg_number_direct_children>%.2f</avg_number_direct_children>\n</totals>\n";
       break;
     case Form::Csv:
-      fprintf(out,
-              "\nTotal Classes,%d\nTotal Base Classes,%d\nTotal Derived Classes,%d\n"
-              "Derived/Based Ratio,%-6.2f\nMaximum Depth of Inheritance,%d\n"
-              "Average Depth of Inheritance,%-6.2f\nMaximum Number of Direct Child Classes,%d\n"
-              "Average Number of Direct Child Classes,%-6.2f\n",
-              classes, base, derived, ratio, max_depth, avg_depth, max_children, avg_children);
+      format =
+          "\nTotal Classes,%d\nTotal Base Classes,%d\nTotal Derived Classes,%d\n"
+          "Derived/Based Ratio,%-6.2f\nMaximum Depth of Inheritance,%d\n"
+          "Average Depth of Inheritance,%-6.2f\nMaximum Number of Direct Child Classes,%d\n"
+          "Average Number of Direct Child Classes,%-6.2f\n";
       break;
     case Form::Text:
-      fprintf(out,
-              "\n  Total Classes        : %d\n  Total Base Classes   : %d\n"
-              "  Total Derived Classes: %d\n  Derived/Based Ratio  : %-6.2f\n\n"
-              "  Maximum Depth of Inheritance: %d\n  Average Depth of Inheritance: %-6.2f\n\n"
-              "  Maximum Number of Direct Child Classes: %d\n"
-              "  Average Number of Direct Child Classes: %-6.2f\n",
-              classes, base, derived, ratio, max_depth, avg_depth, max_children, avg_children);
+      format =
+          "\n  Total Classes        : %d\n  Total Base Classes   : %d\n"
+          "  Total Derived Classes: %d\n  Derived/Based Ratio  : %-6.2f\n\n"
+          "  Maximum Depth of Inheritance: %d\n  Average Depth of Inheritance: %-6.2f\n\n"
+          "  Maximum Number of Direct Child Classes: %d\n"
+          "  Average Number of Direct Child Classes: %-6.2f\n";
       break;
   }
+  fprintf(gTVKOUT, format, classes, base, derived, ratio, max_depth, avg_depth, max_children,
+          avg_children);
 }
 
 void LostChildren(GlobalData* G) {
@@ -237,21 +236,14 @@ void LostChildren(GlobalData* G) {
 }  // namespace
 
 void TreeNodeShow(const TreeData* node, GlobalData* G) {
-  // Depth first with a stack of list positions: each node before its
-  // children, whatever the depth of the tree.
+  // A node without a usable name is passed over with its whole subtree.
   if (Skipped(node)) return;
   ShowOneNode(node, G);
-  std::vector<const LlistNode*> stack;
-  if (node->children && node->children->head) stack.push_back(node->children->head);
-  while (!stack.empty()) {
-    const LlistNode* n = stack.back();
-    stack.pop_back();
-    if (n->next) stack.push_back(n->next);
-    const auto* t = static_cast<const TreeData*>(n->data);
-    if (Skipped(t)) continue;  // with its whole subtree
+  WalkTree(node->children, [G](const TreeData* t) {
+    if (Skipped(t)) return TreeWalk::kSkipChildren;
     ShowOneNode(t, G);
-    if (t->children && t->children->head) stack.push_back(t->children->head);
-  }
+    return TreeWalk::kDescend;
+  });
 }
 
 void LostChildNodeShow(const TreeData* node, GlobalData* G) {
@@ -282,16 +274,10 @@ int LlistAddUnique(UniqueNames& names, const TreeData* node) {
 }
 
 void AddSubTreesUnique(const Llist* children, UniqueNames& names) {
-  std::vector<const LlistNode*> stack;
-  if (children && children->head) stack.push_back(children->head);
-  while (!stack.empty()) {
-    const LlistNode* n = stack.back();
-    stack.pop_back();
-    if (n->next) stack.push_back(n->next);
-    const auto* t = static_cast<const TreeData*>(n->data);
+  WalkTree(children, [&names](const TreeData* t) {
     LlistAddUnique(names, t);
-    if (t->children && t->children->head) stack.push_back(t->children->head);
-  }
+    return TreeWalk::kDescend;
+  });
 }
 
 void UniqueClassesInTree(const Llist* tree, int64_t* base_classes, int64_t* derived_classes,

@@ -301,3 +301,29 @@ TEST(TreeReport, HostileNamesStayWellFormed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The totals dispatcher: -Ti writes the tree; with -Tp as well it walks the
+// tree silently and the quality profile that follows counts notice 40.
+TEST(TreeReport, TotalsWithTreeAndProfile) {
+  for (int profile = 0; profile < 2; profile++) {
+    GPtr G = Example();
+    G->totals_flag = G->notices_flag = 1;
+    G->totals_tree_only_flag = 1;
+    G->totals_profile_flag = profile;
+    G->max_inheritance_depth = 1;  // D stands at depth 2
+    for (int n = 1; n < kNoticeSlots; n++) G->notice_enable[n] = 1;
+    const std::string out = CaptureReport([&] { ShowTotalReport(G.get()); });
+    EXPECT_EQ(out.find("~~ Class Inheritance Tree ~~") != std::string::npos, profile == 0);
+    EXPECT_EQ(out.find("~~ Project Quality Profile ~~") != std::string::npos, profile == 1);
+    EXPECT_EQ(G->tree_figures.classes, 4);
+    if (profile && EmittersCount()) {
+      EXPECT_NE(out.find(StrPrintf("  40        1  100.00  %s\n", GetNoticeStr(40, G.get()))),
+                std::string::npos)
+          << out;
+    }
+  }
+}
+
+}  // namespace
