@@ -13,6 +13,7 @@
 // go through indexes beside the lists (TreeBuild); BuildTreeReference runs
 // the same steps with plain walks, so tests compare both.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>

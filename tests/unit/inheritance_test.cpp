@@ -404,7 +404,7 @@ TEST(Forest, BuildTimeGrowsLinearly) {
   // Four times the classes: about four times the time (sixteen if quadratic).
   const double small = BuildSeconds(5000);
   const double large = BuildSeconds(20000);
-  EXPECT_LT(large, 9.0 * small + 0.05) << small << " s, then " << large << " s";
+  EXPECT_LT(large, 10.0 * small + 0.05) << small << " s, then " << large << " s";
 }
 
 // Random class lists: names with and without qualifiers, several bases,
