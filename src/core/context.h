@@ -411,6 +411,13 @@ struct GlobalData : DisplayBlock {
   } file_detail_totals;
   // Inheritance tree, its report, quality profile and estimation:
   // (tree)
+  // The figures of the inheritance tree report (maximum depth, maximum direct
+  // children, sums of depths and children counts, distinct classes, base and
+  // derived classes).
+  struct TreeFigures {
+    int64_t max_depth, max_children, depth_sum, children_sum;
+    int64_t classes, base_classes, derived_classes;
+  } tree_figures;
 };
 
 // A bounded copy: at most max characters of src (a visible cut of the Parts).

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/context.h"
@@ -102,6 +104,21 @@ void FileDetailShow(FileData* rec, GlobalData* G);
 void ShowQualityProfile(GlobalData* G);
 void ShowEstimation(GlobalData* G);
 void ReportInheritanceTree(GlobalData* G);
+
+// ---- Inheritance tree report ----
+struct TreeData;
+using UniqueNames = std::unordered_set<std::string_view>;
+// One node's line and, below it, its subtree; gathers the tree figures and
+// raises notices 40 and 41.
+void TreeNodeShow(const TreeData* node, GlobalData* G);
+// One class whose base was not found.
+void LostChildNodeShow(const TreeData* node, GlobalData* G);
+// Distinct class names of the forest: those below a root are derived
+// classes, the rest base classes.
+void UniqueClassesInTree(const Llist* tree, int64_t* base_classes, int64_t* derived_classes,
+                         int64_t* classes);
+void AddSubTreesUnique(const Llist* children, UniqueNames& names);
+int LlistAddUnique(UniqueNames& names, const TreeData* node);  // 1 when the name was new
 
 // ---- Directory summary ----
 int AddDirMetricsNode(const char* path, GlobalData* G);
