@@ -1,6 +1,8 @@
 // The base-class clause and the forest of classes built from class records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstring>
 #include <random>
@@ -402,8 +404,14 @@ double BuildSeconds(int n) {
 
 TEST(Forest, BuildTimeGrowsLinearly) {
   // Four times the classes: about four times the time (sixteen if quadratic).
-  const double small = BuildSeconds(5000);
-  const double large = BuildSeconds(20000);
+  // The fastest of three runs of each size, so a busy machine does not decide.
+  auto fastest = [](int classes) {
+    double best = BuildSeconds(classes);
+    for (int i = 0; i < 2; i++) best = std::min(best, BuildSeconds(classes));
+    return best;
+  };
+  const double small = fastest(5000);
+  const double large = fastest(20000);
   EXPECT_LT(large, 10.0 * small + 0.05) << small << " s, then " << large << " s";
 }
 
