@@ -290,13 +290,18 @@ int load_udqn_file(const char* path, GlobalData* G) {
 
 void parse_udqn_line(const char* line, GlobalData* G) {
   if (!line) return;
-  const char* colon = strchr(line, ':');
-  if (!colon) return;
   auto trailing = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-  size_t key_len = static_cast<size_t>(colon - line);
+  // A line without ':' is ignored, unless it is one of the two keys that take
+  // no value ("UDQN Begin" and "UDQN End" are written alone as often as not).
+  const char* colon = strchr(line, ':');
+  const char* key_end = colon ? colon : line + strlen(line);
+  size_t key_len = static_cast<size_t>(key_end - line);
   while (key_len > 0 && trailing(line[key_len - 1])) key_len--;
   const std::string key(line, key_len);
-  const char* v = colon + 1;
+  if (!colon && strcasecmp(key.c_str(), "UDQN Begin") != 0 && strcasecmp(key.c_str(), "UDQN End") != 0) {
+    return;
+  }
+  const char* v = colon ? colon + 1 : key_end;
   while (*v == ' ' || *v == '\t') v++;
   size_t value_len = strlen(v);
   while (value_len > 0 && trailing(v[value_len - 1])) value_len--;
