@@ -654,7 +654,18 @@ void NoticeDataShow(void* rec, GlobalData* G) {
 void FileMethodNotices(int32_t funcs, int32_t notices, int32_t eloc, GlobalData* G) {
   const double per_function = funcs < 1 ? 0.0 : static_cast<double>(notices) / funcs;
   const double per_keloc = eloc < 1 ? 0.0 : static_cast<double>(notices) / eloc * 1000.0;
-  switch (PickForm(G, "CXHT")) {
+  // The labels of the text and HTML forms, which share their layout.
+  struct Labels {
+    const char* funcs;
+    const char* notice;
+    const char* per_function;
+    const char* per_keloc;
+  };
+  static const Labels kText = {"  Quality      Funcs ", " Notice", "QN/Func", "QN/KeLOC"};
+  static const Labels kHtml = {"  <b>Quality      Funcs</b> ", " <b>Notice</b>", "<b>QN/Func</b>",
+                               "<b>QN/KeLOC</b>"};
+  const Form form = PickForm(G, "CXHT");
+  switch (form) {
     case Form::Csv:
       fprintf(gTVKOUT, "%s,%-7d,", "Funcs ", funcs);
       fprintf(gTVKOUT, "%s,%-7d,", "Notice", notices);
@@ -668,16 +679,13 @@ void FileMethodNotices(int32_t funcs, int32_t notices, int32_t eloc, GlobalData*
       fprintf(gTVKOUT, "<notices_per_KeLOC>%.0f</notices_per_KeLOC>\n", per_keloc);
       break;
     case Form::Html:
-      fprintf(gTVKOUT, "%s%-7d", "  <b>Quality      Funcs</b> ", funcs);
-      fprintf(gTVKOUT, "%s %-7d", " <b>Notice</b>", notices);
-      fprintf(gTVKOUT, "%s  %-7.1f", "<b>QN/Func</b>", per_function);
-      fprintf(gTVKOUT, "%s %6.0f\n", "<b>QN/KeLOC</b>", per_keloc);
+    case Form::Text: {
+      const Labels& l = form == Form::Html ? kHtml : kText;
+      fprintf(gTVKOUT, "%s%-7d", l.funcs, funcs);
+      fprintf(gTVKOUT, "%s %-7d", l.notice, notices);
+      fprintf(gTVKOUT, "%s  %-7.1f", l.per_function, per_function);
+      fprintf(gTVKOUT, "%s %6.0f\n", l.per_keloc, per_keloc);
       break;
-    case Form::Text:
-      fprintf(gTVKOUT, "%s%-7d", "  Quality      Funcs ", funcs);
-      fprintf(gTVKOUT, "%s %-7d", " Notice", notices);
-      fprintf(gTVKOUT, "%s  %-7.1f", "QN/Func", per_function);
-      fprintf(gTVKOUT, "%s %6.0f\n", "QN/KeLOC", per_keloc);
-      break;
+    }
   }
 }

@@ -790,6 +790,7 @@ GPtr SummaryContext() {
   GPtr G = NoticeContext();
   AddNameNode("src/b.c", 12, 26, &G->notice_list, 0, G.get());
   AddNameNode("src/a.c", 3, 9, &G->notice_list, 0, G.get());
+  AddNameNode("x&y.c", 1, 4, &G->notice_list, 0, G.get());
   return G;
 }
 
@@ -798,14 +799,71 @@ TEST(NoticeSummary, NothingWithoutNotices) {
   EXPECT_EQ(CaptureReport([&] { ShowNoticeSummary(G.get()); }), "");
 }
 
-TEST(NoticeSummary, Text) {
-  GPtr G = SummaryContext();
-  EXPECT_EQ(CaptureReport([&] { ShowNoticeSummary(G.get()); }),
-            "\n" + report_test::kDashRule + report_test::Centred("~~ Quality Notice Summary ~~") +
-                "\n"
-                "  Total Quality Notices: 2\n"
-                "  src/b.c - Notice #26: Line 12, void * generic type identified\n"
-                "  src/a.c - Notice # 9: Line 3, 'goto' keyword identified\n");
+struct SummaryCase {
+  const char* name;
+  void (*setup)(GlobalData* G);
+  std::string want;
+};
+
+const std::string kSummaryHead =
+    "\n" + report_test::kDashRule + report_test::Centred("~~ Quality Notice Summary ~~");
+
+TEST(NoticeSummary, EveryForm) {
+  const SummaryCase cases[] = {
+      {"text", [](GlobalData*) {},
+       kSummaryHead +
+           "\n"
+           "  Total Quality Notices: 3\n"
+           "  src/b.c - Notice #26: Line 12, void * generic type identified\n"
+           "  src/a.c - Notice # 9: Line 3, 'goto' keyword identified\n"
+           "  x&y.c - Notice # 4: Line 1, Assignment '=' within 'if' statement\n"},
+      {"HTML",
+       [](GlobalData* G) {
+         G->html_flag = 1;
+         G->relative_html_links = 0;
+         G->start_dir = "/w";
+       },
+       "\n" + report_test::kDashRule + "<b><font color=\"#993300\">" +
+           report_test::Centred("~~ Quality Notice Summary ~~") +
+           "</font></b>\n"
+           "  Total Quality Notices: 3\n"
+           "  <a href=\"file:///w/src/b.c\" target=\"_blank\">b.c</a> - <font "
+           "color=\"#FF0000\"><b>Notice</b></font> <b>#26</b>: Line <b>12</b>, void * generic "
+           "type identified\n"
+           "  <a href=\"file:///w/src/a.c\" target=\"_blank\">a.c</a> - <font "
+           "color=\"#FF0000\"><b>Notice</b></font> <b># 9</b>: Line <b>3</b>, 'goto' keyword "
+           "identified\n"
+           "  <a href=\"file:///w/x&amp;y.c\" target=\"_blank\">x&amp;y.c</a> - <font "
+           "color=\"#FF0000\"><b>Notice</b></font> <b># 4</b>: Line <b>1</b>, Assignment '=' "
+           "within 'if' statement\n"},
+      {"CSV", [](GlobalData* G) { G->csv_flag = 1; },
+       "Total Quality Notices. 3\n\n"
+       "Filename, Notice, Line, Description\n"
+       "src/b.c, 26, 12, void * generic type identified\n"
+       "src/a.c,  9, 3, 'goto' keyword identified\n"
+       "x&y.c,  4, 1, Assignment '=' within 'if' statement\n"},
+      {"XML", [](GlobalData* G) { G->xml_flag = 1; },
+       "<report>\n<name>Total Quality Notices</name>\n<notice_count>3</notice_count>\n"
+       "<notice>\n<file>src/b.c</file>\n<type>26</type>\n<line>12</line>\n"
+       "<description>void * generic type identified</description>\n</notice>\n"
+       "<notice>\n<file>src/a.c</file>\n<type>9</type>\n<line>3</line>\n"
+       "<description>&apos;goto&apos; keyword identified</description>\n</notice>\n"
+       "<notice>\n<file>x&amp;y.c</file>\n<type>4</type>\n<line>1</line>\n"
+       "<description>Assignment &apos;=&apos; within &apos;if&apos; statement</description>\n"
+       "</notice>\n"
+       "</report>\n"},
+      {"-Nv, before CSV", [](GlobalData* G) { G->notice_vs_format = G->csv_flag = 1; },
+       "Total Quality Notices. 3\n\n"
+       "Filename, Notice, Line, Description\n"
+       "src/b.c(12) : Notice #26 - void * generic type identified\n"
+       "src/a.c(3) : Notice # 9 - 'goto' keyword identified\n"
+       "x&y.c(1) : Notice # 4 - Assignment '=' within 'if' statement\n"},
+  };
+  for (const SummaryCase& c : cases) {
+    GPtr G = SummaryContext();
+    c.setup(G.get());
+    EXPECT_EQ(CaptureReport([&] { ShowNoticeSummary(G.get()); }), c.want) << c.name;
+  }
 }
 
 TEST(NoticeSummary, SortedByFileNameWithASortKey) {
@@ -813,58 +871,7 @@ TEST(NoticeSummary, SortedByFileNameWithASortKey) {
   G->sort_flag = 1;
   const std::string out = CaptureReport([&] { ShowNoticeSummary(G.get()); });
   EXPECT_LT(out.find("src/a.c - Notice"), out.find("src/b.c - Notice")) << out;
-}
-
-TEST(NoticeSummary, Html) {
-  GPtr G = SummaryContext();
-  G->html_flag = 1;
-  G->relative_html_links = 0;
-  G->start_dir = "/w";
-  EXPECT_EQ(CaptureReport([&] { ShowNoticeSummary(G.get()); }),
-            "\n" + report_test::kDashRule + "<b><font color=\"#993300\">" +
-                report_test::Centred("~~ Quality Notice Summary ~~") +
-                "</font></b>\n"
-                "  Total Quality Notices: 2\n"
-                "  <a href=\"file:///w/src/b.c\" target=\"_blank\">b.c</a> - <font "
-                "color=\"#FF0000\"><b>Notice</b></font> <b>#26</b>: Line <b>12</b>, void * generic "
-                "type identified\n"
-                "  <a href=\"file:///w/src/a.c\" target=\"_blank\">a.c</a> - <font "
-                "color=\"#FF0000\"><b>Notice</b></font> <b># 9</b>: Line <b>3</b>, 'goto' keyword "
-                "identified\n");
-}
-
-TEST(NoticeSummary, Csv) {
-  GPtr G = SummaryContext();
-  G->csv_flag = 1;
-  EXPECT_EQ(CaptureReport([&] { ShowNoticeSummary(G.get()); }),
-            "Total Quality Notices. 2\n\n"
-            "Filename, Notice, Line, Description\n"
-            "src/b.c, 26, 12, void * generic type identified\n"
-            "src/a.c,  9, 3, 'goto' keyword identified\n");
-}
-
-TEST(NoticeSummary, Xml) {
-  GPtr G = SummaryContext();
-  G->xml_flag = 1;
-  AddNameNode("x&y.c", 1, 4, &G->notice_list, 0, G.get());
-  EXPECT_EQ(CaptureReport([&] { ShowNoticeSummary(G.get()); }),
-            "<report>\n<name>Total Quality Notices</name>\n<notice_count>3</notice_count>\n"
-            "<notice>\n<file>src/b.c</file>\n<type>26</type>\n<line>12</line>\n"
-            "<description>void * generic type identified</description>\n</notice>\n"
-            "<notice>\n<file>src/a.c</file>\n<type>9</type>\n<line>3</line>\n"
-            "<description>&apos;goto&apos; keyword identified</description>\n</notice>\n"
-            "<notice>\n<file>x&amp;y.c</file>\n<type>4</type>\n<line>1</line>\n"
-            "<description>Assignment &apos;=&apos; within &apos;if&apos; statement</description>\n"
-            "</notice>\n"
-            "</report>\n");
-}
-
-TEST(NoticeSummary, CompilerStyle) {
-  GPtr G = SummaryContext();
-  G->notice_vs_format = G->csv_flag = 1;
-  const std::string out = CaptureReport([&] { ShowNoticeSummary(G.get()); });
-  EXPECT_NE(out.find("\nsrc/a.c(3) : Notice # 9 - 'goto' keyword identified\n"), std::string::npos)
-      << out;
+  EXPECT_LT(out.find("src/b.c - Notice"), out.find("x&y.c - Notice")) << out;
 }
 
 TEST(NoticeSummary, UserDefinedNoticeWithoutSummaryHasAnEmptyText) {
