@@ -232,17 +232,19 @@ bool ReadLine(FILE* f, std::string& line, bool& cut) {
 int LoadFile(const std::string& path, bool include, GlobalData* G) {
   if (path.empty()) return 0;
   FILE* f = fopen(path.c_str(), "r");
-  if (!f) {
-    const int err = errno;
+  struct stat st {};
+  int err = f ? 0 : errno;
+  if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) err = EISDIR;  // opens, reads nothing
+  if (err) {
+    if (f) fclose(f);
     fprintf(gTVKOUT,
             "\n  Error: Problem opening User Defined Quality Notice file:\n"
             "         %s\n         For modification, %s\n\n",
             path.c_str(), strerror(err));
     return err;
   }
-  struct stat st {};
-  std::pair<uint64_t, uint64_t> id{0, 0};
-  if (fstat(fileno(f), &st) == 0) id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  const std::pair<uint64_t, uint64_t> id{static_cast<uint64_t>(st.st_dev),
+                                         static_cast<uint64_t>(st.st_ino)};
   for (const auto& open : G->udqn_open_files) {
     if (open != id) continue;
     fprintf(gTVKOUT,

@@ -359,6 +359,11 @@ TEST(UdqnFile, MissingFile) {
   G->udqn_file.clear();
   EXPECT_EQ(CaptureReport([&] { rc = load_udqn_file(nullptr, G.get()); }), "");
   EXPECT_EQ(rc, 0) << "no notice file configured";
+  G->udqn_file = dir.path();
+  EXPECT_EQ(CaptureReport([&] { rc = load_udqn_file(nullptr, G.get()); }),
+            "\n  Error: Problem opening User Defined Quality Notice file:\n         " + dir.path() +
+                "\n         For modification, Is a directory\n\n");
+  EXPECT_EQ(rc, EISDIR);
   const std::string missing_include = Load(G.get(), dir, "include : nowhere.cfg\n");
   EXPECT_NE(missing_include.find(dir.File("nowhere.cfg") + "\n         For modification, No such file"),
             std::string::npos)
