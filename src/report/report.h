@@ -79,10 +79,25 @@ void CSV_File_Line(FILE* stream, const char* name, time_t date, long size, int32
 void ShowFileFunctionSummary(GlobalData* G);
 void ShowVerbose(GlobalData* G, int project);
 void ShowSortMethod(GlobalData* G);
+// Project summaries: the front ends write title, sort banner and rows, then
+// run their engine (the statistics; the function, class and interface engines
+// also hand every record to the namespace roll-up).
 void ShowProjectFunctionSummary(GlobalData* G);
 void ShowProjectClassSummary(GlobalData* G);
 void ShowProjectInterSummary(GlobalData* G);
 void ShowProjectNamespaceSummary(GlobalData* G);
+void TShowFunctionSummary(GlobalData* G);
+void TShowClassInterSummary(Llist* list, const char* type, GlobalData* G);
+void TShowNamespaceSummary(GlobalData* G);
+// Item data rows of the project summaries. In CSV the function and class
+// rows change the commas of the stored name (and of a function's parameter
+// text) for every later reader.
+void FunctionDataShow(NodeData* rec, GlobalData* G);
+void ClassDataShow(NodeData* rec, GlobalData* G);
+void InterDataShow(NodeData* rec, GlobalData* G);
+void NamespaceDataShow(NodeData* rec, GlobalData* G);
+// One file of the -Td detail list (added to the run's totals); null writes the
+// total and average blocks.
 void FileDetailShow(FileData* rec, GlobalData* G);
 void ShowQualityProfile(GlobalData* G);
 void ShowEstimation(GlobalData* G);
