@@ -147,14 +147,22 @@ int GetCycloComplexity(GlobalData* G);
 // The catalogue text of a notice (1 to 58, or a user-defined notice's summary).
 const char* GetNoticeStr(int notice, GlobalData* G);
 // The raising rule for a notice whose long forms the caller gives: when notice
-// `n` is on and no skip-notices region is open it is counted; with notices on
-// outside totals-only mode its long form for the run's style is written (the
-// HTML, reordered or plain text; an empty `reordered` means as plain) or its
-// one-line form; otherwise the occurrence is recorded when the notice list is
-// kept. `printable` false suppresses the writing (not the counting). `line` is
-// the line the notice names. Returns 1 when the notice was counted.
+// `n` (1 to 58) is on and no skip-notices region is open it is counted; with
+// notices on outside totals-only mode its long form for the run's style is
+// written (the HTML, reordered or plain text; an empty `reordered` means as
+// plain) or, with -Ns or -Nv, its one-line form; otherwise the occurrence is
+// recorded (and written by -Tn) when the notice list is kept. `printable`
+// false (a function-like macro is being defined) takes the "otherwise" branch:
+// counted, written by nothing but -Tn, recorded when the list is kept. `line`
+// is the line the notice names. Returns 1 when the notice was counted.
 int RaiseNotice(int n, int line, const std::string& plain, const std::string& reordered,
                 const std::string& html, GlobalData* G, bool printable = true);
+// The same rule for a member of the emitter family, whose long forms the
+// notice table holds (1, 22, 24, 26-29, 32, 34-45, 48-56): `a` and `b` are the
+// figures its texts print (notice 1: the length and max_line_length), `word`
+// its keyword, kind or class name. The caller checks the further conditions.
+int EmitFamilyNotice(int n, int line, int a, int b, const char* word, GlobalData* G,
+                     bool printable = true);
 // Writes the one-line form when asked and records the occurrence in notice_list.
 void EmitNotice(const char* file, int line, int notice, GlobalData* G);
 // The emitters of the notices whose long forms the notice catalogue holds.
@@ -194,6 +202,9 @@ void ShowNotices(GlobalData* G);
 void ShowNoticeSummary(GlobalData* G);
 
 // ---- User-defined quality notices ----
+// Loads a notice file with the files it includes: `path`, or udqn_file when
+// null (the report headers and -hn). 0, or the error number when it cannot be
+// opened. With -xUDQNSHOW it lists the notices and ends the run.
 int load_udqn_file(const char* path, GlobalData* G);
 int udqn_process(const char* text, int eof, GlobalData* G);
 void free_udqn(void* rec);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/llist.h"
 
@@ -23,6 +25,8 @@ constexpr int kUdqnFlags = 2000;        // flag states of the user-defined notic
 constexpr int kLanguageGroups = 6;      // header, C, C++, Java, C#, other
 
 // A string hash that also takes string views, so lookups allocate nothing.
+struct udqn;  // a user-defined notice (analysis/udqn.h)
+
 struct NameHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -392,6 +396,11 @@ struct GlobalData : DisplayBlock {
   // (funcs)
   // Quality notice catalogue, raising and user-defined notices:
   // (notices)
+  char noticestr[kNoticeSlots][80];  // the catalogue, filled at the first GetNoticeStr
+  int noticestr_filled;
+  udqn* udqn_current;   // the definition the notice file reader is building
+  int udqn_compiled;    // a pattern of the notice file has compiled in this run
+  std::vector<std::pair<uint64_t, uint64_t>> udqn_open_files;  // device, inode of the files being read
   // Work files, fingerprints and baseline differentials:
   // (diff)
   // Code listing, conversion and extraction:
