@@ -262,6 +262,15 @@ void UdqnShow(void* record, GlobalData* G) {
 
 // ---- The quality profile ----
 
+int64_t udqn_active_hits(const GlobalData* G) {
+  int64_t hits = 0;
+  for (const LlistNode* node = G->udqn_list.head; node; node = node->next) {
+    const auto* rec = static_cast<const udqn*>(node->data);
+    if (rec && rec->active) hits += rec->hits;  // a silent notice counts no hits
+  }
+  return hits;
+}
+
 void udqn_profile(int32_t total, GlobalData* G) {
   const Form form = PickForm(G, "HCXT");
   for (const LlistNode* node = G->udqn_list.head; node; node = node->next) {

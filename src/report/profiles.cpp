@@ -261,12 +261,6 @@ void ShowLanguageSummary(GlobalData* G) {
 
 // ---- Quality profile ----
 
-// Placeholder until the user-defined notice records land with their matcher.
-int64_t udqn_active_hits(const GlobalData* G) {
-  (void)G;
-  return 0;
-}
-
 namespace {
 
 // The line counts of the notice density: LOC, eLOC, lLOC.
