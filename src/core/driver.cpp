@@ -94,20 +94,11 @@ struct DriverState {
 
 // ---- File-level quality notices ----
 
-// Counts a notice raised by the driver and writes it as the run asks.
+// Counts a notice raised by the driver and writes it as the run asks (the
+// file-level notices have no reordered form).
 void RaiseFileNotice(GlobalData* G, int n, int line, const std::string& text,
                      const std::string& html) {
-  G->notice_total += 1;
-  G->notice_count[n] += 1;
-  if (G->notices_flag && !G->totals_flag) {
-    if (G->notice_vs_format || G->notice_single_line) {
-      EmitNotice(G->file_name.c_str(), line, n, G);
-    } else {
-      fputs(G->html_flag ? html.c_str() : text.c_str(), gTVKOUT);
-    }
-  } else if (G->notice_list_flag) {
-    EmitNotice(G->file_name.c_str(), line, n, G);
-  }
+  RaiseNotice(n, line, text, std::string(), html, G);
 }
 
 bool NoticeOn(const GlobalData* G, int n) { return G->notice_enable[n] && !G->skip_quality_flag; }
@@ -330,8 +321,10 @@ void ReadLines(FILE* stream, GlobalData* G) {
         if (reader.eof()) break;
         continue;
       } else if (strstr(buf, G->skip_quality_begin.c_str())) {
-        G->skip_quality_flag = 1;
+        // Notice 58 is raised whatever skip-notices region is open already.
+        G->skip_quality_flag = 0;
         if (G->notice_enable[58]) RaiseSkipTokenNotice(G, 58);
+        G->skip_quality_flag = 1;
       } else if (strstr(buf, G->skip_quality_end.c_str())) {
         G->skip_quality_flag = 0;
       }

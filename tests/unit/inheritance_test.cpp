@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include <chrono>
 #include <cstring>
@@ -390,9 +391,10 @@ double BuildSeconds(int n) {
   double best = 1e9;
   for (int k = 0; k < 3; k++) {
     GPtr G = Workload(n);
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time of this process: other work on the machine does not count.
+    const std::clock_t start = std::clock();
     BuildTree(G.get());
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double s = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     if (s < best) best = s;
     EXPECT_EQ(G->lost_child_list.count, 0);
     if (k == 0) {
@@ -404,14 +406,8 @@ double BuildSeconds(int n) {
 
 TEST(Forest, BuildTimeGrowsLinearly) {
   // Four times the classes: about four times the time (sixteen if quadratic).
-  // The fastest of three runs of each size, so a busy machine does not decide.
-  auto fastest = [](int classes) {
-    double best = BuildSeconds(classes);
-    for (int i = 0; i < 2; i++) best = std::min(best, BuildSeconds(classes));
-    return best;
-  };
-  const double small = fastest(5000);
-  const double large = fastest(20000);
+  const double small = BuildSeconds(5000);
+  const double large = BuildSeconds(20000);
   EXPECT_LT(large, 10.0 * small + 0.05) << small << " s, then " << large << " s";
 }
 
