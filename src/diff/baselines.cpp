@@ -1,0 +1,323 @@
+// Baseline matching: pairs the rows of an older and a newer work file by
+// source name, classifies every file and builds the differential rows and
+// the three sets of totals.
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/core.h"
+#include "diff/diff.h"
+
+const char* const pstate[8] = {"Unp", "Equ", "Mod", "Dif", "Rem", "New", "Prc", "Tot"};
+
+const char* DiffStateLabel(int state, const GlobalData* G) {
+  if (state == kStateMod && G->code_diff_flag) return pstate[kStateDif];
+  return state >= 0 && state < 8 ? pstate[state] : "";
+}
+
+namespace {
+
+const NodeData* Row(const LlistNode* n) { return static_cast<const NodeData*>(n->data); }
+
+std::string Lower(const char* s) {
+  std::string out = s ? s : "";
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The figures a differential row and the totals carry.
+WorkFigures FiguresOf(const NodeData* r) {
+  WorkFigures f{};
+  f.files = 1;
+  f.loc = r->loc;
+  f.eloc = r->eloc;
+  f.lloc = r->lloc;
+  f.cyclo = r->cyclo;
+  f.comments = r->comments;
+  f.blanks = r->blanks;
+  f.lines = r->lines;
+  f.inter = r->protected_methods;
+  f.functions = r->public_attributes;
+  f.total = r->private_methods;
+  f.notices = r->public_methods;
+  f.size = r->params;
+  return f;
+}
+
+void AddFigures(WorkFigures& to, const WorkFigures& f) {
+  to.files += f.files;
+  to.loc += f.loc;
+  to.eloc += f.eloc;
+  to.lloc += f.lloc;
+  to.cyclo += f.cyclo;
+  to.comments += f.comments;
+  to.blanks += f.blanks;
+  to.lines += f.lines;
+  to.inter += f.inter;
+  to.functions += f.functions;
+  to.total += f.total;
+  to.notices += f.notices;
+  to.size += f.size;
+}
+
+// The pairing of the two lists: for each older row (in list order) the newer
+// row of the same name, or none. Exact names pair first; without case
+// sensitive names the rows left over then pair ignoring letter case. Each
+// newer row pairs with at most one older row, the first in list order.
+std::vector<LlistNode*> PairRows(Llist* old_list, Llist* new_list, const GlobalData* G) {
+  std::vector<LlistNode*> older;
+  for (LlistNode* n = old_list->head; n; n = n->next) {
+    if (n->data) older.push_back(n);
+  }
+  std::vector<LlistNode*> pair(older.size(), nullptr);
+  std::unordered_map<std::string, std::vector<LlistNode*>> exact, folded;
+  for (LlistNode* n = new_list->head; n; n = n->next) {
+    if (!n->data || !Row(n)->name) continue;
+    exact[Row(n)->name].push_back(n);
+    if (!G->case_sensitive_names) folded[Lower(Row(n)->name)].push_back(n);
+  }
+  std::unordered_set<const LlistNode*> taken;
+  // Hands out the rows of one name in list order, skipping those taken.
+  auto next_free = [&taken](std::vector<LlistNode*>& rows, size_t& cursor) -> LlistNode* {
+    while (cursor < rows.size() && taken.count(rows[cursor])) cursor++;
+    return cursor < rows.size() ? rows[cursor] : nullptr;
+  };
+  std::unordered_map<std::string, size_t> exact_cursor, folded_cursor;
+  for (size_t k = 0; k < older.size(); k++) {
+    const char* name = Row(older[k])->name;
+    auto it = name ? exact.find(name) : exact.end();
+    if (it == exact.end()) continue;
+    if (LlistNode* n = next_free(it->second, exact_cursor[name])) {
+      pair[k] = n;
+      taken.insert(n);
+    }
+  }
+  if (!G->case_sensitive_names) {
+    for (size_t k = 0; k < older.size(); k++) {
+      if (pair[k] || !Row(older[k])->name) continue;
+      std::string key = Lower(Row(older[k])->name);
+      auto it = folded.find(key);
+      if (it == folded.end()) continue;
+      if (LlistNode* n = next_free(it->second, folded_cursor[key])) {
+        pair[k] = n;
+        taken.insert(n);
+      }
+    }
+  }
+  return pair;
+}
+
+class Matching {
+ public:
+  Matching(Llist* result, int most, GlobalData* G) : result_(result), most_(most), G_(G) {}
+  bool Older(const NodeData* o, NodeData* n);
+  bool New(const NodeData* n);
+
+ private:
+  bool AddRow(const NodeData* src, int64_t date, int state, const WorkFigures& f, float eloc_pct,
+              const char* dif_path);
+  bool Hidden(int state) const;
+  void CompareLines(const NodeData* o, const NodeData* n);
+  void ProgressStep(const NodeData* o, const NodeData* n);
+  int Plus(int field) const { return G_->diff_fields[field].plus != 0; }
+
+  Llist* result_;
+  int most_;  // rows of the longer list
+  GlobalData* G_;
+};
+
+bool Matching::Hidden(int state) const {
+  switch (state) {
+    case kStateMod: return G_->skip_modified_flag;
+    case kStateEqu: return G_->skip_equal_flag;
+    case kStateRem: return G_->skip_removed_flag;
+    case kStateNew: return G_->skip_new_flag;
+    default: return false;
+  }
+}
+
+bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFigures& f,
+                      float eloc_pct, const char* dif_path) {
+  errno = 0;
+  if (AddListNode(1, src->name, nullptr, nullptr, nullptr, nullptr, 0, date, f.size,
+                  I32(f.loc), I32(f.eloc), I32(f.lloc), I32(f.comments), I32(f.blanks),
+                  I32(f.lines), I32(f.cyclo), eloc_pct, state, I32(f.notices), I32(f.inter),
+                  I32(f.total), I32(f.functions), 0, 0, Hidden(state) ? kHiddenRow : 0, 0, 0,
+                  dif_path, result_, G_)) {
+    return true;
+  }
+  fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
+  return false;
+}
+
+void Matching::ProgressStep(const NodeData* o, const NodeData* n) {
+  if (!G_->progress_flag) return;
+  if (G_->detailed_progress) {
+    fprintf(stderr, "  + %s vs %s\n", o->dif_path ? o->dif_path : "", n->dif_path ? n->dif_path : "");
+    return;
+  }
+  const int interval = G_->progress_interval > 0 ? G_->progress_interval : 1;
+  G_->diff_progress_counter += 1;
+  if (G_->diff_progress_counter % interval == 0) fputc('.', stderr);
+  if (G_->diff_progress_counter >= 65 * interval) {
+    G_->diff_progress_processed += G_->diff_progress_counter;
+    fprintf(stderr, "(%4.1f%%)\n  ",
+            static_cast<double>(G_->diff_progress_processed) / (most_ > 0 ? most_ : 1) * 100.0);
+    G_->diff_progress_counter = 1;
+  }
+}
+
+// Loads both fingerprint files of a pair and compares them. The line counts
+// of a pair whose files cannot be found stay 0; a file found empty is
+// compared as a file without lines.
+void Matching::CompareLines(const NodeData* o, const NodeData* n) {
+  memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
+  std::vector<DiffData> older, newer;
+  if (LoadDiffData(o->dif_path, G_->old_work_dir.c_str(), &older, G_) == DiffLoad::kFailed) return;
+  if (LoadDiffData(n->dif_path, G_->new_work_dir.c_str(), &newer, G_) == DiffLoad::kFailed) return;
+  if (G_->diffdebug_flag) {
+    fprintf(gTVKOUT, "\n  Older Diff File: %s\n  Newer Diff File: %s\n",
+            ShownText(o->dif_path ? o->dif_path : "", G_).c_str(),
+            ShownText(n->dif_path ? n->dif_path : "", G_).c_str());
+  }
+  ProgressStep(o, n);
+  CompareCodeLCS(o->name, older, newer, G_);
+}
+
+bool Matching::Older(const NodeData* o, NodeData* n) {
+  const WorkFigures of = FiguresOf(o);
+  if (!n) {
+    // Removed: the older figures, each counted against the total unless its
+    // field says '+'.
+    const int sign[] = {Plus(kRepLoc), Plus(kRepEloc), Plus(kRepLloc), Plus(kRepCyclo),
+                        Plus(kRepComments), Plus(kRepBlanks), Plus(kRepLines), Plus(kRepInter),
+                        Plus(kRepFunctions), Plus(kRepTotal), Plus(kRepNotices)};
+    auto s = [&](int k, int64_t v) { return sign[k] ? v : -v; };
+    WorkFigures d{};
+    d.files = 1;
+    d.loc = s(0, of.loc);
+    d.eloc = s(1, of.eloc);
+    d.lloc = s(2, of.lloc);
+    d.cyclo = s(3, of.cyclo);
+    d.comments = s(4, of.comments);
+    d.blanks = s(5, of.blanks);
+    d.lines = s(6, of.lines);
+    d.inter = s(7, of.inter);
+    d.functions = s(8, of.functions);
+    d.total = s(9, of.total);
+    d.notices = s(10, of.notices);
+    d.size = s(0, of.size);
+    const float pct = Plus(kRepElocPct) ? 100.0f : -100.0f;
+    AddFigures(G_->old_totals, of);
+    d.files = 0;
+    AddFigures(G_->diff_totals, d);
+    return AddRow(o, o->date, kStateRem, d, pct, o->name);
+  }
+
+  n->returns = kStatePrc;
+  const WorkFigures nf = FiguresOf(n);
+  WorkFigures d{};
+  d.cyclo = nf.cyclo - of.cyclo;
+  d.inter = nf.inter - of.inter;
+  d.total = nf.total - of.total;
+  d.functions = nf.functions - of.functions;
+  d.notices = nf.notices - of.notices;
+  d.size = nf.size - of.size;
+  WorkFigures equal{};  // the unchanged lines (code mode)
+  if (!G_->code_diff_flag) {
+    d.loc = nf.loc - of.loc;
+    d.eloc = nf.eloc - of.eloc;
+    d.lloc = nf.lloc - of.lloc;
+    d.comments = nf.comments - of.comments;
+    d.blanks = nf.blanks - of.blanks;
+    d.lines = nf.lines - of.lines;
+  } else {
+    CompareLines(o, n);
+    auto c = [this](LcsType t, LcsOutcome k) { return LcsCount(G_, t, k); };
+    if (G_->removed_as_modified) {
+      d.loc = c(kLcsL, kLcsAdded) + c(kLcsL, kLcsRemoved) + c(kLcsN, kLcsAdded) +
+              c(kLcsN, kLcsRemoved) + c(kLcsG, kLcsAdded) + c(kLcsG, kLcsRemoved);
+      d.eloc = d.loc - c(kLcsN, kLcsAdded) - c(kLcsN, kLcsRemoved);
+      d.lloc = c(kLcsG, kLcsAdded) + c(kLcsG, kLcsRemoved);
+      d.comments = c(kLcsC, kLcsAdded) + c(kLcsC, kLcsRemoved);
+      d.blanks = c(kLcsB, kLcsAdded) + c(kLcsB, kLcsRemoved);
+    } else {
+      d.loc = c(kLcsL, kLcsAdded) + c(kLcsN, kLcsAdded) + c(kLcsG, kLcsAdded);
+      d.eloc = c(kLcsL, kLcsAdded) + c(kLcsG, kLcsAdded);
+      d.lloc = c(kLcsG, kLcsAdded);
+      d.comments = c(kLcsC, kLcsAdded);
+      d.blanks = c(kLcsB, kLcsAdded);
+    }
+    d.lines = d.loc + d.comments + d.blanks;
+    equal.loc = c(kLcsL, kLcsEqual) + c(kLcsN, kLcsEqual) + c(kLcsG, kLcsEqual);
+    equal.eloc = c(kLcsL, kLcsEqual) + c(kLcsG, kLcsEqual);
+    equal.lloc = c(kLcsG, kLcsEqual);
+    equal.comments = c(kLcsC, kLcsEqual);
+    equal.blanks = c(kLcsB, kLcsEqual);
+    equal.lines = equal.loc + equal.comments + equal.blanks;
+    equal.size = d.size;
+    memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
+  }
+  const float pct = of.eloc > 0 ? static_cast<float>(I32(d.eloc)) / static_cast<float>(of.eloc) * 100.0f
+                                : 100.0f;
+  const bool modified = d.loc || d.eloc || d.lloc || d.comments || d.blanks || d.lines ||
+                        d.cyclo || d.inter || d.total || d.functions || d.notices;
+  AddFigures(G_->old_totals, of);
+  AddFigures(G_->new_totals, nf);
+  if (modified) {
+    AddFigures(G_->diff_totals, d);
+    if (!AddRow(o, n->date, kStateMod, d, pct, o->name)) return false;
+    if (G_->code_diff_flag) return AddRow(o, n->date, kStateEqu, equal, 0.0f, o->dif_path);
+    return true;
+  }
+  WorkFigures e{};
+  e.size = d.size;
+  G_->diff_totals.size += d.size;
+  if (G_->code_diff_flag) {
+    e = equal;
+    e.cyclo = of.cyclo;
+    e.notices = of.notices;
+    e.inter = of.inter;
+    e.total = of.total;
+    e.functions = of.functions;
+  }
+  return AddRow(o, n->date, kStateEqu, e, 0.0f, o->dif_path);
+}
+
+bool Matching::New(const NodeData* n) {
+  WorkFigures f = FiguresOf(n);
+  AddFigures(G_->new_totals, f);
+  f.files = 0;
+  AddFigures(G_->diff_totals, f);
+  return AddRow(n, n->date, kStateNew, f, 100.0f, n->name);
+}
+
+}  // namespace
+
+void DiffWorkLists(Llist* old_list, Llist* new_list, Llist* result, GlobalData* G) {
+  if (G->progress_flag) {
+    if (G->detailed_progress) {
+      fprintf(stderr, "  Processing %d Files - Status By File Name\n", old_list->count);
+    } else {
+      fprintf(stderr, "  Processing %d Files - Status(.) %d Files\n  ", old_list->count,
+              G->progress_interval);
+    }
+  }
+  const std::vector<LlistNode*> pair = PairRows(old_list, new_list, G);
+  Matching m(result, std::max(old_list->count, new_list->count), G);
+  size_t k = 0;
+  for (LlistNode* o = old_list->head; o; o = o->next) {
+    if (!o->data) continue;
+    NodeData* n = pair[k] ? static_cast<NodeData*>(pair[k]->data) : nullptr;
+    k++;
+    if (!m.Older(Row(o), n)) return;
+  }
+  for (LlistNode* n = new_list->head; n; n = n->next) {
+    if (n->data && Row(n)->returns == kStateUnp && !m.New(Row(n))) return;
+  }
+}
