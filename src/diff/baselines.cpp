@@ -6,7 +6,7 @@
 #include <string>
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
+#include <string_view>
 
 #include "core/core.h"
 #include "diff/diff.h"
@@ -70,43 +70,41 @@ void AddFigures(WorkFigures& to, const WorkFigures& f) {
 // sensitive names the rows left over then pair ignoring letter case. Each
 // newer row pairs with at most one older row, the first in list order.
 std::vector<LlistNode*> PairRows(Llist* old_list, Llist* new_list, const GlobalData* G) {
-  std::vector<LlistNode*> older;
+  std::vector<LlistNode*> older, newer;
   for (LlistNode* n = old_list->head; n; n = n->next) {
     if (n->data) older.push_back(n);
   }
-  std::vector<LlistNode*> pair(older.size(), nullptr);
-  std::unordered_map<std::string, std::vector<LlistNode*>> exact, folded;
   for (LlistNode* n = new_list->head; n; n = n->next) {
-    if (!n->data || !Row(n)->name) continue;
-    exact[Row(n)->name].push_back(n);
-    if (!G->case_sensitive_names) folded[Lower(Row(n)->name)].push_back(n);
+    if (n->data && Row(n)->name) newer.push_back(n);
   }
-  std::unordered_set<const LlistNode*> taken;
-  // Hands out the rows of one name in list order, skipping those taken.
-  auto next_free = [&taken](std::vector<LlistNode*>& rows, size_t& cursor) -> LlistNode* {
-    while (cursor < rows.size() && taken.count(rows[cursor])) cursor++;
-    return cursor < rows.size() ? rows[cursor] : nullptr;
+  // The newer rows of one name, in list order, and the first not yet taken.
+  struct Slot {
+    std::vector<size_t> rows;
+    size_t cursor = 0;
   };
-  std::unordered_map<std::string, size_t> exact_cursor, folded_cursor;
+  std::vector<bool> taken(newer.size(), false);
+  std::unordered_map<std::string_view, Slot> exact;
+  exact.reserve(newer.size());
+  for (size_t k = 0; k < newer.size(); k++) exact[Row(newer[k])->name].rows.push_back(k);
+  std::vector<LlistNode*> pair(older.size(), nullptr);
+  auto pair_in = [&](auto& map, size_t k, const auto& key) {
+    auto it = map.find(key);
+    if (it == map.end()) return;
+    Slot& slot = it->second;
+    while (slot.cursor < slot.rows.size() && taken[slot.rows[slot.cursor]]) slot.cursor++;
+    if (slot.cursor == slot.rows.size()) return;
+    taken[slot.rows[slot.cursor]] = true;
+    pair[k] = newer[slot.rows[slot.cursor]];
+  };
   for (size_t k = 0; k < older.size(); k++) {
-    const char* name = Row(older[k])->name;
-    auto it = name ? exact.find(name) : exact.end();
-    if (it == exact.end()) continue;
-    if (LlistNode* n = next_free(it->second, exact_cursor[name])) {
-      pair[k] = n;
-      taken.insert(n);
-    }
+    if (const char* name = Row(older[k])->name) pair_in(exact, k, std::string_view(name));
   }
   if (!G->case_sensitive_names) {
+    std::unordered_map<std::string, Slot> folded;
+    folded.reserve(newer.size());
+    for (size_t k = 0; k < newer.size(); k++) folded[Lower(Row(newer[k])->name)].rows.push_back(k);
     for (size_t k = 0; k < older.size(); k++) {
-      if (pair[k] || !Row(older[k])->name) continue;
-      std::string key = Lower(Row(older[k])->name);
-      auto it = folded.find(key);
-      if (it == folded.end()) continue;
-      if (LlistNode* n = next_free(it->second, folded_cursor[key])) {
-        pair[k] = n;
-        taken.insert(n);
-      }
+      if (!pair[k] && Row(older[k])->name) pair_in(folded, k, Lower(Row(older[k])->name));
     }
   }
   return pair;

@@ -114,8 +114,9 @@ void ProfileReport(GlobalData* G) {
       DiffDataHeader(G, kHeaderProfile);
       for (int k : {kProfileNew, kProfileRem, kProfileEqu, kProfileMod}) {
         if (RowHidden(k, G)) continue;
-        fprintf(gTVKOUT, "  <b><font color=%s>%-4s</font></b>", HTML_esc(RowColour(k, G), true).c_str(),
-                label(k));
+        // The colour is quoted: the page is XHTML.
+        fprintf(gTVKOUT, "  <b><font color=\"%s\">%-4s</font></b>",
+                HTML_esc(RowColour(k, G), true).c_str(), label(k));
         ReportProfileLine(G->diff_profile[k].sums, average[k], G);
       }
       return;
