@@ -49,21 +49,31 @@ WorkFigures FiguresOf(const NodeData* r) {
   return f;
 }
 
-void AddFigures(WorkFigures& to, const WorkFigures& f) {
-  to.files += f.files;
-  to.loc += f.loc;
-  to.eloc += f.eloc;
-  to.lloc += f.lloc;
-  to.cyclo += f.cyclo;
-  to.comments += f.comments;
-  to.blanks += f.blanks;
-  to.lines += f.lines;
-  to.inter += f.inter;
-  to.functions += f.functions;
-  to.total += f.total;
-  to.notices += f.notices;
-  to.size += f.size;
+// The figures of a row: each with the differential field whose '+' a
+// removed file follows, and whether code mode takes it from the line
+// comparison.
+struct Figure {
+  int64_t WorkFigures::*member;
+  int rep;
+  bool line;
+};
+const Figure kFigures[] = {
+    {&WorkFigures::loc, kRepLoc, true},          {&WorkFigures::eloc, kRepEloc, true},
+    {&WorkFigures::lloc, kRepLloc, true},        {&WorkFigures::comments, kRepComments, true},
+    {&WorkFigures::blanks, kRepBlanks, true},    {&WorkFigures::lines, kRepLines, true},
+    {&WorkFigures::cyclo, kRepCyclo, false},     {&WorkFigures::inter, kRepInter, false},
+    {&WorkFigures::functions, kRepFunctions, false}, {&WorkFigures::total, kRepTotal, false},
+    {&WorkFigures::notices, kRepNotices, false}, {&WorkFigures::size, kRepLoc, false},
+};
+
+}  // namespace
+
+void AddFigures(WorkFigures& to, const WorkFigures& from) {
+  to.files += from.files;
+  for (const Figure& f : kFigures) to.*f.member += from.*f.member;
 }
+
+namespace {
 
 // The pairing of the two lists: for each older row (in list order) the newer
 // row of the same name, or none. Exact names pair first; without case
@@ -121,6 +131,7 @@ class Matching {
               const char* dif_path);
   bool Hidden(int state) const;
   void CompareLines(const NodeData* o, const NodeData* n);
+  void LineFigures(const std::vector<LcsOutcome>& kinds, WorkFigures& f) const;
   void ProgressStep(const NodeData* o, const NodeData* n);
   int Plus(int field) const { return G_->diff_fields[field].plus != 0; }
 
@@ -187,32 +198,30 @@ void Matching::CompareLines(const NodeData* o, const NodeData* n) {
   CompareCodeLCS(o->name, older, newer, G_);
 }
 
+// The line figures of the comparison's outcomes of the given kinds.
+void Matching::LineFigures(const std::vector<LcsOutcome>& kinds, WorkFigures& f) const {
+  f.loc = f.eloc = f.lloc = f.comments = f.blanks = 0;
+  for (LcsOutcome k : kinds) {
+    const int64_t non_effective = LcsCount(G_, kLcsN, k);
+    const int64_t code = LcsCount(G_, kLcsL, k) + non_effective + LcsCount(G_, kLcsG, k);
+    f.loc += code;
+    f.eloc += code - non_effective;
+    f.lloc += LcsCount(G_, kLcsG, k);
+    f.comments += LcsCount(G_, kLcsC, k);
+    f.blanks += LcsCount(G_, kLcsB, k);
+  }
+  f.lines = f.loc + f.comments + f.blanks;
+}
+
 bool Matching::Older(const NodeData* o, NodeData* n) {
   const WorkFigures of = FiguresOf(o);
   if (!n) {
     // Removed: the older figures, each counted against the total unless its
-    // field says '+'.
-    const int sign[] = {Plus(kRepLoc), Plus(kRepEloc), Plus(kRepLloc), Plus(kRepCyclo),
-                        Plus(kRepComments), Plus(kRepBlanks), Plus(kRepLines), Plus(kRepInter),
-                        Plus(kRepFunctions), Plus(kRepTotal), Plus(kRepNotices)};
-    auto s = [&](int k, int64_t v) { return sign[k] ? v : -v; };
+    // field says '+' (the size follows LOC).
     WorkFigures d{};
-    d.files = 1;
-    d.loc = s(0, of.loc);
-    d.eloc = s(1, of.eloc);
-    d.lloc = s(2, of.lloc);
-    d.cyclo = s(3, of.cyclo);
-    d.comments = s(4, of.comments);
-    d.blanks = s(5, of.blanks);
-    d.lines = s(6, of.lines);
-    d.inter = s(7, of.inter);
-    d.functions = s(8, of.functions);
-    d.total = s(9, of.total);
-    d.notices = s(10, of.notices);
-    d.size = s(0, of.size);
+    for (const Figure& f : kFigures) d.*f.member = Plus(f.rep) ? of.*f.member : -(of.*f.member);
     const float pct = Plus(kRepElocPct) ? 100.0f : -100.0f;
     AddFigures(G_->old_totals, of);
-    d.files = 0;
     AddFigures(G_->diff_totals, d);
     return AddRow(o, o->date, kStateRem, d, pct, o->name);
   }
@@ -220,51 +229,26 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
   n->returns = kStatePrc;
   const WorkFigures nf = FiguresOf(n);
   WorkFigures d{};
-  d.cyclo = nf.cyclo - of.cyclo;
-  d.inter = nf.inter - of.inter;
-  d.total = nf.total - of.total;
-  d.functions = nf.functions - of.functions;
-  d.notices = nf.notices - of.notices;
-  d.size = nf.size - of.size;
+  // The differences of the two rows; in code mode the line figures come from
+  // the comparison of the lines.
+  for (const Figure& f : kFigures) {
+    if (!G_->code_diff_flag || !f.line) d.*f.member = nf.*f.member - of.*f.member;
+  }
   WorkFigures equal{};  // the unchanged lines (code mode)
-  if (!G_->code_diff_flag) {
-    d.loc = nf.loc - of.loc;
-    d.eloc = nf.eloc - of.eloc;
-    d.lloc = nf.lloc - of.lloc;
-    d.comments = nf.comments - of.comments;
-    d.blanks = nf.blanks - of.blanks;
-    d.lines = nf.lines - of.lines;
-  } else {
+  if (G_->code_diff_flag) {
     CompareLines(o, n);
-    auto c = [this](LcsType t, LcsOutcome k) { return LcsCount(G_, t, k); };
-    if (G_->removed_as_modified) {
-      d.loc = c(kLcsL, kLcsAdded) + c(kLcsL, kLcsRemoved) + c(kLcsN, kLcsAdded) +
-              c(kLcsN, kLcsRemoved) + c(kLcsG, kLcsAdded) + c(kLcsG, kLcsRemoved);
-      d.eloc = d.loc - c(kLcsN, kLcsAdded) - c(kLcsN, kLcsRemoved);
-      d.lloc = c(kLcsG, kLcsAdded) + c(kLcsG, kLcsRemoved);
-      d.comments = c(kLcsC, kLcsAdded) + c(kLcsC, kLcsRemoved);
-      d.blanks = c(kLcsB, kLcsAdded) + c(kLcsB, kLcsRemoved);
-    } else {
-      d.loc = c(kLcsL, kLcsAdded) + c(kLcsN, kLcsAdded) + c(kLcsG, kLcsAdded);
-      d.eloc = c(kLcsL, kLcsAdded) + c(kLcsG, kLcsAdded);
-      d.lloc = c(kLcsG, kLcsAdded);
-      d.comments = c(kLcsC, kLcsAdded);
-      d.blanks = c(kLcsB, kLcsAdded);
-    }
-    d.lines = d.loc + d.comments + d.blanks;
-    equal.loc = c(kLcsL, kLcsEqual) + c(kLcsN, kLcsEqual) + c(kLcsG, kLcsEqual);
-    equal.eloc = c(kLcsL, kLcsEqual) + c(kLcsG, kLcsEqual);
-    equal.lloc = c(kLcsG, kLcsEqual);
-    equal.comments = c(kLcsC, kLcsEqual);
-    equal.blanks = c(kLcsB, kLcsEqual);
-    equal.lines = equal.loc + equal.comments + equal.blanks;
+    const std::vector<LcsOutcome> changed =
+        G_->removed_as_modified ? std::vector<LcsOutcome>{kLcsAdded, kLcsRemoved}
+                                : std::vector<LcsOutcome>{kLcsAdded};
+    LineFigures(changed, d);
+    LineFigures({kLcsEqual}, equal);
     equal.size = d.size;
     memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
   }
   const float pct = of.eloc > 0 ? static_cast<float>(I32(d.eloc)) / static_cast<float>(of.eloc) * 100.0f
                                 : 100.0f;
-  const bool modified = d.loc || d.eloc || d.lloc || d.comments || d.blanks || d.lines ||
-                        d.cyclo || d.inter || d.total || d.functions || d.notices;
+  bool modified = false;  // a size difference alone leaves a file equal
+  for (const Figure& f : kFigures) modified = modified || (f.member != &WorkFigures::size && d.*f.member);
   AddFigures(G_->old_totals, of);
   AddFigures(G_->new_totals, nf);
   if (modified) {

@@ -92,6 +92,8 @@ int CompareCodeLCS(const char* name, const std::vector<DiffData>& older,
                    const std::vector<DiffData>& newer, GlobalData* G);
 
 // ---- Baseline matching ----
+// Adds a row's figures (and its file count) to a set of totals.
+void AddFigures(WorkFigures& to, const WorkFigures& from);
 void DiffWorkLists(Llist* old_list, Llist* new_list, Llist* result, GlobalData* G);
 
 // ---- Differential extraction ----

@@ -55,30 +55,22 @@ void NoteLine(GlobalData* G, const char* text) {
 }
 
 void Notes(GlobalData* G) {
+  // The line-detail notes apply in code mode with -wD or -ws.
+  const bool lines = G->code_diff_flag && (G->dif_deterministic_flag || G->show_diff_details_flag);
   const struct {
-    int on;
+    bool on;
     const char* text;
   } notes[] = {
-      {G->skip_new_flag, "New files are not processed for this report"},
-      {G->skip_removed_flag, "Removed files are not processed for this report"},
-      {G->skip_modified_flag, "Modified files are not processed for this report"},
-      {G->skip_equal_flag, "Equal files are not processed for this report"},
+      {G->skip_new_flag != 0, "New files are not processed for this report"},
+      {G->skip_removed_flag != 0, "Removed files are not processed for this report"},
+      {G->skip_modified_flag != 0, "Modified files are not processed for this report"},
+      {G->skip_equal_flag != 0, "Equal files are not processed for this report"},
+      {lines && !G->show_equal_lines, "Not showing equal lines between older and present baselines"},
+      {lines && !G->show_added_lines, "Not showing modified lines to the present baseline"},
+      {lines && !G->show_removed_lines, "Not showing removed lines from the older baseline"},
   };
   for (const auto& n : notes) {
     if (n.on) NoteLine(G, n.text);
-  }
-  if (G->code_diff_flag && (G->dif_deterministic_flag || G->show_diff_details_flag)) {
-    const struct {
-      int shown;
-      const char* text;
-    } lines[] = {
-        {G->show_equal_lines, "Not showing equal lines between older and present baselines"},
-        {G->show_added_lines, "Not showing modified lines to the present baseline"},
-        {G->show_removed_lines, "Not showing removed lines from the older baseline"},
-    };
-    for (const auto& l : lines) {
-      if (!l.shown) NoteLine(G, l.text);
-    }
   }
   const Form form = DiffForm(G);
   if (form == Form::Text || form == Form::Csv) fputs("\n", gTVKOUT);

@@ -231,27 +231,7 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
     fprintf(gTVKOUT,
             "Work Time Differential Between Files\nTime Delta %12.0f Seconds or %s Days:Hrs:Min:Sec\n",
             w.delta, dhms.c_str());
-    if (G->work_productivity_flag) {
-      fprintf(gTVKOUT, "\nWork Time\n%12.2f,Calendar Days\n", w.calendar_days);
-      fprintf(gTVKOUT, "%12.2f,Work Days @ %d work days per week\n", w.work_days,
-              G->work_days_per_week);
-      fprintf(gTVKOUT, "%12.2f,Man Hours @ %d Hrs per Shift,%d,Shifts per Day\n", w.man_hours,
-              G->work_hours_per_shift, G->work_shifts_per_day);
-      fprintf(gTVKOUT, "%12.2f,Man Days  @ %d Hrs per Man Day\n", w.man_days,
-              G->work_hours_per_man_day);
-      fprintf(gTVKOUT, "%12.2f,Man Weeks @ %d Hrs per Man Week\n", w.man_weeks,
-              G->work_hours_per_man_week);
-      fprintf(gTVKOUT, "%12.2f,Man Month @ %d Hrs per Man Month\n", w.man_months,
-              G->work_hours_per_man_month);
-      fprintf(gTVKOUT, "%12.2f,Man Years @ %d Hrs per Man Year\n", w.man_years,
-              G->work_hours_per_man_year);
-    }
-    fputs("\n", gTVKOUT);
-    return;
-  }
-
-  const bool html = form == Form::Html;
-  if (html) {
+  } else if (form == Form::Html) {
     auto open = [](const std::string& colour) {
       fprintf(gTVKOUT, "<b><font color=\"%s\">", HTML_esc(colour, true).c_str());
     };
@@ -278,22 +258,30 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
             w.delta, dhms.c_str());
   }
   if (G->work_productivity_flag) {
-    fputs(html ? "\n  <b>Work Time</b>: " : "\n  Work Time: ", gTVKOUT);
-    fprintf(gTVKOUT, " %12.2f Calendar Days\n", w.calendar_days);
-    fprintf(gTVKOUT, "              %12.2f Work Days @ %d work days per week\n", w.work_days,
-            G->work_days_per_week);
-    fprintf(gTVKOUT,
-            html ? "              %12.2f Man Hours @ %d Hrs per Shift x %d Shifts per Day\n"
-                 : "              %12.2f Man Hours @ %d Hrs per Shift %d Shifts per Day\n",
-            w.man_hours, G->work_hours_per_shift, G->work_shifts_per_day);
-    fprintf(gTVKOUT, "              %12.2f Man Days  @ %d Hrs per Man Day\n", w.man_days,
-            G->work_hours_per_man_day);
-    fprintf(gTVKOUT, "              %12.2f Man Weeks @ %d Hrs per Man Week\n", w.man_weeks,
-            G->work_hours_per_man_week);
-    fprintf(gTVKOUT, "              %12.2f Man Month @ %d Hrs per Man Month\n", w.man_months,
-            G->work_hours_per_man_month);
-    fprintf(gTVKOUT, "              %12.2f Man Years @ %d Hrs per Man Year\n", w.man_years,
-            G->work_hours_per_man_year);
+    const bool csv = form == Form::Csv;
+    // Each line: the figure, then its text (CSV: after a comma).
+    const char* hours = csv ? "Man Hours @ %d Hrs per Shift,%d,Shifts per Day\n"
+                            : form == Form::Html ? "Man Hours @ %d Hrs per Shift x %d Shifts per Day\n"
+                                                 : "Man Hours @ %d Hrs per Shift %d Shifts per Day\n";
+    const struct {
+      double value;
+      const char* text;
+      int a, b;
+    } lines[] = {
+        {w.work_days, "Work Days @ %d work days per week\n", G->work_days_per_week, 0},
+        {w.man_hours, hours, G->work_hours_per_shift, G->work_shifts_per_day},
+        {w.man_days, "Man Days  @ %d Hrs per Man Day\n", G->work_hours_per_man_day, 0},
+        {w.man_weeks, "Man Weeks @ %d Hrs per Man Week\n", G->work_hours_per_man_week, 0},
+        {w.man_months, "Man Month @ %d Hrs per Man Month\n", G->work_hours_per_man_month, 0},
+        {w.man_years, "Man Years @ %d Hrs per Man Year\n", G->work_hours_per_man_year, 0},
+    };
+    fputs(csv ? "\nWork Time\n" : form == Form::Html ? "\n  <b>Work Time</b>: " : "\n  Work Time: ",
+          gTVKOUT);
+    fprintf(gTVKOUT, csv ? "%12.2f,Calendar Days\n" : " %12.2f Calendar Days\n", w.calendar_days);
+    for (const auto& l : lines) {
+      fprintf(gTVKOUT, csv ? "%12.2f," : "              %12.2f ", l.value);
+      fprintf(gTVKOUT, l.text, l.a, l.b);
+    }
   }
   fputs("\n", gTVKOUT);
 }
@@ -308,20 +296,21 @@ void WorkDiffProfile(float eloc_pct, int state, int32_t loc, int32_t eloc, int32
   }
   const int k = ProfileIndex(state);
   if (k < 0) return;
-  GlobalData::DiffProfileRow& r = G->diff_profile[k];
-  r.sums.files += 1;
-  r.sums.loc += loc;
-  r.sums.eloc += eloc;
-  r.sums.lloc += lloc;
-  r.sums.comments += comments;
-  r.sums.blanks += blanks;
-  r.sums.lines += lines;
-  r.sums.cyclo += cyclo;
-  r.sums.notices += notices;
-  r.sums.inter += inter;
-  r.sums.total += total;
-  r.sums.functions += functions;
-  r.eloc_pct += eloc_pct;
+  WorkFigures f{};
+  f.files = 1;
+  f.loc = loc;
+  f.eloc = eloc;
+  f.lloc = lloc;
+  f.comments = comments;
+  f.blanks = blanks;
+  f.lines = lines;
+  f.cyclo = cyclo;
+  f.notices = notices;
+  f.inter = inter;
+  f.total = total;
+  f.functions = functions;
+  AddFigures(G->diff_profile[k].sums, f);
+  G->diff_profile[k].eloc_pct += eloc_pct;
 }
 
 void ProductivityEstimate(const WorkTime& w, GlobalData* G) {

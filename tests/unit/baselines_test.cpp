@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "diff/diff.h"
+#include "diff_support.h"
 #include "test_files.h"
 
 namespace {
 
+using difftest::Record;
 using testfiles::CaptureReport;
 using testfiles::NewDefaultG;
 using testfiles::TempDir;
@@ -239,10 +241,13 @@ TEST(Baselines, HiddenRowsAreMarkedAndStillCounted) {
   EXPECT_EQ(G->old_totals.files, 2);
 }
 
-std::string Record(int32_t line, char type, double code) {
-  unsigned char rec[kDiffRecordSize];
-  EncodeDiffRecord(DiffData{line, type, code}, rec);
-  return std::string(reinterpret_cast<char*>(rec), sizeof rec);
+// A context in code mode with the two work files in the directory.
+testfiles::GPtr CodeContext(const TempDir& dir) {
+  auto G = NewDefaultG();
+  G->code_diff_flag = 1;
+  G->old_work_dir = dir.File("o.dat");
+  G->new_work_dir = dir.File("n.dat");
+  return G;
 }
 
 TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
@@ -260,10 +265,7 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
   // s.c: unchanged.
   WriteFile(dir.File("o.dat.dif/s_c.dif"), Record(1, 'g', 7));
   WriteFile(dir.File("n.dat.dif/s_c.dif"), Record(1, 'g', 7));
-  auto G = NewDefaultG();
-  G->code_diff_flag = 1;
-  G->old_work_dir = dir.File("o.dat");
-  G->new_work_dir = dir.File("n.dat");
+  auto G = CodeContext(dir);
   W a = {"a.c", 1, 10, 3, 2, 1, 1, 0, 4, 2, 1, 1, 1, "o.dat.dif/a_c.dif"};
   W an = a;
   an.dif = "n.dat.dif/a_c.dif";
@@ -306,11 +308,8 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
   EXPECT_EQ(G->diff_totals.comments, 2);
 
   // With removed lines counted as modified, the changed line counts twice.
-  G = NewDefaultG();
-  G->code_diff_flag = 1;
+  G = CodeContext(dir);
   G->removed_as_modified = 1;
-  G->old_work_dir = dir.File("o.dat");
-  G->new_work_dir = dir.File("n.dat");
   r = Match({a}, {an}, G.get());
   EXPECT_EQ(r.rows[1].loc, 2);
   EXPECT_EQ(r.rows[1].eloc, 2);
@@ -319,10 +318,7 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
 
 TEST(Baselines, PairWithoutFingerprintFileHasNoLineCounts) {
   TempDir dir;
-  auto G = NewDefaultG();
-  G->code_diff_flag = 1;
-  G->old_work_dir = dir.File("o.dat");
-  G->new_work_dir = dir.File("n.dat");
+  auto G = CodeContext(dir);
   W a = {"a.c", 1, 10, 3, 2, 1, 1, 0, 4, 2, 1, 1, 1, "o.dat.dif/a_c.dif"};
   W an = a;
   an.cyclo = 3;

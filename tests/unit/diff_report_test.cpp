@@ -12,22 +12,18 @@
 #include <string>
 
 #include "diff/diff.h"
+#include "diff_support.h"
 #include "report_capture.h"
 #include "test_files.h"
 
 namespace {
 
+using difftest::Record;
 using testfiles::CaptureReport;
 using testfiles::NewDefaultG;
 using testfiles::ReadFile;
 using testfiles::TempDir;
 using testfiles::WriteFile;
-
-std::string Record(int32_t line, char type, double code) {
-  unsigned char rec[kDiffRecordSize];
-  EncodeDiffRecord(DiffData{line, type, code}, rec);
-  return std::string(reinterpret_cast<char*>(rec), sizeof rec);
-}
 
 std::string Header(long long created, int blanks) {
   return StrPrintf(

@@ -10,21 +10,17 @@
 #include <vector>
 
 #include "diff/diff.h"
+#include "diff_support.h"
 #include "test_files.h"
 
 namespace {
 
+using difftest::Record;
 using testfiles::CaptureReport;
 using testfiles::NewDefaultG;
 using testfiles::ReadFile;
 using testfiles::TempDir;
 using testfiles::WriteFile;
-
-std::string Record(int32_t line, char type, double code) {
-  unsigned char rec[kDiffRecordSize];
-  EncodeDiffRecord(DiffData{line, type, code}, rec);
-  return std::string(reinterpret_cast<char*>(rec), sizeof rec);
-}
 
 TEST(Fingerprints, RecordIsThirteenLittleEndianBytes) {
   const std::string r = Record(0x01020304, 'G', 146.5);
