@@ -42,8 +42,10 @@ void MakeNewerFingerprints(const fuzz::Sandbox& sb) {
   std::string a;
   for (int k = 1; k <= 12; k++) a += Record(k, "LNGlngCB"[k % 8], k % 5 * 11.5);
   const std::string b = Record(1, 'G', 146.5) + Record(2, 'C', 0.0);
-  fuzz::WriteFile(sb.root + "/n.dat.dif/src_a_c.dif", reinterpret_cast<const uint8_t*>(a.data()), a.size());
-  fuzz::WriteFile(sb.root + "/n.dat.dif/src_b_c.dif", reinterpret_cast<const uint8_t*>(b.data()), b.size());
+  fuzz::WriteFile(sb.root + "/n.dat.dif/src_a_c.dif", reinterpret_cast<const uint8_t*>(a.data()),
+                  a.size());
+  fuzz::WriteFile(sb.root + "/n.dat.dif/src_b_c.dif", reinterpret_cast<const uint8_t*>(b.data()),
+                  b.size());
 }
 
 }  // namespace
@@ -70,10 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   G->show_diff_details_flag = (mode >> 1) & 1;
   G->show_equal_lines = G->show_added_lines = G->show_removed_lines = G->show_diff_details_flag;
   switch ((mode >> 2) & 3) {
-    case 1: G->html_flag = 1; break;
-    case 2: G->csv_flag = 1; break;
-    case 3: G->xml_flag = 1; break;
-    default: break;
+    case 1:
+      G->html_flag = 1;
+      break;
+    case 2:
+      G->csv_flag = 1;
+      break;
+    case 3:
+      G->xml_flag = 1;
+      break;
+    default:
+      break;
   }
   G->work_productivity_flag = (mode >> 4) & 1;
   G->work_basis_flag = G->work_glossary_flag = (mode >> 5) & 1;

@@ -1,12 +1,12 @@
 // Baseline matching: pairs the rows of an older and a newer work file by
 // source name, classifies every file and builds the differential rows and
 // the three sets of totals.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <algorithm>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/core.h"
 #include "diff/diff.h"
@@ -58,12 +58,18 @@ struct Figure {
   bool line;
 };
 const Figure kFigures[] = {
-    {&WorkFigures::loc, kRepLoc, true},          {&WorkFigures::eloc, kRepEloc, true},
-    {&WorkFigures::lloc, kRepLloc, true},        {&WorkFigures::comments, kRepComments, true},
-    {&WorkFigures::blanks, kRepBlanks, true},    {&WorkFigures::lines, kRepLines, true},
-    {&WorkFigures::cyclo, kRepCyclo, false},     {&WorkFigures::inter, kRepInter, false},
-    {&WorkFigures::functions, kRepFunctions, false}, {&WorkFigures::total, kRepTotal, false},
-    {&WorkFigures::notices, kRepNotices, false}, {&WorkFigures::size, kRepLoc, false},
+    {&WorkFigures::loc, kRepLoc, true},
+    {&WorkFigures::eloc, kRepEloc, true},
+    {&WorkFigures::lloc, kRepLloc, true},
+    {&WorkFigures::comments, kRepComments, true},
+    {&WorkFigures::blanks, kRepBlanks, true},
+    {&WorkFigures::lines, kRepLines, true},
+    {&WorkFigures::cyclo, kRepCyclo, false},
+    {&WorkFigures::inter, kRepInter, false},
+    {&WorkFigures::functions, kRepFunctions, false},
+    {&WorkFigures::total, kRepTotal, false},
+    {&WorkFigures::notices, kRepNotices, false},
+    {&WorkFigures::size, kRepLoc, false},
 };
 
 }  // namespace
@@ -142,22 +148,27 @@ class Matching {
 
 bool Matching::Hidden(int state) const {
   switch (state) {
-    case kStateMod: return G_->skip_modified_flag;
-    case kStateEqu: return G_->skip_equal_flag;
-    case kStateRem: return G_->skip_removed_flag;
-    case kStateNew: return G_->skip_new_flag;
-    default: return false;
+    case kStateMod:
+      return G_->skip_modified_flag;
+    case kStateEqu:
+      return G_->skip_equal_flag;
+    case kStateRem:
+      return G_->skip_removed_flag;
+    case kStateNew:
+      return G_->skip_new_flag;
+    default:
+      return false;
   }
 }
 
 bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFigures& f,
                       float eloc_pct, const char* dif_path) {
   errno = 0;
-  if (AddListNode(1, src->name, nullptr, nullptr, nullptr, nullptr, 0, date, f.size,
-                  I32(f.loc), I32(f.eloc), I32(f.lloc), I32(f.comments), I32(f.blanks),
-                  I32(f.lines), I32(f.cyclo), eloc_pct, state, I32(f.notices), I32(f.inter),
-                  I32(f.total), I32(f.functions), 0, 0, Hidden(state) ? kHiddenRow : 0, 0, 0,
-                  dif_path, result_, G_)) {
+  if (AddListNode(1, src->name, nullptr, nullptr, nullptr, nullptr, 0, date, f.size, I32(f.loc),
+                  I32(f.eloc), I32(f.lloc), I32(f.comments), I32(f.blanks), I32(f.lines),
+                  I32(f.cyclo), eloc_pct, state, I32(f.notices), I32(f.inter), I32(f.total),
+                  I32(f.functions), 0, 0, Hidden(state) ? kHiddenRow : 0, 0, 0, dif_path, result_,
+                  G_)) {
     return true;
   }
   fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
@@ -167,7 +178,8 @@ bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFi
 void Matching::ProgressStep(const NodeData* o, const NodeData* n) {
   if (!G_->progress_flag) return;
   if (G_->detailed_progress) {
-    fprintf(stderr, "  + %s vs %s\n", o->dif_path ? o->dif_path : "", n->dif_path ? n->dif_path : "");
+    fprintf(stderr, "  + %s vs %s\n", o->dif_path ? o->dif_path : "",
+            n->dif_path ? n->dif_path : "");
     return;
   }
   const int interval = G_->progress_interval > 0 ? G_->progress_interval : 1;
@@ -237,18 +249,19 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
   WorkFigures equal{};  // the unchanged lines (code mode)
   if (G_->code_diff_flag) {
     CompareLines(o, n);
-    const std::vector<LcsOutcome> changed =
-        G_->removed_as_modified ? std::vector<LcsOutcome>{kLcsAdded, kLcsRemoved}
-                                : std::vector<LcsOutcome>{kLcsAdded};
+    const std::vector<LcsOutcome> changed = G_->removed_as_modified
+                                                ? std::vector<LcsOutcome>{kLcsAdded, kLcsRemoved}
+                                                : std::vector<LcsOutcome>{kLcsAdded};
     LineFigures(changed, d);
     LineFigures({kLcsEqual}, equal);
     equal.size = d.size;
     memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
   }
-  const float pct = of.eloc > 0 ? static_cast<float>(I32(d.eloc)) / static_cast<float>(of.eloc) * 100.0f
-                                : 100.0f;
+  const float pct =
+      of.eloc > 0 ? static_cast<float>(I32(d.eloc)) / static_cast<float>(of.eloc) * 100.0f : 100.0f;
   bool modified = false;  // a size difference alone leaves a file equal
-  for (const Figure& f : kFigures) modified = modified || (f.member != &WorkFigures::size && d.*f.member);
+  for (const Figure& f : kFigures)
+    modified = modified || (f.member != &WorkFigures::size && d.*f.member);
   AddFigures(G_->old_totals, of);
   AddFigures(G_->new_totals, nf);
   if (modified) {

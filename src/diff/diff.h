@@ -104,31 +104,51 @@ void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_c
 // ---- Report tables ----
 // Rows of diff_fields (RepCfgStr) of the differential fields.
 enum DiffRepField {
-  kRepLoc = 2, kRepEloc = 3, kRepLloc = 4, kRepBlanks = 5, kRepComments = 6, kRepLines = 8,
-  kRepFunctions = 40, kRepNotices = 56, kRepCyclo = 76, kRepInter = 77, kRepTotal = 78,
+  kRepLoc = 2,
+  kRepEloc = 3,
+  kRepLloc = 4,
+  kRepBlanks = 5,
+  kRepComments = 6,
+  kRepLines = 8,
+  kRepFunctions = 40,
+  kRepNotices = 56,
+  kRepCyclo = 76,
+  kRepInter = 77,
+  kRepTotal = 78,
   kRepElocPct = 79
 };
 // The twelve differential fields, in the order every table writes them.
 enum DiffFieldId {
-  kDfLoc, kDfEloc, kDfLloc, kDfComments, kDfBlanks, kDfLines, kDfFunctions,
-  kDfCyclo, kDfInter, kDfTotal, kDfNotices, kDfElocPct, kDiffFieldCount
+  kDfLoc,
+  kDfEloc,
+  kDfLloc,
+  kDfComments,
+  kDfBlanks,
+  kDfLines,
+  kDfFunctions,
+  kDfCyclo,
+  kDfInter,
+  kDfTotal,
+  kDfNotices,
+  kDfElocPct,
+  kDiffFieldCount
 };
 struct DiffField {
-  int rep;                         // row of diff_fields (RepCfgStr)
-  const char* head_text;           // column headers
+  int rep;                // row of diff_fields (RepCfgStr)
+  const char* head_text;  // column headers
   const char* head_csv;
-  const char* label_text;          // totals and percent labels
-  const char* label_html;          // totals
-  const char* label_html_pct;      // percents
-  const char* label_csv;           // totals
-  const char* label_csv_pct;       // percents
-  const char* xml_row;             // element of file rows and totals
-  const char* xml_pct;             // element of percents
-  const char* xml_profile;         // element of profile rows
-  const char* xml_productivity;    // element of productivity rows
-  int32_t NodeData::*row;          // the figure of a differential row
-  int64_t WorkFigures::*figure;    // the figure of a set of totals
-  const char* glossary_name;       // glossary entry: name, then its definition
+  const char* label_text;        // totals and percent labels
+  const char* label_html;        // totals
+  const char* label_html_pct;    // percents
+  const char* label_csv;         // totals
+  const char* label_csv_pct;     // percents
+  const char* xml_row;           // element of file rows and totals
+  const char* xml_pct;           // element of percents
+  const char* xml_profile;       // element of profile rows
+  const char* xml_productivity;  // element of productivity rows
+  int32_t NodeData::*row;        // the figure of a differential row
+  int64_t WorkFigures::*figure;  // the figure of a set of totals
+  const char* glossary_name;     // glossary entry: name, then its definition
   const char* glossary_text;
 };
 extern const DiffField kDiffFields[kDiffFieldCount];

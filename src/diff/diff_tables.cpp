@@ -47,8 +47,8 @@ const DiffField kDiffFields[kDiffFieldCount] = {
      "- Number of Quanity Notices\n"},
     // The eLOC change percentage: a column of the file and profile tables only.
     {kRepElocPct, "    eLOC%", ",eLOC%", nullptr, nullptr, nullptr, nullptr, nullptr,
-     "eloc_change_percent", nullptr, "eloc_percent_difference", nullptr, nullptr, nullptr,
-     nullptr, nullptr},
+     "eloc_change_percent", nullptr, "eloc_percent_difference", nullptr, nullptr, nullptr, nullptr,
+     nullptr},
 };
 
 namespace {
@@ -72,12 +72,18 @@ void Title(GlobalData* G, const char* lead, const char* title) {
 
 const char* StateColour(int state, const GlobalData* G) {
   switch (state) {
-    case kStateEqu: return G->html_equal_code_color.c_str();
-    case kStateMod: return G->html_modified_code_color.c_str();
-    case kStateRem: return G->html_removed_code_color.c_str();
-    case kStateNew: return G->html_new_code_color.c_str();
-    case kStateTot: return G->html_total_color.c_str();
-    default: return "";
+    case kStateEqu:
+      return G->html_equal_code_color.c_str();
+    case kStateMod:
+      return G->html_modified_code_color.c_str();
+    case kStateRem:
+      return G->html_removed_code_color.c_str();
+    case kStateNew:
+      return G->html_new_code_color.c_str();
+    case kStateTot:
+      return G->html_total_color.c_str();
+    default:
+      return "";
   }
 }
 
@@ -193,10 +199,18 @@ void SumLine(const WorkFigures& t, GlobalData* G) {
     const DiffField& d = kDiffFields[f];
     const int v = I32(t.*d.figure);
     switch (form) {
-      case Form::Xml: fprintf(gTVKOUT, "<%s>%d</%s>\n", d.xml_row, v, d.xml_row); break;
-      case Form::Csv: fprintf(gTVKOUT, "%s,%7d\n", d.label_csv, v); break;
-      case Form::Html: fprintf(gTVKOUT, "%s%7d\n", d.label_html, v); break;
-      case Form::Text: fprintf(gTVKOUT, "%s%7d\n", d.label_text, v); break;
+      case Form::Xml:
+        fprintf(gTVKOUT, "<%s>%d</%s>\n", d.xml_row, v, d.xml_row);
+        break;
+      case Form::Csv:
+        fprintf(gTVKOUT, "%s,%7d\n", d.label_csv, v);
+        break;
+      case Form::Html:
+        fprintf(gTVKOUT, "%s%7d\n", d.label_html, v);
+        break;
+      case Form::Text:
+        fprintf(gTVKOUT, "%s%7d\n", d.label_text, v);
+        break;
     }
   }
   if (form != Form::Xml) fputs("\n", gTVKOUT);
@@ -208,10 +222,18 @@ void DiffLine(GlobalData* G, const double pct[kDiffFieldCount]) {
     if (!DiffFieldOn(G, static_cast<DiffFieldId>(f))) continue;
     const DiffField& d = kDiffFields[f];
     switch (form) {
-      case Form::Xml: fprintf(gTVKOUT, "<%s>%.2f</%s>\n", d.xml_pct, pct[f], d.xml_pct); break;
-      case Form::Csv: fprintf(gTVKOUT, "%s,%7.2f %%\n", d.label_csv_pct, pct[f]); break;
-      case Form::Html: fprintf(gTVKOUT, "%s%7.2f %%\n", d.label_html_pct, pct[f]); break;
-      case Form::Text: fprintf(gTVKOUT, "%s%7.2f %%\n", d.label_text, pct[f]); break;
+      case Form::Xml:
+        fprintf(gTVKOUT, "<%s>%.2f</%s>\n", d.xml_pct, pct[f], d.xml_pct);
+        break;
+      case Form::Csv:
+        fprintf(gTVKOUT, "%s,%7.2f %%\n", d.label_csv_pct, pct[f]);
+        break;
+      case Form::Html:
+        fprintf(gTVKOUT, "%s%7.2f %%\n", d.label_html_pct, pct[f]);
+        break;
+      case Form::Text:
+        fprintf(gTVKOUT, "%s%7.2f %%\n", d.label_text, pct[f]);
+        break;
     }
   }
   if (form != Form::Xml && DiffFieldOn(G, kDfNotices)) fputs("\n", gTVKOUT);
@@ -243,12 +265,13 @@ void DiffTotalsSections(GlobalData* G) {
   for (int f = 0; f < kDfElocPct; f++) {
     auto m = kDiffFields[f].figure;
     diff.*m = nt.*m - ot.*m;
-    pct[f] = ot.*m > 0 ? static_cast<double>(nt.*m - ot.*m) / static_cast<double>(ot.*m) * 100.0 : 0.0;
+    pct[f] =
+        ot.*m > 0 ? static_cast<double>(nt.*m - ot.*m) / static_cast<double>(ot.*m) * 100.0 : 0.0;
   }
   diff.files = nt.files - ot.files;
-  const double files_pct =
-      ot.files > 0 ? static_cast<double>(nt.files - ot.files) / static_cast<double>(ot.files) * 100.0
-                   : 0.0;
+  const double files_pct = ot.files > 0 ? static_cast<double>(nt.files - ot.files) /
+                                              static_cast<double>(ot.files) * 100.0
+                                        : 0.0;
   const WorkFigures* blocks[3] = {&nt, &ot, &diff};
   const Form form = DiffForm(G);
   for (int s = 0; s < 4; s++) {
@@ -256,16 +279,24 @@ void DiffTotalsSections(GlobalData* G) {
     const bool percent = s == 3;
     if (form == Form::Xml) {
       fprintf(gTVKOUT, "<%s>\n", sec.xml);
-      if (sec.files_element) fprintf(gTVKOUT, "<file_count>%d</file_count>\n", I32(blocks[s]->files));
+      if (sec.files_element)
+        fprintf(gTVKOUT, "<file_count>%d</file_count>\n", I32(blocks[s]->files));
     } else {
       switch (form) {
-        case Form::Csv: fprintf(gTVKOUT, "%s%s\n", sec.lead, sec.title); break;
-        case Form::Html: Title(G, StrPrintf("%s  ", sec.lead).c_str(), sec.title); break;
-        default: fprintf(gTVKOUT, "%s  %s\n", sec.lead, sec.text); break;
+        case Form::Csv:
+          fprintf(gTVKOUT, "%s%s\n", sec.lead, sec.title);
+          break;
+        case Form::Html:
+          Title(G, StrPrintf("%s  ", sec.lead).c_str(), sec.title);
+          break;
+        default:
+          fprintf(gTVKOUT, "%s  %s\n", sec.lead, sec.text);
+          break;
       }
       DiffRule36(G);
-      const char* files = form == Form::Csv ? "Files," : form == Form::Html ? "  <b>Files</b>    "
-                                                                            : "  Files    ";
+      const char* files = form == Form::Csv    ? "Files,"
+                          : form == Form::Html ? "  <b>Files</b>    "
+                                               : "  Files    ";
       if (percent) {
         fprintf(gTVKOUT, "%s%7.2f %%\n", files, files_pct);
       } else {
@@ -302,47 +333,54 @@ void DiffReportGlossary(GlobalData* G) {
           gTVKOUT);
   }
   if (!G->skip_new_flag) {
-    fputs("\n  New - Indicates that a file exists in the current work file and not\n"
-          "        in the old work file.  These are new files in the baseline.\n",
-          gTVKOUT);
+    fputs(
+        "\n  New - Indicates that a file exists in the current work file and not\n"
+        "        in the old work file.  These are new files in the baseline.\n",
+        gTVKOUT);
   }
   if (!G->skip_removed_flag) {
-    fputs("\n  Rem - Indicates that a file exists in the old work file and not\n"
-          "        in the current work file.  These are files that have been removed\n"
-          "        from the baseline.\n",
-          gTVKOUT);
+    fputs(
+        "\n  Rem - Indicates that a file exists in the old work file and not\n"
+        "        in the current work file.  These are files that have been removed\n"
+        "        from the baseline.\n",
+        gTVKOUT);
   }
   if (code) {
     if (!G->skip_equal_flag) {
-      fputs("\n  Equ - Indicates that the compared files are the same size and each\n"
-            "        line is exactly the same.\n",
-            gTVKOUT);
+      fputs(
+          "\n  Equ - Indicates that the compared files are the same size and each\n"
+          "        line is exactly the same.\n",
+          gTVKOUT);
     }
     if (!G->skip_modified_flag) {
-      fputs("\n  Dif - Indicates that the compared files differ by a code\n"
-            "        differential algorithm.  Reference the TVK - Code Differential\n"
-            "        White Paper in the product documentation for further reference.\n",
-            gTVKOUT);
-    }
-    fputs("\n  LCS - The algorithm for code differentials is based on the\n"
-          "  Longest Common Sequence algorthim.  LCS is the basis for GNU Diff type\n"
-          "  programs like WinMerge and diff.  TVK enhances this diff algorithm by\n"
-          "  comparing the content and type of each line.\n",
+      fputs(
+          "\n  Dif - Indicates that the compared files differ by a code\n"
+          "        differential algorithm.  Reference the TVK - Code Differential\n"
+          "        White Paper in the product documentation for further reference.\n",
           gTVKOUT);
+    }
+    fputs(
+        "\n  LCS - The algorithm for code differentials is based on the\n"
+        "  Longest Common Sequence algorthim.  LCS is the basis for GNU Diff type\n"
+        "  programs like WinMerge and diff.  TVK enhances this diff algorithm by\n"
+        "  comparing the content and type of each line.\n",
+        gTVKOUT);
   } else {
     if (!G->skip_equal_flag) {
-      fputs("\n  Equ - Indicates that the compared files are the same size but each\n"
-            "        line may be different.  The switch -wd when used to create a work\n"
-            "        file and perform differentials will perform code differentials\n"
-            "        between baselines.  Reference the TVK - Code Differential White \n"
-            "        Paper in the product documentation for further reference.\n",
-            gTVKOUT);
+      fputs(
+          "\n  Equ - Indicates that the compared files are the same size but each\n"
+          "        line may be different.  The switch -wd when used to create a work\n"
+          "        file and perform differentials will perform code differentials\n"
+          "        between baselines.  Reference the TVK - Code Differential White \n"
+          "        Paper in the product documentation for further reference.\n",
+          gTVKOUT);
     }
     if (!G->skip_modified_flag) {
-      fputs("\n  Mod - Indicates that the compared files differ by a LOC, line\n"
-            "        of code size metric.  Reference the TVK - Code Differential\n"
-            "        White Paper in the product documentation for further reference.\n",
-            gTVKOUT);
+      fputs(
+          "\n  Mod - Indicates that the compared files differ by a LOC, line\n"
+          "        of code size metric.  Reference the TVK - Code Differential\n"
+          "        White Paper in the product documentation for further reference.\n",
+          gTVKOUT);
     }
   }
   fputs("\n", gTVKOUT);

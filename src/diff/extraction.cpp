@@ -48,9 +48,15 @@ void ReportHead(GlobalData* G) {
 // CSV, a note element in XML.
 void NoteLine(GlobalData* G, const char* text) {
   switch (DiffForm(G)) {
-    case Form::Xml: fprintf(gTVKOUT, "<note>%s</note>\n", text); break;
-    case Form::Csv: fprintf(gTVKOUT, "%s\n", text); break;
-    default: fprintf(gTVKOUT, "  %s\n", text); break;
+    case Form::Xml:
+      fprintf(gTVKOUT, "<note>%s</note>\n", text);
+      break;
+    case Form::Csv:
+      fprintf(gTVKOUT, "%s\n", text);
+      break;
+    default:
+      fprintf(gTVKOUT, "  %s\n", text);
+      break;
   }
 }
 
@@ -65,7 +71,8 @@ void Notes(GlobalData* G) {
       {G->skip_removed_flag != 0, "Removed files are not processed for this report"},
       {G->skip_modified_flag != 0, "Modified files are not processed for this report"},
       {G->skip_equal_flag != 0, "Equal files are not processed for this report"},
-      {lines && !G->show_equal_lines, "Not showing equal lines between older and present baselines"},
+      {lines && !G->show_equal_lines,
+       "Not showing equal lines between older and present baselines"},
       {lines && !G->show_added_lines, "Not showing modified lines to the present baseline"},
       {lines && !G->show_removed_lines, "Not showing removed lines from the older baseline"},
   };
@@ -132,7 +139,8 @@ void CloseReport(GlobalData* G, int from_command_line) {
       }
       fputs("</zelvo>\n", gTVKOUT);
       break;
-    case Form::Csv: break;
+    case Form::Csv:
+      break;
     default:
       if (from_command_line) WriteRule('_');
       break;
@@ -173,7 +181,8 @@ void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_c
   if (old_loaded) {
     if (progress) fprintf(stderr, "  Loading Newer Work File: %s\n", newer);
     loaded = LoadWorkFile(newer, &new_created, &G->new_work_list, &new_blank, &new_white, G);
-    if (!loaded) fprintf(gTVKOUT, "\n  Error: Failed to load work file, %s\n", ShownText(newer, G).c_str());
+    if (!loaded)
+      fprintf(gTVKOUT, "\n  Error: Failed to load work file, %s\n", ShownText(newer, G).c_str());
   } else {
     fprintf(gTVKOUT, "\n  Error: Failed to load work file, %s\n", ShownText(older, G).c_str());
   }
@@ -187,7 +196,8 @@ void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_c
   if (loaded) {
     work = ComputeWorkTime(old_created, new_created, G);
     if (work.delta < 0) {
-      fputs("\n  Warning: The older work file was created after the present work file.\n\n", gTVKOUT);
+      fputs("\n  Warning: The older work file was created after the present work file.\n\n",
+            gTVKOUT);
     }
     CheckSettings(old_blank, new_blank, old_white, new_white, G);
     WorkFileBlock(older, old_created, newer, new_created, work, G);
@@ -207,7 +217,9 @@ void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_c
   if (G->show_diff_details_flag) DiffDetailsGlossary(G);
   if (G->work_glossary_flag) DiffReportGlossary(G);
   if (progress) {
-    fprintf(stderr, "  %d Older Work Files\n  %d Newer Work Files\n  Work File Differential Extraction Complete\n",
+    fprintf(stderr,
+            "  %d Older Work Files\n  %d Newer Work Files\n  Work File Differential Extraction "
+            "Complete\n",
             G->old_work_list.count, G->new_work_list.count);
   }
   LlistDestroy(&G->old_work_list, NodeDataFree);

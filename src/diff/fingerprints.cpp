@@ -132,8 +132,9 @@ void MungDataFilename(char* buffer, size_t size, GlobalData* G) {
   std::string unique = flat;
   for (int n = 2; G->dif_flat_names.count(unique); n++) {
     std::string suffix = StrPrintf("_%d", n);
-    std::string base = flat.size() + suffix.size() > limit ? flat.substr(flat.size() + suffix.size() - limit)
-                                                          : flat;
+    std::string base = flat.size() + suffix.size() > limit
+                           ? flat.substr(flat.size() + suffix.size() - limit)
+                           : flat;
     unique = base + suffix;
   }
   G->dif_flat_names.insert(unique);

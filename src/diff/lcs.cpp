@@ -45,8 +45,8 @@ class DetailList {
     const uint32_t key = by_hist ? e.hist_line : e.pres_line;
     int at = First(by_hist, key);
     if (at < 0) at = Size(root_);
-    nodes_.push_back(Node{e, NextPriority(), -1, -1, 1, e.hist_line, e.hist_line, e.pres_line,
-                          e.pres_line});
+    nodes_.push_back(
+        Node{e, NextPriority(), -1, -1, 1, e.hist_line, e.hist_line, e.pres_line, e.pres_line});
     const int fresh = static_cast<int>(nodes_.size()) - 1;
     int left = -1, right = -1;
     Split(root_, at, left, right);
@@ -186,15 +186,15 @@ class DetailList {
 
 // A part of both files compared in one table: older [h0, h1), newer [p0, p1).
 struct Segment {
-  int h0, h1, p0, p1;
-  int rows() const { return h1 - h0; }
-  int cols() const { return p1 - p0; }
+  size_t h0, h1, p0, p1;
+  size_t rows() const { return h1 - h0; }
+  size_t cols() const { return p1 - p0; }
 };
 
 // Bytes one table takes: a bit per cell, two rolling rows and, with the debug
 // dump, every subsequence length.
 double TableBytes(const Segment& s, bool dump) {
-  const double r = s.rows(), c = s.cols();
+  const double r = static_cast<double>(s.rows()), c = static_cast<double>(s.cols());
   if (r < 1 || c < 1) return 0.0;
   double bytes = r * std::ceil(c / 64.0) * 8.0 + 2.0 * (c + 1.0) * 4.0;
   if (dump) bytes += (r + 1.0) * (c + 1.0) * 4.0;
@@ -223,7 +223,7 @@ void ClassifyLines(const std::vector<DiffData>& a, const std::vector<DiffData>& 
   ids.reserve(a.size() + b.size());
   int32_t next = 0;
   auto id = [&](const DiffData& d) -> int32_t {
-    if (std::isnan(d.code)) return next++;  // equal to nothing
+    if (std::isnan(d.code)) return next++;       // equal to nothing
     double code = d.code == 0.0 ? 0.0 : d.code;  // -0.0 equals 0.0
     uint64_t bits;
     memcpy(&bits, &code, sizeof bits);
@@ -248,8 +248,12 @@ class Comparison {
  public:
   Comparison(const char* name, const std::vector<DiffData>& older,
              const std::vector<DiffData>& newer, GlobalData* G)
-      : name_(name ? name : ""), a_(older), b_(newer), G_(G),
-        details_(G->sort_descend_flag != 0), show_(G->show_diff_details_flag != 0),
+      : name_(name ? name : ""),
+        a_(older),
+        b_(newer),
+        G_(G),
+        details_(G->sort_descend_flag != 0),
+        show_(G->show_diff_details_flag != 0),
         debug_(G->diffdebug_flag != 0) {}
 
   int Run();
@@ -264,7 +268,7 @@ class Comparison {
   void DebugBounds(const Segment& s) const;
   void Table(const Segment& s);
   void OneSide(const Segment& s);
-  void Dump(const std::vector<uint32_t>& full, int rows, int cols) const;
+  void Dump(const std::vector<uint32_t>& full, size_t rows, size_t cols) const;
   void Refuse(double bytes);
   void Heading() const;
   void Listing() const;
@@ -280,90 +284,86 @@ class Comparison {
 };
 
 void Comparison::DebugBounds(const Segment& s) const {
-  fprintf(gTVKOUT, "**** hstart: %d\n**** hstop: %d\n**** pstart: %d\n**** pstop: %d\n", s.h0,
-          s.h1, s.p0, s.p1);
+  fprintf(gTVKOUT, "**** hstart: %d\n**** hstop: %d\n**** pstart: %d\n**** pstop: %d\n",
+          static_cast<int>(s.h0), static_cast<int>(s.h1), static_cast<int>(s.p0),
+          static_cast<int>(s.p1));
 }
 
 // Fills the table of one segment (lcsDiffData) and walks it (lcsSequence).
 void Comparison::Table(const Segment& s) {
-  const int r = s.rows(), c = s.cols();
+  const size_t r = s.rows(), c = s.cols();
   const int32_t* A = ida_.data() + s.h0;
   const int32_t* B = idb_.data() + s.p0;
-  const size_t wpr = (static_cast<size_t>(c) + 63) / 64;
-  std::vector<uint64_t> less;  // bit (i, j): cell(i + 1, j) < cell(i, j + 1)
-  std::vector<uint32_t> full;
+  const DiffData* a = a_.data() + s.h0;
+  const DiffData* b = b_.data() + s.p0;
+  const size_t words = (c + 63) / 64;  // of one row
+  std::vector<uint64_t> less;          // bit (i, j): cell(i + 1, j) < cell(i, j + 1)
   if (r > 0 && c > 0) {
-    less.assign(static_cast<size_t>(r) * wpr, 0);
-    std::vector<uint32_t> below(static_cast<size_t>(c) + 1, 0), here(static_cast<size_t>(c) + 1, 0);
-    if (debug_) full.assign((static_cast<size_t>(r) + 1) * (static_cast<size_t>(c) + 1), 0);
-    for (int i = r - 1; i >= 0; --i) {
-      uint64_t* row = less.data() + static_cast<size_t>(i) * wpr;
+    less.assign(r * words, 0);
+    std::vector<uint32_t> below(c + 1, 0), here(c + 1, 0), full;
+    if (debug_) full.assign((r + 1) * (c + 1), 0);
+    for (size_t i = r; i-- > 0;) {
+      uint64_t* row = less.data() + i * words;
       const int32_t ai = A[i];
-      here[static_cast<size_t>(c)] = 0;
-      for (int j = c - 1; j >= 0; --j) {
-        const uint32_t down = below[static_cast<size_t>(j)];
-        const uint32_t right = here[static_cast<size_t>(j) + 1];
-        here[static_cast<size_t>(j)] =
-            ai == B[j] ? below[static_cast<size_t>(j) + 1] + 1 : (down > right ? down : right);
-        row[static_cast<size_t>(j) >> 6] |= static_cast<uint64_t>(down < right) << (j & 63);
+      here[c] = 0;
+      for (size_t j = c; j-- > 0;) {
+        const uint32_t down = below[j], right = here[j + 1];
+        here[j] = ai == B[j] ? below[j + 1] + 1 : (down > right ? down : right);
+        row[j >> 6] |= static_cast<uint64_t>(down < right) << (j & 63);
       }
-      if (debug_) {
-        std::copy(here.begin(), here.end(),
-                  full.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(i) * (static_cast<size_t>(c) + 1)));
-      }
+      if (debug_)
+        std::copy(here.begin(), here.end(), full.begin() + static_cast<ptrdiff_t>(i * (c + 1)));
       below.swap(here);
     }
     if (debug_) Dump(full, r + 1, c + 1);
   }
-  int i = 0, j = 0;
+  size_t i = 0, j = 0;
   while (i < r && j < c) {
-    const DiffData& x = a_[static_cast<size_t>(s.h0 + i)];
-    const DiffData& y = b_[static_cast<size_t>(s.p0 + j)];
     if (A[i] == B[j]) {
-      Outcome('=', x.type, LineOf(x), LineOf(y));
+      Outcome('=', a[i].type, LineOf(a[i]), LineOf(b[j]));
       i++;
       j++;
-    } else if (less[static_cast<size_t>(i) * wpr + (static_cast<size_t>(j) >> 6)] >> (j & 63) & 1) {
-      Outcome('+', y.type, LineOf(x), LineOf(y));
+    } else if (less[i * words + (j >> 6)] >> (j & 63) & 1) {
+      Outcome('+', b[j].type, LineOf(a[i]), LineOf(b[j]));
       j++;
     } else {
-      Outcome('-', x.type, LineOf(x), LineOf(y));
+      Outcome('-', a[i].type, LineOf(a[i]), LineOf(b[j]));
       i++;
     }
   }
-  for (; j < c; j++) Outcome('+', b_[static_cast<size_t>(s.p0 + j)].type, 0, LineOf(b_[static_cast<size_t>(s.p0 + j)]));
-  for (; i < r; i++) Outcome('-', a_[static_cast<size_t>(s.h0 + i)].type, LineOf(a_[static_cast<size_t>(s.h0 + i)]), 0);
+  OneSide(Segment{s.h0 + i, s.h1, s.p0 + j, s.p1});
 }
 
-// Every line of a segment with one empty side: removed or added, in order.
+// Every line of a segment with one empty side (or the lines a walk left
+// over): the older ones removed, the newer ones added, in order.
 void Comparison::OneSide(const Segment& s) {
-  for (int i = s.h0; i < s.h1; i++) Outcome('-', a_[static_cast<size_t>(i)].type, LineOf(a_[static_cast<size_t>(i)]), 0);
-  for (int j = s.p0; j < s.p1; j++) Outcome('+', b_[static_cast<size_t>(j)].type, 0, LineOf(b_[static_cast<size_t>(j)]));
+  for (size_t i = s.h0; i < s.h1; i++) Outcome('-', a_[i].type, LineOf(a_[i]), 0);
+  for (size_t j = s.p0; j < s.p1; j++) Outcome('+', b_[j].type, 0, LineOf(b_[j]));
 }
 
-void Comparison::Dump(const std::vector<uint32_t>& full, int rows, int cols) const {
-  fprintf(gTVKOUT, "\nshow_d2IA %d,%d\n    ", rows, cols);
-  for (int j = 0; j < cols; j++) fprintf(gTVKOUT, "%-6d ", j);
+void Comparison::Dump(const std::vector<uint32_t>& full, size_t rows, size_t cols) const {
+  fprintf(gTVKOUT, "\nshow_d2IA %d,%d\n    ", static_cast<int>(rows), static_cast<int>(cols));
+  for (size_t j = 0; j < cols; j++) fprintf(gTVKOUT, "%-6d ", static_cast<int>(j));
   fputs("\n    ", gTVKOUT);
-  for (int j = 0; j < cols; j++) fputs("-------", gTVKOUT);
+  for (size_t j = 0; j < cols; j++) fputs("-------", gTVKOUT);
   fputs("\n", gTVKOUT);
-  for (int i = 0; i < rows; i++) {
-    fprintf(gTVKOUT, "%-2d| ", i);
-    for (int j = 0; j < cols; j++) {
-      fprintf(gTVKOUT, "%-6d ", static_cast<int>(full[static_cast<size_t>(i) * static_cast<size_t>(cols) + static_cast<size_t>(j)]));
-    }
+  for (size_t i = 0; i < rows; i++) {
+    fprintf(gTVKOUT, "%-2d| ", static_cast<int>(i));
+    for (size_t j = 0; j < cols; j++)
+      fprintf(gTVKOUT, "%-6d ", static_cast<int>(full[i * cols + j]));
     fputs("\n", gTVKOUT);
   }
 }
 
 // A table too large to hold: the pair's lines count as removed and added.
 void Comparison::Refuse(double bytes) {
-  fprintf(gTVKOUT,
-          "\n  Error: Memory Allocation LCS Array\n         File - %s\n         Size - %.0f bytes\n",
-          ShownText(name_, G_).c_str(), bytes);
+  fprintf(
+      gTVKOUT,
+      "\n  Error: Memory Allocation LCS Array\n         File - %s\n         Size - %.0f bytes\n",
+      ShownText(name_, G_).c_str(), bytes);
   memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
   details_.Clear();
-  OneSide(Segment{0, static_cast<int>(a_.size()), 0, static_cast<int>(b_.size())});
+  OneSide(Segment{0, a_.size(), 0, b_.size()});
 }
 
 void Comparison::Heading() const {
@@ -371,11 +371,12 @@ void Comparison::Heading() const {
     case Form::Html:
       fprintf(gTVKOUT, "  <b>File:<font color=\"%s\"> %s</font></b>\n",
               HTML_esc(G_->html_file_name_color, true).c_str(), HTML_esc(name_).c_str());
-      fprintf(gTVKOUT,
-              "  <b><font color=\"%s\">Older     </font>                  <font color=\"%s\">Newer  "
-              "</font></b>\n",
-              HTML_esc(G_->html_old_file_color, true).c_str(),
-              HTML_esc(G_->html_new_file_color, true).c_str());
+      fprintf(
+          gTVKOUT,
+          "  <b><font color=\"%s\">Older     </font>                  <font color=\"%s\">Newer  "
+          "</font></b>\n",
+          HTML_esc(G_->html_old_file_color, true).c_str(),
+          HTML_esc(G_->html_new_file_color, true).c_str());
       fprintf(gTVKOUT, "  %s\n", kRule36);
       fputs("  <b>Line Number    Diff  Type   Line Number</b>\n", gTVKOUT);
       break;
@@ -415,24 +416,27 @@ void Comparison::Listing() const {
 int Comparison::Run() {
   memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
   if (show_) Heading();
-  const int n_old = static_cast<int>(a_.size());
-  const int n_new = static_cast<int>(b_.size());
-  if (debug_) fprintf(gTVKOUT, "**** Hlist count %d\n**** Plist count %d\n", n_old, n_new);
+  const size_t n_old = a_.size(), n_new = b_.size();
+  if (debug_) {
+    fprintf(gTVKOUT, "**** Hlist count %d\n**** Plist count %d\n", static_cast<int>(n_old),
+            static_cast<int>(n_new));
+  }
 
   // The tables: one over all lines, or segments of S lines cut from the end
   // of both files and a remainder over their first lines.
-  const int S = G_->max_lcs_lines;
-  const int k_old = S > 0 ? n_old / S : 0;
-  const int k_new = S > 0 ? n_new / S : 0;
+  const size_t S = G_->max_lcs_lines > 0 ? static_cast<size_t>(G_->max_lcs_lines) : 0;
+  const size_t k_old = S > 0 ? n_old / S : 0;
+  const size_t k_new = S > 0 ? n_new / S : 0;
   std::vector<Segment> tables;
   Segment rest{0, 0, 0, 0};
   const bool single = k_old < 1 || k_new < 1;
   if (single) {
     tables.push_back(Segment{0, n_old, 0, n_new});
   } else {
-    const int k = k_old < k_new ? k_old : k_new;
-    for (int s = 0; s < k; s++) {
-      tables.push_back(Segment{n_old - (s + 1) * S, n_old - s * S, n_new - (s + 1) * S, n_new - s * S});
+    const size_t k = k_old < k_new ? k_old : k_new;
+    for (size_t s = 0; s < k; s++) {
+      tables.push_back(
+          Segment{n_old - (s + 1) * S, n_old - s * S, n_new - (s + 1) * S, n_new - s * S});
     }
     rest = Segment{0, n_old - k * S, 0, n_new - k * S};
   }
@@ -440,7 +444,8 @@ int Comparison::Run() {
   if (rest.rows() > 0 && rest.cols() > 0) all.push_back(rest);
   for (const Segment& s : all) {
     const double bytes = TableBytes(s, debug_);
-    if (bytes > static_cast<double>(G_->lcs_memory_cap) || bytes > static_cast<double>(PTRDIFF_MAX)) {
+    if (bytes > static_cast<double>(G_->lcs_memory_cap) ||
+        bytes > static_cast<double>(PTRDIFF_MAX)) {
       Refuse(bytes);
       if (show_) Listing();
       return 0;
@@ -478,10 +483,10 @@ int Comparison::Run() {
   }
   if (debug_) {
     const int64_t* n = G_->lcs_counts;
-    fprintf(gTVKOUT, "\nMod L%d N%d G%d C%d B%d\nEq  L%d N%d G%d C%d B%d\nRm  L%d N%d G%d C%d B%d\n",
-            I32(n[0]), I32(n[3]), I32(n[6]), I32(n[9]), I32(n[12]), I32(n[1]), I32(n[4]),
-            I32(n[7]), I32(n[10]), I32(n[13]), I32(n[2]), I32(n[5]), I32(n[8]), I32(n[11]),
-            I32(n[14]));
+    fprintf(gTVKOUT,
+            "\nMod L%d N%d G%d C%d B%d\nEq  L%d N%d G%d C%d B%d\nRm  L%d N%d G%d C%d B%d\n",
+            I32(n[0]), I32(n[3]), I32(n[6]), I32(n[9]), I32(n[12]), I32(n[1]), I32(n[4]), I32(n[7]),
+            I32(n[10]), I32(n[13]), I32(n[2]), I32(n[5]), I32(n[8]), I32(n[11]), I32(n[14]));
   }
   if (show_) Listing();
   return 1;
@@ -492,23 +497,50 @@ int Comparison::Run() {
 void diffMetric(char outcome, char type, GlobalData* G) {
   int o;
   switch (outcome) {
-    case '+': o = kLcsAdded; break;
-    case '=': o = kLcsEqual; break;
-    case '-': o = kLcsRemoved; break;
-    default: return;
+    case '+':
+      o = kLcsAdded;
+      break;
+    case '=':
+      o = kLcsEqual;
+      break;
+    case '-':
+      o = kLcsRemoved;
+      break;
+    default:
+      return;
   }
   int row;
   bool comment = false;
   switch (type) {
-    case 'L': row = kLcsL; break;
-    case 'N': row = kLcsN; break;
-    case 'G': row = kLcsG; break;
-    case 'C': row = kLcsC; break;
-    case 'B': row = kLcsB; break;
-    case 'l': row = kLcsL; comment = true; break;
-    case 'n': row = kLcsN; comment = true; break;
-    case 'g': row = kLcsG; comment = true; break;
-    default: return;
+    case 'L':
+      row = kLcsL;
+      break;
+    case 'N':
+      row = kLcsN;
+      break;
+    case 'G':
+      row = kLcsG;
+      break;
+    case 'C':
+      row = kLcsC;
+      break;
+    case 'B':
+      row = kLcsB;
+      break;
+    case 'l':
+      row = kLcsL;
+      comment = true;
+      break;
+    case 'n':
+      row = kLcsN;
+      comment = true;
+      break;
+    case 'g':
+      row = kLcsG;
+      comment = true;
+      break;
+    default:
+      return;
   }
   G->lcs_counts[3 * row + o] += 1;
   if (comment) G->lcs_counts[3 * kLcsC + o] += 1;
@@ -518,25 +550,43 @@ void ShowDiffLine(uint32_t hist_line, char outcome, char type, uint32_t pres_lin
   const char* colour = nullptr;
   int on = 0;
   switch (outcome) {
-    case '-': on = G->show_removed_lines; colour = G->html_removed_code_color.c_str(); break;
-    case '+': on = G->show_added_lines; colour = G->html_modified_code_color.c_str(); break;
-    case '=': on = G->show_equal_lines; colour = G->html_equal_code_color.c_str(); break;
-    default: return;
+    case '-':
+      on = G->show_removed_lines;
+      colour = G->html_removed_code_color.c_str();
+      break;
+    case '+':
+      on = G->show_added_lines;
+      colour = G->html_modified_code_color.c_str();
+      break;
+    case '=':
+      on = G->show_equal_lines;
+      colour = G->html_equal_code_color.c_str();
+      break;
+    default:
+      return;
   }
   if (!on) return;
   const std::string t = ShownType(type, G);
   const int h = static_cast<int>(hist_line), p = static_cast<int>(pres_line);
   const Form form = PickForm(G, "HCT");
   // The CSV form is the text form without its layout blanks.
-  const char* const kText[3] = {"  %11d     %c     %s     %-11s\n", "  %11s     %c     %s     %-11d\n",
+  const char* const kText[3] = {"  %11d     %c     %s     %-11s\n",
+                                "  %11s     %c     %s     %-11d\n",
                                 "  %11d     %c     %s     %-11d\n"};
   const char* const kCsv[3] = {"%11d,%c,%s,%-11s\n", "%11s,%c,%s,%-11d\n", "%11d,%c,%s,%-11d\n"};
   const char* const* fmt = form == Form::Csv ? kCsv : kText;
-  if (form == Form::Html) fprintf(gTVKOUT, "<b><font color=\"%s\">", HTML_esc(colour, true).c_str());
+  if (form == Form::Html)
+    fprintf(gTVKOUT, "<b><font color=\"%s\">", HTML_esc(colour, true).c_str());
   switch (outcome) {
-    case '-': fprintf(gTVKOUT, fmt[0], h, outcome, t.c_str(), ""); break;
-    case '+': fprintf(gTVKOUT, fmt[1], "", outcome, t.c_str(), p); break;
-    default: fprintf(gTVKOUT, fmt[2], h, outcome, t.c_str(), p); break;
+    case '-':
+      fprintf(gTVKOUT, fmt[0], h, outcome, t.c_str(), "");
+      break;
+    case '+':
+      fprintf(gTVKOUT, fmt[1], "", outcome, t.c_str(), p);
+      break;
+    default:
+      fprintf(gTVKOUT, fmt[2], h, outcome, t.c_str(), p);
+      break;
   }
   if (form == Form::Html) fputs("</font></b>", gTVKOUT);
 }

@@ -34,19 +34,27 @@ int ProfileIndex(int state) {
 
 bool RowHidden(int k, const GlobalData* G) {
   switch (k) {
-    case kProfileNew: return G->skip_new_flag;
-    case kProfileRem: return G->skip_removed_flag;
-    case kProfileMod: return G->skip_modified_flag;
-    default: return G->skip_equal_flag;
+    case kProfileNew:
+      return G->skip_new_flag;
+    case kProfileRem:
+      return G->skip_removed_flag;
+    case kProfileMod:
+      return G->skip_modified_flag;
+    default:
+      return G->skip_equal_flag;
   }
 }
 
 const char* RowColour(int k, const GlobalData* G) {
   switch (k) {
-    case kProfileNew: return G->html_new_code_color.c_str();
-    case kProfileRem: return G->html_removed_code_color.c_str();
-    case kProfileMod: return G->html_modified_code_color.c_str();
-    default: return G->html_equal_code_color.c_str();
+    case kProfileNew:
+      return G->html_new_code_color.c_str();
+    case kProfileRem:
+      return G->html_removed_code_color.c_str();
+    case kProfileMod:
+      return G->html_modified_code_color.c_str();
+    default:
+      return G->html_equal_code_color.c_str();
   }
 }
 
@@ -108,9 +116,10 @@ void ProfileReport(GlobalData* G) {
       return;
     }
     case Form::Html:
-      fprintf(gTVKOUT,
-              "  <b><font color=\"%s\">Source Metrics Differential Profile Based on %s</font></b>\n",
-              HTML_esc(G->html_header_color, true).c_str(), basis);
+      fprintf(
+          gTVKOUT,
+          "  <b><font color=\"%s\">Source Metrics Differential Profile Based on %s</font></b>\n",
+          HTML_esc(G->html_header_color, true).c_str(), basis);
       DiffDataHeader(G, kHeaderProfile);
       for (int k : {kProfileNew, kProfileRem, kProfileEqu, kProfileMod}) {
         if (RowHidden(k, G)) continue;
@@ -145,8 +154,12 @@ void DiffProfileLine(GlobalData* G, double divisor) {
       case Form::Xml:
         fprintf(gTVKOUT, "<%s>%7.0f</%s>\n", d.xml_productivity, v, d.xml_productivity);
         break;
-      case Form::Csv: fprintf(gTVKOUT, ",%7.0f", v); break;
-      default: fprintf(gTVKOUT, " %7.0f", v); break;
+      case Form::Csv:
+        fprintf(gTVKOUT, ",%7.0f", v);
+        break;
+      default:
+        fprintf(gTVKOUT, " %7.0f", v);
+        break;
     }
   }
 }
@@ -185,9 +198,8 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
   const Form form = DiffForm(G);
   const std::string dhms = WorkTimeDhms(w);
   if (form == Form::Xml) {
-    for (const auto& [tag, path, created] :
-         {std::tuple{"older_work_file", older, older_created},
-          std::tuple{"newer_work_file", newer, newer_created}}) {
+    for (const auto& [tag, path, created] : {std::tuple{"older_work_file", older, older_created},
+                                             std::tuple{"newer_work_file", newer, newer_created}}) {
       fprintf(gTVKOUT, "<%s>\n<name>%s</name>\n<date>%s</date>\n</%s>\n", tag,
               xml_encode(path, std::string::npos).c_str(),
               get_date(static_cast<time_t>(created)).c_str(), tag);
@@ -226,11 +238,14 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
   }
 
   if (form == Form::Csv) {
-    fprintf(gTVKOUT, "Older Work File %s\nCreation Date %s\n", older, AscTime(older_created).c_str());
-    fprintf(gTVKOUT, "Newer Work File %s\nCreation Date %s\n", newer, AscTime(newer_created).c_str());
-    fprintf(gTVKOUT,
-            "Work Time Differential Between Files\nTime Delta %12.0f Seconds or %s Days:Hrs:Min:Sec\n",
-            w.delta, dhms.c_str());
+    fprintf(gTVKOUT, "Older Work File %s\nCreation Date %s\n", older,
+            AscTime(older_created).c_str());
+    fprintf(gTVKOUT, "Newer Work File %s\nCreation Date %s\n", newer,
+            AscTime(newer_created).c_str());
+    fprintf(
+        gTVKOUT,
+        "Work Time Differential Between Files\nTime Delta %12.0f Seconds or %s Days:Hrs:Min:Sec\n",
+        w.delta, dhms.c_str());
   } else if (form == Form::Html) {
     auto open = [](const std::string& colour) {
       fprintf(gTVKOUT, "<b><font color=\"%s\">", HTML_esc(colour, true).c_str());
@@ -260,9 +275,9 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
   if (G->work_productivity_flag) {
     const bool csv = form == Form::Csv;
     // Each line: the figure, then its text (CSV: after a comma).
-    const char* hours = csv ? "Man Hours @ %d Hrs per Shift,%d,Shifts per Day\n"
-                            : form == Form::Html ? "Man Hours @ %d Hrs per Shift x %d Shifts per Day\n"
-                                                 : "Man Hours @ %d Hrs per Shift %d Shifts per Day\n";
+    const char* hours = csv                  ? "Man Hours @ %d Hrs per Shift,%d,Shifts per Day\n"
+                        : form == Form::Html ? "Man Hours @ %d Hrs per Shift x %d Shifts per Day\n"
+                                             : "Man Hours @ %d Hrs per Shift %d Shifts per Day\n";
     const struct {
       double value;
       const char* text;
@@ -275,7 +290,9 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
         {w.man_months, "Man Month @ %d Hrs per Man Month\n", G->work_hours_per_man_month, 0},
         {w.man_years, "Man Years @ %d Hrs per Man Year\n", G->work_hours_per_man_year, 0},
     };
-    fputs(csv ? "\nWork Time\n" : form == Form::Html ? "\n  <b>Work Time</b>: " : "\n  Work Time: ",
+    fputs(csv                  ? "\nWork Time\n"
+          : form == Form::Html ? "\n  <b>Work Time</b>: "
+                               : "\n  Work Time: ",
           gTVKOUT);
     fprintf(gTVKOUT, csv ? "%12.2f,Calendar Days\n" : " %12.2f Calendar Days\n", w.calendar_days);
     for (const auto& l : lines) {
@@ -318,15 +335,17 @@ void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
   if (w.man_hours < 1.0) {
     if (!G->work_productivity_flag) return;
     switch (form) {
-      case Form::Xml: break;
+      case Form::Xml:
+        break;
       case Form::Csv:
         fputs("\nProductivity Estimate cannot be calculated on Man Hours < 1.0\n", gTVKOUT);
         break;
       case Form::Html:
-        fprintf(gTVKOUT,
-                "\n  <b><font color=\"%s\">Productivity Estimate</font> cannot be calculated on Man "
-                "Hours < 1.0</b>\n",
-                HTML_esc(G->html_header_color, true).c_str());
+        fprintf(
+            gTVKOUT,
+            "\n  <b><font color=\"%s\">Productivity Estimate</font> cannot be calculated on Man "
+            "Hours < 1.0</b>\n",
+            HTML_esc(G->html_header_color, true).c_str());
         break;
       case Form::Text:
         fputs("\n  Productivity Estimate cannot be calculated on Man Hours < 1.0\n", gTVKOUT);
@@ -354,12 +373,16 @@ void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
   if (!G->work_productivity_flag) return;
   const char* total = pstate[kStateTot];
   switch (form) {
-    case Form::Csv: fputs("\nProductivity Estimate\n", gTVKOUT); break;
+    case Form::Csv:
+      fputs("\nProductivity Estimate\n", gTVKOUT);
+      break;
     case Form::Html:
       fprintf(gTVKOUT, "\n  <b><font color=\"%s\">Productivity Estimate</font></b>\n",
               HTML_esc(G->html_header_color, true).c_str());
       break;
-    default: fputs("\n  Productivity Estimate\n", gTVKOUT); break;
+    default:
+      fputs("\n  Productivity Estimate\n", gTVKOUT);
+      break;
   }
   DiffDataHeader(G, kHeaderProductivity);
   const struct {
@@ -372,12 +395,16 @@ void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
               {"Per Man Year", w.man_years}};
   for (const auto& r : rows) {
     switch (form) {
-      case Form::Csv: fputs(total, gTVKOUT); break;
+      case Form::Csv:
+        fputs(total, gTVKOUT);
+        break;
       case Form::Html:
         fprintf(gTVKOUT, "<b><font color=\"%s\">  %s </font></b>",
                 HTML_esc(G->html_total_color, true).c_str(), total);
         break;
-      default: fprintf(gTVKOUT, "  %s ", total); break;
+      default:
+        fprintf(gTVKOUT, "  %s ", total);
+        break;
     }
     DiffProfileLine(G, r.divisor);
     fprintf(gTVKOUT, form == Form::Csv ? ",%s\n" : "    %s\n", r.label);

@@ -118,7 +118,8 @@ FILE* CreateWorkFile(GlobalData* G) {
   const std::string& name = G->work_file_name;
   FILE* fp = fopen(name.c_str(), "wb");
   if (!fp) {
-    fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(name, G).c_str(), strerror(errno));
+    fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(name, G).c_str(),
+            strerror(errno));
     return nullptr;
   }
   if (!G->csv_flag && !G->xml_flag) {

@@ -1,7 +1,6 @@
 // Baseline matching: pairing by name, classification of each file, the
 // differential rows and the three sets of totals.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <chrono>
@@ -234,7 +233,7 @@ TEST(Baselines, HiddenRowsAreMarkedAndStillCounted) {
   fresh.name = "new.c";
   Result r = Match({kA, gone}, {kA, fresh}, G.get());
   ASSERT_EQ(r.rows.size(), 3u);
-  EXPECT_EQ(r.rows[0].nested, 0);          // a.c Equ
+  EXPECT_EQ(r.rows[0].nested, 0);           // a.c Equ
   EXPECT_EQ(r.rows[1].nested, kHiddenRow);  // gone.c
   EXPECT_EQ(r.rows[2].nested, kHiddenRow);  // new.c
   EXPECT_EQ(G->diff_totals.loc, 0);

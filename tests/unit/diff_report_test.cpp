@@ -3,7 +3,6 @@
 //
 // TVK_UNIT_UPDATE=1 rewrites the expected files instead of comparing them.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,16 +45,17 @@ class DiffReport : public testing::Test {
                   "src/b.c| 981173106 300 6 5 1 0 7 4 1 0 2 1 o.dat.dif/src_b_c.dif\n"
                   "src/gone.c| 981173106 200 5 4 2 0 7 3 2 1 1 1 o.dat.dif/src_gone_c.dif\n"
                   "src/size.c| 981173106 50 1 1 0 0 1 1 0 0 0 0 o.dat.dif/src_size_c.dif\n");
-    WriteFile(dir_.File("n.dat"),
-              Header(981777906, 1) +
-                  "src/a.c| 981777906 1100 22 17 6 3 31 11 5 2 7 3 n.dat.dif/src_a_c.dif\n"
-                  "src/b.c| 981173106 300 6 5 1 0 7 4 1 0 2 1 n.dat.dif/src_b_c.dif\n"
-                  "src/<new>&'x'.c| 981777906 90 3 3 1 0 4 2 1 0 1 1 n.dat.dif/src__new_&'x'_c.dif\n"
-                  "src/size.c| 981777906 58 1 1 0 0 1 1 0 0 0 0 n.dat.dif/src_size_c.dif\n");
+    WriteFile(
+        dir_.File("n.dat"),
+        Header(981777906, 1) +
+            "src/a.c| 981777906 1100 22 17 6 3 31 11 5 2 7 3 n.dat.dif/src_a_c.dif\n"
+            "src/b.c| 981173106 300 6 5 1 0 7 4 1 0 2 1 n.dat.dif/src_b_c.dif\n"
+            "src/<new>&'x'.c| 981777906 90 3 3 1 0 4 2 1 0 1 1 n.dat.dif/src__new_&'x'_c.dif\n"
+            "src/size.c| 981777906 58 1 1 0 0 1 1 0 0 0 0 n.dat.dif/src_size_c.dif\n");
     // src/a.c: a comment line added, one logical line changed.
-    WriteFile(dir_.File("o.dat.dif/src_a_c.dif"),
-              Record(1, 'C', 10) + Record(2, 'L', 20) + Record(3, 'N', 30) + Record(4, 'G', 40) +
-                  Record(5, 'g', 50) + Record(6, 'N', 60));
+    WriteFile(dir_.File("o.dat.dif/src_a_c.dif"), Record(1, 'C', 10) + Record(2, 'L', 20) +
+                                                      Record(3, 'N', 30) + Record(4, 'G', 40) +
+                                                      Record(5, 'g', 50) + Record(6, 'N', 60));
     WriteFile(dir_.File("n.dat.dif/src_a_c.dif"),
               Record(1, 'C', 10) + Record(2, 'C', 15) + Record(3, 'L', 20) + Record(4, 'N', 30) +
                   Record(5, 'G', 41) + Record(6, 'g', 50) + Record(7, 'N', 60));
@@ -193,8 +193,9 @@ TEST_F(DiffReport, OlderWorkFileMadeLaterIsWarnedAbout) {
   EXPECT_NE(out.find("\n  Warning: The older work file was created after the present work file.\n\n"
                      "  Older Work File: late.dat\n"),
             std::string::npos);
-  EXPECT_NE(out.find("  Time Delta:           -1 Seconds\n                0:00:00:-1 Days:Hrs:Min:Sec\n"),
-            std::string::npos);
+  EXPECT_NE(
+      out.find("  Time Delta:           -1 Seconds\n                0:00:00:-1 Days:Hrs:Min:Sec\n"),
+      std::string::npos);
   EXPECT_NE(out.find("\n  Productivity Estimate cannot be calculated on Man Hours < 1.0\n"),
             std::string::npos);
 }
@@ -203,21 +204,29 @@ TEST(DiffTables, ColumnHeaderAndItsUnderline) {
   auto G = report_test::NewContext();
   for (int k = 1; k < kRepCfgFields; k++) G->diff_fields[k].on = 0;
   for (const DiffField& f : kDiffFields) G->diff_fields[f.rep].on = 1;
-  EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }),
-            "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
-            "Quality    eLOC% File\n  " + std::string(106, '-') + "\n");
+  EXPECT_EQ(
+      CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }),
+      "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
+      "Quality    eLOC% File\n  " +
+          std::string(106, '-') + "\n");
   EXPECT_EQ(G->diff_underline, std::string(106, '-'));
-  EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderProfile); }),
-            "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
-            "Quality Av.eLOC%   Files\n  " + std::string(109, '-') + "\n");
-  EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderProductivity); }),
-            "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
-            "Quality Av.eLOC%\n  " + std::string(101, '-') + "\n");
+  EXPECT_EQ(
+      CaptureReport([&] { DiffDataHeader(G.get(), kHeaderProfile); }),
+      "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
+      "Quality Av.eLOC%   Files\n  " +
+          std::string(109, '-') + "\n");
+  EXPECT_EQ(
+      CaptureReport([&] { DiffDataHeader(G.get(), kHeaderProductivity); }),
+      "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
+      "Quality Av.eLOC%\n  " +
+          std::string(101, '-') + "\n");
   G->csv_flag = 1;
-  EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }),
-            "State,LOC,eLOC,lLOC,Comment,Blanks,Lines,Fcount,Cyclo,Inter,Complex,Quality,eLOC%,File\n");
-  EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderProductivity); }),
-            "State,LOC,eLOC,lLOC,Comment,Blanks,Lines,Fcount,Cyclo,Inter,Complex,Quality,Av.eLOC%\n");
+  EXPECT_EQ(
+      CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }),
+      "State,LOC,eLOC,lLOC,Comment,Blanks,Lines,Fcount,Cyclo,Inter,Complex,Quality,eLOC%,File\n");
+  EXPECT_EQ(
+      CaptureReport([&] { DiffDataHeader(G.get(), kHeaderProductivity); }),
+      "State,LOC,eLOC,lLOC,Comment,Blanks,Lines,Fcount,Cyclo,Inter,Complex,Quality,Av.eLOC%\n");
   G->csv_flag = 0;
   G->xml_flag = 1;
   EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }), "");
@@ -233,10 +242,18 @@ TEST(DiffTables, ColumnHeaderAndItsUnderline) {
 }
 
 TEST(DiffTables, FieldRowsMatchTheReportFieldNames) {
-  const char* names[kDiffFieldCount] = {
-      "LOC_COUNT",          "ELOC_COUNT",     "LLOC_COUNT",           "COMMENT_LINE_COUNT",
-      "BLANK_LINE_COUNT",   "PHYSICAL_LINE_COUNT", "FUNCTION_COUNT", "CYCLOMATIC_COMPLEXITY",
-      "INTERFACE_COMPLEXITY", "TOTAL_COMPLEXITY", "QUALITY_NOTICE_COUNT", "ELOC_PERCENT_DIFF"};
+  const char* names[kDiffFieldCount] = {"LOC_COUNT",
+                                        "ELOC_COUNT",
+                                        "LLOC_COUNT",
+                                        "COMMENT_LINE_COUNT",
+                                        "BLANK_LINE_COUNT",
+                                        "PHYSICAL_LINE_COUNT",
+                                        "FUNCTION_COUNT",
+                                        "CYCLOMATIC_COMPLEXITY",
+                                        "INTERFACE_COMPLEXITY",
+                                        "TOTAL_COMPLEXITY",
+                                        "QUALITY_NOTICE_COUNT",
+                                        "ELOC_PERCENT_DIFF"};
   for (int f = 0; f < kDiffFieldCount; f++) EXPECT_STREQ(RepCfgStr[kDiffFields[f].rep], names[f]);
 }
 
@@ -249,8 +266,8 @@ TEST(DiffTables, LongNamesWrapInTextAndStayWholeInCsv) {
   row.returns = kStateNew;
   row.loc = 7;
   EXPECT_EQ(CaptureReport([&] { DiffDataShow(&row, G.get()); }),
-            "  New        7 " + name.substr(0, 40) + "\n" + std::string(56, ' ') + name.substr(40, 40) +
-                "\n" + std::string(56, ' ') + name.substr(80) + "\n");
+            "  New        7 " + name.substr(0, 40) + "\n" + std::string(56, ' ') +
+                name.substr(40, 40) + "\n" + std::string(56, ' ') + name.substr(80) + "\n");
   G->csv_flag = 1;
   EXPECT_EQ(CaptureReport([&] { DiffDataShow(&row, G.get()); }), "New,      7," + name + "\n");
   // Hidden rows and -Tw write nothing but still reach the profile.
@@ -284,7 +301,8 @@ TEST(DiffTables, PercentBlockEndsWithAnEmptyLineOnlyWithQuality) {
   double pct[kDiffFieldCount] = {-16.666};
   EXPECT_EQ(CaptureReport([&] { DiffLine(G.get(), pct); }), "  LOC       -16.67 %\n");
   G->diff_fields[kRepNotices].on = 1;
-  EXPECT_EQ(CaptureReport([&] { DiffLine(G.get(), pct); }), "  LOC       -16.67 %\n  Quality     0.00 %\n\n");
+  EXPECT_EQ(CaptureReport([&] { DiffLine(G.get(), pct); }),
+            "  LOC       -16.67 %\n  Quality     0.00 %\n\n");
 }
 
 TEST(WorkTime, AWeekBetweenTheBaselines) {
@@ -326,11 +344,12 @@ TEST(WorkTime, ProductivityPerManHour) {
   EXPECT_NE(out.find("  Tot      400    Per Man Week\n"), std::string::npos) << out;
   G->xml_flag = 1;
   G->work_productivity_flag = 0;  // XML writes the estimate without -wp
-  EXPECT_EQ(CaptureReport([&] { ProductivityEstimate(w, G.get()); }),
-            "<productivity_estimate>\n<totals_man_hour>\n<loc>     10</loc>\n</totals_man_hour>\n"
-            "<totals_man_days>\n<loc>     80</loc>\n</totals_man_days>\n"
-            "<totals_man_week>\n<loc>    400</loc>\n</totals_man_week>\n"
-            "<totals_man_month>\n<loc>   1600</loc>\n</totals_man_month>\n</productivity_estimate>\n");
+  EXPECT_EQ(
+      CaptureReport([&] { ProductivityEstimate(w, G.get()); }),
+      "<productivity_estimate>\n<totals_man_hour>\n<loc>     10</loc>\n</totals_man_hour>\n"
+      "<totals_man_days>\n<loc>     80</loc>\n</totals_man_days>\n"
+      "<totals_man_week>\n<loc>    400</loc>\n</totals_man_week>\n"
+      "<totals_man_month>\n<loc>   1600</loc>\n</totals_man_month>\n</productivity_estimate>\n");
 }
 
 }  // namespace

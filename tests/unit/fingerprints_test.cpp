@@ -1,7 +1,6 @@
 // Line-fingerprint files: the 13-byte records, the per-line writer, the flat
 // file names, the directory and the loader.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,7 +56,8 @@ TEST(Fingerprints, WriterWeightsEachCountedCharacterByItsRank) {
   for (const Case& c : cases) {
     G->ignore_diff_white_space = c.white;
     G->line_no = 42;
-    std::string bytes = testfiles::Capture([&](FILE* f) { WorkDiffDataLineWrite(f, 'L', c.line, G.get()); });
+    std::string bytes =
+        testfiles::Capture([&](FILE* f) { WorkDiffDataLineWrite(f, 'L', c.line, G.get()); });
     EXPECT_EQ(bytes, Record(42, 'L', c.want)) << c.line;
   }
 }
@@ -167,6 +167,20 @@ TEST(Fingerprints, DirectoryNamedAfterTheWorkFileAndMadeOnce) {
   EXPECT_EQ(G2->dif_dir_rel, "plain.dat.dif");
 }
 
+TEST(FingerprintsDeathTest, DirectoryThatCannotBeMadeEndsTheRun) {
+  auto G = NewDefaultG();
+  G->work_file_name = "/nonexistent-dir/w.dat";
+  EXPECT_EXIT(
+      {
+        gTVKOUT = stderr;
+        WorkDiffDataPathName(G.get());
+      },
+      testing::ExitedWithCode(1),
+      "  Directory Create Error: /nonexistent-dir/w.dat.dif\n"
+      "                          No such file or directory\n"
+      "                          Check permission on the parent directory\n");
+}
+
 struct Loaded {
   DiffLoad how;
   std::vector<DiffData> lines;
@@ -204,7 +218,9 @@ TEST(Fingerprints, LoaderFindsTheFileBesideTheWorkFile) {
   std::filesystem::current_path(cwd);
   std::vector<DiffData> list;
   EXPECT_EQ(CaptureReport([&] {
-              EXPECT_EQ(LoadDiffDataFile("w.dat.dif/a_c.dif", dir.File("w.dat").c_str(), &list, G.get()), 1);
+              EXPECT_EQ(
+                  LoadDiffDataFile("w.dat.dif/a_c.dif", dir.File("w.dat").c_str(), &list, G.get()),
+                  1);
             }),
             "");
 }
@@ -215,11 +231,17 @@ TEST(Fingerprints, MissingFileIsReported) {
   Loaded l = Load("w.dat.dif/none.dif", dir.File("w.dat"), G.get());
   EXPECT_EQ(l.how, DiffLoad::kFailed);
   const std::string cwd = std::filesystem::current_path();
-  EXPECT_EQ(l.report, "  Error: Loading Work Differential File: " + cwd + "/w.dat.dif/none.dif\n"
-                      "         Check the differential directory associated with the work file\n"
-                      "         Current Working Directory: " + cwd + "\n"
-                      "         Work File: " + dir.File("w.dat") + "\n"
-                      "         No such file or directory\n");
+  EXPECT_EQ(l.report,
+            "  Error: Loading Work Differential File: " + cwd +
+                "/w.dat.dif/none.dif\n"
+                "         Check the differential directory associated with the work file\n"
+                "         Current Working Directory: " +
+                cwd +
+                "\n"
+                "         Work File: " +
+                dir.File("w.dat") +
+                "\n"
+                "         No such file or directory\n");
   // An empty stored path (a work file made without -wd) names no file.
   EXPECT_EQ(Load("", dir.File("w.dat"), G.get()).how, DiffLoad::kFailed);
 }
@@ -232,14 +254,17 @@ TEST(Fingerprints, EmptyAndTruncatedFiles) {
   EXPECT_EQ(e.how, DiffLoad::kEmpty);
   EXPECT_EQ(e.report, "");
   std::vector<DiffData> list;
-  CaptureReport([&] { EXPECT_EQ(LoadDiffDataFile("e.dif", dir.File("w.dat").c_str(), &list, G.get()), 0); });
+  CaptureReport(
+      [&] { EXPECT_EQ(LoadDiffDataFile("e.dif", dir.File("w.dat").c_str(), &list, G.get()), 0); });
 
-  WriteFile(dir.File("t.dif"), Record(1, 'L', 1.0) + Record(2, 'G', 2.0) + Record(3, 'N', 3.0).substr(0, 6));
+  WriteFile(dir.File("t.dif"),
+            Record(1, 'L', 1.0) + Record(2, 'G', 2.0) + Record(3, 'N', 3.0).substr(0, 6));
   Loaded t = Load("t.dif", dir.File("w.dat"), G.get());
   EXPECT_EQ(t.how, DiffLoad::kLoaded);
   EXPECT_EQ(t.lines.size(), 2u);
-  EXPECT_EQ(t.report, "  Warning: Work Differential File: " + dir.File("t.dif") +
-                          "\n           ends in an incomplete record of 6 bytes, which is ignored\n");
+  EXPECT_EQ(t.report,
+            "  Warning: Work Differential File: " + dir.File("t.dif") +
+                "\n           ends in an incomplete record of 6 bytes, which is ignored\n");
 
   WriteFile(dir.File("s.dif"), "abc");
   Loaded s = Load("s.dif", dir.File("w.dat"), G.get());
@@ -264,11 +289,11 @@ TEST(Fingerprints, DebugListingOfALoadedFile) {
   WriteFile(dir.File("d.dif"), Record(1, 'L', 146.5) + Record(2, ' ', 0.0) + Record(3, '<', 1.0));
   auto G = NewDefaultG();
   G->diffdebug_flag = 1;
-  EXPECT_EQ(Load("d.dif", dir.File("w.dat"), G.get()).report,
-            "  File Start: " + dir.File("d.dif") + "\n" +
-                "  1     - L 146.50000000000000\n"
-                "  3     - < 1.00000000000000\n"
-                "  File End:\n");
+  EXPECT_EQ(Load("d.dif", dir.File("w.dat"), G.get()).report, "  File Start: " + dir.File("d.dif") +
+                                                                  "\n" +
+                                                                  "  1     - L 146.50000000000000\n"
+                                                                  "  3     - < 1.00000000000000\n"
+                                                                  "  File End:\n");
 }
 
 }  // namespace

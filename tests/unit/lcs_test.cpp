@@ -62,18 +62,21 @@ struct Reference {
   }
 
   // One table of (r + 2) x (c + 2) cells, filled and walked as specified.
-  void Table(const std::vector<DiffData>& a, int h0, int h1, const std::vector<DiffData>& b,
-             int p0, int p1) {
+  void Table(const std::vector<DiffData>& a, int h0, int h1, const std::vector<DiffData>& b, int p0,
+             int p1) {
     const int r = h1 - h0, c = p1 - p0;
     std::vector<std::vector<uint32_t>> cell(static_cast<size_t>(r + 2),
                                             std::vector<uint32_t>(static_cast<size_t>(c + 2), 0));
     auto A = [&](int i) -> const DiffData& { return a[static_cast<size_t>(h0 + i)]; };
     auto B = [&](int j) -> const DiffData& { return b[static_cast<size_t>(p0 + j)]; };
-    auto at = [&](int i, int j) -> uint32_t& { return cell[static_cast<size_t>(i)][static_cast<size_t>(j)]; };
+    auto at = [&](int i, int j) -> uint32_t& {
+      return cell[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    };
     if (r >= 1 && c >= 1) {
       for (int i = r - 1; i >= 0; i--) {
         for (int j = c - 1; j >= 0; j--) {
-          at(i, j) = Equal(A(i), B(j)) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+          at(i, j) =
+              Equal(A(i), B(j)) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
         }
       }
     }
@@ -109,8 +112,12 @@ struct Reference {
     const int ro = no - k * S, rn = nn - k * S;
     if (ro == 0 && rn == 0) return;
     if (ro == 0 || rn == 0) {
-      for (int i = 0; i < ro; i++) Outcome('-', a[static_cast<size_t>(i)].type, static_cast<uint32_t>(a[static_cast<size_t>(i)].line), 0);
-      for (int j = 0; j < rn; j++) Outcome('+', b[static_cast<size_t>(j)].type, 0, static_cast<uint32_t>(b[static_cast<size_t>(j)].line));
+      for (int i = 0; i < ro; i++)
+        Outcome('-', a[static_cast<size_t>(i)].type,
+                static_cast<uint32_t>(a[static_cast<size_t>(i)].line), 0);
+      for (int j = 0; j < rn; j++)
+        Outcome('+', b[static_cast<size_t>(j)].type, 0,
+                static_cast<uint32_t>(b[static_cast<size_t>(j)].line));
       return;
     }
     Table(a, 0, ro, b, 0, rn);
@@ -121,9 +128,15 @@ struct Reference {
     std::string out;
     for (const RefEntry& e : entries) {
       switch (e.diff) {
-        case '-': out += StrPrintf("  %11d     %c     %c     %-11s\n", e.hist, '-', e.type, ""); break;
-        case '+': out += StrPrintf("  %11s     %c     %c     %-11d\n", "", '+', e.type, e.pres); break;
-        default: out += StrPrintf("  %11d     %c     %c     %-11d\n", e.hist, '=', e.type, e.pres); break;
+        case '-':
+          out += StrPrintf("  %11d     %c     %c     %-11s\n", e.hist, '-', e.type, "");
+          break;
+        case '+':
+          out += StrPrintf("  %11s     %c     %c     %-11d\n", "", '+', e.type, e.pres);
+          break;
+        default:
+          out += StrPrintf("  %11d     %c     %c     %-11d\n", e.hist, '=', e.type, e.pres);
+          break;
       }
     }
     return out;
@@ -254,14 +267,15 @@ TEST(Lcs, EquivalentFileShowsItsHeadingNoteAndRule) {
   G->html_old_file_color = "#0F0";
   G->html_new_file_color = "#00F";
   G->html_equal_code_color = "#0C0";
-  EXPECT_EQ(Capture([&] { CompareCodeLCS("a<b>.c", a, a, G.get()); }),
-            "  <b>File:<font color=\"#F00\"> a&lt;b&gt;.c</font></b>\n"
-            "  <b><font color=\"#0F0\">Older     </font>                  <font color=\"#00F\">Newer  "
-            "</font></b>\n"
-            "  ------------------------------------\n"
-            "  <b>Line Number    Diff  Type   Line Number</b>\n"
-            "       <b>*** <font color=\"#0C0\">File is Equivalent</font> ***</b>\n"
-            "  ------------------------------------\n\n");
+  EXPECT_EQ(
+      Capture([&] { CompareCodeLCS("a<b>.c", a, a, G.get()); }),
+      "  <b>File:<font color=\"#F00\"> a&lt;b&gt;.c</font></b>\n"
+      "  <b><font color=\"#0F0\">Older     </font>                  <font color=\"#00F\">Newer  "
+      "</font></b>\n"
+      "  ------------------------------------\n"
+      "  <b>Line Number    Diff  Type   Line Number</b>\n"
+      "       <b>*** <font color=\"#0C0\">File is Equivalent</font> ***</b>\n"
+      "  ------------------------------------\n\n");
 }
 
 TEST(Lcs, DetailLinesInEveryForm) {
@@ -280,7 +294,9 @@ TEST(Lcs, DetailLinesInEveryForm) {
             "                  +     G     5          \n"
             "            6     =     C     7          \n");
   G->csv_flag = 1;
-  EXPECT_EQ(all(), "          4,-,l,           \n           ,+,G,5          \n          6,=,C,7          \n");
+  EXPECT_EQ(
+      all(),
+      "          4,-,l,           \n           ,+,G,5          \n          6,=,C,7          \n");
   G->csv_flag = 0;
   G->html_flag = 1;
   EXPECT_EQ(Capture([&] { ShowDiffLine(4, '-', '<', 0, G.get()); }),
@@ -308,12 +324,15 @@ TEST(Lcs, SegmentsAndRemainderCoverEveryLineOnce) {
   std::string out = Capture([&] { CompareCodeLCS("f.c", a, b, G.get()); });
   EXPECT_EQ(LcsCount(G.get(), kLcsG, kLcsRemoved), 7);
   EXPECT_EQ(LcsCount(G.get(), kLcsG, kLcsAdded), 8);
-  EXPECT_NE(out.find("**** Segment: 0\n**** hstart: 4\n**** hstop: 7\n**** pstart: 5\n**** pstop: 8\n"),
-            std::string::npos);
-  EXPECT_NE(out.find("**** Segment: 1\n**** hstart: 1\n**** hstop: 4\n**** pstart: 2\n**** pstop: 5\n"),
-            std::string::npos);
-  EXPECT_NE(out.find("**** Remainder\n**** hstart: 0\n**** hstop: 1\n**** pstart: 0\n**** pstop: 2\n"),
-            std::string::npos);
+  EXPECT_NE(
+      out.find("**** Segment: 0\n**** hstart: 4\n**** hstop: 7\n**** pstart: 5\n**** pstop: 8\n"),
+      std::string::npos);
+  EXPECT_NE(
+      out.find("**** Segment: 1\n**** hstart: 1\n**** hstop: 4\n**** pstart: 2\n**** pstop: 5\n"),
+      std::string::npos);
+  EXPECT_NE(
+      out.find("**** Remainder\n**** hstart: 0\n**** hstop: 1\n**** pstart: 0\n**** pstop: 2\n"),
+      std::string::npos);
   EXPECT_NE(out.find("\nMod L0 N0 G8 C0 B0\nEq  L0 N0 G0 C0 B0\nRm  L0 N0 G7 C0 B0\n"),
             std::string::npos);
 }
@@ -324,9 +343,10 @@ TEST(Lcs, DebugDumpShowsTheSubsequenceLengths) {
   auto G = Context(7000);
   G->diffdebug_flag = 1;
   std::string out = Capture([&] { CompareCodeLCS("f.c", a, b, G.get()); });
-  EXPECT_NE(out.find("**** No Increments \n\nshow_d2IA 3,2\n    0      1      \n    --------------\n"
-                     "0 | 1      0      \n1 | 1      0      \n2 | 0      0      \n"),
-            std::string::npos)
+  EXPECT_NE(
+      out.find("**** No Increments \n\nshow_d2IA 3,2\n    0      1      \n    --------------\n"
+               "0 | 1      0      \n1 | 1      0      \n2 | 0      0      \n"),
+      std::string::npos)
       << out;
 }
 
@@ -343,8 +363,8 @@ TEST(Lcs, OutcomeCountersByTypeLetter) {
     char outcome, type;
     int row1, row2;  // counters raised (-1: none)
   } cases[] = {
-      {'+', 'L', 0, -1},  {'=', 'N', 4, -1},  {'-', 'G', 8, -1},  {'+', 'C', 9, -1},
-      {'=', 'B', 13, -1}, {'-', 'l', 2, 11},  {'+', 'n', 3, 9},   {'=', 'g', 7, 10},
+      {'+', 'L', 0, -1},  {'=', 'N', 4, -1},  {'-', 'G', 8, -1},   {'+', 'C', 9, -1},
+      {'=', 'B', 13, -1}, {'-', 'l', 2, 11},  {'+', 'n', 3, 9},    {'=', 'g', 7, 10},
       {'+', 'x', -1, -1}, {'?', 'L', -1, -1}, {'-', '\0', -1, -1},
   };
   for (const Case& c : cases) {
@@ -369,8 +389,9 @@ TEST(Lcs, TableOverTheMemoryCapIsRefusedAndItsLinesCountAsRemovedAndAdded) {
   std::string out = Capture([&] { result = CompareCodeLCS("big.c", a, b, G.get()); });
   EXPECT_EQ(result, 0);
   // 10 rows of one 64-bit word, two rows of 11 32-bit lengths.
-  EXPECT_EQ(out,
-            "\n  Error: Memory Allocation LCS Array\n         File - big.c\n         Size - 168 bytes\n");
+  EXPECT_EQ(
+      out,
+      "\n  Error: Memory Allocation LCS Array\n         File - big.c\n         Size - 168 bytes\n");
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsRemoved), 10);
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsAdded), 10);
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsEqual), 0);

@@ -175,17 +175,12 @@ TEST(WorkFile, RelativeNames) {
     const char* name;
     const char* want;
   } cases[] = {
-      {1, "/p", "/p/src/a.c", "src/a.c"},
-      {1, "/p", "/q/p/a.c", "/q/p/a.c"},
+      {1, "/p", "/p/src/a.c", "src/a.c"}, {1, "/p", "/q/p/a.c", "/q/p/a.c"},
       {1, "/p", "/pq/a.c", "/pq/a.c"},  // another directory that begins alike
-      {1, "/p", "/p\\a.c", "a.c"},
-      {1, ".", "./src/a.c", "./src/a.c"},
-      {1, ".", "src/a.c", "src/a.c"},
-      {1, "", "/src/a.c", "src/a.c"},
-      {1, "", "src/a.c", "src/a.c"},
-      {1, "/", "/src/a.c", "src/a.c"},
-      {1, "..", "../x/a.c", "x/a.c"},
-      {0, "/p", "/p/src/a.c", "/p/src/a.c"},
+      {1, "/p", "/p\\a.c", "a.c"},        {1, ".", "./src/a.c", "./src/a.c"},
+      {1, ".", "src/a.c", "src/a.c"},     {1, "", "/src/a.c", "src/a.c"},
+      {1, "", "src/a.c", "src/a.c"},      {1, "/", "/src/a.c", "src/a.c"},
+      {1, "..", "../x/a.c", "x/a.c"},     {0, "/p", "/p/src/a.c", "/p/src/a.c"},
   };
   for (const Case& c : cases) {
     G->relative_work_files = c.relative;
@@ -198,9 +193,8 @@ TEST(WorkFile, NameWithALineEndIsLeftOut) {
   auto G = NewDefaultG();
   std::string report;
   std::string written = testfiles::Capture([&](FILE* f) {
-    report = CaptureReport([&] {
-      WorkLine(f, "a\nb.c", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, "", G.get());
-    });
+    report = CaptureReport(
+        [&] { WorkLine(f, "a\nb.c", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, "", G.get()); });
   });
   EXPECT_EQ(written, "");
   EXPECT_NE(report.find("Warning: The file name holds a line end"), std::string::npos);
@@ -219,12 +213,12 @@ TEST(WorkFile, SplittingRecordLines) {
       {"a.c|1 2 3 4 5 6 7 8 9 10 11 12", true, "a.c", ""},
       {"dir.x/a.c| -1 2 3 4 5 6 7 8 9 10 11 12  p q", true, "dir.x/a.c", "p q"},
       {"a|b.c| 1 2 3 4 5 6 7 8 9 10 11 12 ", true, "a|b.c", ""},
-      {"a.c 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},       // no '|'
-      {"| 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},         // '|' first
+      {"a.c 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},        // no '|'
+      {"| 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},          // '|' first
       {"Makefile| 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},  // no '.'
-      {".c| 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},       // '.' first
-      {"a.b c| 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},    // blank after '.'
-      {"a.c| 1 2 3 4 5 6 7 8 9 10 11", false, "", ""},         // eleven figures
+      {".c| 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},        // '.' first
+      {"a.b c| 1 2 3 4 5 6 7 8 9 10 11 12", false, "", ""},     // blank after '.'
+      {"a.c| 1 2 3 4 5 6 7 8 9 10 11", false, "", ""},          // eleven figures
       {"a.c| 1 2 3 x 5 6 7 8 9 10 11 12", false, "", ""},
       {"a.c| 1 2 3 4294967296 5 6 7 8 9 10 11 12", false, "", ""},  // beyond 32 bits
       {"a.c| 1 99999999999999999999 3 4 5 6 7 8 9 10 11 12", false, "", ""},
@@ -253,9 +247,8 @@ struct Loaded {
 Loaded Load(const std::string& path, GlobalData* G) {
   Loaded l;
   Llist list{};
-  l.report = CaptureReport([&] {
-    l.result = LoadWorkFile(path.c_str(), &l.created, &list, &l.blank, &l.white, G);
-  });
+  l.report = CaptureReport(
+      [&] { l.result = LoadWorkFile(path.c_str(), &l.created, &list, &l.blank, &l.white, G); });
   l.rows = Rows(list);
   std::vector<std::string> names;
   for (NodeData& r : l.rows) r.name = strdup(r.name);  // keep the texts past the list
@@ -321,7 +314,8 @@ TEST(WorkFile, HeaderOnlyLoadsAnEmptyList) {
 
 TEST(WorkFile, LastRecordWithoutLineEndKeepsItsPath) {
   TempDir dir;
-  WriteFile(dir.File("w.dat"), std::string(kHeader) + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 w.dat.dif/a_c.dif");
+  WriteFile(dir.File("w.dat"),
+            std::string(kHeader) + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 w.dat.dif/a_c.dif");
   auto G = NewDefaultG();
   Loaded l = Load(dir.File("w.dat"), G.get());
   ASSERT_EQ(l.rows.size(), 1u);
@@ -333,8 +327,9 @@ TEST(WorkFile, VersionCheck) {
   TempDir dir;
   auto G = NewDefaultG();
   auto header = [](const char* version) {
-    return StrPrintf("Tavrosk Work File\nDO NOT EDIT\n%s\n1\nIgnore Blank Lines: 1\nIgnore White Space: 1\n",
-                     version);
+    return StrPrintf(
+        "Tavrosk Work File\nDO NOT EDIT\n%s\n1\nIgnore Blank Lines: 1\nIgnore White Space: 1\n",
+        version);
   };
   WriteFile(dir.File("v710.dat"), header("7.10"));
   EXPECT_EQ(Load(dir.File("v710.dat"), G.get()).report, "");
@@ -343,10 +338,12 @@ TEST(WorkFile, VersionCheck) {
   EXPECT_EQ(Load(path, G.get()).report,
             "\n  WARNING: Work file version does not match the current version\n"
             "           of TVK .  Reprocess the work file with this version of TVK\n"
-            "           Work File: " + path + "\n"
-            "             Version: 6.90 \n"
-            "             Program: TVK\n"
-            "             Version: 7.75\n\n");
+            "           Work File: " +
+                path +
+                "\n"
+                "             Version: 6.90 \n"
+                "             Program: TVK\n"
+                "             Version: 7.75\n\n");
   G->xml_flag = 1;
   EXPECT_EQ(Load(path, G.get()).report,
             "<warning>Work file version does not match the current version of TVK</warning>\n");
@@ -369,7 +366,8 @@ TEST(WorkFile, MalformedLinesAreSkippedWithOneWarning) {
   TempDir dir;
   const std::string path = dir.File("w.dat");
   std::string text = std::string(kHeader) + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 \n" + "garbage\n" +
-                     "\n" + "b.c| 1 2 3\n" + std::string(100000, 'x') + ".c| 1 2 3 4 5 6 7 8 9 10 11 12\n" +
+                     "\n" + "b.c| 1 2 3\n" + std::string(100000, 'x') +
+                     ".c| 1 2 3 4 5 6 7 8 9 10 11 12\n" +
                      std::string("c.c| 1 2 3 4 5 6 7 8 9 10 11 12 \0\n", 34) +
                      "d.c| 1 2 3 4 5 6 7 8 9 10 11 12 \n";
   WriteFile(path, text);
@@ -388,7 +386,8 @@ TEST(WorkFile, TruncatedAndBinaryFilesLoadWithoutHarm) {
   TempDir dir;
   auto G = NewDefaultG();
   // Truncated inside the header: the settings keep the caller's values.
-  WriteFile(dir.File("t.dat"), "Tavrosk Work File\nDO NOT EDIT - This is a Generated File\n7.75\n12");
+  WriteFile(dir.File("t.dat"),
+            "Tavrosk Work File\nDO NOT EDIT - This is a Generated File\n7.75\n12");
   Loaded t = Load(dir.File("t.dat"), G.get());
   EXPECT_EQ(t.result, 1);
   EXPECT_EQ(t.created, 12);
@@ -407,7 +406,8 @@ TEST(WorkFile, TruncatedAndBinaryFilesLoadWithoutHarm) {
   EXPECT_EQ(Load(dir.File("e.dat"), G.get()).result, 1);
   // Header values out of range.
   WriteFile(dir.File("r.dat"),
-            "T\nD\n7.75\n99999999999999999999999\nIgnore Blank Lines: 99999999999\nIgnore White Space: x\n");
+            "T\nD\n7.75\n99999999999999999999999\nIgnore Blank Lines: 99999999999\nIgnore White "
+            "Space: x\n");
   Loaded r = Load(dir.File("r.dat"), G.get());
   EXPECT_EQ(r.created, LLONG_MAX);
   EXPECT_EQ(r.blank, 1);
