@@ -161,7 +161,9 @@ void DiffLine(GlobalData* G, const double pct[kDiffFieldCount]);
 void DiffTotalsSections(GlobalData* G);
 void DiffReportGlossary(GlobalData* G);
 void DiffDetailsGlossary(GlobalData* G);
-// A rule of 36 '-' on a line of its own ("  %s\n").
+// The rule of 36 '-' under the titles of the report's sections.
+extern const char kDiffRule[];
+// The rule on a line of its own ("  %s\n"; CSV "%s\n").
 void DiffRule36(GlobalData* G);
 
 // ---- Profile and productivity ----

@@ -51,9 +51,10 @@ const DiffField kDiffFields[kDiffFieldCount] = {
      nullptr},
 };
 
+const char kDiffRule[] = "------------------------------------";
+
 namespace {
 
-const char kRule36[] = "------------------------------------";
 // The eLOC change column outside the file table.
 const char kAverageHeadText[] = " Av.eLOC%";
 const char kAverageHeadCsv[] = ",Av.eLOC%";
@@ -94,7 +95,7 @@ bool DiffFieldOn(const GlobalData* G, DiffFieldId f) {
 }
 
 void DiffRule36(GlobalData* G) {
-  fprintf(gTVKOUT, DiffForm(G) == Form::Csv ? "%s\n" : "  %s\n", kRule36);
+  fprintf(gTVKOUT, DiffForm(G) == Form::Csv ? "%s\n" : "  %s\n", kDiffRule);
 }
 
 void DiffDataHeader(GlobalData* G, int mode) {
@@ -319,7 +320,7 @@ void DiffReportGlossary(GlobalData* G) {
   } else {
     fprintf(gTVKOUT, "\n  %s", "Metrics Differential Glossary\n");
   }
-  fprintf(gTVKOUT, "  %s\n", kRule36);
+  fprintf(gTVKOUT, "  %s\n", kDiffRule);
   const bool code = G->code_diff_flag != 0;
   if (code) {
     fputs(G->removed_as_modified
@@ -399,7 +400,7 @@ void DiffDetailsGlossary(GlobalData* G) {
   } else {
     fputs("  Code Differential Details Glossary\n", gTVKOUT);
   }
-  fprintf(gTVKOUT, "  %s\n", kRule36);
+  fprintf(gTVKOUT, "  %s\n", kDiffRule);
   fprintf(gTVKOUT,
           "  = Older file line is equal to the newer file line\n"
           "  - Line removed from the newer file\n"

@@ -20,8 +20,6 @@
 
 namespace {
 
-const char kRule36[] = "------------------------------------";
-
 // ---- Detail entries ----
 //
 // The listing inserts each entry before the first entry whose key is not
@@ -377,7 +375,7 @@ void Comparison::Heading() const {
           "</font></b>\n",
           HTML_esc(G_->html_old_file_color, true).c_str(),
           HTML_esc(G_->html_new_file_color, true).c_str());
-      fprintf(gTVKOUT, "  %s\n", kRule36);
+      fprintf(gTVKOUT, "  %s\n", kDiffRule);
       fputs("  <b>Line Number    Diff  Type   Line Number</b>\n", gTVKOUT);
       break;
     case Form::Csv:
@@ -410,7 +408,7 @@ void Comparison::Listing() const {
       fputs("       *** File is Equivalent ***\n", gTVKOUT);
     }
   }
-  fprintf(gTVKOUT, "  %s\n\n", kRule36);
+  fprintf(gTVKOUT, "  %s\n\n", kDiffRule);
 }
 
 int Comparison::Run() {

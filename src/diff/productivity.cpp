@@ -419,7 +419,7 @@ void WorkTimeBasis(GlobalData* G) {
   } else {
     fputs("  Work Time Basis\n", gTVKOUT);
   }
-  fputs("  ------------------------------------\n", gTVKOUT);
+  fprintf(gTVKOUT, "  %s\n", kDiffRule);
   const char* const formulas[][2] = {
       {"Calendar Days", "           = Delta Time (s) / Seconds per Day\n"},
       {"Work Days", "               = Calendar Days * (Work Days per Week / 7 Days per Week)\n"},
