@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/context.h"
 
@@ -198,6 +199,9 @@ int udqn_process(const char* text, int eof, GlobalData* G);
 void free_udqn(void* rec);
 // The user-defined rows of the quality profile.
 void udqn_profile(int32_t total, GlobalData* G);
+// The hits of the active user-defined notices: their share of the quality
+// profile's total.
+int64_t udqn_active_hits(const GlobalData* G);
 
 // ---- Class members, scope stacks and roll-ups ----
 void ClassMethod(GlobalData* G);
@@ -224,6 +228,51 @@ void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t el
                          float func_count);
 
 // ---- Inheritance tree ----
+// One placement of a class in the forest (tree_list holds the roots), or one
+// entry of lost_child_list (a class whose base is not placed yet). Every list
+// of a node's children is sorted by name; lost_child_list by base name.
+struct TreeData {
+  char* name;         // owned
+  char* parent;       // owned base name; null for a root
+  const char* file;   // borrowed from the class record
+  int32_t depth;      // 0 for a root; a child's is its parent's + 1
+  int32_t line;
+  Llist* children;    // owned list of TreeData, created with the first child
+  int32_t parents;    // number of bases in the class's clause
+  // Kept by the build: the node whose children hold this one (null for a root
+  // or a lost entry) and the side it stands on.
+  TreeData* up;
+  int32_t side;
+};
+// Walks the nodes of a list of TreeData and of their subtrees depth first,
+// each node before its children and every list in order, without recursion.
+// `visit` (TreeData*) decides whether the walk goes below the node.
+enum class TreeWalk { kDescend, kSkipChildren, kStop };
+template <typename Fn>
+void WalkTree(const Llist* list, Fn visit) {
+  std::vector<const LlistNode*> stack;
+  if (list && list->head) stack.push_back(list->head);
+  while (!stack.empty()) {
+    const LlistNode* n = stack.back();
+    stack.pop_back();
+    if (n->next) stack.push_back(n->next);
+    auto* t = static_cast<TreeData*>(n->data);
+    if (!t) continue;
+    const TreeWalk next = visit(t);
+    if (next == TreeWalk::kStop) return;
+    if (next == TreeWalk::kDescend && t->children && t->children->head) {
+      stack.push_back(t->children->head);
+    }
+  }
+}
+// Comparators over TreeData records (Llist convention: 0 on a match).
+int TreeCompNameParent(const void* rec, const LlistNode* node, int descend);
+int TreeCompNodeName(const void* rec, const LlistNode* node, int descend);
+int TreeCompName(const void* rec, const LlistNode* node, int descend);
+int LostChildCompNode(const void* rec, const LlistNode* node, int descend);
+// 0 when the node's name is the key's name as a whole qualified name: equal,
+// or ending in it at a "::" or "." boundary.
+int TreeCompPartName(const void* rec, const LlistNode* node, int descend);
 // Parser side: the base-class clause of a class at its opening brace.
 void FormatInheritline(char* clause, GlobalData* G);  // 2,048-byte buffer
 int CountParents(const char* clause);
@@ -232,5 +281,8 @@ void EmitInheritanceLine(GlobalData* G);
 void AddClasses2Tree(GlobalData* G);
 int LoadTree(Llist* lost, Llist* tree, GlobalData* G);
 void MergeTreeRoots(GlobalData* G);
-void TreeDataFree(void* rec);
-void LostChildFreeData(void* rec);
+// The same three steps with plain walks of the lists and the forest in place
+// of the name indexes, so that tests can check that both build one forest.
+void BuildTreeReference(GlobalData* G);
+void TreeDataFree(void* rec);       // the node's texts and its whole subtree
+void LostChildFreeData(void* rec);  // the entry's texts and the children it still holds

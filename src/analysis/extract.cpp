@@ -1,12 +1,80 @@
-// Comment and string extraction.
-#include "analysis/analysis.h"
+// Comment and string extraction: the line parser collects the characters of
+// string literals (-Es) or comments (-Ec, -EC) in estring, and each complete
+// text is printed with its line number.
+#include <cctype>
+#include <cstring>
 
-std::string ExtractString(const char* text, GlobalData* G) {
-  (void)text;
-  (void)G;
-  return std::string();
+#include "analysis/analysis.h"
+#include "core/core.h"
+
+namespace {
+
+constexpr size_t kExtractMax = kLineBufferSize - 1;  // characters of an extracted text
+
+bool AlNum(char c) { return isalnum(static_cast<unsigned char>(c)) != 0; }
+
+// A text as the report shows it, cut at max characters; an escaped text is
+// never cut inside an entity.
+std::string ShownCut(std::string_view text, const GlobalData* G, size_t max) {
+  std::string out = ShownText(text, G);
+  if (out.size() <= max) return out;
+  size_t cut = max;
+  if (G->html_flag || G->xml_flag) {
+    const size_t amp = out.rfind('&', max - 1);
+    if (amp != std::string::npos && out.find(';', amp) >= max) cut = amp;
+  }
+  out.resize(cut);
+  return out;
 }
 
-void ExtractStringLiteral(GlobalData* G) { (void)G; }
+// The collected text, terminated, at most kExtractMax characters.
+std::string_view Collected(GlobalData* G) {
+  if (G->esi < 0) G->esi = 0;
+  if (G->esi > static_cast<int>(kExtractMax)) G->esi = static_cast<int>(kExtractMax);
+  G->estring[G->esi] = '\0';
+  return std::string_view(G->estring, strlen(G->estring));
+}
 
-void ExtractComment(GlobalData* G) { (void)G; }
+void PrintExtracted(const std::string& text, const GlobalData* G) {
+  if (!text.empty()) fprintf(gTVKOUT, "  %6d: %s\n", G->line_no, text.c_str());
+}
+
+}  // namespace
+
+std::string ExtractString(const char* text, GlobalData* G) {
+  std::string_view s(text ? text : "");
+  if (s.size() > kExtractMax) s = s.substr(0, kExtractMax);
+
+  // From the end: everything after the last letter or digit, then escaped
+  // line feeds.
+  size_t end = s.size();
+  while (end > 0 && !AlNum(s[end - 1])) end--;
+  while (end >= 2 && s[end - 2] == '\\' && s[end - 1] == 'n') end -= 2;
+
+  // From the start: everything before the first letter or digit (and the 'n'
+  // of an escaped line feed), then white space.
+  size_t begin = 0;
+  while (begin < end && !AlNum(s[begin])) begin++;
+  if (begin > 0 && begin < end && s[begin - 1] == '\\' && s[begin] == 'n') begin++;
+  while (begin < end && (s[begin] == ' ' || s[begin] == '\t' || s[begin] == '\n')) begin++;
+
+  return ShownCut(s.substr(begin, end - begin), G, kExtractMax);
+}
+
+void ExtractStringLiteral(GlobalData* G) {
+  PrintExtracted(ExtractString(Collected(G).data(), G), G);
+  memset(G->estring, 0, static_cast<size_t>(G->esi));
+  G->esi = 0;
+}
+
+void ExtractComment(GlobalData* G) {
+  std::string_view text = Collected(G);
+  if (G->comment_doc_flag) {
+    // The whole comment with its markers, without the white space that ends it.
+    size_t end = text.find_last_not_of("\n \t\r");
+    text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    PrintExtracted(ShownText(text, G), G);
+  } else {
+    PrintExtracted(ExtractString(text.data(), G), G);
+  }
+}

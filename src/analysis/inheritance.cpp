@@ -1,29 +1,952 @@
-// Inheritance tree building.
+// Inheritance: the base-class clause of a class as the parser meets it, and
+// the forest of classes built from the class records after the last file.
+//
+// The forest follows the placement rules exactly (roots, a placement under
+// every base, the lost-child list, invented roots for bases never defined,
+// the root merge). Two safeguards hold throughout:
+// - no class is ever placed below a node of its own name, so a cycle in the
+//   sources (class A : B, class B : A) ends as a lost child instead of a
+//   loop in the tree;
+// - every walk is iterative, so a chain of any depth fits the stack.
+// The lookups "the first node of this name in the forest" (depth first, the
+// roots in list order), "is this pair already lost" and the sorted insertions
+// go through indexes beside the lists (TreeBuild); BuildTreeReference runs
+// the same steps with plain walks, so tests compare both.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "analysis/analysis.h"
+#include "core/core.h"
+#include "report/report.h"
 
-void AddClasses2Tree(GlobalData* G) { (void)G; }
+namespace {
 
-int LoadTree(Llist* lost, Llist* tree, GlobalData* G) {
-  (void)lost;
-  (void)tree;
-  (void)G;
-  return 0;
+enum Side : int32_t { kSideNone = 0, kSideForest = 1, kSideLost = 2 };
+
+constexpr size_t kClauseMax = kLineBufferSize - 1;
+constexpr size_t kWrappedClauseMax = 2046;
+constexpr int32_t kListIndexThreshold = 32;
+
+bool IsQualifier(char c) { return c == ':' || c == '.'; }
+
+bool HasQualifier(std::string_view s) { return s.find_first_of(":.") != std::string_view::npos; }
+
+// A whole qualified name: equal, or `name` ends in `key` at a "::" or "."
+// boundary (the key itself may begin with the separator).
+bool WholeNameMatch(std::string_view name, std::string_view key) {
+  if (key.empty() || name.size() < key.size()) return false;
+  if (name.compare(name.size() - key.size(), key.size(), key) != 0) return false;
+  const size_t at = name.size() - key.size();
+  return at == 0 || IsQualifier(key[0]) || IsQualifier(name[at - 1]);
 }
 
-void MergeTreeRoots(GlobalData* G) { (void)G; }
+const TreeData* Rec(const LlistNode* node) {
+  return node ? static_cast<const TreeData*>(node->data) : nullptr;
+}
 
-void TreeDataFree(void* rec) { (void)rec; }
+int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
-void LostChildFreeData(void* rec) { (void)rec; }
+// ---- Nodes and their lists ----
+
+TreeData* NewTreeNode(const char* name, const char* base, const char* file, int32_t line,
+                      int32_t parents, Llist* children) {
+  auto* t = static_cast<TreeData*>(calloc(1, sizeof(TreeData)));
+  if (!t) return nullptr;
+  t->name = strdup(name ? name : "");
+  t->parent = base ? strdup(base) : nullptr;
+  if (!t->name || (base && !t->parent)) {
+    free(t->name);
+    free(t->parent);
+    free(t);
+    return nullptr;
+  }
+  t->file = file;
+  t->line = line;
+  t->parents = parents;
+  t->children = children;
+  return t;
+}
+
+// Frees a node that was never linked anywhere; its children stay with the caller.
+void DropTreeNode(TreeData* t) {
+  if (!t) return;
+  free(t->name);
+  free(t->parent);
+  free(t);
+}
+
+Llist* NewChildList() { return static_cast<Llist*>(calloc(1, sizeof(Llist))); }
+
+// Removes a list node from its list and frees the list node (not the record).
+void Unlink(Llist* list, LlistNode* ln) {
+  if (ln->prev) ln->prev->next = ln->next; else list->head = ln->next;
+  if (ln->next) ln->next->prev = ln->prev; else list->tail = ln->prev;
+  list->count--;
+  free(ln);
+}
+
+// Every node of the subtree below `top` (not `top` itself), parents before
+// their children, without recursion.
+template <typename Fn>
+void ForEachBelow(const TreeData* top, Fn fn) {
+  if (!top) return;
+  WalkTree(top->children, [&fn](TreeData* t) {
+    fn(t);
+    return TreeWalk::kDescend;
+  });
+}
+
+// Frees the children list of a node with everything below it.
+void FreeChildren(Llist* list) {
+  std::vector<Llist*> work;
+  if (list) work.push_back(list);
+  while (!work.empty()) {
+    Llist* l = work.back();
+    work.pop_back();
+    LlistNode* n = l->head;
+    while (n) {
+      LlistNode* next = n->next;
+      auto* t = static_cast<TreeData*>(n->data);
+      if (t) {
+        if (t->children) work.push_back(t->children);
+        free(t->name);
+        free(t->parent);
+        free(t);
+      }
+      free(n);
+      n = next;
+    }
+    l->head = l->tail = nullptr;
+    l->count = 0;
+    LlistDestroy(l, nullptr);  // drops an index the list may carry
+    free(l);
+  }
+}
+
+// Sets the depth of every node below `top` to its level under a node of depth `depth`.
+void AdjustDepth(int32_t depth, TreeData* top) {
+  std::vector<std::pair<const Llist*, int32_t>> work;
+  if (top->children) work.push_back({top->children, depth + 1});
+  while (!work.empty()) {
+    auto [list, d] = work.back();
+    work.pop_back();
+    for (const LlistNode* n = list->head; n; n = n->next) {
+      auto* t = static_cast<TreeData*>(n->data);
+      t->depth = d;
+      if (t->children) work.push_back({t->children, d + 1});
+    }
+  }
+}
+
+// ---- The build context ----
+
+enum class KeyKind { kName, kParent };
+
+const char* KeyOf(const TreeData* t, KeyKind kind) {
+  const char* k = kind == KeyKind::kName ? t->name : t->parent;
+  return k ? k : "";
+}
+
+using NodeMap = std::unordered_map<std::string, std::vector<TreeData*>, NameHash, std::equal_to<>>;
+
+struct TreeBuild {
+  GlobalData* G;
+  Llist* roots;
+  Llist* lost;
+  bool literal;  // plain walks instead of the indexes
+  // Every live node of the forest and of the lost side, by name.
+  NodeMap nodes;
+  // Sorted-insertion indexes of long lists: key to list node, in list order.
+  std::unordered_map<const Llist*, std::multimap<std::string, LlistNode*>> list_index;
+  // Lost entries by name and base ("name\nbase"), counted.
+  std::unordered_map<std::string, int> lost_pairs;
+  // Whole qualified names of the class records, each to the first record's name.
+  std::unordered_map<std::string, const char*, NameHash, std::equal_to<>> class_names;
+  bool class_names_built = false;
+
+  TreeBuild(GlobalData* g, Llist* r, Llist* l, bool lit) : G(g), roots(r), lost(l), literal(lit) {
+    Rebuild();
+  }
+
+  static std::string PairKey(const TreeData* t) {
+    std::string k = t->name ? t->name : "";
+    k += '\n';
+    if (t->parent) k += t->parent;
+    return k;
+  }
+
+  void Register(TreeData* t) { nodes[t->name ? t->name : ""].push_back(t); }
+
+  void Unregister(TreeData* t) {
+    auto it = nodes.find(std::string_view(t->name ? t->name : ""));
+    if (it == nodes.end()) return;
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), t), v.end());
+    if (v.empty()) nodes.erase(it);
+  }
+
+  // Places a subtree on a side: the side of every node and the up links.
+  static void SetSide(TreeData* top, TreeData* up, int32_t side) {
+    top->up = up;
+    top->side = side;
+    if (top->children) {
+      for (LlistNode* n = top->children->head; n; n = n->next) {
+        static_cast<TreeData*>(n->data)->up = top;
+      }
+    }
+    ForEachBelow(top, [side](TreeData* t) {
+      t->side = side;
+      if (t->children) {
+        for (LlistNode* n = t->children->head; n; n = n->next) {
+          static_cast<TreeData*>(n->data)->up = t;
+        }
+      }
+    });
+  }
+
+  // Indexes the lists as they stand (each public step starts from them).
+  void Rebuild() {
+    for (auto [list, side] : {std::pair{roots, kSideForest}, std::pair{lost, kSideLost}}) {
+      for (LlistNode* n = list->head; n; n = n->next) {
+        auto* t = static_cast<TreeData*>(n->data);
+        if (!t) continue;
+        SetSide(t, nullptr, side);
+        Register(t);
+        ForEachBelow(t, [this](TreeData* d) { Register(d); });
+        if (side == kSideLost) lost_pairs[PairKey(t)]++;
+      }
+    }
+  }
+
+  // Forgets a subtree that is about to be freed.
+  void Forget(TreeData* top) {
+    Unregister(top);
+    if (top->children) list_index.erase(top->children);
+    ForEachBelow(top, [this](TreeData* t) {
+      Unregister(t);
+      if (t->children) list_index.erase(t->children);
+    });
+  }
+
+  // ---- Sorted lists ----
+
+  static KeyKind KindOf(const Llist* list, const Llist* lost_list) {
+    return list == lost_list ? KeyKind::kParent : KeyKind::kName;
+  }
+
+  static int Compare(const TreeData* rec, const LlistNode* node, KeyKind kind) {
+    return kind == KeyKind::kParent ? LostChildCompNode(rec, node, 0)
+                                    : TreeCompNameParent(rec, node, 0);
+  }
+
+  // Inserts before the first node the record does not sort after; false
+  // when no list node could be had.
+  bool AddSorted(Llist* list, TreeData* rec) {
+    if (!list) return false;
+    const KeyKind kind = KindOf(list, lost);
+    auto ix = list_index.find(list);
+    if (!literal && ix == list_index.end() && list->count >= kListIndexThreshold) {
+      auto& m = list_index[list];
+      for (LlistNode* n = list->head; n; n = n->next) {
+        m.emplace_hint(m.end(), KeyOf(Rec(n), kind), n);
+      }
+      ix = list_index.find(list);
+    }
+    LlistNode* at = nullptr;
+    std::multimap<std::string, LlistNode*>::iterator hint;
+    if (ix != list_index.end()) {
+      hint = ix->second.lower_bound(KeyOf(rec, kind));
+      if (hint != ix->second.end()) at = hint->second;
+    } else {
+      for (LlistNode* n = list->head; n; n = n->next) {
+        if (Compare(rec, n, kind) < 1) {
+          at = n;
+          break;
+        }
+      }
+    }
+    LlistNode* made = at ? LlistInsert(list, at, rec, 0) : LlistInsert(list, list->tail, rec, 1);
+    if (made && ix != list_index.end()) ix->second.emplace_hint(hint, KeyOf(rec, kind), made);
+    return made != nullptr;
+  }
+
+  void RemoveFrom(Llist* list, LlistNode* ln) {
+    auto ix = list_index.find(list);
+    if (ix != list_index.end()) {
+      auto range = ix->second.equal_range(KeyOf(Rec(ln), KindOf(list, lost)));
+      for (auto it = range.first; it != range.second; ++it) {
+        if (it->second == ln) {
+          ix->second.erase(it);
+          break;
+        }
+      }
+    }
+    Unlink(list, ln);
+  }
+
+  // ---- Order and placement tests ----
+
+  static std::vector<const TreeData*> PathTo(const TreeData* t) {
+    std::vector<const TreeData*> path;
+    for (; t; t = t->up) path.push_back(t);
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
+
+  // Whether x comes before y in a list (both in it).
+  static bool ListBefore(const Llist* list, const TreeData* x, const TreeData* y, KeyKind kind) {
+    const int c = strcmp(KeyOf(x, kind), KeyOf(y, kind));
+    if (c != 0) return c < 0;
+    for (const LlistNode* n = list->head; n; n = n->next) {
+      if (n->data == x) return true;
+      if (n->data == y) return false;
+    }
+    return false;
+  }
+
+  // Whether a comes before b in a depth-first walk of their side.
+  bool PreorderBefore(const TreeData* a, const TreeData* b) const {
+    const auto pa = PathTo(a), pb = PathTo(b);
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) i++;
+    if (i == pa.size()) return true;   // a is b or above it
+    if (i == pb.size()) return false;  // b is above a
+    if (i == 0) {
+      const bool on_lost = pa[0]->side == kSideLost;
+      return ListBefore(on_lost ? lost : roots, pa[0], pb[0],
+                        on_lost ? KeyKind::kParent : KeyKind::kName);
+    }
+    return ListBefore(pa[i - 1]->children, pa[i], pb[i], KeyKind::kName);
+  }
+
+  // The nodes of a name on a side (any order).
+  std::vector<TreeData*> OnSide(std::string_view name, int32_t side) const {
+    std::vector<TreeData*> out;
+    auto it = nodes.find(name);
+    if (it == nodes.end()) return out;
+    for (TreeData* t : it->second) {
+      if (t->side == side) out.push_back(t);
+    }
+    return out;
+  }
+
+  bool AnyOnSide(std::string_view name, int32_t side) const {
+    auto it = nodes.find(name);
+    if (it == nodes.end()) return false;
+    for (const TreeData* t : it->second) {
+      if (t->side == side) return true;
+    }
+    return false;
+  }
+
+  // The first node of the forest, depth first, whose name is `name` (not `except`).
+  TreeData* ForestFirst(const char* name, const TreeData* except = nullptr) const {
+    if (!name) return nullptr;
+    if (literal) {
+      TreeData* found = nullptr;
+      WalkTree(roots, [&](TreeData* t) {
+        if (t == except || strcmp(t->name, name) != 0) return TreeWalk::kDescend;
+        found = t;
+        return TreeWalk::kStop;
+      });
+      return found;
+    }
+    TreeData* best = nullptr;
+    for (TreeData* t : OnSide(name, kSideForest)) {
+      if (t == except) continue;
+      if (!best || PreorderBefore(t, best)) best = t;
+    }
+    return best;
+  }
+
+  bool ForestHasName(const char* name) const { return ForestFirst(name) != nullptr; }
+
+  // Whether the nodes may hang below `at` (on the target side) without a
+  // class standing below a node of its own name.
+  bool MayPlace(const std::vector<const TreeData*>& placed, const TreeData* at,
+                int32_t target_side) const {
+    // Only a name already present on the target side can repeat there.
+    std::vector<std::string_view> names;
+    for (const TreeData* t : placed) {
+      if (literal || AnyOnSide(t->name, target_side)) names.emplace_back(t->name);
+    }
+    if (names.empty()) return true;
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const TreeData* a = at; a; a = a->up) {
+      if (std::binary_search(names.begin(), names.end(), std::string_view(a->name))) return false;
+    }
+    return true;
+  }
+
+  // The same for a node with the subtree below it.
+  bool MayPlace(const TreeData* top, const TreeData* at, int32_t target_side) const {
+    std::vector<const TreeData*> placed{top};
+    ForEachBelow(top, [&](const TreeData* t) { placed.push_back(t); });
+    return MayPlace(placed, at, target_side);
+  }
+
+  // Whether the subtree below `entry` holds a node named `name`.
+  bool SubtreeHolds(const TreeData* entry, const char* name) const {
+    if (literal) {
+      bool found = false;
+      ForEachBelow(entry, [&](const TreeData* t) { found = found || strcmp(t->name, name) == 0; });
+      return found;
+    }
+    for (const TreeData* t : OnSide(name, entry->side)) {
+      for (const TreeData* a = t->up; a; a = a->up) {
+        if (a == entry) return true;
+      }
+    }
+    return false;
+  }
+
+  bool LostHasPair(const TreeData* t) const {
+    if (literal) {
+      for (const LlistNode* n = lost->head; n; n = n->next) {
+        const TreeData* e = Rec(n);
+        if (strcmp(e->name, t->name) == 0 && e->parent && t->parent &&
+            strcmp(e->parent, t->parent) == 0) {
+          return true;
+        }
+      }
+      return false;
+    }
+    auto it = lost_pairs.find(PairKey(t));
+    return it != lost_pairs.end() && it->second > 0;
+  }
+
+  void CountPair(const TreeData* t, int delta) {
+    if (!literal) lost_pairs[PairKey(t)] += delta;
+  }
+
+  // The lost-side nodes named `name`, in the order of a walk of the lost list.
+  std::vector<TreeData*> LostNamed(const char* name) const {
+    std::vector<TreeData*> out;
+    if (literal) {
+      // A node of the name is taken; its own children are not walked.
+      WalkTree(lost, [&](TreeData* t) {
+        if (strcmp(t->name, name) != 0) return TreeWalk::kDescend;
+        out.push_back(t);
+        return TreeWalk::kSkipChildren;
+      });
+      return out;
+    }
+    out = OnSide(name, kSideLost);
+    if (out.size() > 1) {
+      std::sort(out.begin(), out.end(),
+                [this](const TreeData* a, const TreeData* b) { return PreorderBefore(a, b); });
+    }
+    return out;
+  }
+
+  // ---- Base names from the class list ----
+
+  void BuildClassNames() {
+    class_names_built = true;
+    if (literal) return;
+    for (const LlistNode* n = G->class_list.head; n; n = n->next) {
+      const auto* d = static_cast<const NodeData*>(n->data);
+      if (!d || !d->name) continue;
+      const std::string_view name(d->name);
+      for (size_t i = 0; i < name.size(); i++) {
+        if (i == 0 || IsQualifier(name[i]) || IsQualifier(name[i - 1])) {
+          class_names.emplace(std::string(name.substr(i)), d->name);
+        }
+      }
+    }
+  }
+
+  // The name of the first class record, else of the first forest node, that
+  // is `key` as a whole qualified name.
+  const char* FindQualified(const std::string& key) {
+    if (!class_names_built) BuildClassNames();
+    if (!literal) {
+      // Every node of the forest carries the name of a class record at this
+      // stage, so the class list answers for both.
+      auto it = class_names.find(key);
+      return it == class_names.end() ? nullptr : it->second;
+    }
+    for (const LlistNode* n = G->class_list.head; n; n = n->next) {
+      const auto* d = static_cast<const NodeData*>(n->data);
+      if (d && d->name && WholeNameMatch(d->name, key)) return d->name;
+    }
+    const char* found = nullptr;
+    WalkTree(roots, [&](TreeData* t) {
+      if (!WholeNameMatch(t->name, key)) return TreeWalk::kDescend;
+      found = t->name;
+      return TreeWalk::kStop;
+    });
+    return found;
+  }
+};
+
+enum class Placed { kDropped, kPlaced, kLost };
+
+// Hangs `node` (with the children it brings) below `at` in the forest;
+// false when memory for the list could not be had.
+bool AttachBelow(TreeBuild& B, TreeData* node, TreeData* at) {
+  if (!at->children) at->children = NewChildList();
+  if (!B.AddSorted(at->children, node)) return false;
+  node->depth = at->depth + 1;
+  AdjustDepth(node->depth, node);
+  TreeBuild::SetSide(node, at, kSideForest);
+  return true;
+}
+
+// A copy of the placed node below every lost-side node of its base's name.
+void AddNodeToAllParents(TreeBuild& B, TreeData* node) {
+  if (!node->parent) return;
+  for (TreeData* entry : B.LostNamed(node->parent)) {
+    if (B.SubtreeHolds(entry, node->name)) continue;
+    if (!B.MayPlace(node, entry, kSideLost)) continue;
+    TreeData* copy =
+        NewTreeNode(node->name, node->parent, node->file, node->line, node->parents, nullptr);
+    if (!copy) continue;
+    copy->depth = node->depth;
+    if (!entry->children) entry->children = NewChildList();
+    if (!B.AddSorted(entry->children, copy)) {
+      DropTreeNode(copy);
+      continue;
+    }
+    copy->children = node->children;
+    node->children = nullptr;
+    TreeBuild::SetSide(copy, entry, kSideLost);
+    B.Register(copy);
+  }
+}
+
+// Builds a node and places it: a root without a base, below the first node
+// of its base's name, or into the lost list.
+Placed AddTreeNodeByName(TreeBuild& B, const char* name, const char* base, const char* file,
+                         int32_t line, int32_t parents, Llist* children, bool with_lost) {
+  TreeData* node = NewTreeNode(name, base, file, line, parents, children);
+  if (!node) return Placed::kDropped;
+  if (!base) {
+    const size_t n = strlen(node->name);
+    if (B.ForestHasName(node->name) || (n > 0 && IsQualifier(node->name[n - 1]))) {
+      DropTreeNode(node);
+      return Placed::kDropped;
+    }
+    if (!B.AddSorted(B.roots, node)) {
+      DropTreeNode(node);
+      return Placed::kDropped;
+    }
+    TreeBuild::SetSide(node, nullptr, kSideForest);
+    B.Register(node);
+    return Placed::kPlaced;
+  }
+  TreeData* at = B.ForestFirst(base);
+  if (at && B.MayPlace(node, at, kSideForest)) {
+    if (!AttachBelow(B, node, at)) {
+      DropTreeNode(node);
+      return Placed::kDropped;
+    }
+    B.Register(node);
+    if (with_lost) AddNodeToAllParents(B, node);
+    return Placed::kPlaced;
+  }
+  if (!with_lost || B.LostHasPair(node)) {
+    DropTreeNode(node);
+    return Placed::kDropped;
+  }
+  if (!B.AddSorted(B.lost, node)) {
+    DropTreeNode(node);
+    return Placed::kDropped;
+  }
+  TreeBuild::SetSide(node, nullptr, kSideLost);
+  B.Register(node);
+  B.CountPair(node, 1);
+  return Placed::kLost;
+}
+
+// Resolves the base name of class `name` and places the class below it.
+void AddInheritClass2Tree(TreeBuild& B, const char* name, const std::string& base,
+                          const char* file, int32_t line, int32_t parents) {
+  std::string resolved = base;
+  if (!HasQualifier(base)) {
+    const char* found = nullptr;
+    const std::string_view cls(name);
+    size_t cut = cls.rfind(':');
+    if (cut == std::string_view::npos) cut = cls.rfind('.');
+    if (cut != std::string_view::npos) found = B.FindQualified(std::string(cls.substr(0, cut + 1)) + base);
+    if (!found) found = B.FindQualified("::" + base);
+    if (found) resolved = found;
+  }
+  AddTreeNodeByName(B, name, resolved.c_str(), file, line, parents, nullptr, true);
+}
+
+// The bases of a clause, split at the commas outside template arguments.
+std::vector<std::string> SplitBases(std::string_view clause) {
+  std::vector<std::string> bases;
+  std::string cur;
+  int angle = 0;
+  for (char c : clause) {
+    if (c == '<') angle++;
+    if (c == '>' && angle > 0) angle--;
+    if (c == ',' && angle == 0) {
+      if (!cur.empty()) bases.push_back(cur);
+      cur.clear();
+      continue;
+    }
+    cur.push_back(c);
+  }
+  if (!cur.empty()) bases.push_back(cur);
+  return bases;
+}
+
+void AddClasses2TreeWith(TreeBuild& B) {
+  GlobalData* G = B.G;
+  for (const LlistNode* n = G->class_list.head; n; n = n->next) {
+    const auto* d = static_cast<const NodeData*>(n->data);
+    if (!d || !d->name || static_cast<unsigned char>(d->name[0]) <= ' ') continue;
+    if (d->file) WhichFile(d->file, G, 0);
+    const char* clause = d->inheritance;
+    std::vector<std::string> bases;
+    if (clause && static_cast<unsigned char>(clause[0]) > ' ') bases = SplitBases(clause);
+    if (!bases.empty()) {
+      for (const std::string& base : bases) {
+        AddInheritClass2Tree(B, d->name, base, d->file, d->line, d->parents);
+      }
+      continue;
+    }
+    if (B.ForestHasName(d->name)) {
+      fprintf(gTVKOUT, "  Error: Duplicate Root Node: %s - Inheritance %s\n",
+              ShownText(d->name, G).c_str(), ShownText(clause ? clause : "", G).c_str());
+      continue;
+    }
+    AddTreeNodeByName(B, d->name, nullptr, d->file, d->line, d->parents, nullptr, true);
+  }
+}
+
+// Moves a lost entry below a forest node; false when that would place a
+// class below itself.
+bool PlaceLostEntry(TreeBuild& B, LlistNode* ln) {
+  TreeData* e = static_cast<TreeData*>(ln->data);
+  if (!e->parent) {
+    if (!B.AddSorted(B.roots, e)) return false;
+    TreeBuild::SetSide(e, nullptr, kSideForest);
+  } else {
+    TreeData* at = B.ForestFirst(e->parent);
+    if (!at || !B.MayPlace(e, at, kSideForest) || !AttachBelow(B, e, at)) return false;
+  }
+  B.CountPair(e, -1);
+  B.RemoveFrom(B.lost, ln);
+  return true;
+}
+
+// The passes of LoadTree as the plain walks make them: each pass visits the
+// lost list in order until a pass places nothing or the limit is reached.
+void RunPassesLiteral(TreeBuild& B, int32_t limit) {
+  for (int32_t pass = 0; B.lost->count > 0 && pass < limit; pass++) {
+    int placed = 0;
+    for (LlistNode* ln = B.lost->head; ln;) {
+      LlistNode* next = ln->next;
+      if (PlaceLostEntry(B, ln)) placed++;
+      ln = next;
+    }
+    if (!placed) break;
+  }
+}
+
+// The same passes, visiting only the entries whose base may have appeared in
+// the forest since they were last tried: an entry is placed in the pass and
+// at the moment the plain walk would place it.
+void RunPassesIndexed(TreeBuild& B) {
+  std::vector<LlistNode*> entries;  // by rank: the lost list's order
+  std::unordered_map<std::string_view, std::vector<size_t>> waiting;
+  for (LlistNode* ln = B.lost->head; ln; ln = ln->next) {
+    const TreeData* e = Rec(ln);
+    if (e->parent) waiting[e->parent].push_back(entries.size());
+    entries.push_back(ln);
+  }
+  std::vector<char> done(entries.size(), 0), queued(entries.size(), 1), queued_next(entries.size(), 0);
+  using MinHeap = std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>>;
+  MinHeap now, later;
+  for (size_t r = 0; r < entries.size(); r++) now.push(r);
+  while (!now.empty()) {
+    int placed = 0;
+    while (!now.empty()) {
+      const size_t r = now.top();
+      now.pop();
+      queued[r] = 0;
+      if (done[r]) continue;
+      TreeData* e = static_cast<TreeData*>(entries[r]->data);
+      if (!PlaceLostEntry(B, entries[r])) continue;
+      done[r] = 1;
+      placed++;
+      // Each name now in the forest wakes the entries waiting for it.
+      auto wake = [&](const TreeData* t) {
+        auto it = waiting.find(std::string_view(t->name));
+        if (it == waiting.end()) return;
+        for (size_t q : it->second) {
+          if (done[q]) continue;
+          if (q > r) {
+            if (!queued[q]) { queued[q] = 1; now.push(q); }
+          } else if (!queued_next[q]) {
+            queued_next[q] = 1;
+            later.push(q);
+          }
+        }
+      };
+      wake(e);
+      ForEachBelow(e, wake);
+    }
+    if (!placed) break;
+    std::swap(now, later);
+    std::swap(queued, queued_next);
+    std::fill(queued_next.begin(), queued_next.end(), 0);
+  }
+}
+
+// Invents a root for the base of every remaining lost entry and places the
+// entry below it; returns the number of entries placed.
+int LoadLostChildParents(TreeBuild& B) {
+  int placed = 0;
+  for (LlistNode* ln = B.lost->head; ln;) {
+    LlistNode* next = ln->next;
+    TreeData* e = static_cast<TreeData*>(ln->data);
+    AddTreeNodeByName(B, e->parent, nullptr, e->file, 0, 0, nullptr, false);
+    Llist* kids = e->children;
+    e->children = nullptr;
+    if (AddTreeNodeByName(B, e->name, e->parent, e->file, e->line, e->parents, kids, true) ==
+        Placed::kPlaced) {
+      B.CountPair(e, -1);
+      B.Unregister(e);
+      B.RemoveFrom(B.lost, ln);
+      LostChildFreeData(e);
+      free(e);
+      placed++;
+    } else {
+      e->children = kids;
+    }
+    ln = next;
+  }
+  return placed;
+}
+
+int LoadTreeWith(TreeBuild& B) {
+  for (;;) {
+    if (B.lost->count <= 0) return 0;
+    if (B.literal) {
+      RunPassesLiteral(B, B.lost->count + 1);
+    } else {
+      RunPassesIndexed(B);
+    }
+    if (B.lost->count <= 0) return 0;
+    const int placed = LoadLostChildParents(B);
+    if (B.lost->count <= 0 || placed == 0) return B.lost->count;
+  }
+}
+
+// A root that names a class placed elsewhere in the forest is merged into
+// that placement.
+void MergeTreeRootsWith(TreeBuild& B) {
+  for (LlistNode* ln = B.roots->head; ln;) {
+    LlistNode* next = ln->next;
+    TreeData* r = static_cast<TreeData*>(ln->data);
+    TreeData* into = B.ForestFirst(r->name, r);
+    if (into && into->parent && r->parent && strcmp(into->parent, r->parent) != 0) into = nullptr;
+    if (into) {
+      if (!into->children && r->children) {
+        // The children move only where no class comes below its own name.
+        std::vector<const TreeData*> moving;
+        ForEachBelow(r, [&](const TreeData* t) { moving.push_back(t); });
+        if (!B.MayPlace(moving, into, kSideForest)) {
+          ln = next;
+          continue;
+        }
+        into->children = r->children;
+        r->children = nullptr;
+        AdjustDepth(into->depth, into);
+        TreeBuild::SetSide(into, into->up, kSideForest);
+      }
+      B.Forget(r);
+      B.RemoveFrom(B.roots, ln);
+      TreeDataFree(r);
+      free(r);
+    }
+    ln = next;
+  }
+}
+
+}  // namespace
+
+// ---- Comparators ----
+
+int TreeCompNameParent(const void* rec, const LlistNode* node, int) {
+  const auto* a = static_cast<const TreeData*>(rec);
+  const TreeData* b = Rec(node);
+  if (!a || !b) return -1;
+  int c = strcoll(a->name ? a->name : "", b->name ? b->name : "");
+  if (c == 0 && a->parent && b->parent) c = strcoll(a->parent, b->parent);
+  return Sign(c);
+}
+
+int TreeCompNodeName(const void* rec, const LlistNode* node, int descend) {
+  if (rec == Rec(node)) return -1;
+  return TreeCompNameParent(rec, node, descend);
+}
+
+int TreeCompName(const void* rec, const LlistNode* node, int) {
+  const auto* a = static_cast<const TreeData*>(rec);
+  const TreeData* b = Rec(node);
+  if (!a || !b) return -1;
+  return Sign(strcoll(a->name ? a->name : "", b->name ? b->name : ""));
+}
+
+int LostChildCompNode(const void* rec, const LlistNode* node, int) {
+  const auto* a = static_cast<const TreeData*>(rec);
+  const TreeData* b = Rec(node);
+  if (!a || !b) return -1;
+  return Sign(strcoll(a->parent ? a->parent : "", b->parent ? b->parent : ""));
+}
+
+int TreeCompPartName(const void* rec, const LlistNode* node, int) {
+  const auto* key = static_cast<const TreeData*>(rec);
+  const TreeData* b = Rec(node);
+  if (!key || !b || !key->name || !b->name) return -1;
+  return WholeNameMatch(b->name, key->name) ? 0 : -1;
+}
+
+// ---- Records ----
+
+void TreeDataFree(void* rec) {
+  auto* t = static_cast<TreeData*>(rec);
+  if (!t) return;
+  free(t->name);
+  t->name = nullptr;
+  free(t->parent);
+  t->parent = nullptr;
+  FreeChildren(t->children);
+  t->children = nullptr;
+}
+
+// An entry whose children moved to its placement no longer holds them (the
+// build clears its pointer), so what it still holds is its own.
+void LostChildFreeData(void* rec) { TreeDataFree(rec); }
+
+// ---- The clause as the parser meets it ----
+
+namespace {
+
+// The position of `word` standing as a word of its own in `text`, or npos.
+size_t FindWord(std::string_view text, std::string_view word) {
+  auto ident = [](char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+  for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+    const bool left = at == 0 || !ident(text[at - 1]);
+    const size_t end = at + word.size();
+    const bool right = end >= text.size() || !ident(text[end]);
+    if (left && right) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 void FormatInheritline(char* clause, GlobalData* G) {
-  (void)clause;
-  (void)G;
+  if (!clause) return;
+  const size_t len = strnlen(clause, kClauseMax);
+  clause[len] = '\0';
+  std::string_view text(clause, len);
+  if (G->lang_java) {
+    const size_t impl = FindWord(text, "implements");
+    if (impl != std::string_view::npos) {
+      const size_t ext = FindWord(text, "extends");
+      if (ext == std::string_view::npos || ext < impl) {
+        clause[impl] = '\0';
+      } else {
+        memmove(clause, clause + ext, len - ext + 1);
+      }
+    }
+  } else if (G->lang_csharp) {
+    const size_t where = FindWord(text, "where");
+    if (where != std::string_view::npos) clause[where] = '\0';
+  }
+  StripStrings(clause, "public private protected extends");
+  StripChars(clause, "{}; \r\n");
+  FormatTemplateLine(clause);
+  size_t end = strlen(clause);
+  while (end > 0 && isspace(static_cast<unsigned char>(clause[end - 1]))) clause[--end] = '\0';
+  size_t lead = 0;
+  while (clause[lead] && isspace(static_cast<unsigned char>(clause[lead]))) lead++;
+  if (lead) memmove(clause, clause + lead, end - lead + 1);
 }
 
 int CountParents(const char* clause) {
-  (void)clause;
-  return 0;
+  if (!clause) return 0;
+  int count = 1;
+  int angle = 0;
+  for (const char* p = clause; *p; ++p) {
+    if (*p == '<') angle++;
+    else if (*p == '>' && angle > 0) angle--;
+    else if (*p == ',' && angle == 0) count++;
+  }
+  return count;
 }
 
-void EmitInheritanceLine(GlobalData* G) { (void)G; }
+void EmitInheritanceLine(GlobalData* G) {
+  if (!G->inherit_pending) return;
+  const char* clause = G->class_inherit;
+  if (G->class_analysis_flag && !G->totals_flag) {
+    const Form form = PickForm(G, "HCT");
+    std::string shown;
+    if (form == Form::Csv) {
+      shown = clause;
+    } else {
+      AdjNameLength(clause, shown, 59, 15, G);
+      if (shown.size() > kWrappedClauseMax) shown.resize(kWrappedClauseMax);
+    }
+    switch (form) {
+      case Form::Html:
+        fprintf(gTVKOUT, "  <b>Inheritance</b>: <b><font color=\"%s\">%s</font></b>\n",
+                HTML_esc(G->html_inheritance_color, true).c_str(), HTML_esc(shown).c_str());
+        break;
+      case Form::Csv:
+        fprintf(gTVKOUT, "Inheritance,%s\n", shown.c_str());
+        break;
+      default:
+        fprintf(gTVKOUT, "  Inheritance: %s\n", shown.c_str());
+        break;
+    }
+  }
+  if (G->notices_flag) {
+    const char* comma = strchr(clause, ',');
+    const char* angle = strchr(clause, '<');
+    if (comma && (!angle || angle > comma)) EmitMultipleInheritanceNotice(G->class_name, G);
+  }
+}
+
+// ---- Building the forest ----
+
+void AddClasses2Tree(GlobalData* G) {
+  TreeBuild B(G, &G->tree_list, &G->lost_child_list, false);
+  AddClasses2TreeWith(B);
+}
+
+int LoadTree(Llist* lost, Llist* tree, GlobalData* G) {
+  if (!lost || !tree) return 0;
+  TreeBuild B(G, tree, lost, false);
+  return LoadTreeWith(B);
+}
+
+void MergeTreeRoots(GlobalData* G) {
+  TreeBuild B(G, &G->tree_list, &G->lost_child_list, false);
+  MergeTreeRootsWith(B);
+}
+
+void BuildTreeReference(GlobalData* G) {
+  TreeBuild B(G, &G->tree_list, &G->lost_child_list, true);
+  AddClasses2TreeWith(B);
+  LoadTreeWith(B);
+  MergeTreeRootsWith(B);
+}

@@ -82,7 +82,8 @@ void ResetState(GlobalData* G) {
   // The file's function summaries and the nested-class stack.
   G->file_cyclo_sum = G->file_cyclo_max = G->file_complexity_max = 0;
   G->file_returns_sum = G->file_params_sum = G->file_params_max = G->file_returns_max = 0;
-  G->func_loc_max = G->func_eloc_max = G->func_lloc_max = G->func_sums = 0;
+  G->func_loc_max = G->func_eloc_max = G->func_lloc_max = 0;
+  for (int64_t& sum : G->func_sums) sum = 0;
   G->class_start[2] = G->class_start[3] = 0;
   G->class_index = 0;
 

@@ -279,7 +279,8 @@ struct GlobalData : DisplayBlock {
   int func_start_comments, func_begin_line, func_end_line;
   int64_t file_cyclo_sum, file_cyclo_max, file_complexity_max, file_returns_sum;
   int64_t file_params_sum, file_params_max, file_returns_max;
-  int64_t func_loc_max, func_eloc_max, func_lloc_max, func_sums;
+  int64_t func_loc_max, func_eloc_max, func_lloc_max;
+  int64_t func_sums[4];  // LOC, eLOC, lLOC and comment lines of the file's functions
   int class_start[4];
   int class_index;
   int namespace_index;
@@ -417,10 +418,26 @@ struct GlobalData : DisplayBlock {
   // (utils)
   // Detail lines, CSV rows, per-file function summary and verbose report:
   // (detail)
+  int func_start_blanks;  // blank_count when the current function's body began
   // Sort banner, project summaries and item rows:
   // (summaries)
+  int nested_class_flag;   // a nested class was pushed in the run (set by the class stack)
+  int namespace_cpp_flag;  // a C++ or C# function reached a namespace (set by the roll-up)
+  // Running totals of the file detail list (-Td), kept for the whole run.
+  struct FileDetailTotals {
+    int64_t files, funcs, size, notices;
+    int64_t loc, eloc, lloc, comments, lines, params, returns, cyclo;
+    double fp_loc, fp_eloc, fp_lloc;
+  } file_detail_totals;
   // Inheritance tree, its report, quality profile and estimation:
   // (tree)
+  // The figures of the inheritance tree report (maximum depth, maximum direct
+  // children, sums of depths and children counts, distinct classes, base and
+  // derived classes).
+  struct TreeFigures {
+    int64_t max_depth, max_children, depth_sum, children_sum;
+    int64_t classes, base_classes, derived_classes;
+  } tree_figures;
 };
 
 // A bounded copy: at most max characters of src (a visible cut of the Parts).

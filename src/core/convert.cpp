@@ -1,15 +1,296 @@
-// Tab and line-end conversion utility and whole-file copy.
+// Tab and line-end conversion utility, and the whole-file copy.
+//
+// A source file is rewritten through "<path>.tmp": the converted text goes to
+// that new file (created exclusively, never through a link planted under the
+// name), and only a complete result is copied back over the source. On any
+// failure the temporary file is kept and a message names it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "core/core.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr size_t kConvertPieceSize = 4096;  // one piece of a line and its terminator
+constexpr size_t kCopyBlock = 4096;
+
+// Writes n bytes to a descriptor, through short writes and interruptions.
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// The line ends of one file as its pieces pass: a carriage return that ends a
+// piece is held until the next piece shows whether a line feed follows it.
+struct LineEnds {
+  bool held_cr = false;  // -Du: a carriage return not yet written
+  char last = 0;         // the last byte written before this piece
+};
+
+// -Du: the carriage return just before the line feed that ends the line goes.
+// Returns the text to write before the piece (a held return that ended no line).
+std::string_view UnixLineEnd(std::string& piece, LineEnds& ends) {
+  std::string_view before;
+  if (ends.held_cr) {
+    if (piece.empty() || piece[0] != '\n') before = "\r";
+    ends.held_cr = false;
+  }
+  const size_t n = piece.size();
+  if (n >= 2 && piece[n - 2] == '\r' && piece[n - 1] == '\n') {
+    piece.erase(n - 2, 1);
+  } else if (n >= 1 && piece[n - 1] == '\r') {
+    piece.pop_back();
+    ends.held_cr = true;
+  }
+  return before;
+}
+
+// -Dd: a line feed that ends the line gets a carriage return before it, unless
+// it has one already.
+void DosLineEnd(std::string& piece, const LineEnds& ends) {
+  const size_t n = piece.size();
+  if (n == 0 || piece[n - 1] != '\n') return;
+  const char before = n >= 2 ? piece[n - 2] : ends.last;
+  if (before != '\r') piece.insert(n - 1, 1, '\r');
+}
+
+const char* ErrorText(int e, const char* none) { return e ? strerror(e) : none; }
+
+}  // namespace
+
+size_t ReadPiece(FILE* stream, char* buf, size_t size) {
+  if (size == 0) return 0;
+  size_t n = 0;
+  flockfile(stream);
+  while (n + 1 < size) {
+    int c = getc_unlocked(stream);
+    if (c == EOF) break;
+    buf[n++] = static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  funlockfile(stream);
+  buf[n] = '\0';
+  return n;
+}
+
+void Detab_line(std::string_view line, std::string& output, int tab_width, DetabState& state,
+                int64_t& tabs) {
+  for (char c : line) {
+    if (c == '"') {
+      // A quote after a single backslash is escaped; after two it closes.
+      const bool escaped = state.before[1] == '\\' && state.before[0] != '\\';
+      if (!escaped) state.in_string = !state.in_string;
+      output += c;
+    } else if (c == '\t' && !state.in_string) {
+      tabs += 1;
+      if (tab_width > 0) output.append(static_cast<size_t>(tab_width), ' ');
+    } else {
+      output += c;
+    }
+    state.before[0] = state.before[1];
+    state.before[1] = c;
+  }
+}
 
 int DeFile(FILE* stream, const char* path, GlobalData* G) {
-  (void)path;
-  (void)G;
-  if (stream) fclose(stream);
+  if (!stream || !path) {
+    if (stream) fclose(stream);
+    return 0;
+  }
+  const std::string tmp = std::string(path) + ".tmp";
+  const std::string shown_tmp = ShownText(tmp, G);
+
+  struct stat st {};
+  if (fstat(fileno(stream), &st) != 0) st = {};
+  G->total_bytes += static_cast<uint32_t>(st.st_size);
+  G->file_mtime = st.st_mtime;
+  G->file_size = static_cast<uint32_t>(st.st_size);
+  ShowFileLine(path, st.st_mtime, static_cast<long>(st.st_size), G->totals_flag, 0, G);
+
+  if (G->unix_lines_flag && G->dos_lines_flag) {
+    fputs("  Error: Cannot De-Dos and Make Dos at the same time\n", gTVKOUT);
+    fclose(stream);
+    return 0;
+  }
+  if (G->detab_flag) fputs("  Removing Tabs '\\t' from file\n", gTVKOUT);
+  if (G->unix_lines_flag) fputs("  Removing Carriage Returns '\\r' from file\n", gTVKOUT);
+  if (G->dos_lines_flag) fputs("  Adding Carriage Returns '\\r' to file\n", gTVKOUT);
+
+  // A file already under the temporary name (a result kept from an earlier
+  // failure, or a planted link) is never replaced.
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!out) {
+    const int e = errno;
+    if (fd >= 0) {
+      close(fd);
+      unlink(tmp.c_str());
+    }
+    fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n  %s\n\n", shown_tmp.c_str(),
+            strerror(e));
+    fclose(stream);
+    return 0;
+  }
+
+  DetabState detab;
+  LineEnds ends;
+  int64_t tabs = 0, lines = 0, written = 0;
+  bool write_ok = true;
+  int write_errno = 0;
+  auto put = [&](std::string_view text) {
+    if (!write_ok || text.empty()) return;
+    if (fwrite(text.data(), 1, text.size(), out) != text.size()) {
+      write_ok = false;
+      write_errno = errno;
+      return;
+    }
+    written += static_cast<int64_t>(text.size());
+    ends.last = text.back();
+  };
+
+  char buffer[kConvertPieceSize];
+  std::string piece;
+  piece.reserve(2 * kConvertPieceSize);
+  while (write_ok) {
+    const size_t n = ReadPiece(stream, buffer, sizeof buffer);
+    if (n == 0) break;
+    piece.clear();
+    if (G->detab_flag) {
+      Detab_line(std::string_view(buffer, n), piece, G->tab_width, detab, tabs);
+    } else {
+      piece.assign(buffer, n);
+    }
+    if (G->unix_lines_flag) put(UnixLineEnd(piece, ends));
+    if (G->dos_lines_flag) DosLineEnd(piece, ends);
+    lines += 1;
+    put(piece);
+  }
+  const bool read_ok = !ferror(stream);
+  const int read_errno = errno;
+  if (ends.held_cr) put("\r");
+
+  const bool source_closed = fclose(stream) == 0;
+  if (write_ok && fflush(out) != 0) {
+    write_ok = false;
+    write_errno = errno;
+  }
+  if (fclose(out) != 0 && write_ok) {
+    write_ok = false;
+    write_errno = errno;
+  }
+  if (!read_ok || !source_closed || !write_ok) {
+    const bool reading = !read_ok || !source_closed;
+    fprintf(gTVKOUT,
+            "\n  Error: Failure to %s.\n"
+            "         Source file unchanged, partial result in file: %s\n"
+            "         %s\n\n",
+            reading ? "read source file" : "write the converted file", shown_tmp.c_str(),
+            reading ? ErrorText(read_errno, "Read error") : ErrorText(write_errno, "Write error"));
+    return 0;
+  }
+
+  errno = 0;
+  const int64_t copied = FileCopy(path, tmp.c_str(), G);
+  if (copied < 1 || copied != written) {
+    const int e = copied < 0 ? errno : 0;
+    fprintf(gTVKOUT,
+            "\n  Error: Failure to update source file.\n"
+            "         Modified source in file: %s\n"
+            "         %s\n\n",
+            shown_tmp.c_str(), ErrorText(e, copied == 0 ? "No data copied" : "Incomplete copy"));
+    return 0;
+  }
+
+  if (G->detab_flag) {
+    fprintf(gTVKOUT, "  Complete - Lines = %d, Tabs Replaced = %d\n", I32(lines), I32(tabs));
+  } else {
+    fprintf(gTVKOUT, "  Complete - Lines = %d\n", I32(lines));
+  }
+  if (unlink(tmp.c_str()) != 0) {
+    fprintf(gTVKOUT, "\n  Error: Cannot remove the temporary file: %s\n  %s\n\n", shown_tmp.c_str(),
+            strerror(errno));
+  }
   return 1;
 }
 
-long FileCopy(const char* dest, const char* src) {
-  (void)dest;
-  (void)src;
-  return -1;
+int64_t FileCopy(const char* dest, const char* src, const GlobalData* G) {
+  if (!dest || !src || !*dest || !*src) {
+    fputs("\n  Error: Invalid file pointer\n", gTVKOUT);
+    return -1;
+  }
+  auto shown = [G](const char* path) { return G ? ShownText(path, G) : std::string(path); };
+
+  const int in = open(src, O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    const int e = errno;
+    fprintf(gTVKOUT, "\n  Error: Failed to open the file %s\n  %s", shown(src).c_str(), strerror(e));
+    errno = e;
+    return -1;
+  }
+  // Truncating the destination would empty a source that is the same file.
+  struct stat si, sd;
+  if (fstat(in, &si) == 0 && stat(dest, &sd) == 0 && si.st_dev == sd.st_dev &&
+      si.st_ino == sd.st_ino) {
+    fprintf(gTVKOUT, "\n  Error: Cannot copy the file %s onto itself\n", shown(src).c_str());
+    close(in);
+    errno = EINVAL;
+    return -1;
+  }
+  const int out = open(dest, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
+  if (out < 0) {
+    const int e = errno;
+    fprintf(gTVKOUT, "\n  Error: Failed to create/open the file %s\n         %s\n",
+            shown(dest).c_str(), strerror(e));
+    close(in);
+    errno = e;
+    return -1;
+  }
+
+  char block[kCopyBlock];
+  int64_t total = 0;
+  const char* failed = nullptr;  // which side failed
+  int e = 0;
+  for (;;) {
+    const ssize_t r = read(in, block, sizeof block);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      failed = "read";
+      e = errno;
+      break;
+    }
+    if (r == 0) break;
+    if (!WriteAll(out, block, static_cast<size_t>(r))) {
+      failed = "write";
+      e = errno;
+      break;
+    }
+    total += r;
+  }
+  if (close(out) != 0 && !failed) {
+    failed = "write";
+    e = errno;
+  }
+  close(in);
+  if (failed) {
+    const bool reading = failed[0] == 'r';
+    fprintf(gTVKOUT, "\n  Error: Failed to %s the file %s\n         %s\n", failed,
+            shown(reading ? src : dest).c_str(), strerror(e));
+    errno = e;
+    return -1;
+  }
+  return total;
 }

@@ -56,8 +56,23 @@ void WaitKey(GlobalData* G);
 // ---- Code listing and conversion utilities ----
 void SetBars(GlobalData* G);
 void PrintCode(FILE* stream, const char* name, GlobalData* G);
+void SetHeaderLine(const char* name, int page, GlobalData* G);
+int PutLine(std::string_view line, int64_t line_no, GlobalData* G);  // returns the rows written
 int DeFile(FILE* stream, const char* path, GlobalData* G);
-long FileCopy(const char* dest, const char* src);
+// Copies a whole file; returns the bytes copied or -1. G, when given, escapes
+// the paths of its messages for an HTML or XML report.
+int64_t FileCopy(const char* dest, const char* src, const GlobalData* G = nullptr);
+// The string state of the tab conversion: inside a double-quoted literal or
+// not, and the two characters before the next one (for the escaped quote).
+struct DetabState {
+  int in_string = 0;
+  char before[2] = {0, 0};  // [1] the character just before, [0] the one before that
+};
+void Detab_line(std::string_view line, std::string& output, int tab_width, DetabState& state,
+                int64_t& tabs);
+// Reads one piece as fgets does (up to size - 1 bytes, through a line feed),
+// NUL bytes included, and terminates it; returns its length.
+size_t ReadPiece(FILE* stream, char* buf, size_t size);
 
 // ---- Configuration file and keys ----
 void InitGlobals(GlobalData* G);

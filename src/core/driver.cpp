@@ -580,7 +580,7 @@ void CloseWorkFile(GlobalData* G) {
     G->work_file = nullptr;
   }
   // A work file already named like its baseline is not copied onto itself.
-  if (!SameFile(baseline, G->work_file_name)) FileCopy(baseline.c_str(), G->work_file_name.c_str());
+  if (!SameFile(baseline, G->work_file_name)) FileCopy(baseline.c_str(), G->work_file_name.c_str(), G);
 }
 
 }  // namespace

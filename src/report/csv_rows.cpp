@@ -1,25 +1,286 @@
-// CSV detail rows.
+// CSV detail rows: one row per function and per file, with the Total,
+// Average, Maximum and Minimum rows over the rows written since the last
+// summary.
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <string>
+
 #include "report/report.h"
+
+namespace {
+
+// The columns of a row that are summed, in their printed order.
+enum Column {
+  kSize,
+  kLoc,
+  kEloc,
+  kLloc,
+  kComment,
+  kBlanks,
+  kLines,
+  kClasses,
+  kFunctions,
+  kParams,
+  kReturns,
+  kInterCmp,
+  kCycloCmp,
+  kTotalCmp,
+  kNotices,
+  kColumns
+};
+
+// The figures of one row.
+struct Row {
+  int64_t v[kColumns];
+  double commeloc;  // comments per eLOC
+};
+
+Row MakeRow(long size, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
+            int32_t lines, int32_t classes, int32_t functions, int32_t params, int32_t returns,
+            int32_t cyclo, int32_t notices) {
+  const int64_t inter = static_cast<int64_t>(params) + returns;
+  Row r = {{size, loc, eloc, lloc, comments, blanks, lines, classes, functions, params, returns,
+            inter, cyclo, inter + cyclo, notices},
+           eloc < 1 ? 0.0 : static_cast<double>(comments) / eloc};
+  return r;
+}
+
+// The running figures of one row writer: the rows added since the last
+// clearing (Tfiles), the sums (T), minima (m) and maxima (M) of every column.
+struct Running {
+  int64_t Tfiles = 0;
+  int64_t T[kColumns] = {};
+  int64_t m[kColumns] = {};
+  int64_t M[kColumns] = {};
+  double Tcommeloc = 0.0;
+  double mcommeloc = 0.0;
+  double Mcommeloc = 0.0;
+
+  void Add(const Row& r) {
+    const bool first = Tfiles == 0;
+    Tfiles++;
+    for (int c = 0; c < kColumns; c++) {
+      T[c] += r.v[c];
+      if (first || r.v[c] < m[c]) m[c] = r.v[c];
+      if (m[c] < 0) m[c] = 0;
+      if (r.v[c] > M[c]) M[c] = r.v[c];
+    }
+    Tcommeloc += r.commeloc;
+    if (first || r.commeloc < mcommeloc) mcommeloc = r.commeloc;
+    if (mcommeloc < 0) mcommeloc = 0;
+    if (r.commeloc > Mcommeloc) Mcommeloc = r.commeloc;
+  }
+  double Avg(int c) const { return static_cast<double>(T[c]) / static_cast<double>(Tfiles); }
+  double AvgCommeloc() const { return Tcommeloc / static_cast<double>(Tfiles); }
+};
+
+// One of the summary rows that prints whole figures.
+struct Extreme {
+  const char* type;
+  const char* label;
+  const int64_t* v;
+  double commeloc;
+  int64_t functions;  // the Functions column
+};
+
+// The date of a file row: the C library's "%c" text of the local time.
+std::string RowDate(time_t date) {
+  struct tm tmv;
+  char buf[41] = "";
+  if (localtime_r(&date, &tmv)) strftime(buf, sizeof buf, "%c", &tmv);
+  return buf;
+}
+
+// ---- Function rows ----
+
+void FunctionRow(FILE* out, const char* name, const char* params, const Row& r, GlobalData* G) {
+  const int64_t* v = r.v;
+  if (G->function_points_flag) {
+    fprintf(out,
+            "%s, %s, %s, ,%s, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %s, %d, %d, "
+            "%d, %d, %d, %d, %s\n",
+            "Function", name, params, "", I32(v[kLoc]), GetFP(v[kLoc], 0, G), I32(v[kEloc]),
+            GetFP(v[kEloc], 1, G), I32(v[kLloc]), GetFP(v[kLloc], 2, G), I32(v[kComment]),
+            I32(v[kBlanks]), I32(v[kLines]), r.commeloc, "", I32(v[kFunctions]), I32(v[kParams]),
+            I32(v[kReturns]), I32(v[kInterCmp]), I32(v[kCycloCmp]), I32(v[kTotalCmp]), "");
+  } else {
+    fprintf(out,
+            "%s, %s, %s, ,%s, %d, %d, %d, %d, %d, %d, %.2f, %s, %d, %d, %d, %d, %d, %d, %s\n",
+            "Function", name, params, "", I32(v[kLoc]), I32(v[kEloc]), I32(v[kLloc]),
+            I32(v[kComment]), I32(v[kBlanks]), I32(v[kLines]), r.commeloc, "",
+            I32(v[kFunctions]), I32(v[kParams]), I32(v[kReturns]), I32(v[kInterCmp]),
+            I32(v[kCycloCmp]), I32(v[kTotalCmp]), "");
+  }
+}
+
+void FunctionExtremeRow(FILE* out, const Extreme& e, GlobalData* G) {
+  const int64_t* v = e.v;
+  if (G->function_points_flag) {
+    fprintf(out,
+            "%s, %s, %s, ,%s, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %s, %d, %d, "
+            "%d, %d, %d, %d, %s\n",
+            e.type, e.label, "", "", I32(v[kLoc]), GetFP(v[kLoc], 0, G), I32(v[kEloc]),
+            GetFP(v[kEloc], 1, G), I32(v[kLloc]), GetFP(v[kLloc], 2, G), I32(v[kComment]),
+            I32(v[kBlanks]), I32(v[kLines]), e.commeloc, "", I32(e.functions), I32(v[kParams]),
+            I32(v[kReturns]), I32(v[kInterCmp]), I32(v[kCycloCmp]), I32(v[kTotalCmp]), "");
+  } else {
+    fprintf(out,
+            "%s, %s, %s, %s, %d, %d, %d, %d, %d, %d, %.2f, %s, %d, %d, %d, %d, %d, %d, %s\n",
+            e.type, e.label, "", "", I32(v[kLoc]), I32(v[kEloc]), I32(v[kLloc]), I32(v[kComment]),
+            I32(v[kBlanks]), I32(v[kLines]), e.commeloc, "", I32(e.functions), I32(v[kParams]),
+            I32(v[kReturns]), I32(v[kInterCmp]), I32(v[kCycloCmp]), I32(v[kTotalCmp]), "");
+  }
+}
+
+void FunctionAverageRow(FILE* out, const Running& s, GlobalData* G) {
+  if (G->function_points_flag) {
+    // Function points of each size average rounded up to a whole line count.
+    auto fp = [&](int c, int kind) { return GetFP(static_cast<int64_t>(std::ceil(s.Avg(c))), kind, G); };
+    fprintf(out,
+            "%s, %s, %s, ,%s, %.2f/%-10.1f, %.2f/%-10.1f, %.2f/%-10.1f, %.2f, %.2f, %.2f, %.2f, "
+            "%s, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %s\n",
+            "", "Average", "", "", s.Avg(kLoc), fp(kLoc, 0), s.Avg(kEloc), fp(kEloc, 1),
+            s.Avg(kLloc), fp(kLloc, 2), s.Avg(kComment), s.Avg(kBlanks), s.Avg(kLines),
+            s.AvgCommeloc(), "", s.Avg(kFunctions), s.Avg(kParams), s.Avg(kReturns),
+            s.Avg(kInterCmp), s.Avg(kCycloCmp), s.Avg(kTotalCmp), "");
+  } else {
+    fprintf(out,
+            "%s, %s, %s, %s, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %s, %.2f, %.2f, %.2f, "
+            "%.2f, %.2f, %.2f, %s\n",
+            "", "Average,", "", "", s.Avg(kLoc), s.Avg(kEloc), s.Avg(kLloc), s.Avg(kComment),
+            s.Avg(kBlanks), s.Avg(kLines), s.AvgCommeloc(), "", s.Avg(kFunctions),
+            s.Avg(kParams), s.Avg(kReturns), s.Avg(kInterCmp), s.Avg(kCycloCmp),
+            s.Avg(kTotalCmp), "");
+  }
+}
+
+void FunctionSummaryRows(FILE* out, const Running& s, GlobalData* G) {
+  const bool fp = G->function_points_flag != 0;
+  FunctionExtremeRow(out, {fp ? "Function" : "\nFunction", fp ? "Total" : "Total,", s.T,
+                           s.Tcommeloc, s.Tfiles}, G);
+  FunctionAverageRow(out, s, G);
+  FunctionExtremeRow(out, {"", fp ? "Maximum" : "Maximum,", s.M, s.Mcommeloc, s.M[kFunctions]},
+                     G);
+  FunctionExtremeRow(out, {"", fp ? "Minimum" : "Minimum,", s.m, s.mcommeloc, s.m[kFunctions]},
+                     G);
+}
+
+// ---- File rows ----
+
+// A file row, or a Total, Maximum or Minimum row of the file rows. With
+// function points the size columns carry the given points (fp non-null).
+void FileRow(FILE* out, const char* type, const char* name, const char* date, const int64_t* v,
+             double commeloc, const double* fp) {
+  if (fp) {
+    fprintf(out,
+            "%s, %s,, %s, %d, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %d, %d, %d, "
+            "%d, %d, %d, %d, %d\n",
+            type, name, date, I32(v[kSize]), I32(v[kLoc]), fp[0], I32(v[kEloc]), fp[1],
+            I32(v[kLloc]), fp[2], I32(v[kComment]), I32(v[kBlanks]), I32(v[kLines]), commeloc,
+            I32(v[kClasses]), I32(v[kFunctions]), I32(v[kParams]), I32(v[kReturns]),
+            I32(v[kInterCmp]), I32(v[kCycloCmp]), I32(v[kTotalCmp]), I32(v[kNotices]));
+  } else {
+    fprintf(out,
+            "%s, %s,, %s, %d, %d, %d, %d, %d, %d, %d, %.2f, %d, %d, %d, %d, %d, %d, %d, %d\n",
+            type, name, date, I32(v[kSize]), I32(v[kLoc]), I32(v[kEloc]), I32(v[kLloc]),
+            I32(v[kComment]), I32(v[kBlanks]), I32(v[kLines]), commeloc, I32(v[kClasses]),
+            I32(v[kFunctions]), I32(v[kParams]), I32(v[kReturns]), I32(v[kInterCmp]),
+            I32(v[kCycloCmp]), I32(v[kTotalCmp]), I32(v[kNotices]));
+  }
+}
+
+void FileAverageRow(FILE* out, const Running& s, GlobalData* G) {
+  if (G->function_points_flag) {
+    const double n = static_cast<double>(s.Tfiles);
+    fprintf(out,
+            "%s, %s,, %s, %.2f, %.2f/%-10.1f, %.2f/%-10.1f, %.2f/%-10.1f, %.2f, %.2f, %.2f, %.2f, "
+            "%.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f\n",
+            "File", "Average", "", s.Avg(kSize), s.Avg(kLoc), G->fp_loc / n, s.Avg(kEloc),
+            G->fp_eloc / n, s.Avg(kLloc), G->fp_lloc / n, s.Avg(kComment), s.Avg(kBlanks),
+            s.Avg(kLines), s.AvgCommeloc(), s.Avg(kClasses), s.Avg(kFunctions), s.Avg(kParams),
+            s.Avg(kReturns), s.Avg(kInterCmp), s.Avg(kCycloCmp), s.Avg(kTotalCmp),
+            s.Avg(kNotices));
+  } else {
+    fprintf(out,
+            "%s, %s,, %s, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, %.2f, "
+            "%.2f, %.2f, %.2f, %.2f\n",
+            "File", "Average", "", s.Avg(kSize), s.Avg(kLoc), s.Avg(kEloc), s.Avg(kLloc),
+            s.Avg(kComment), s.Avg(kBlanks), s.Avg(kLines), s.AvgCommeloc(), s.Avg(kClasses),
+            s.Avg(kFunctions), s.Avg(kParams), s.Avg(kReturns), s.Avg(kInterCmp),
+            s.Avg(kCycloCmp), s.Avg(kTotalCmp), s.Avg(kNotices));
+  }
+}
+
+void FileSummaryRows(FILE* out, const Running& s, GlobalData* G) {
+  fprintf(out, "%s, %d\n", "Files", I32(s.Tfiles));
+  const double project_fp[3] = {G->fp_loc, G->fp_eloc, G->fp_lloc};
+  FileRow(out, "File", "Total", "", s.T, s.Tcommeloc,
+          G->function_points_flag ? project_fp : nullptr);
+  FileAverageRow(out, s, G);
+  FileRow(out, "File", "Maximum", "", s.M, s.Mcommeloc, nullptr);
+  FileRow(out, "File", "Minimum", "", s.m, s.mcommeloc, nullptr);
+}
+
+}  // namespace
+
+void CSV_LineHeader(const char* type, GlobalData* G) {
+  if (!G->csv_file_lines) return;
+  const bool file = type && strcmp(type, "File") == 0;
+  const char* sizes = G->function_points_flag ? "LOC/FP, eLOC/FP, lLOC/FP" : "LOC, eLOC, lLOC";
+  fprintf(gTVKOUT,
+          "%s, %s, Comments, Blanks, Lines, Comment/eLOC, Classes, Functions, Parameters, "
+          "Returns, InterComp, CycloComp, Total Complexity, Notices\n",
+          file ? "Type, Name, , Date, Size" : "Type, Name, Parameters, , ", sizes);
+}
 
 void CSV_Function_Line(FILE* stream, const char* name, const char* params, long size, int32_t loc,
                        int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                        int32_t lines, int32_t classes, int32_t functions, int32_t nparams,
                        int32_t returns, int32_t cyclo, int32_t notices, int final, GlobalData* G) {
-  (void)stream; (void)name; (void)params; (void)size; (void)loc; (void)eloc; (void)lloc;
-  (void)comments; (void)blanks; (void)lines; (void)classes; (void)functions; (void)nparams;
-  (void)returns; (void)cyclo; (void)notices; (void)final; (void)G;
+  static Running figures;
+  static int headershow = 0;
+  if (final) {
+    if (figures.Tfiles > 0) FunctionSummaryRows(stream, figures, G);
+    figures = Running();
+    return;
+  }
+  if (!G->csv_function_lines) return;
+  if (!headershow) {
+    CSV_LineHeader("Function", G);
+    headershow = 1;
+  }
+  // A comma of the name would shift the columns: it is shown as a blank.
+  std::string shown = name ? name : "";
+  for (char& c : shown) {
+    if (c == ',') c = ' ';
+  }
+  const Row r = MakeRow(size, loc, eloc, lloc, comments, blanks, lines, classes, functions,
+                        nparams, returns, cyclo, notices);
+  FunctionRow(stream, shown.c_str(), params ? params : "", r, G);
+  figures.Add(r);
 }
 
 void CSV_File_Line(FILE* stream, const char* name, time_t date, long size, int32_t loc,
                    int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks, int32_t lines,
                    int32_t classes, int32_t functions, int32_t nparams, int32_t returns,
                    int32_t cyclo, int32_t notices, int final, GlobalData* G) {
-  (void)stream; (void)name; (void)date; (void)size; (void)loc; (void)eloc; (void)lloc;
-  (void)comments; (void)blanks; (void)lines; (void)classes; (void)functions; (void)nparams;
-  (void)returns; (void)cyclo; (void)notices; (void)final; (void)G;
-}
-
-void CSV_LineHeader(const char* type, GlobalData* G) {
-  (void)type;
-  (void)G;
+  static Running figures;
+  CSV_LineHeader("File", G);
+  if (final) {
+    if (figures.Tfiles > 0) FileSummaryRows(stream, figures, G);
+    figures = Running();
+    return;
+  }
+  const Row r = MakeRow(size, loc, eloc, lloc, comments, blanks, lines, classes, functions,
+                        nparams, returns, cyclo, notices);
+  const std::string when = RowDate(date);
+  if (G->function_points_flag) {
+    const double fp[3] = {GetFP(loc, 0, G), GetFP(eloc, 1, G), GetFP(lloc, 2, G)};
+    FileRow(stream, "File", name ? name : "", when.c_str(), r.v, r.commeloc, fp);
+  } else {
+    FileRow(stream, "File", name ? name : "", when.c_str(), r.v, r.commeloc, nullptr);
+  }
+  if (G->csv_function_lines) fputs("\n", stream);
+  figures.Add(r);
 }

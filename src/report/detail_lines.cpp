@@ -1,6 +1,7 @@
 // Names, file headings and parse-time detail lines.
 #include <cstring>
 
+#include "analysis/analysis.h"
 #include "core/core.h"
 #include "report/report.h"
 
@@ -163,41 +164,360 @@ std::string HTMLPathFile(const char* path, GlobalData* G) {
   return "file://" + PathFile(path, G);
 }
 
-void EmitFunction(GlobalData* G) { (void)G; }
+// ---- Detail lines written while a file is parsed ----
 
-void EmitNamespace(GlobalData* G, int begin) {
-  (void)G;
-  (void)begin;
+namespace {
+
+const char kDashHalf[] = "------------------------------------";
+
+// Removes the line ends that a name field may still carry at its end.
+void StripLineEnds(char* s) {
+  size_t n = strlen(s);
+  while (n > 0 && (s[n - 1] == '\n' || s[n - 1] == '\r')) s[--n] = '\0';
+}
+
+// A colour or link as an HTML attribute value.
+std::string Attr(const std::string& s) { return HTML_esc(s, true); }
+
+// A text as a labelled detail line ("  Label: text") shows it: wrapped with
+// the label's width as indent so that the lines end by column 74, and escaped
+// in HTML.
+std::string Labelled(const char* text, const std::string& label, bool html, GlobalData* G) {
+  const int indent = static_cast<int>(label.size()) + 4;
+  std::string wrapped;
+  AdjNameLength(text, wrapped, 74 - indent, indent, G);
+  return html ? HTML_esc(wrapped) : wrapped;
+}
+
+// The detail lines that have only an HTML and a text form.
+bool HtmlForm(const GlobalData* G) { return PickForm(G, "H") == Form::Html; }
+
+void DashLine() { fprintf(gTVKOUT, "  %s%s\n", kDashHalf, kDashHalf); }
+
+// Where the colon after a label stands in HTML: after the bold label, or inside it.
+enum class Colon { Outside, Inside };
+
+// A labelled line after its lead: "  Label: text" in text; in HTML the label
+// in bold and the text (as Labelled shows it) in bold in its colour.
+void NamedLine(const char* lead, const std::string& label, const std::string& color,
+               const std::string& shown, bool html, Colon colon = Colon::Outside) {
+  if (!html) {
+    fprintf(gTVKOUT, "%s  %s: %s\n", lead, label.c_str(), shown.c_str());
+  } else {
+    fprintf(gTVKOUT,
+            colon == Colon::Inside ? "%s  <b>%s:</b> <b><font color=\"%s\">%s</font></b>\n"
+                                   : "%s  <b>%s</b>: <b><font color=\"%s\">%s</font></b>\n",
+            lead, label.c_str(), Attr(color).c_str(), shown.c_str());
+  }
+}
+
+// The kind of the class being recognised, as the class lines show it.
+struct ClassKind {
+  const char* kind;   // "Class", "Struct" or "Interface"
+  bool nested;        // inside another class
+  const char* shown;  // the name shown: an interface's without its "Interface-" prefix
+  bool IsStruct() const { return strcmp(kind, "Struct") == 0; }
+  bool IsInterface() const { return strcmp(kind, "Interface") == 0; }
+  std::string Label() const { return std::string(nested ? "Nested " : "") + kind; }
+};
+
+ClassKind Classify(GlobalData* G) {
+  StripLineEnds(G->class_name);
+  ClassKind k{"Class", G->class_index >= 1, G->class_name};
+  if (strstr(G->class_name, "Interface-")) {
+    k.kind = "Interface";
+    k.shown = strchr(G->class_name, '-') + 1;
+  } else if (G->struct_flag) {
+    k.kind = "Struct";
+  }
+  return k;
+}
+
+// A class line with a template writes an interface as a class, under its stored name.
+ClassKind Templated(ClassKind k, GlobalData* G) {
+  if (k.IsInterface()) {
+    k.kind = "Class";
+    k.shown = G->class_name;
+  }
+  return k;
+}
+
+// The heading of a function in the listing form (-l): name and parameters as
+// they stand (escaped in HTML).
+void FunctionListingLine(Form form, bool inline_fn, bool templ, GlobalData* G) {
+  const char* name = G->func_name;
+  const char* params = G->func_params;
+  const char* tmpl = G->func_template;
+  switch (form) {
+    case Form::Html: {
+      fprintf(gTVKOUT,
+              inline_fn ? "  <b>Inline <font color=\"%s\">%s</font></b>"
+                        : "  <b><font color=\"%s\">%s</font></b>",
+              Attr(G->html_function_color).c_str(), HTML_esc(name).c_str());
+      fprintf(gTVKOUT, " <b><font color=\"%s\">%s</font></b>", Attr(G->html_parameter_color).c_str(),
+              HTML_esc(params).c_str());
+      if (templ) {
+        fprintf(gTVKOUT, " <b>template</b> <b><font color=\"%s\">%s</font></b>\n",
+                Attr(G->html_template_color).c_str(), HTML_esc(tmpl).c_str());
+      } else {
+        fputs("\n", gTVKOUT);
+      }
+      break;
+    }
+    case Form::Csv: {
+      const char* type = inline_fn ? "Inline Function" : "Function";
+      if (templ) {
+        fprintf(gTVKOUT, "%s,%s,%s,template %s\n", type, name, params, tmpl);
+      } else {
+        fprintf(gTVKOUT, "%s,%s,%s\n", type, name, params);
+      }
+      break;
+    }
+    default:
+      if (templ) {
+        fprintf(gTVKOUT, inline_fn ? "  inline template %s %s %s\n" : "  template %s %s %s\n", tmpl,
+                name, params);
+      } else {
+        fprintf(gTVKOUT, inline_fn ? "  Inline %s %s\n" : "  %s %s\n", name, params);
+      }
+      break;
+  }
+}
+
+// The heading of a function in the detail form: name, parameters and
+// template on lines of their own, wrapped. CSV has no such lines.
+void FunctionDetailLines(Form form, bool inline_fn, bool templ, GlobalData* G) {
+  if (form == Form::Csv) return;
+  const bool html = form == Form::Html;
+  const std::string label = inline_fn ? "Inline Function" : "Function";
+  const std::string name = Labelled(G->func_name, label, html, G);
+  const std::string params = Labelled(G->func_params, "Parameters", html, G);
+  if (html && !inline_fn) {
+    fprintf(gTVKOUT,
+            "  <b><a href=\"%s\" target=\"_blank\">Function</a></b>: <b><font color=\"%s\">%s</font></b>\n",
+            Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(),
+            Attr(G->html_function_color).c_str(), name.c_str());
+  } else {
+    NamedLine("", label, G->html_function_color, name, html);
+  }
+  NamedLine("", "Parameters", G->html_parameter_color, params, html);
+  if (templ) {
+    NamedLine("", "Template", G->html_template_color, Labelled(G->func_template, label, html, G),
+              html);
+  }
+}
+
+void WriteFunctionHeading(GlobalData* G) {
+  StripLineEnds(G->func_name);
+  if (G->comment_doc_flag) fputs("\n", gTVKOUT);
+  const bool inline_fn =
+      (G->class_flag && G->lang_cpp && !G->list_functions_flag) || G->inline_flag;
+  const bool templ = G->func_template_flag != 0;
+  const Form form = PickForm(G, "HC");
+  if (G->list_functions_flag) {
+    FunctionListingLine(form, inline_fn, templ, G);
+  } else {
+    FunctionDetailLines(form, inline_fn, templ, G);
+  }
+  if (G->comment_doc_flag) DashLine();
+  if (G->notices_flag) fputs("\n", gTVKOUT);
+}
+
+void WriteClassHeading(GlobalData* G) {
+  const Form form = PickForm(G, "HC");
+  if (G->comment_doc_flag) fputs("\n", gTVKOUT);
+  const bool templ = G->class_template_flag != 0;
+  ClassKind k = Classify(G);
+  if (templ) k = Templated(k, G);
+  const std::string label = k.Label();
+  switch (form) {
+    case Form::Csv:
+      fprintf(gTVKOUT, "%s,%s\n", label.c_str(), k.shown);
+      if (templ) fprintf(gTVKOUT, "Template,%s\n", G->class_template);
+      break;
+    case Form::Html: {
+      const std::string& color =
+          templ && k.IsStruct() ? G->html_struct_color : G->html_class_color;
+      fprintf(gTVKOUT,
+              "  <b><a href=\"%s\" target=\"_blank\">%s</a></b>: <b><font color=\"%s\">%s</font></b>\n",
+              Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(), label.c_str(),
+              Attr(color).c_str(), Labelled(k.shown, label, true, G).c_str());
+      if (templ) {
+        NamedLine("", "Template", G->html_template_color,
+                  Labelled(G->class_template, label, true, G), true, Colon::Inside);
+      }
+      break;
+    }
+    default:
+      NamedLine("", label, "", Labelled(k.shown, label, false, G), false);
+      if (templ) NamedLine("", "Template", "", Labelled(G->class_template, label, false, G), false);
+      break;
+  }
+  if (G->comment_doc_flag) DashLine();
+  if (G->notices_flag) fputs("\n", gTVKOUT);
+}
+
+// A macro line: "  Macro: %s\n", after the given lead.
+void MacroLine(const char* lead, const char* name, GlobalData* G) {
+  const bool html = HtmlForm(G);
+  NamedLine(lead, "Macro", G->html_macro_color, html ? HTML_esc(name) : std::string(name), html);
+}
+
+}  // namespace
+
+void ShowStateLine(int line, const char* state) {
+  const std::string text = StrPrintf(" %s Line: %d ", state ? state : "", line);
+  const long more = 35 - static_cast<long>(text.size() / 2);
+  std::string rule(1 + static_cast<size_t>(more > 0 ? more : 0), '-');
+  rule += text;
+  if (rule.size() < 72) rule.append(72 - rule.size(), '-');
+  fprintf(gTVKOUT, state && strstr(state, "End") ? "  %s\n" : "\n  %s\n", rule.c_str());
+}
+
+void FunctionBegin(GlobalData* G) {
+  if (G->totals_flag) return;
+  if (G->notices_flag) ShowStateLine(G->line_no, "Function Begin");
+  StripLineEnds(G->func_name);
+  const bool html = HtmlForm(G);
+  NamedLine("", "Function", G->html_function_color, Labelled(G->func_name, "Function", html, G),
+            html);
+  NamedLine("", "Parameters", G->html_parameter_color,
+            Labelled(G->func_params, "Parameters", html, G), html, Colon::Inside);
+  if (G->func_template_flag) {
+    NamedLine("", "Template", G->html_template_color,
+              Labelled(G->func_template, "Function", html, G), html, Colon::Inside);
+  }
+}
+
+void FunctionEnd(GlobalData* G) {
+  if (G->totals_flag) return;
+  StripLineEnds(G->func_name);
+  const bool html = HtmlForm(G);
+  NamedLine("\n", "Function", G->html_function_color,
+            Labelled(G->func_name, "Function", html, G), html);
+}
+
+void ClassBegin(GlobalData* G) {
+  if (G->totals_flag) return;
+  ClassKind k = Classify(G);
+  if (G->notices_flag) ShowStateLine(G->line_no, (k.Label() + " Begin").c_str());
+  const bool html = HtmlForm(G);
+  const bool templ = G->class_template_flag != 0;
+  if (templ) k = Templated(k, G);
+  const std::string label = k.Label();
+  const std::string name = Labelled(k.shown, label, html, G);
+  // In HTML an interface's name is padded to 46 characters.
+  NamedLine("", label, k.IsStruct() ? G->html_struct_color : G->html_class_color,
+            html && k.IsInterface() ? StrPrintf("%-46s", name.c_str()) : name, html);
+  if (templ) {
+    NamedLine("", "Template", G->html_template_color, Labelled(G->class_template, label, html, G),
+              html);
+  }
+}
+
+void ClassEnd(GlobalData* G) {
+  if (G->totals_flag) return;
+  const ClassKind k = Classify(G);
+  const std::string label = k.Label();
+  const bool html = HtmlForm(G);
+  NamedLine("\n", label, G->html_class_color, Labelled(k.shown, label, html, G), html);
+}
+
+void MacroBegin(const char* name, GlobalData* G) {
+  if (!name || G->totals_flag) return;
+  if (G->notices_flag) ShowStateLine(G->line_no, "Macro Begin");
+  MacroLine("", name, G);
+  if (!G->notices_flag) return;
+  fputs("\n", gTVKOUT);
+  const bool html = HtmlForm(G);
+  if (html) SectionTitleOpen(G);
+  Center("~~ Macro Quality Notices ~~");
+  if (html) fputs("</font></b>", gTVKOUT);
 }
 
 void MacroEnd(const char* name, GlobalData* G) {
-  (void)name;
-  (void)G;
+  if (G->totals_flag) return;
+  if (name) MacroLine("\n", name, G);
+  if (G->notices_flag) ShowStateLine(G->line_no, "Macro End");
 }
 
-void ShowStateLine(int line, const char* state) {
-  (void)line;
-  (void)state;
-}
-
-void FunctionBegin(GlobalData* G) { (void)G; }
-void FunctionEnd(GlobalData* G) { (void)G; }
-void ClassBegin(GlobalData* G) { (void)G; }
-void ClassEnd(GlobalData* G) { (void)G; }
-
-void MacroBegin(const char* name, GlobalData* G) {
-  (void)name;
-  (void)G;
+void EmitFunction(GlobalData* G) {
+  if (!G->function_forced_flag && !G->totals_flag) WriteFunctionHeading(G);
+  if (G->func_template_flag) {
+    G->func_template[0] = '\0';
+    G->func_template_flag = 0;
+  }
+  G->instantiate_colon_flag = 0;
+  G->inline_flag = 0;
 }
 
 void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
                   GlobalData* G) {
-  (void)loc; (void)eloc; (void)lloc; (void)comments; (void)lines; (void)G;
+  const int32_t cyclo = GetCycloComplexity(G);
+  if (G->csv_function_lines) {
+    for (char* p = G->func_params; *p; ++p) {
+      if (*p == ',') *p = ';';
+    }
+    CSV_Function_Line(gTVKOUT, G->func_name, G->func_params, 0, loc, eloc, lloc, comments,
+                      I32(G->blank_count - G->func_start_blanks), lines, 0, 1,
+                      G->func_params_count, G->func_returns, cyclo, 0, 0, G);
+    return;
+  }
+  if (G->totals_flag || G->comment_doc_flag) return;
+  ComplexDetails(cyclo, G);
+  ComplexLine(G->func_params_count, G->func_returns, cyclo, G);
+  LOCLine(loc, eloc, lloc, comments, lines, G);
+  FPLOCLine(nullptr, loc, eloc, lloc, G);
+  if (G->notices_flag) {
+    G->state_line = G->line_no;
+    ShowStateLine(G->line_no, "Function End");
+  } else {
+    fputs("\n", gTVKOUT);
+  }
 }
 
-void EmitClass(GlobalData* G) { (void)G; }
+void EmitClass(GlobalData* G) {
+  if (!G->totals_flag) WriteClassHeading(G);
+  G->class_template[0] = '\0';
+  G->class_template_flag = 0;
+}
+
+void EmitNamespace(GlobalData* G, int begin) {
+  StripLineEnds(G->namespace_name);
+  if (G->totals_flag) return;
+  if (!G->class_analysis_flag) {
+    if (!G->comment_doc_flag) return;
+    fputs("\n", gTVKOUT);
+  } else if (G->comment_doc_flag || (G->notices_flag && G->notice_total > 0)) {
+    fputs("\n", gTVKOUT);
+  }
+  std::string label = G->namespace_index >= 1 ? "Nested " : "";
+  label += G->lang_java ? "Package" : "Namespace";
+  label += begin ? " Begin" : " End";
+  const char* shown = G->namespace_name;
+  if (!G->lang_java && !isfirstchar(static_cast<unsigned char>(shown[0]))) {
+    shown = "Anonymous - File Scope";
+  }
+  switch (PickForm(G, "HC")) {
+    case Form::Html:
+      fprintf(gTVKOUT,
+              "  <b><a href=\"%s\" target=\"_blank\">%s</a></b>: <b><font color=\"%s\">%s</font></b>\n",
+              Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(), label.c_str(),
+              Attr(G->html_notice_color).c_str(), Labelled(shown, label, true, G).c_str());
+      break;
+    case Form::Csv:
+      fprintf(gTVKOUT, "%s,%s\n", label.c_str(), shown);
+      break;
+    default:
+      NamedLine("", label, "", Labelled(shown, label, false, G), false);
+      break;
+  }
+  if (!G->notices_flag && !G->csv_flag) fputs("\n", gTVKOUT);
+  if (G->comment_doc_flag) DashLine();
+}
 
 void EmitMacro(const char* name, GlobalData* G) {
-  (void)name;
-  (void)G;
+  if (!name || G->totals_flag) return;
+  MacroLine("", name, G);
+  fputs("\n", gTVKOUT);
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "core/context.h"
@@ -79,14 +81,44 @@ void CSV_File_Line(FILE* stream, const char* name, time_t date, long size, int32
 void ShowFileFunctionSummary(GlobalData* G);
 void ShowVerbose(GlobalData* G, int project);
 void ShowSortMethod(GlobalData* G);
+// Project summaries: the front ends write title, sort banner and rows, then
+// run their engine (the statistics; the function, class and interface engines
+// also hand every record to the namespace roll-up).
 void ShowProjectFunctionSummary(GlobalData* G);
 void ShowProjectClassSummary(GlobalData* G);
 void ShowProjectInterSummary(GlobalData* G);
 void ShowProjectNamespaceSummary(GlobalData* G);
+void TShowFunctionSummary(GlobalData* G);
+void TShowClassInterSummary(Llist* list, const char* type, GlobalData* G);
+void TShowNamespaceSummary(GlobalData* G);
+// Item data rows of the project summaries. In CSV the function and class
+// rows change the commas of the stored name (and of a function's parameter
+// text) for every later reader.
+void FunctionDataShow(NodeData* rec, GlobalData* G);
+void ClassDataShow(NodeData* rec, GlobalData* G);
+void InterDataShow(NodeData* rec, GlobalData* G);
+void NamespaceDataShow(NodeData* rec, GlobalData* G);
+// One file of the -Td detail list (added to the run's totals); null writes the
+// total and average blocks.
 void FileDetailShow(FileData* rec, GlobalData* G);
 void ShowQualityProfile(GlobalData* G);
 void ShowEstimation(GlobalData* G);
 void ReportInheritanceTree(GlobalData* G);
+
+// ---- Inheritance tree report ----
+struct TreeData;
+using UniqueNames = std::unordered_set<std::string_view>;
+// One node's line and, below it, its subtree; gathers the tree figures and
+// raises notices 40 and 41.
+void TreeNodeShow(const TreeData* node, GlobalData* G);
+// One class whose base was not found.
+void LostChildNodeShow(const TreeData* node, GlobalData* G);
+// Distinct class names of the forest: those below a root are derived
+// classes, the rest base classes.
+void UniqueClassesInTree(const Llist* tree, int64_t* base_classes, int64_t* derived_classes,
+                         int64_t* classes);
+void AddSubTreesUnique(const Llist* children, UniqueNames& names);
+int LlistAddUnique(UniqueNames& names, const TreeData* node);  // 1 when the name was new
 
 // ---- Directory summary ----
 int AddDirMetricsNode(const char* path, GlobalData* G);

@@ -21,6 +21,11 @@ TVK=$(readlink -f "$1")
 CASE_DIR=$(readlink -f "$2")
 NAME=$(basename "$CASE_DIR")
 ROOT=/tmp/tvk-e2e/$NAME
+# Several builds may run the same case at once: the folder is the case's own,
+# so runs of one case take turns.
+mkdir -p /tmp/tvk-e2e
+exec 9>"/tmp/tvk-e2e/$NAME.lock"
+flock 9
 rm -rf "$ROOT"
 mkdir -p "$ROOT/work" "$ROOT/home"
 if [ -d "$CASE_DIR/fixtures" ]; then

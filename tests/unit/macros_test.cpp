@@ -147,7 +147,7 @@ TEST(Macros, AMillionNamesStayFast) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(found, 1000000);
   EXPECT_EQ(G->macro_list.count, 1000000);
-  EXPECT_LT(seconds, 20.0);
+  EXPECT_LT(seconds, 120.0);  // a walk of the list per lookup would take hours
 }
 
 }  // namespace

@@ -1,0 +1,413 @@
+// The tab and line-end conversion of source files in place, and the
+// whole-file copy.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "core/core.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::CaptureReport;
+using testfiles::GPtr;
+using testfiles::ReadFile;
+using testfiles::TempDir;
+using testfiles::WriteFile;
+
+enum Mode { kTabs = 1, kUnix = 2, kDos = 4 };
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+struct Converted {
+  int rc = -1;
+  std::string messages;  // the report after the file heading
+  std::string file;      // the source afterwards
+  bool tmp_kept = false;
+};
+
+GPtr ConvertG(int modes, int tab_width) {
+  GPtr G = testfiles::NewDefaultG();
+  G->decharacter_flag = G->report_flag = 1;
+  G->detab_flag = (modes & kTabs) != 0;
+  G->unix_lines_flag = (modes & kUnix) != 0;
+  G->dos_lines_flag = (modes & kDos) != 0;
+  G->tab_width = tab_width;
+  return G;
+}
+
+// Converts path as the driver does (opened for reading and writing).
+Converted ConvertPath(const std::string& path, int modes, int tab_width = 2) {
+  GPtr G = ConvertG(modes, tab_width);
+  Converted r;
+  FILE* f = fopen(path.c_str(), "r+b");
+  if (!f) f = fopen(path.c_str(), "rb");
+  EXPECT_NE(f, nullptr) << path;
+  if (!f) return r;
+  std::string out = CaptureReport([&] { r.rc = DeFile(f, path.c_str(), G.get()); });
+  // The file heading ends with a rule and an empty line.
+  size_t heading = out.find("__\n\n");
+  r.messages = heading == std::string::npos ? out : out.substr(heading + 4);
+  r.file = ReadFile(path);
+  r.tmp_kept = Exists(path + ".tmp");
+  return r;
+}
+
+Converted Convert(const std::string& text, int modes, int tab_width = 2) {
+  TempDir dir;
+  const std::string path = dir.File("src.c");
+  WriteFile(path, text);
+  return ConvertPath(path, modes, tab_width);
+}
+
+const std::string kTabsLine = "  Removing Tabs '\\t' from file\n";
+const std::string kUnixLine = "  Removing Carriage Returns '\\r' from file\n";
+const std::string kDosLine = "  Adding Carriage Returns '\\r' to file\n";
+
+std::string Detab(const std::string& text, int width, int64_t* tabs = nullptr) {
+  DetabState state;
+  std::string out;
+  int64_t n = 0;
+  Detab_line(text, out, width, state, n);
+  if (tabs) *tabs = n;
+  return out;
+}
+
+TEST(Detab, TabsOutsideStringLiteralsBecomeBlanks) {
+  struct Case {
+    std::string in;
+    int width;
+    std::string out;
+    int64_t tabs;
+  } cases[] = {
+      {"\tint a;\n", 4, "    int a;\n", 1},
+      {"a\t\"x\ty\"\tb\n", 4, "a    \"x\ty\"    b\n", 2},
+      {"s = \"q\\\"\tstill in\";\tx\n", 1, "s = \"q\\\"\tstill in\"; x\n", 1},  // escaped quote
+      {"s = \"q\\\\\"\tx\n", 2, "s = \"q\\\\\"  x\n", 1},  // a quote after a double backslash closes
+      {"\"\\\"\t\n", 2, "\"\\\"\t\n", 0},                   // an escaped quote right after the opening one
+      {"a\t\tb\n", 0, "ab\n", 2},                             // width below 1: tabs are dropped
+      {"a\tb\n", -3, "ab\n", 1},
+      {std::string("\t\0\t", 3), 1, std::string(" \0 ", 3), 2},
+  };
+  for (const Case& c : cases) {
+    int64_t tabs = 0;
+    EXPECT_EQ(Detab(c.in, c.width, &tabs), c.out) << c.in;
+    EXPECT_EQ(tabs, c.tabs) << c.in;
+  }
+}
+
+TEST(Detab, TheStringStateAndTheEscapeLookBackCarryAcrossPieces) {
+  DetabState state;
+  std::string out;
+  int64_t tabs = 0;
+  Detab_line("x = \"open\n", out, 2, state, tabs);
+  Detab_line("\tstill inside\\", out, 2, state, tabs);  // a piece ending in a backslash
+  Detab_line("\"\tinside\"\tout\n", out, 2, state, tabs);
+  EXPECT_EQ(out, "x = \"open\n\tstill inside\\\"\tinside\"  out\n");
+  EXPECT_EQ(tabs, 1);
+  EXPECT_EQ(state.in_string, 0);
+}
+
+TEST(DeFile, TabsInAndOutOfStrings) {
+  Converted r = Convert("\tif (a)\t{ s = \"a\tb\"; }\n", kTabs, 4);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.file, "    if (a)    { s = \"a\tb\"; }\n");
+  EXPECT_EQ(r.messages, kTabsLine + "  Complete - Lines = 1, Tabs Replaced = 2\n");
+  EXPECT_FALSE(r.tmp_kept);
+
+  r = Convert("s = \"\t\";\tx;\n", kTabs, 4);
+  EXPECT_EQ(r.file, "s = \"\t\";    x;\n");
+  EXPECT_EQ(r.messages, kTabsLine + "  Complete - Lines = 1, Tabs Replaced = 1\n");
+}
+
+TEST(DeFile, TheStringStateStartsAfreshForEveryFile) {
+  Converted first = Convert("s = \"open\n", kTabs, 1);
+  Converted second = Convert("\tx\n", kTabs, 1);
+  EXPECT_EQ(second.file, " x\n");
+}
+
+TEST(DeFile, LineEndConversions) {
+  struct Case {
+    std::string in;
+    int modes;
+    std::string out;
+    std::string messages;
+  } cases[] = {
+      {"a\r\nb\r\nlast", kUnix, "a\nb\nlast", kUnixLine + "  Complete - Lines = 3\n"},
+      {"a\rb\r\n", kUnix, "a\rb\n", kUnixLine + "  Complete - Lines = 1\n"},  // only the ending return
+      {"a\r\n\r\rx\r", kUnix, "a\n\r\rx\r", kUnixLine + "  Complete - Lines = 2\n"},
+      {"a\nb\nc", kDos, "a\r\nb\r\nc", kDosLine + "  Complete - Lines = 3\n"},
+      {"a\r\nb\r\n", kDos, "a\r\nb\r\n", kDosLine + "  Complete - Lines = 2\n"},  // already DOS
+      {"a\r\nb\n", kDos, "a\r\nb\r\n", kDosLine + "  Complete - Lines = 2\n"},
+      {"\ta\r\n", kTabs | kUnix, "  a\n",
+       kTabsLine + kUnixLine + "  Complete - Lines = 1, Tabs Replaced = 1\n"},
+      {"\ta\n\"\t\"\n", kTabs | kDos, "  a\r\n\"\t\"\r\n",
+       kTabsLine + kDosLine + "  Complete - Lines = 2, Tabs Replaced = 1\n"},
+      {"\tlast", kTabs, "  last", kTabsLine + "  Complete - Lines = 1, Tabs Replaced = 1\n"},
+  };
+  for (const Case& c : cases) {
+    Converted r = Convert(c.in, c.modes);
+    EXPECT_EQ(r.rc, 1) << c.in;
+    EXPECT_EQ(r.file, c.out) << c.in;
+    EXPECT_EQ(r.messages, c.messages) << c.in;
+    EXPECT_FALSE(r.tmp_kept);
+  }
+}
+
+TEST(DeFile, UnixAndDosTogetherConvertNothing) {
+  Converted r = Convert("a\r\nb\n", kUnix | kDos | kTabs);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.file, "a\r\nb\n");
+  EXPECT_EQ(r.messages, "  Error: Cannot De-Dos and Make Dos at the same time\n");
+  EXPECT_FALSE(r.tmp_kept);
+}
+
+TEST(DeFile, ACarriageReturnAndLineFeedSplitAcrossPiecesIsOneLineEnd) {
+  // 4,094 characters and the return fill one 4,096-byte piece; the line feed
+  // comes in the next.
+  const std::string line = std::string(4094, 'x') + "\r\n";
+  Converted r = Convert(line + line, kUnix);
+  EXPECT_EQ(r.file, std::string(4094, 'x') + "\n" + std::string(4094, 'x') + "\n");
+  EXPECT_EQ(r.messages, kUnixLine + "  Complete - Lines = 4\n");
+  r = Convert(line, kDos);
+  EXPECT_EQ(r.file, line);
+  // A return that ends a piece but no line is kept.
+  const std::string mid = std::string(4094, 'y') + "\rz\r\n";
+  r = Convert(mid, kUnix);
+  EXPECT_EQ(r.file, std::string(4094, 'y') + "\rz\n");
+}
+
+TEST(DeFile, NulBytesAndVeryLongLinesPassUnchanged) {
+  const std::string nul("a\0b\r\n\0\0\r\n\t\0\n", 12);
+  Converted r = Convert(nul, kUnix);
+  EXPECT_EQ(r.file, std::string("a\0b\n\0\0\n\t\0\n", 10));
+  r = Convert(nul, kTabs);
+  EXPECT_EQ(r.file, std::string("a\0b\r\n\0\0\r\n  \0\n", 13));
+
+  std::string big(100000, 'v');
+  for (size_t i = 0; i < big.size(); i += 1000) big[i] = '\t';
+  r = Convert(big + "\r\n", kTabs | kUnix, 3);
+  std::string want;
+  for (char c : big) want += c == '\t' ? std::string("   ") : std::string(1, c);
+  EXPECT_EQ(r.file, want + "\n");
+  // 100,002 bytes in pieces of at most 4,095.
+  EXPECT_EQ(r.messages, kTabsLine + kUnixLine + "  Complete - Lines = 25, Tabs Replaced = 100\n");
+}
+
+TEST(DeFile, AnExistingTemporaryFileIsNeverReplaced) {
+  TempDir dir;
+  const std::string path = dir.File("s.c");
+  WriteFile(path, "\tx\n");
+  WriteFile(path + ".tmp", "kept from an earlier run\n");
+  Converted r = ConvertPath(path, kTabs);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.file, "\tx\n");
+  EXPECT_EQ(ReadFile(path + ".tmp"), "kept from an earlier run\n");
+  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + path +
+                            ".tmp\n  File exists\n\n");
+}
+
+TEST(DeFile, ALinkPlantedUnderTheTemporaryNameIsNotFollowed) {
+  TempDir dir;
+  const std::string path = dir.File("s.c");
+  const std::string victim = dir.File("victim");
+  WriteFile(path, "\tx\n");
+  WriteFile(victim, "precious\n");
+  ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+  Converted r = ConvertPath(path, kTabs);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(ReadFile(victim), "precious\n");
+  EXPECT_EQ(r.file, "\tx\n");
+  // A dangling link is refused the same way.
+  ASSERT_EQ(unlink(victim.c_str()), 0);
+  r = ConvertPath(path, kTabs);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_FALSE(Exists(victim));
+  EXPECT_NE(r.messages.find("Cannot open the specified file"), std::string::npos);
+}
+
+// Converts path, whose temporary file cannot be created, and checks that the
+// source stays as it was.
+void ExpectCreateRefused(const std::string& path, const std::string& reason) {
+  Converted r = ConvertPath(path, kTabs);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.file, "\tx\n");
+  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + path + ".tmp\n  " +
+                            reason + "\n\n");
+}
+
+TEST(DeFile, ATemporaryFileThatCannotBeCreatedLeavesTheSourceAlone) {
+  TempDir dir;
+  // The source name fits the file-name limit, its temporary name does not.
+  const std::string path = dir.File(std::string(252, 'n'));
+  WriteFile(path, "\tx\n");
+  ExpectCreateRefused(path, "File name too long");
+}
+
+TEST(DeFile, AReadOnlyDirectory) {
+  TempDir dir;
+  const std::string sub = dir.File("ro");
+  ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+  const std::string path = sub + "/s.c";
+  WriteFile(path, "\tx\n");
+  chmod(sub.c_str(), 0555);
+  FILE* probe = fopen((sub + "/probe").c_str(), "wb");
+  if (probe) {
+    fclose(probe);
+    unlink((sub + "/probe").c_str());
+    chmod(sub.c_str(), 0755);
+    GTEST_SKIP() << "this user can write into a read-only directory (the e2e case runs it unprivileged)";
+  }
+  ExpectCreateRefused(path, "Permission denied");
+  chmod(sub.c_str(), 0755);
+}
+
+TEST(DeFile, AFailedWriteKeepsTheSourceAndThePartialResult) {
+  TempDir dir;
+  const std::string path = dir.File("s.c");
+  const std::string text(20000, 'w');
+  WriteFile(path, "\t" + text + "\n");
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 5000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Converted r = ConvertPath(path, kTabs);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.file, "\t" + text + "\n");
+  EXPECT_TRUE(r.tmp_kept);
+  EXPECT_EQ(r.messages, kTabsLine +
+                            "\n  Error: Failure to write the converted file.\n"
+                            "         Source file unchanged, partial result in file: " +
+                            path + ".tmp\n         File too large\n\n");
+}
+
+TEST(DeFile, AFailedReadKeepsTheTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir.File("d.c");
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  Converted r = ConvertPath(path, kUnix);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_TRUE(r.tmp_kept);
+  EXPECT_EQ(r.messages, kUnixLine +
+                            "\n  Error: Failure to read source file.\n"
+                            "         Source file unchanged, partial result in file: " +
+                            path + ".tmp\n         Is a directory\n\n");
+}
+
+TEST(DeFile, AnEmptySourceReportsThatNothingWasCopiedAndKeepsTheTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir.File("empty.c");
+  WriteFile(path, "");
+  Converted r = ConvertPath(path, kTabs);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_TRUE(r.tmp_kept);
+  EXPECT_EQ(r.file, "");
+  EXPECT_EQ(r.messages, kTabsLine +
+                            "\n  Error: Failure to update source file.\n"
+                            "         Modified source in file: " +
+                            path + ".tmp\n         No data copied\n\n");
+}
+
+TEST(DeFile, TheSourceKeepsItsIdentityAndPermissions) {
+  TempDir dir;
+  const std::string path = dir.File("s.c");
+  WriteFile(path, "\tx\n");
+  chmod(path.c_str(), 0604);
+  struct stat before, after;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  Converted r = ConvertPath(path, kTabs);
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0604u);
+}
+
+TEST(DeFile, TheFileFiguresAreTakenForTheHeading) {
+  TempDir dir;
+  const std::string path = dir.File("s.c");
+  WriteFile(path, "12345\n");
+  GPtr G = ConvertG(kUnix, 2);
+  G->total_bytes = 10;
+  FILE* f = fopen(path.c_str(), "r+b");
+  std::string out = CaptureReport([&] { DeFile(f, path.c_str(), G.get()); });
+  EXPECT_EQ(G->total_bytes, 16);
+  EXPECT_EQ(G->file_size, 6u);
+  EXPECT_NE(out.find("File: " + path), std::string::npos);
+}
+
+TEST(FileCopy, CopiesEveryByteAndCreatesWithMode0660) {
+  TempDir dir;
+  std::string data;
+  for (int i = 0; i < 10000; i++) data += static_cast<char>(i * 7);
+  WriteFile(dir.File("src"), data);
+  const mode_t old_mask = umask(0);
+  int64_t n = -2;
+  std::string out = CaptureReport([&] { n = FileCopy(dir.File("dst").c_str(), dir.File("src").c_str()); });
+  umask(old_mask);
+  EXPECT_EQ(n, 10000);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(ReadFile(dir.File("dst")), data);
+  struct stat st;
+  ASSERT_EQ(stat(dir.File("dst").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+  // An existing destination is truncated first.
+  WriteFile(dir.File("big"), std::string(20000, 'b'));
+  EXPECT_EQ(FileCopy(dir.File("big").c_str(), dir.File("src").c_str()), 10000);
+  EXPECT_EQ(ReadFile(dir.File("big")), data);
+  WriteFile(dir.File("empty"), "");
+  EXPECT_EQ(FileCopy(dir.File("big").c_str(), dir.File("empty").c_str()), 0);
+}
+
+TEST(FileCopy, Failures) {
+  TempDir dir;
+  WriteFile(dir.File("src"), "data\n");
+  const std::string missing = dir.File("missing");
+  const std::string nodir = dir.File("no/dst");
+  struct Case {
+    const char* dest;
+    const char* src;
+    std::string message;
+  } cases[] = {
+      {nullptr, "x", "\n  Error: Invalid file pointer\n"},
+      {"x", nullptr, "\n  Error: Invalid file pointer\n"},
+      {"dst", missing.c_str(), "\n  Error: Failed to open the file " + missing + "\n  No such file or directory"},
+      {nodir.c_str(), "src", "\n  Error: Failed to create/open the file " + nodir +
+                                 "\n         No such file or directory\n"},
+      {"/dev/full", "src", "\n  Error: Failed to write the file /dev/full\n         No space left on device\n"},
+  };
+  const std::string cwd = std::filesystem::current_path().string();
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  for (const Case& c : cases) {
+    int64_t n = 0;
+    std::string out = CaptureReport([&] { n = FileCopy(c.dest, c.src); });
+    EXPECT_EQ(n, -1) << c.message;
+    EXPECT_EQ(out, c.message);
+  }
+  // A file is never copied onto itself (it would be emptied).
+  int64_t n = 0;
+  std::string out = CaptureReport([&] { n = FileCopy("./src", dir.File("src").c_str()); });
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(ReadFile(dir.File("src")), "data\n");
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+}
+
+TEST(FileCopy, PathsAreEscapedInAnHtmlReport) {
+  GPtr G = testfiles::NewDefaultG();
+  G->html_flag = 1;
+  std::string out = CaptureReport([&] { FileCopy("d", "/nonexistent/<a&b>", G.get()); });
+  EXPECT_EQ(out, "\n  Error: Failed to open the file /nonexistent/&lt;a&amp;b&gt;\n  No such file or directory");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// CSV detail rows: function and file rows with their summary rows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "report/report.h"
+#include "report_capture.h"
+
+namespace {
+
+using namespace report_test;
+
+const time_t kDate = 981173106;  // Sat Feb  3 04:05:06 2001 UTC
+const std::string kFunctionHeader =
+    "Type, Name, Parameters, , , LOC, eLOC, lLOC, Comments, Blanks, Lines, Comment/eLOC, "
+    "Classes, Functions, Parameters, Returns, InterComp, CycloComp, Total Complexity, Notices\n";
+const std::string kFunctionHeaderFP =
+    "Type, Name, Parameters, , , LOC/FP, eLOC/FP, lLOC/FP, Comments, Blanks, Lines, "
+    "Comment/eLOC, Classes, Functions, Parameters, Returns, InterComp, CycloComp, Total "
+    "Complexity, Notices\n";
+const std::string kFileHeader =
+    "Type, Name, , Date, Size, LOC, eLOC, lLOC, Comments, Blanks, Lines, Comment/eLOC, Classes, "
+    "Functions, Parameters, Returns, InterComp, CycloComp, Total Complexity, Notices\n";
+
+struct Fn {
+  const char* name;
+  const char* params;
+  int32_t loc, eloc, lloc, comments, blanks, lines, params_n, returns, cyclo;
+};
+
+void AddFunction(const Fn& f, GlobalData* G) {
+  CSV_Function_Line(gTVKOUT, f.name, f.params, 0, f.loc, f.eloc, f.lloc, f.comments, f.blanks,
+                    f.lines, 0, 1, f.params_n, f.returns, f.cyclo, 0, 0, G);
+}
+
+void FunctionSummary(GlobalData* G) {
+  CSV_Function_Line(gTVKOUT, "function total", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                    G);
+}
+
+void FileSummary(GlobalData* G) {
+  CSV_File_Line(gTVKOUT, "total", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, G);
+}
+
+// The function-row header is written once per run: the first row of a test
+// may carry it when no earlier test wrote a row.
+std::string WithoutFunctionHeader(std::string out) {
+  for (const std::string& h : {kFunctionHeader, kFunctionHeaderFP}) {
+    if (out.compare(0, h.size(), h) == 0) return out.substr(h.size());
+  }
+  return out;
+}
+
+class CsvRows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    G = NewContext();
+    G->csv_flag = G->csv_mode = 1;
+    G->csv_file_lines = G->csv_function_lines = 1;
+    DefaultDivisors(G.get());
+    G->lang_cpp = 1;
+    // Start from cleared running figures whatever ran before.
+    Capture([&] {
+      FunctionSummary(G.get());
+      FileSummary(G.get());
+    });
+  }
+  std::unique_ptr<GlobalData> G;
+};
+
+const Fn kThree[] = {
+    {"f1", "(a; b)", 10, 8, 6, 2, 1, 12, 2, 1, 3},
+    {"f2", "()", 20, 0, 4, 5, 0, 22, 0, 1, 1},
+    {"op,er", "(x)", 31, 30, 25, 3, 4, 40, 5, 2, 7},
+};
+
+TEST_F(CsvRows, FunctionRowsAndTheirSummary) {
+  const std::string rows = WithoutFunctionHeader(Capture([&] {
+    for (const Fn& f : kThree) AddFunction(f, G.get());
+  }));
+  EXPECT_EQ(rows,
+            "Function, f1, (a; b), ,, 10, 8, 6, 2, 1, 12, 0.25, , 1, 2, 1, 3, 3, 6, \n"
+            "Function, f2, (), ,, 20, 0, 4, 5, 0, 22, 0.00, , 1, 0, 1, 1, 1, 2, \n"
+            "Function, op er, (x), ,, 31, 30, 25, 3, 4, 40, 0.10, , 1, 5, 2, 7, 7, 14, \n");
+  const std::string summary = Capture([&] { FunctionSummary(G.get()); });
+  EXPECT_EQ(summary,
+            "\nFunction, Total,, , , 61, 38, 35, 10, 5, 74, 0.35, , 3, 7, 4, 11, 11, 22, \n"
+            ", Average,, , , 20.33, 12.67, 11.67, 3.33, 1.67, 24.67, 0.12, , 1.00, 2.33, 1.33, "
+            "3.67, 3.67, 7.33, \n"
+            ", Maximum,, , , 31, 30, 25, 5, 4, 40, 0.25, , 1, 5, 2, 7, 7, 14, \n"
+            ", Minimum,, , , 10, 0, 4, 2, 0, 12, 0.00, , 1, 0, 1, 1, 1, 2, \n");
+  // Every row stands under the 20 columns of the header.
+  for (size_t n : CsvRowFields(rows + summary.substr(1))) EXPECT_EQ(n, 20u);
+  EXPECT_EQ(CsvFields(kFunctionHeader.substr(0, kFunctionHeader.size() - 1)), 20u);
+  // The summary cleared the figures: a second one writes nothing.
+  EXPECT_EQ(Capture([&] { FunctionSummary(G.get()); }), "");
+}
+
+TEST_F(CsvRows, FunctionRowsWithFunctionPoints) {
+  G->function_points_flag = 1;
+  const Fn two[] = {{"g", "()", 12, 10, 8, 1, 0, 14, 0, 1, 1},
+                    {"h", "(int)", 13, 11, 9, 0, 2, 15, 1, 2, 2}};
+  const std::string rows = WithoutFunctionHeader(Capture([&] {
+    for (const Fn& f : two) AddFunction(f, G.get());
+  }));
+  EXPECT_EQ(rows,
+            "Function, g, (), ,, 12/0.2       , 10/0.2       , 8/0.2       , 1, 0, 14, 0.10, , 1, "
+            "0, 1, 1, 1, 2, \n"
+            "Function, h, (int), ,, 13/0.2       , 11/0.2       , 9/0.2       , 0, 2, 15, 0.00, "
+            ", 1, 1, 2, 3, 2, 5, \n");
+  // The Average row: 12.50 lines show the points of 13 lines.
+  EXPECT_EQ(Capture([&] { FunctionSummary(G.get()); }),
+            "Function, Total, , ,, 25/0.5       , 21/0.4       , 17/0.3       , 1, 2, 29, 0.10, , "
+            "2, 1, 3, 4, 3, 7, \n"
+            ", Average, , ,, 12.50/0.2       , 10.50/0.2       , 8.50/0.2       , 0.50, 1.00, "
+            "14.50, 0.05, , 1.00, 0.50, 1.50, 2.00, 1.50, 3.50, \n"
+            ", Maximum, , ,, 13/0.2       , 11/0.2       , 9/0.2       , 1, 2, 15, 0.10, , 1, 1, "
+            "2, 3, 2, 5, \n"
+            ", Minimum, , ,, 12/0.2       , 10/0.2       , 8/0.2       , 0, 0, 14, 0.00, , 1, 0, "
+            "1, 1, 1, 2, \n");
+  for (size_t n : CsvRowFields(rows)) EXPECT_EQ(n, 20u);
+}
+
+TEST_F(CsvRows, FunctionRowsOnlyWithTheirSwitch) {
+  G->csv_function_lines = 0;  // -C -s: file rows only
+  EXPECT_EQ(Capture([&] {
+              AddFunction(kThree[0], G.get());
+              FunctionSummary(G.get());
+            }),
+            "");
+}
+
+TEST_F(CsvRows, FileRowsAndTheirSummary) {
+  G->csv_function_lines = 0;
+  const std::string rows = Capture([&] {
+    CSV_File_Line(gTVKOUT, "a.c", kDate, 500, 100, 90, 80, 20, 10, 130, 1, 4, 6, 3, 9, 2, 0,
+                  G.get());
+    CSV_File_Line(gTVKOUT, "b.c", kDate, 700, 300, 250, 200, 50, -1, 400, 0, 2, 1, 2, 4, 0, 0,
+                  G.get());
+  });
+  EXPECT_EQ(rows, kFileHeader +
+                      "File, a.c,, Sat Feb  3 04:05:06 2001, 500, 100, 90, 80, 20, 10, 130, 0.22, "
+                      "1, 4, 6, 3, 9, 9, 18, 2\n" +
+                      kFileHeader +
+                      "File, b.c,, Sat Feb  3 04:05:06 2001, 700, 300, 250, 200, 50, -1, 400, "
+                      "0.20, 0, 2, 1, 2, 3, 4, 7, 0\n");
+  const std::string summary = Capture([&] { FileSummary(G.get()); });
+  EXPECT_EQ(summary,
+            kFileHeader +
+                "Files, 2\n"
+                "File, Total,, , 1200, 400, 340, 280, 70, 9, 530, 0.42, 1, 6, 7, 5, 12, 13, 25, 2\n"
+                "File, Average,, , 600.00, 200.00, 170.00, 140.00, 35.00, 4.50, 265.00, 0.21, "
+                "0.50, 3.00, 3.50, 2.50, 6.00, 6.50, 12.50, 1.00\n"
+                "File, Maximum,, , 700, 300, 250, 200, 50, 10, 400, 0.22, 1, 4, 6, 3, 9, 9, 18, 2\n"
+                "File, Minimum,, , 500, 100, 90, 80, 20, 0, 130, 0.20, 0, 2, 1, 2, 3, 4, 7, 0\n");
+  for (size_t n : CsvRowFields(rows)) EXPECT_EQ(n, 20u);
+  const std::string rest = summary.substr(summary.find("File, Total"));
+  for (size_t n : CsvRowFields(rest)) EXPECT_EQ(n, 20u);
+  // Cleared: the next summary is the header alone.
+  EXPECT_EQ(Capture([&] { FileSummary(G.get()); }), kFileHeader);
+}
+
+TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
+  G->function_points_flag = 1;
+  G->lang_cpp = 0;
+  G->lang_c = 1;
+  const std::string fp_header =
+      "Type, Name, , Date, Size, LOC/FP, eLOC/FP, lLOC/FP, Comments, Blanks, Lines, "
+      "Comment/eLOC, Classes, Functions, Parameters, Returns, InterComp, CycloComp, Total "
+      "Complexity, Notices\n";
+  EXPECT_EQ(Capture([&] {
+              CSV_File_Line(gTVKOUT, "a.c", kDate, 5, 256, 128, 64, 0, 1, 300, 0, 0, 0, 0, 0, 0,
+                            0, G.get());
+            }),
+            fp_header +
+                "File, a.c,, Sat Feb  3 04:05:06 2001, 5, 256/2.0       , 128/1.0       , "
+                "64/0.5       , 0, 1, 300, 0.00, 0, 0, 0, 0, 0, 0, 0, 0\n\n");
+  // The summary takes the project's function points.
+  G->fp_loc = 4.0;
+  G->fp_eloc = 3.0;
+  G->fp_lloc = 1.0;
+  EXPECT_EQ(Capture([&] { FileSummary(G.get()); }),
+            fp_header +
+                "Files, 1\n"
+                "File, Total,, , 5, 256/4.0       , 128/3.0       , 64/1.0       , 0, 1, 300, "
+                "0.00, 0, 0, 0, 0, 0, 0, 0, 0\n"
+                "File, Average,, , 5.00, 256.00/4.0       , 128.00/3.0       , 64.00/1.0       , "
+                "0.00, 1.00, 300.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00\n"
+                "File, Maximum,, , 5, 256, 128, 64, 0, 1, 300, 0.00, 0, 0, 0, 0, 0, 0, 0, 0\n"
+                "File, Minimum,, , 5, 256, 128, 64, 0, 1, 300, 0.00, 0, 0, 0, 0, 0, 0, 0, 0\n");
+}
+
+TEST_F(CsvRows, HeadersNeedFileRows) {
+  EXPECT_EQ(Capture([&] { CSV_LineHeader("File", G.get()); }), kFileHeader);
+  EXPECT_EQ(Capture([&] { CSV_LineHeader("Function", G.get()); }), kFunctionHeader);
+  G->csv_file_lines = 0;
+  EXPECT_EQ(Capture([&] { CSV_LineHeader("File", G.get()); }), "");
+  EXPECT_EQ(Capture([&] { FileSummary(G.get()); }), "");
+}
+
+// The function-row header comes before the first function row of the run and
+// never again: checked in a process of its own, where no row was written yet.
+TEST(CsvRowsRun, FunctionHeaderOnceInARun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto G = NewContext();
+        G->csv_flag = G->csv_file_lines = G->csv_function_lines = 1;
+        const std::string first = Capture([&] {
+          AddFunction(kThree[0], G.get());
+          AddFunction(kThree[1], G.get());
+        });
+        const std::string later = Capture([&] {
+          FunctionSummary(G.get());
+          AddFunction(kThree[2], G.get());
+        });
+        const bool ok = first.rfind(kFunctionHeader + "Function, f1,", 0) == 0 &&
+                        first.find("Type,", 1) == std::string::npos &&
+                        later.find("Type,") == std::string::npos;
+        if (!ok) fprintf(stderr, "first:\n%s\nlater:\n%s\n", first.c_str(), later.c_str());
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
