@@ -34,17 +34,7 @@ std::string Lower(const char* s) {
 WorkFigures FiguresOf(const NodeData* r) {
   WorkFigures f{};
   f.files = 1;
-  f.loc = r->loc;
-  f.eloc = r->eloc;
-  f.lloc = r->lloc;
-  f.cyclo = r->cyclo;
-  f.comments = r->comments;
-  f.blanks = r->blanks;
-  f.lines = r->lines;
-  f.inter = r->protected_methods;
-  f.functions = r->public_attributes;
-  f.total = r->private_methods;
-  f.notices = r->public_methods;
+  for (int k = 0; k < kDfElocPct; k++) f.*kDiffFields[k].figure = r->*kDiffFields[k].row;
   f.size = r->params;
   return f;
 }
