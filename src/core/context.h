@@ -403,6 +403,26 @@ struct GlobalData : DisplayBlock {
   std::vector<std::pair<uint64_t, uint64_t>> udqn_open_files;  // device, inode of the files being read
   // Work files, fingerprints and baseline differentials:
   // (diff)
+  // Figures of a set of work-file rows: the older, newer and differential
+  // totals and the sums of the differential profile.
+  struct WorkFigures {
+    int64_t files, loc, eloc, lloc, cyclo, comments, blanks, lines;
+    int64_t inter, functions, total, notices, size;
+  };
+  WorkFigures diff_totals, old_totals, new_totals;
+  struct DiffProfileRow {
+    WorkFigures sums;  // `files` counts the rows
+    float eloc_pct;    // sum of the rows' eLOC change percentages
+  };
+  DiffProfileRow diff_profile[4];  // New, Rem, Mod, Equ
+  int64_t lcs_counts[15];          // line outcomes of the last comparison
+  // Bytes one line-comparison table may take; a larger table is refused.
+  int64_t lcs_memory_cap = int64_t{1} << 30;
+  std::string diff_underline;
+  int diff_progress_counter, diff_progress_processed;
+  int dif_dir_made;   // the fingerprint directory of this run exists
+  int dif_name_max;   // longest file name in that directory (0: not known)
+  std::unordered_set<std::string, NameHash, std::equal_to<>> dif_flat_names;  // used this run
   // Code listing, conversion and extraction:
   // (utils)
   // Detail lines, CSV rows, per-file function summary and verbose report:
