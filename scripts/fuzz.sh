@@ -7,7 +7,7 @@
 # (or timeout-*, leak-*) and replayed with: build/fuzz/<target>_fuzz FILE
 #
 #   fuzz.sh [--time SECONDS] [--build-only] [TARGET...]
-#       TARGET: parser, config, listfile (default: all); SECONDS default 30
+#       TARGET: parser, config, listfile, udqn, workfile (default: all); SECONDS default 30
 #
 # The corpus each target grows is kept in build/fuzz/corpus/<target> and used
 # again by the next run; fuzz/corpus/<target> holds the seeds.
