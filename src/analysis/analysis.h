@@ -88,6 +88,23 @@ void KeywordCloseBrace(LineCursor& L, GlobalData* G);
 void KeywordCloseParen(LineCursor& L, GlobalData* G);
 void KeywordSemicolon(LineCursor& L, GlobalData* G);
 
+// Declaration keywords. The keyword table (keywords.cpp) recognises them
+// (preceding character, spelling, terminator, language gate, notice 24 in C
+// files) and hands them to the declaration recognisers; `col` is the column of
+// the keyword's first letter. The recogniser may consume characters (L.next).
+void ClassKeyword(LineCursor& L, int col, GlobalData* G);      // class (not C)
+void StructKeyword(LineCursor& L, int col, GlobalData* G);     // struct
+void InterfaceKeyword(LineCursor& L, int col, GlobalData* G);  // interface (Java, C#)
+// public 1, protected 2, private 3 (not C).
+void AccessKeyword(LineCursor& L, int col, int access, GlobalData* G);
+void ExtendsKeyword(LineCursor& L, int col, GlobalData* G);    // extends (Java)
+// namespace (C++, C#; not after `using`: notice 32 is the keyword table's).
+void NamespaceKeyword(LineCursor& L, int col, GlobalData* G);
+void PackageKeyword(LineCursor& L, int col, GlobalData* G);    // package (Java)
+// template, once the keyword table has counted it (template_count) as a
+// template header: the header's collection, or the count taken back.
+void TemplateKeyword(LineCursor& L, int col, GlobalData* G);
+
 // Line-level quality notices.
 void EmitLineLengthNotice(int length, GlobalData* G);  // notice 1
 void EmitTabNotice(GlobalData* G);                     // notice 30, at every tab outside strings

@@ -57,3 +57,34 @@ void ClassAttribute(int line, GlobalData* G) {
 }
 
 void SetInterface(char* name) { (void)name; }
+
+void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
+  (void)L;
+  (void)col;
+  (void)G;
+}
+
+void StructKeyword(LineCursor& L, int col, GlobalData* G) {
+  (void)L;
+  (void)col;
+  (void)G;
+}
+
+void InterfaceKeyword(LineCursor& L, int col, GlobalData* G) {
+  (void)L;
+  (void)col;
+  (void)G;
+}
+
+void AccessKeyword(LineCursor& L, int col, int access, GlobalData* G) {
+  (void)L;
+  (void)col;
+  (void)access;
+  (void)G;
+}
+
+void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
+  (void)L;
+  (void)col;
+  (void)G;
+}

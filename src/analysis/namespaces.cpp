@@ -15,3 +15,15 @@ void NamespaceCloseBrace(LineCursor& L, GlobalData* G) {
   (void)L;
   (void)G;
 }
+
+void NamespaceKeyword(LineCursor& L, int col, GlobalData* G) {
+  (void)L;
+  (void)col;
+  (void)G;
+}
+
+void PackageKeyword(LineCursor& L, int col, GlobalData* G) {
+  (void)L;
+  (void)col;
+  (void)G;
+}

@@ -144,6 +144,11 @@ void ResetState(GlobalData* G) {
   ClearText(G->func_params);
 
   memset(G->udqn_flags, 0, sizeof G->udqn_flags);
+
+  // The per-file records of the keyword, function and class areas.
+  static_cast<KeywordState&>(*G) = KeywordState{};
+  static_cast<FunctionState&>(*G) = FunctionState{};
+  static_cast<ClassState&>(*G) = ClassState{};
 }
 
 int GetCycloComplexity(GlobalData* G) {

@@ -80,7 +80,22 @@ struct DisplayBlock {
   double fp_loc, fp_eloc, fp_lloc;
 };
 
-struct GlobalData : DisplayBlock {
+// Per-file parser state of three areas, each in a record of its own so that
+// ResetState gives every field its initial value for each file (a default
+// member initialiser states a value other than 0). Fields keep the names by
+// which the parser and the reports know them (G->catch_flag).
+//
+// Keywords, operators, preprocessor lines and the line-level notices.
+struct KeywordState {
+};
+// Function recognition, parameters and template headers.
+struct FunctionState {
+};
+// Classes, structs, interfaces, namespaces, packages and their scope stacks.
+struct ClassState {
+};
+
+struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   // ---- Run switches ----
   int debug_flag;
   int diffdebug_flag;
