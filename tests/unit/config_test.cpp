@@ -99,6 +99,7 @@ TEST(ConfigDefaults, EverySettingHasItsDefault) {
       {"skip_tokens_flag", G->skip_tokens_flag, 0},
       {"report_header_flag", G->report_header_flag, 0},
       {"user_cfg_flag", G->user_cfg_flag, 0},
+      {"show_progress", G->show_progress, 0},
       {"progress_flag", G->progress_flag, 0},
       {"detailed_progress", G->detailed_progress, 0},
       {"progress_interval", G->progress_interval, 10},

@@ -97,7 +97,7 @@ TEST(InheritanceLine, EveryForm) {
   G->class_analysis_flag = 1;
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "  Inheritance: A<x&y>,B\n");
   G->csv_flag = 1;
-  EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "Inheritance,A<x&y>,B\n");
+  EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "Inheritance,\"A<x&y>,B\"\n");
   G->html_flag = 1;  // HTML is tested first
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"),
             "  <b>Inheritance</b>: <b><font color=\"#FF3300\">A&lt;x&amp;y&gt;,B</font></b>\n");
