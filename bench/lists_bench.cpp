@@ -1,0 +1,79 @@
+// Times the record lists and the macro lookup at a million entries:
+//   - a million function records inserted in LOC order (key 2, random LOC
+//     with many ties), then re-sorted by name (key 1) and by eLOC (key 3);
+//   - a million macro names added, then two million lookups, half of them
+//     misses.
+// Checks the order and the counts, prints the times; exit status 1 when a
+// check fails.
+//   lists_bench [RECORDS]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "core/core.h"
+#include "core/llist.h"
+
+namespace {
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool SortedInsertions(int records, GlobalData* G) {
+  Llist l{};
+  std::mt19937 rng(42);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < records; i++) {
+    const int loc = static_cast<int>(rng() % 100000);
+    AddListNode(2, "f", nullptr, nullptr, nullptr, "f.c", 1, 0, 0, loc, loc, loc, 0, 0, loc, loc,
+                1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, &l, G);
+  }
+  const double insert = Since(start);
+  LlistResort_NodeData(&l, 1, G);
+  LlistResort_NodeData(&l, 3, G);
+  const double total = Since(start);
+  bool ok = l.count == records;
+  int64_t prev = -1;
+  for (LlistNode* n = l.head; n; n = n->next) {
+    const int32_t v = static_cast<NodeData*>(n->data)->eloc;
+    ok = ok && prev <= v;
+    prev = v;
+  }
+  printf("records: %d sorted insertions %.3f s, with two re-sorts %.3f s, %s\n", records, insert,
+         total, ok ? "ordered" : "NOT ORDERED");
+  LlistDestroy(&l, NodeDataFree);
+  return ok;
+}
+
+bool MacroLookups(int names, GlobalData* G) {
+  char name[32];
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < names; i++) {
+    snprintf(name, sizeof name, "MACRO_%d", i);
+    AddMacroName(name, i, 0, G);
+  }
+  const double add = Since(start);
+  int found = 0;
+  for (int i = 0; i < 2 * names; i++) {
+    snprintf(name, sizeof name, "MACRO_%d", i);
+    found += is_macro(name, G);
+  }
+  const double total = Since(start);
+  const bool ok = found == names && G->macro_list.count == names;
+  printf("macros: %d names added %.3f s, with %d lookups %.3f s, %s\n", names, add, 2 * names,
+         total, ok ? "all found" : "WRONG COUNT");
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int n = argc > 1 ? atoi(argv[1]) : 1000000;
+  auto* G = new GlobalData{};
+  InitGlobals(G);
+  const bool ok = SortedInsertions(n, G) & MacroLookups(n, G);
+  ReleaseGlobals(G);
+  return ok ? 0 : 1;
+}
