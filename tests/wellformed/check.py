@@ -122,11 +122,29 @@ def setup(root, names):
     run(root, [b"-wd", b"-wcreate .", b"-wFile dat " + NEW], names)
 
 
-def xmllint(data, html):
-    args = ["xmllint", "--noout", "--nonet"] + (["--html"] if html else []) + ["-"]
-    p = subprocess.run(args, input=data, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    messages = p.stdout.decode("latin-1")
-    return messages if p.returncode != 0 or messages else ""
+def xmllint(docs, html):
+    """xmllint's messages on each document (empty when it is well-formed), from
+    one run of xmllint over all of them."""
+    paths = []
+    for i, doc in enumerate(docs):
+        paths.append(os.path.join(tempfile.gettempdir(), "tvk-wellformed-%d-%d" % (os.getpid(), i)))
+        write(paths[-1], doc)
+    args = ["xmllint", "--noout", "--nonet"] + (["--html"] if html else []) + paths
+    p = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    out = p.stdout.decode("latin-1")
+    for path in paths:
+        os.unlink(path)
+    messages = ["" for _ in docs]
+    current = None
+    for line in out.splitlines():
+        for i, path in enumerate(paths):
+            if line.startswith(path + ":"):
+                current = i
+        if current is not None:
+            messages[current] += line.replace(paths[current], "-") + "\n"
+    if p.returncode != 0 and not any(messages):
+        messages = [out or "xmllint failed"] * len(docs)
+    return messages
 
 
 def rows(data):
@@ -149,30 +167,37 @@ def main():
         if MODE == "csv":
             plain = os.path.join(top, "plain")
             setup(plain, PLAIN)
-        for args in RUNS:
-            problems = []
-            if MODE == "xml":
-                problems.append(xmllint(run(hostile, [b"-X"] + args, HOSTILE), False))
-            elif MODE == "html":
-                page = run(hostile, [b"-H"] + args, HOSTILE)
-                problems.append(xmllint(page, True))
-                if b"-p" not in args:  # the code listing is a plain HTML page
-                    problems.append(xmllint(page, False))
-            else:
+        problems = {}
+        if MODE == "xml":
+            docs = [run(hostile, [b"-X"] + args, HOSTILE) for args in RUNS]
+            for args, m in zip(RUNS, xmllint(docs, False)):
+                problems[label(args)] = [m]
+        elif MODE == "html":
+            pages = [run(hostile, [b"-H"] + args, HOSTILE) for args in RUNS]
+            # The code listing is a plain HTML page; the others are XHTML.
+            xhtml = [i for i, args in enumerate(RUNS) if b"-p" not in args]
+            as_xml = dict(zip(xhtml, xmllint([pages[i] for i in xhtml], False)))
+            for i, (args, m) in enumerate(zip(RUNS, xmllint(pages, True))):
+                problems[label(args)] = [m, as_xml.get(i, "")]
+        else:
+            for args in RUNS:
                 if args in CSV_SKIPPED or b"-p" in args:  # the listing is text in a CSV run
                     continue
                 want = rows(run(plain, [b"-C"] + args, PLAIN))
                 got = rows(run(hostile, [b"-C"] + args, HOSTILE))
+                problems[label(args)] = []
                 if [len(r) for r in want] != [len(r) for r in got]:
                     bad = next((i for i, (a, b) in enumerate(zip(want, got)) if len(a) != len(b)),
                                min(len(want), len(got)))
-                    problems.append("%d rows against %d; row %d: %r against %r" %
-                                    (len(got), len(want), bad, got[bad:bad + 1], want[bad:bad + 1]))
-            problems = [p for p in problems if p]
-            print("%s -%s %s" % ("FAIL" if problems else "ok  ", MODE[0].upper(), label(args)))
-            for p in problems:
+                    problems[label(args)].append(
+                        "%d rows against %d; row %d: %r against %r" %
+                        (len(got), len(want), bad, got[bad:bad + 1], want[bad:bad + 1]))
+        for name, found in problems.items():
+            found = [p for p in found if p]
+            print("%s -%s %s" % ("FAIL" if found else "ok  ", MODE[0].upper(), name))
+            for p in found:
                 print("    " + "\n    ".join(p.splitlines()[:8]))
-            failed += bool(problems)
+            failed += bool(found)
     finally:
         shutil.rmtree(top, ignore_errors=True)
     return 1 if failed else 0
