@@ -1,8 +1,11 @@
-// Times the record lists and the macro lookup at a million entries:
+// Times the record lists, the macro lookup and the baseline matching at a
+// million entries:
 //   - a million function records inserted in LOC order (key 2, random LOC
 //     with many ties), then re-sorted by name (key 1) and by eLOC (key 3);
 //   - a million macro names added, then two million lookups, half of them
-//     misses.
+//     misses;
+//   - two baselines of a million files matched, a tenth of the names in
+//     another letter case.
 // Checks the order and the counts, prints the times; exit status 1 when a
 // check fails.
 //   lists_bench [RECORDS]
@@ -14,6 +17,7 @@
 
 #include "core/core.h"
 #include "core/llist.h"
+#include "diff/diff.h"
 
 namespace {
 
@@ -67,13 +71,32 @@ bool MacroLookups(int names, GlobalData* G) {
   return ok;
 }
 
+bool BaselineMatching(int files, GlobalData* G) {
+  Llist o{}, n{}, r{};
+  for (int k = 0; k < files; k++) {
+    std::string name = StrPrintf("dir%03d/File%07d.c", k % 700, k);
+    for (Llist* l : {&o, &n}) {
+      if (l == &n && k % 10 == 0) name[0] = 'D';  // another letter case
+      AddListNode(1, name.c_str(), nullptr, nullptr, nullptr, nullptr, 0, 100, 1000, 20, 16, 10, 5,
+                  3, 28, 4, 0.0f, 0, 1, 6, 10, 2, 0, 0, 0, 0, 0, "", l, G);
+    }
+  }
+  auto start = std::chrono::steady_clock::now();
+  DiffWorkLists(&o, &n, &r, G);
+  const double secs = Since(start);
+  const bool ok = r.count == files && G->old_totals.files == files;
+  printf("baselines: %d files matched %.3f s, %s\n", files, secs, ok ? "all paired" : "WRONG COUNT");
+  for (Llist* l : {&o, &n, &r}) LlistDestroy(l, NodeDataFree);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? atoi(argv[1]) : 1000000;
   auto* G = new GlobalData{};
   InitGlobals(G);
-  const bool ok = SortedInsertions(n, G) & MacroLookups(n, G);
+  const bool ok = SortedInsertions(n, G) & MacroLookups(n, G) & BaselineMatching(n, G);
   ReleaseGlobals(G);
   return ok ? 0 : 1;
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -384,10 +383,13 @@ TEST(Baselines, ProgressOnStandardError) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "  Processing 1 Files - Status(.) 2 Files\n  ");
 }
 
-TEST(Baselines, LargeBaselinesMatchInLinearTime) {
+// Many files, a tenth of them named in another letter case: each pairs with
+// its own. (The time of a match of a million files is measured by
+// bench/lists.sh.)
+TEST(Baselines, LargeBaselinesPairEveryFile) {
   auto G = NewDefaultG();
   Llist o{}, n{}, r{};
-  const int kFiles = 40000;
+  const int kFiles = 10000;
   for (int k = 0; k < kFiles; k++) {
     W w = kA;
     std::string name = StrPrintf("dir%03d/File%05d.c", k % 700, k);
@@ -399,14 +401,14 @@ TEST(Baselines, LargeBaselinesMatchInLinearTime) {
     }
     Add(&n, w, G.get());
   }
-  auto start = std::chrono::steady_clock::now();
   DiffWorkLists(&o, &n, &r, G.get());
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(r.count, kFiles);
   EXPECT_EQ(G->old_totals.files, kFiles);
   EXPECT_EQ(G->new_totals.files, kFiles);
   EXPECT_EQ(G->diff_totals.loc, 0);
-  EXPECT_LT(seconds, 5.0);
+  int equal = 0;
+  for (LlistNode* x = r.head; x; x = x->next) equal += static_cast<NodeData*>(x->data)->returns == 1;
+  EXPECT_EQ(equal, kFiles);
   LlistDestroy(&o, NodeDataFree);
   LlistDestroy(&n, NodeDataFree);
   LlistDestroy(&r, NodeDataFree);
