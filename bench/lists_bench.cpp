@@ -5,16 +5,22 @@
 //   - a million macro names added, then two million lookups, half of them
 //     misses;
 //   - two baselines of a million files matched, a tenth of the names in
-//     another letter case.
+//     another letter case;
+//   - the inheritance forest of a fiftieth and of four times as many classes
+//     (a chain met from its end, a base with a quarter of the classes as
+//     children, undefined bases, two bases): the time should grow about four
+//     times, not sixteen.
 // Checks the order and the counts, prints the times; exit status 1 when a
 // check fails.
 //   lists_bench [RECORDS]
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 
+#include "analysis/analysis.h"
 #include "core/core.h"
 #include "core/llist.h"
 #include "diff/diff.h"
@@ -90,13 +96,54 @@ bool BaselineMatching(int files, GlobalData* G) {
   return ok;
 }
 
+// The processor time of building the forest of n classes.
+double ForestSeconds(int n, bool* ok) {
+  auto* G = new GlobalData{};
+  InitGlobals(G);
+  for (int i = n - 1; i >= 0; i--) {
+    std::string base;
+    if (i % 4 == 1) {
+      base = "K0";
+    } else if (i % 100 == 3) {
+      base = StrPrintf("Undefined%d", i % 7);
+    } else if (i % 50 == 7) {
+      base = StrPrintf("K%d,K%d", i - 1, i / 3);
+    } else if (i > 0) {
+      base = StrPrintf("K%d", i - 2 >= 0 ? i - 2 : 0);
+    }
+    const char* clause = base.empty() ? nullptr : base.c_str();
+    AddListNode(0, StrPrintf("K%d", i).c_str(), nullptr, clause, nullptr, "a.cpp", 1, 0, 0, 0, 0, 0,
+                0, 0, 0, 0, 0.0f, 0, 0, 0, 0, 0, 0, 0, 0, clause ? CountParents(clause) : 0, 0,
+                nullptr, &G->class_list, G);
+  }
+  const std::clock_t start = std::clock();
+  AddClasses2Tree(G);
+  LoadTree(&G->lost_child_list, &G->tree_list, G);
+  MergeTreeRoots(G);
+  const double secs = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  *ok = *ok && G->lost_child_list.count == 0;
+  ReleaseGlobals(G);
+  return secs;
+}
+
+bool ForestGrowth(int records) {
+  const int small = records / 50 > 0 ? records / 50 : 1;
+  bool ok = true;
+  const double a = ForestSeconds(small, &ok);
+  const double b = ForestSeconds(4 * small, &ok);
+  printf("forest: %d classes %.3f s, %d classes %.3f s (%.1f times), %s\n", small, a, 4 * small,
+         b, a > 0 ? b / a : 0.0, ok ? "no lost classes" : "LOST CLASSES");
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? atoi(argv[1]) : 1000000;
   auto* G = new GlobalData{};
   InitGlobals(G);
-  const bool ok = SortedInsertions(n, G) & MacroLookups(n, G) & BaselineMatching(n, G);
+  const bool ok =
+      SortedInsertions(n, G) & MacroLookups(n, G) & BaselineMatching(n, G) & ForestGrowth(n);
   ReleaseGlobals(G);
   return ok ? 0 : 1;
 }

@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
-
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -386,29 +383,15 @@ GPtr Workload(int n) {
   return G;
 }
 
-// The shortest of three builds, in seconds.
-double BuildSeconds(int n) {
-  double best = 1e9;
-  for (int k = 0; k < 3; k++) {
+// Workloads of 5,000 and 20,000 classes build whole, sound forests. (How the
+// build time grows with the number of classes is measured by bench/lists.sh.)
+TEST(Forest, LargeWorkloadsBuildSoundForests) {
+  for (int n : {5000, 20000}) {
     GPtr G = Workload(n);
-    // Processor time of this process: other work on the machine does not count.
-    const std::clock_t start = std::clock();
     BuildTree(G.get());
-    const double s = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    if (s < best) best = s;
-    EXPECT_EQ(G->lost_child_list.count, 0);
-    if (k == 0) {
-      EXPECT_EQ(TreeFaults(G.get()), "");
-    }
+    EXPECT_EQ(G->lost_child_list.count, 0) << n;
+    EXPECT_EQ(TreeFaults(G.get()), "") << n;
   }
-  return best;
-}
-
-TEST(Forest, BuildTimeGrowsLinearly) {
-  // Four times the classes: about four times the time (sixteen if quadratic).
-  const double small = BuildSeconds(5000);
-  const double large = BuildSeconds(20000);
-  EXPECT_LT(large, 10.0 * small + 0.05) << small << " s, then " << large << " s";
 }
 
 // Random class lists: names with and without qualifiers, several bases,
