@@ -20,10 +20,10 @@
 #include <memory>
 #include <random>
 
-#include "analysis/analysis.h"
 #include "core/core.h"
 #include "core/llist.h"
 #include "diff/diff.h"
+#include "tree_support.h"  // tests/unit: the workload of the forest tests
 
 namespace {
 
@@ -98,31 +98,11 @@ bool BaselineMatching(int files, GlobalData* G) {
 
 // The processor time of building the forest of n classes.
 double ForestSeconds(int n, bool* ok) {
-  auto* G = new GlobalData{};
-  InitGlobals(G);
-  for (int i = n - 1; i >= 0; i--) {
-    std::string base;
-    if (i % 4 == 1) {
-      base = "K0";
-    } else if (i % 100 == 3) {
-      base = StrPrintf("Undefined%d", i % 7);
-    } else if (i % 50 == 7) {
-      base = StrPrintf("K%d,K%d", i - 1, i / 3);
-    } else if (i > 0) {
-      base = StrPrintf("K%d", i - 2 >= 0 ? i - 2 : 0);
-    }
-    const char* clause = base.empty() ? nullptr : base.c_str();
-    AddListNode(0, StrPrintf("K%d", i).c_str(), nullptr, clause, nullptr, "a.cpp", 1, 0, 0, 0, 0, 0,
-                0, 0, 0, 0, 0.0f, 0, 0, 0, 0, 0, 0, 0, 0, clause ? CountParents(clause) : 0, 0,
-                nullptr, &G->class_list, G);
-  }
+  testfiles::GPtr G = treetest::Workload(n);
   const std::clock_t start = std::clock();
-  AddClasses2Tree(G);
-  LoadTree(&G->lost_child_list, &G->tree_list, G);
-  MergeTreeRoots(G);
+  treetest::BuildTree(G.get());
   const double secs = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  *ok = *ok && G->lost_child_list.count == 0;
-  ReleaseGlobals(G);
+  *ok = *ok && G->lost_child_list.count == 0 && treetest::TreeFaults(G.get()).empty();
   return secs;
 }
 

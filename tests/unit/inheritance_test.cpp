@@ -363,31 +363,11 @@ TEST(Forest, DeepChainsInEitherOrder) {
   }
 }
 
-// n classes: a chain met from its end, a base with n/4 children met after
-// them, bases never defined, and classes with two bases.
-GPtr Workload(int n) {
-  GPtr G = NewDefaultG();
-  for (int i = n - 1; i >= 0; i--) {
-    std::string base;
-    if (i % 4 == 1) {
-      base = "K0";
-    } else if (i % 100 == 3) {
-      base = StrPrintf("Undefined%d", i % 7);
-    } else if (i % 50 == 7) {
-      base = StrPrintf("K%d,K%d", i - 1, i / 3);
-    } else if (i > 0) {
-      base = StrPrintf("K%d", i - 2 >= 0 ? i - 2 : 0);
-    }
-    AddClass(G.get(), StrPrintf("K%d", i).c_str(), base.empty() ? nullptr : base.c_str());
-  }
-  return G;
-}
-
 // Workloads of 5,000 and 20,000 classes build whole, sound forests. (How the
 // build time grows with the number of classes is measured by bench/lists.sh.)
 TEST(Forest, LargeWorkloadsBuildSoundForests) {
   for (int n : {5000, 20000}) {
-    GPtr G = Workload(n);
+    GPtr G = treetest::Workload(n);
     BuildTree(G.get());
     EXPECT_EQ(G->lost_child_list.count, 0) << n;
     EXPECT_EQ(TreeFaults(G.get()), "") << n;
