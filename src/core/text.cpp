@@ -1,7 +1,7 @@
 // Text and number helpers shared by every report writer.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
 
 #include "core/core.h"
