@@ -70,6 +70,9 @@ int OpenReportFile(const char* path, GlobalData* G);
 // and is also a source is refused (0, message written, nothing changed);
 // otherwise it gets what was written so far and the report goes on (1).
 int StartReportFile(GlobalData* G);
+// Drops report files still waiting for the file list (a context released
+// without a run).
+void ReleaseReportFiles(GlobalData* G);
 // Notes the error of a failed report write as soon as it is seen.
 void NoteReportError(GlobalData* G);
 // Flushes and closes the report; a failure is written to standard error and

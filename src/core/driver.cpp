@@ -593,6 +593,7 @@ void DestroyLists(GlobalData* G) {
 void ReleaseGlobals(GlobalData* G) {
   if (!G) return;
   AbandonWorkFile(G);  // a run that ends early leaves no half-written work file
+  ReleaseReportFiles(G);
   clearUlpi(G);
   DestroyLists(G);
   delete G;

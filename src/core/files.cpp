@@ -335,6 +335,8 @@ int StartReportFile(GlobalData* G) {
   return 1;
 }
 
+void ReleaseReportFiles(GlobalData* G) { DropPending(G); }
+
 void NoteReportError(GlobalData* G) {
   if (!G->report_errno && ferror(gTVKOUT)) G->report_errno = errno ? errno : EIO;
 }
