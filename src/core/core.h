@@ -39,6 +39,9 @@ const char* SysErrorText(int err);
 // (or -1) with errno EISDIR or kNotRegularFile.
 FILE* OpenRegularFile(const char* path, const char* mode);
 int OpenRegularFd(const char* path, int flags);
+// Creates or truncates a regular file for writing ("wb"); another kind of
+// file of that name is refused without blocking on it.
+FILE* CreateRegularFile(const char* path);
 // Flushes (the stream, or the descriptor fd), with sync also to the disk, and
 // closes; returns the first error, `known` when one was met before, or 0.
 int CloseChecked(FILE* stream, int fd, bool sync, int known);

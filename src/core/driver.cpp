@@ -258,7 +258,7 @@ void ProgressMark(GlobalData* G, DriverState& st, const std::string& name) {
   int interval = G->progress_interval > 0 ? G->progress_interval : 1;
   st.counter += 1;
   if (st.counter % interval == 0) fputc('.', stderr);
-  if (st.counter >= 65 * interval) {
+  if (st.counter >= int64_t{65} * interval) {
     st.processed += st.counter;
     int total = G->file_list.count > 0 ? G->file_list.count : 1;
     fprintf(stderr, "(%4.1f%%)\n  ", static_cast<double>(st.processed) / total * 100.0);
@@ -279,10 +279,10 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
     }
     fprintf(gTVKOUT, "  %s\n", G->dif_file_path.c_str());
   }
-  G->dif_file = fopen(G->dif_file_path.c_str(), "wb");
+  G->dif_file = CreateRegularFile(G->dif_file_path.c_str());
   if (!G->dif_file) {
     fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
-            strerror(errno));
+            SysErrorText(errno));
   }
 }
 

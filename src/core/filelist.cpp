@@ -126,7 +126,7 @@ void WalkProgress(GlobalData* G) {
     fprintf(stderr, "  Building File List - Status(.) %d files\n  ", G->progress_interval);
   } else if (added % interval == 0) {
     fputc('.', stderr);
-  } else if (added >= 64 * interval) {
+  } else if (added >= int64_t{64} * interval) {
     G->progress_count += added;
     fprintf(stderr, "(%6d)\n  ", G->progress_count);
     added = 1;

@@ -130,22 +130,28 @@ const char* SysErrorText(int err) {
   return strerror(err);
 }
 
-int OpenRegularFd(const char* path, int flags) {
+namespace {
+
+// The error of a file that is no regular file.
+int KindError(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile; }
+
+// open(path, flags, mode) for a regular file only: another kind of file is
+// refused before it is opened, and opened without blocking in case the name
+// was given to another kind of file meanwhile (it is checked again once open).
+int OpenChecked(const char* path, int flags, mode_t mode) {
   if (!path) {
     errno = ENOENT;
     return -1;
   }
   struct stat st;
   if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
-    errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    errno = KindError(st);
     return -1;
   }
-  // Opened without blocking, in case the name was given to another kind of
-  // file meanwhile; the file is checked again once it is open.
-  int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) return -1;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    const int err = KindError(st);
     close(fd);
     errno = err;
     return -1;
@@ -155,17 +161,29 @@ int OpenRegularFd(const char* path, int flags) {
   return fd;
 }
 
-FILE* OpenRegularFile(const char* path, const char* mode) {
-  const bool update = mode && strchr(mode, '+');
-  int fd = OpenRegularFd(path, update ? O_RDWR : O_RDONLY);
+// A stream on an open descriptor (closed when no stream can be made).
+FILE* StreamOn(int fd, const char* mode) {
   if (fd < 0) return nullptr;
-  FILE* f = fdopen(fd, update ? "r+b" : "rb");
+  FILE* f = fdopen(fd, mode);
   if (!f) {
     const int err = errno;
     close(fd);
     errno = err;
   }
   return f;
+}
+
+}  // namespace
+
+int OpenRegularFd(const char* path, int flags) { return OpenChecked(path, flags, 0); }
+
+FILE* OpenRegularFile(const char* path, const char* mode) {
+  const bool update = mode && strchr(mode, '+');
+  return StreamOn(OpenChecked(path, update ? O_RDWR : O_RDONLY, 0), update ? "r+b" : "rb");
+}
+
+FILE* CreateRegularFile(const char* path) {
+  return StreamOn(OpenChecked(path, O_WRONLY | O_CREAT | O_TRUNC, 0666), "wb");
 }
 
 int CloseChecked(FILE* stream, int fd, bool sync, int known) {

@@ -65,6 +65,24 @@ TEST(OpenRegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
       if (f) fclose(f);
     }
   }
+  // Created for writing: a regular file only, truncated; nothing blocks.
+  const struct {
+    std::string path;
+    int err;
+  } created[] = {{dir.File("a.c"), 0}, {dir.File("new.c"), 0}, {dir.File("p.c"), kNotRegularFile},
+                 {dir.File("lp.c"), kNotRegularFile}, {"/dev/null", kNotRegularFile},
+                 {dir.File("d.c"), EISDIR}};
+  for (const auto& c : created) {
+    errno = 0;
+    FILE* f = CreateRegularFile(c.path.c_str());
+    EXPECT_EQ(f != nullptr, c.err == 0) << c.path;
+    if (f) {
+      fclose(f);
+      EXPECT_EQ(ReadFile(c.path), "");
+    } else {
+      EXPECT_EQ(errno, c.err) << c.path;
+    }
+  }
   EXPECT_STREQ(SysErrorText(kNotRegularFile), "Not a regular file");
   EXPECT_STREQ(SysErrorText(ENOENT), "No such file or directory");
 }
