@@ -156,8 +156,7 @@ int OpenChecked(const char* path, int flags, mode_t mode) {
     errno = err;
     return -1;
   }
-  const int fl = fcntl(fd, F_GETFL);
-  if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  fcntl(fd, F_SETFL, 0);  // blocking again: no other status flag was asked for
   return fd;
 }
 
