@@ -189,32 +189,56 @@ void AbandonWorkFile(GlobalData* G) {
   G->work_file_temp.clear();
 }
 
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+void WorkFileRefused(const std::string& name, const char* why, GlobalData* G) {
+  AbandonWorkFile(G);
+  fprintf(stderr,
+          "\n  Error: The work file %s is not written:\n         %s.\n"
+          "         The earlier file is kept as it was.\n\n",
+          name.c_str(), why);
+  G->run_failed = 1;
+}
+
+void BaselineKept(const std::string& baseline) {
+  fprintf(stderr,
+          "\n  Warning: No source file was analysed.\n"
+          "           The baseline work file %s is kept as it was.\n\n",
+          baseline.c_str());
+}
+
+}  // namespace
+
 void FinishWorkFile(GlobalData* G) {
   const std::string& name = G->work_file_name;
-  const char* refused = nullptr;
-  if (OutputIsInput(GlobalData::kWorkOutput, G)) refused = "it is also a source file of this run";
-  if (G->dif_failed) refused = "a line-fingerprint file of this run could not be written";
-  if (refused) {
+  if (OutputIsInput(GlobalData::kWorkOutput, G)) {
+    WorkFileRefused(name, "it is also a source file of this run", G);
+    return;
+  }
+  if (G->dif_failed) {
+    WorkFileRefused(name, "a line-fingerprint file of this run could not be written", G);
+    return;
+  }
+  // The baseline copy: never from a run that analysed nothing, never over a
+  // source, never onto the work file itself. A work file named like its
+  // baseline copy is the baseline, and is kept too.
+  const std::string baseline = BaselineCopyName(G);
+  struct stat sb;
+  const bool nothing = G->files_processed == 0 && stat(baseline.c_str(), &sb) == 0;
+  if (nothing && SameFile(baseline, name)) {
     AbandonWorkFile(G);
-    fprintf(stderr,
-            "\n  Error: The work file %s is not written:\n         %s.\n"
-            "         The earlier file is kept as it was.\n\n",
-            name.c_str(), refused);
-    G->run_failed = 1;
+    BaselineKept(baseline);
     return;
   }
   if (!CommitWorkFile(G)) return;
-
-  // The baseline copy: never from a run that analysed nothing, never over a
-  // source, never onto the work file itself.
-  const std::string baseline = BaselineCopyName(G);
-  struct stat sb, sw;
-  const bool exists = stat(baseline.c_str(), &sb) == 0;
-  if (G->files_processed == 0 && exists) {
-    fprintf(stderr,
-            "\n  Warning: No source file was analysed.\n"
-            "           The baseline work file %s is kept as it was.\n\n",
-            baseline.c_str());
+  if (nothing) {
+    BaselineKept(baseline);
     return;
   }
   if (OutputIsInput(GlobalData::kBaselineOutput, G)) {
@@ -225,9 +249,7 @@ void FinishWorkFile(GlobalData* G) {
     G->run_failed = 1;
     return;
   }
-  if (exists && stat(name.c_str(), &sw) == 0 && sb.st_dev == sw.st_dev && sb.st_ino == sw.st_ino) {
-    return;
-  }
+  if (SameFile(baseline, name)) return;
   if (FileCopy(baseline.c_str(), name.c_str(), G, stderr) < 0) {
     fputs("\n", stderr);
     G->run_failed = 1;
