@@ -90,6 +90,17 @@ struct KeywordState {
 };
 // Function recognition, parameters and template headers.
 struct FunctionState {
+  int upper_case_name;  // the candidate is its line's first word, without lower case
+  int func_body_open;   // the candidate's body has begun and not ended
+  // File counters taken when the current function's body began.
+  int64_t func_start_loc, func_start_noneff, func_start_white, func_start_chars;
+  // Set by the keyword and class areas; read by function recognition.
+  int catch_flag;           // `catch` precedes the next '('
+  int where_clause_flag;    // a C# `where` clause is being read
+  int new_on_line;          // `new` was met on the line
+  int method_decl_pending;  // a member function declaration is pending
+  int method_counted;       // the pending member function was counted
+  int member_init_pending;  // a data member with an initialiser is pending
 };
 // Classes, structs, interfaces, namespaces, packages and their scope stacks.
 struct ClassState {
