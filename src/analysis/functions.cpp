@@ -655,10 +655,15 @@ int ValFunctionName(GlobalData* G, bool has_operator) {
     const char c = name[0];
     ok = c == '\0' || isfirstchar(static_cast<unsigned char>(c)) || c == ':';
   } else {
+    // Template arguments are taken as they stand (foo<int,char>).
+    int angle = 0;
     for (const char* p = name; *p; ++p) {
       const char c = *p;
-      const bool common = IsIdentChar(c) || c == '~';
-      if (!(common || (!G->lang_c && (c == ':' || c == '<' || c == '>')))) {
+      if (!G->lang_c && c == '<') {
+        angle++;
+      } else if (!G->lang_c && c == '>') {
+        if (angle > 0) angle--;
+      } else if (!(IsIdentChar(c) || c == '~' || (!G->lang_c && (c == ':' || angle > 0)))) {
         ok = 0;
         break;
       }
