@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "analysis/analysis.h"
 #include "analysis/functions_internal.h"
@@ -306,12 +307,24 @@ void QualifyByClass(GlobalData* G) {
 
 // ---- Function-level notices ----
 
-using NoticeText = std::string;
+// The long forms of a notice: plain, with the line first, and HTML.
+struct LongForms {
+  std::string plain, reordered, html;
+};
 
-// Raises a notice whose three long forms are given.
-void Raise(int n, const NoticeText& plain, const NoticeText& reordered, const NoticeText& html,
-           GlobalData* G) {
-  RaiseNotice(n, G->line_no, plain, reordered, html, G);
+// Raises notice n at the current line; its long forms are built only when
+// the raising rule writes one (a long run in totals-only mode builds none).
+template <typename Build>
+void RaiseBuilt(int n, GlobalData* G, Build&& build) {
+  if (!G->notice_enable[n] || G->skip_quality_flag) return;
+  const bool written =
+      G->notices_flag && !G->totals_flag && !G->notice_vs_format && !G->notice_single_line;
+  if (!written) {
+    RaiseNotice(n, G->line_no, std::string(), std::string(), std::string(), G);
+    return;
+  }
+  const LongForms f = build();
+  RaiseNotice(n, G->line_no, f.plain, f.reordered, f.html, G);
 }
 
 std::string HtmlHead(int n, GlobalData* G) {
@@ -321,10 +334,24 @@ std::string HtmlHead(int n, GlobalData* G) {
 
 // A notice that carries the line: "Notice #n: Line %d: body" and its
 // reordered form "Line %d: Notice #n: body"; the HTML form carries no line.
-void RaiseLineNotice(int n, const std::string& body, const std::string& html_body, GlobalData* G) {
-  Raise(n, StrPrintf("\n    Notice #%d: Line %d: ", n, G->line_no) + body,
-        StrPrintf("\n    Line %d: Notice #%d: ", G->line_no, n) + body, HtmlHead(n, G) + html_body,
-        G);
+// `bodies` gives the text body and the HTML body.
+template <typename Bodies>
+void RaiseLineNotice(int n, GlobalData* G, Bodies&& bodies) {
+  RaiseBuilt(n, G, [&] {
+    const std::pair<std::string, std::string> b = bodies();
+    return LongForms{StrPrintf("\n    Notice #%d: Line %d: ", n, G->line_no) + b.first,
+                     StrPrintf("\n    Line %d: Notice #%d: ", G->line_no, n) + b.first,
+                     HtmlHead(n, G) + b.second};
+  });
+}
+
+// A notice without a line, the same in its plain and reordered forms.
+template <typename Build>
+void RaisePlainNotice(int n, GlobalData* G, Build&& build) {
+  RaiseBuilt(n, G, [&] {
+    const std::pair<std::string, std::string> b = build();
+    return LongForms{b.first, b.first, b.second};
+  });
 }
 
 constexpr char kUnbalancedTail[] =
@@ -337,22 +364,34 @@ void NoticeNameLength(GlobalData* G) {
   const char* name = G->func_name;
   const char sep = (G->lang_java || G->lang_csharp) ? '.' : ':';
   if (const char* last = strrchr(name, sep)) name = last + 1;
-  std::string checked = name;
-  if (G->lang_csharp) checked = checked.substr(0, checked.find('<'));
-  const int length = static_cast<int>(checked.size());
-  if (length <= G->max_function_name_length) return;
-  std::string wrapped;
-  AdjNameLength(checked.c_str(), wrapped, 62, 12, G);
-  const std::string shown = ShownText(wrapped, G);
-  const std::string tail =
-      StrPrintf(" characters is greater than %d characters in length.\n"
-                "           This can be a portability and/or maintenance issue.\n",
-                G->max_function_name_length);
-  const std::string body =
-      "The function name:\n           " + shown + StrPrintf("\n           of %d", length) + tail;
-  const std::string html = "The function name:\n           <b>" + shown +
-                           StrPrintf("</b>\n           of <b>%d</b>", length) + tail;
-  RaiseLineNotice(2, body, html, G);
+  size_t length = strlen(name);
+  if (G->lang_csharp) {
+    if (const char* angle = strchr(name, '<')) length = static_cast<size_t>(angle - name);
+  }
+  if (length <= static_cast<size_t>(G->max_function_name_length < 0 ? 0 : G->max_function_name_length)) {
+    return;
+  }
+  RaiseLineNotice(2, G, [&] {
+    std::string wrapped;
+    AdjNameLength(std::string(name, length).c_str(), wrapped, 62, 12, G);
+    const std::string shown = ShownText(wrapped, G);
+    const std::string tail =
+        StrPrintf(" characters is greater than %d characters in length.\n"
+                  "           This can be a portability and/or maintenance issue.\n",
+                  G->max_function_name_length);
+    const int n = static_cast<int>(length);
+    return std::make_pair(
+        "The function name:\n           " + shown + StrPrintf("\n           of %d", n) + tail,
+        "The function name:\n           <b>" + shown +
+            StrPrintf("</b>\n           of <b>%d</b>", n) + tail);
+  });
+}
+
+void NoticeUnbalanced(int n, const char* what, const char* html_what, GlobalData* G) {
+  RaiseLineNotice(n, G, [&] {
+    return std::make_pair(std::string(what) + kUnbalancedTail,
+                          std::string(html_what) + kUnbalancedTail);
+  });
 }
 
 // Notice 12 at a function's end is counted and written only with notices on,
@@ -362,8 +401,7 @@ void NoticeParenBalance(GlobalData* G) {
   if (!G->notices_flag || G->totals_flag || G->csv_flag || G->xml_flag) return;
   const int skip = G->skip_quality_flag;
   G->skip_quality_flag = 0;
-  RaiseLineNotice(12, std::string("Parenthesis, ()") + kUnbalancedTail,
-                  std::string("Parenthesis, <b>()</b>") + kUnbalancedTail, G);
+  NoticeUnbalanced(12, "Parenthesis, ()", "Parenthesis, <b>()</b>", G);
   G->skip_quality_flag = skip;
 }
 
@@ -371,60 +409,60 @@ void NoticeCaseBreak(GlobalData* G) {
   const bool with_default = G->default_in_case_break != 0;
   const int cases = G->local_case + (with_default ? G->local_default : 0);
   if (cases <= G->local_break + G->fall_through) return;
-  const std::string third_text =
-      with_default ? StrPrintf("           case : %-4d  default: %-4d               Total %-4d\n",
-                               G->local_case, G->local_default, G->local_case + G->local_default)
-                   : StrPrintf("           case : %-4d                              Total %-4d\n",
-                               G->local_case, G->local_case);
-  const std::string third_html =
-      with_default ? StrPrintf("           case : %-4d  default: %-4d              Total %-4d\n",
-                               G->local_case, G->local_default, G->local_case + G->local_default)
-                   : StrPrintf("           case : %-4d                             Total %-4d\n",
-                               G->local_case, G->local_case);
-  const std::string rest =
-      StrPrintf("           break: %-4d  fall through comment: %-4d  Total %-4d\n",
-                G->local_break, G->fall_through, G->local_break + G->fall_through) +
-      "           This condition can occur when sequential case statements are used.\n"
-      "           Check this function to insure no erroneous behavior will occur\n"
-      "           by an unexpected fall through to the next case statement.\n"
-      "           You may indicate to TVK that a 'case' statement is designed\n"
-      "           to fall through by using a comment with these words\n";
-  const std::string text =
-      "\n    Notice #14: All 'case/default' conditions do not have a matching\n"
-      "           'break', or 'fall through' comments.\n" +
-      third_text + rest;
-  const std::string html = HtmlHead(14, G) +
-                           "All '<b>case/default</b>' conditions do not have a matching\n"
-                           "           '<b>break</b>', or '<b>fall through</b>' comments.\n" +
-                           third_html + rest;
-  Raise(14, text, text, html, G);
+  RaisePlainNotice(14, G, [&] {
+    // The HTML form's third line has one blank less before "Total".
+    auto third_line = [&](int blanks) {
+      return with_default
+                 ? StrPrintf("           case : %-4d  default: %-4d%*sTotal %-4d\n", G->local_case,
+                             G->local_default, blanks, "", G->local_case + G->local_default)
+                 : StrPrintf("           case : %-4d%*sTotal %-4d\n", G->local_case,
+                             blanks + 15, "", G->local_case);
+    };
+    const std::string rest =
+        StrPrintf("           break: %-4d  fall through comment: %-4d  Total %-4d\n",
+                  G->local_break, G->fall_through, G->local_break + G->fall_through) +
+        "           This condition can occur when sequential case statements are used.\n"
+        "           Check this function to insure no erroneous behavior will occur\n"
+        "           by an unexpected fall through to the next case statement.\n"
+        "           You may indicate to TVK that a 'case' statement is designed\n"
+        "           to fall through by using a comment with these words\n";
+    return std::make_pair(
+        "\n    Notice #14: All 'case/default' conditions do not have a matching\n"
+        "           'break', or 'fall through' comments.\n" +
+            third_line(15) + rest,
+        HtmlHead(14, G) +
+            "All '<b>case/default</b>' conditions do not have a matching\n"
+            "           '<b>break</b>', or '<b>fall through</b>' comments.\n" +
+            third_line(14) + rest);
+  });
 }
 
 // Notices 17, 46 and 16: "Function <what>, <measured> <verb> less than <limit>."
 void NoticePercent(int n, const char* what, const char* verb, float measured, float limit,
                    GlobalData* G) {
-  const double m = measured;
-  const double l = limit;
-  const std::string text = StrPrintf("\n    Notice #%d: Function %s, %.1f%% %s less than %.1f%%.\n",
-                                     n, what, m, verb, l);
-  const std::string html = HtmlHead(n, G) + StrPrintf("Function %s, <b>%.1f%%</b> %s less than "
-                                                      "<b>%.1f%%</b>.\n",
-                                                      what, m, verb, l);
-  Raise(n, text, text, html, G);
+  RaisePlainNotice(n, G, [&] {
+    const double m = measured;
+    const double l = limit;
+    return std::make_pair(
+        StrPrintf("\n    Notice #%d: Function %s, %.1f%% %s less than %.1f%%.\n", n, what, m,
+                  verb, l),
+        HtmlHead(n, G) +
+            StrPrintf("Function %s, <b>%.1f%%</b> %s less than <b>%.1f%%</b>.\n", what, m, verb,
+                      l));
+  });
 }
 
 void NoticeEloc(GlobalData* G) {
-  const std::string text = StrPrintf(
-      "\n    Notice #18: Effective Lines of Code, eLOC, in this function\n"
-      "           exceed the specified standard of %d lines.\n",
-      G->max_function_eloc);
-  const std::string html = HtmlHead(18, G) + StrPrintf(
-                                                 "Effective Lines of Code, <b>eLOC</b>, in this "
-                                                 "function\n"
-                                                 "           exceed the specified standard of "
-                                                 "<b>%d</b> lines.\n",
-                                                 G->max_function_eloc);
-  Raise(18, text, text, html, G);
+  RaisePlainNotice(18, G, [&] {
+    return std::make_pair(
+        StrPrintf("\n    Notice #18: Effective Lines of Code, eLOC, in this function\n"
+                  "           exceed the specified standard of %d lines.\n",
+                  G->max_function_eloc),
+        HtmlHead(18, G) +
+            StrPrintf("Effective Lines of Code, <b>eLOC</b>, in this function\n"
+                      "           exceed the specified standard of <b>%d</b> lines.\n",
+                      G->max_function_eloc));
+  });
 }
 
 // ---- Body begin and end ----
@@ -516,27 +554,25 @@ FunctionFigures Measure(GlobalData* G) {
 void FunctionNotices(const FunctionFigures& f, GlobalData* G) {
   NoticeNameLength(G);
   if (G->non_ansi_params) {
-    RaiseLineNotice(10,
-                    "Identified a Non-ANSI function prototype\n"
-                    "           Function parameters will not be type checked.\n",
-                    "Identified a <b>Non-ANSI</b> function prototype.  Function\n"
-                    "           parameters will not be type checked.\n",
-                    G);
+    RaiseLineNotice(10, G, [] {
+      return std::make_pair(std::string("Identified a Non-ANSI function prototype\n"
+                                        "           Function parameters will not be type checked.\n"),
+                            std::string("Identified a <b>Non-ANSI</b> function prototype.  Function\n"
+                                        "           parameters will not be type checked.\n"));
+    });
   }
-  if (G->bracket_depth != 0) {
-    RaiseLineNotice(11, std::string("Brackets, [ ]") + kUnbalancedTail,
-                    std::string("Brackets, <b>[ ]</b>") + kUnbalancedTail, G);
-  }
+  if (G->bracket_depth != 0) NoticeUnbalanced(11, "Brackets, [ ]", "Brackets, <b>[ ]</b>", G);
   if (G->local_paren != 0) NoticeParenBalance(G);
   if (G->local_switch > G->local_default) {
-    RaiseLineNotice(13,
-                    "All 'switch' statements do not have a matching 'default'\n"
-                    "           statements.  This could cause unexpected behavior if the\n"
-                    "           'switch' statement is not met by a 'case' statement.\n",
-                    "All '<b>switch</b>' statements do not have a matching '<b>default</b>'\n"
-                    "           statements.  This could cause unexpected behavior if the\n"
-                    "           'switch' statement is not met by a 'case' statement.\n",
-                    G);
+    RaiseLineNotice(13, G, [] {
+      const char* rest =
+          "           statements.  This could cause unexpected behavior if the\n"
+          "           'switch' statement is not met by a 'case' statement.\n";
+      return std::make_pair(
+          std::string("All 'switch' statements do not have a matching 'default'\n") + rest,
+          std::string("All '<b>switch</b>' statements do not have a matching '<b>default</b>'\n") +
+              rest);
+    });
   }
   NoticeCaseBreak(G);
   if (f.loc > G->min_function_loc_content) {
