@@ -518,6 +518,7 @@ void EndResets(GlobalData* G) {
   G->new_on_line = G->instantiate_colon_flag = G->fall_through = G->comment_run = 0;
   G->method_counted = G->method_decl_pending = G->member_init_pending = 0;
   G->func_body_open = 0;
+  G->local_paren = 0;  // the body's parentheses were its own
   G->first_line_flag = 1;
 }
 
@@ -819,28 +820,64 @@ void FunctionSemicolon(LineCursor& L, GlobalData* G) {
   DropPendingTemplate(G);
 }
 
+namespace {
+
+// The depth of the brace just opened, or of the one just closed; -1 beyond
+// the depths that are marked.
+int BraceDepth(const GlobalData* G, bool closing) {
+  const int64_t d = G->openbrace_count - G->closebrace_count + (closing ? 1 : 0);
+  return d >= 1 && d < kBraceMarks ? static_cast<int>(d) : -1;
+}
+
+void MarkBrace(GlobalData* G, bool uncounted) {
+  const int d = BraceDepth(G, false);
+  if (d >= 0) G->brace_uncounted[static_cast<size_t>(d)] = uncounted;
+}
+
+}  // namespace
+
 void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   if (G->function_scope <= 0 && !G->funcname_flag && LinkageBlock(L, G)) {
     G->function_scope = 0;
+    MarkBrace(G, true);
     return;
   }
-  if (G->assignment_flag) return;
+  if (G->assignment_flag) {
+    MarkBrace(G, true);
+    return;
+  }
   if (!G->funcname_flag || G->local_paren > 0 || G->function_scope > 0) {
     // A block.
-    if (G->new_on_line || G->enum_state == 1) return;
+    if (G->new_on_line || G->enum_state == 1) {
+      MarkBrace(G, true);
+      return;
+    }
+    MarkBrace(G, false);
     G->function_scope += 1;
     if (G->function_scope > G->max_scope_depth) EmitScopeNotice(G);
     return;
   }
+  MarkBrace(G, false);
   BeginFunction(G);
 }
 
 void FunctionCloseBrace(LineCursor& L, GlobalData* G) {
-  if (!G->assignment_flag && G->enum_state != 1) G->function_scope -= 1;
-  if (G->function_scope > 0 || G->local_paren > 0 || !G->funcname_flag || G->assignment_flag) {
-    return;
+  // A '}' lowers function_scope unless its '{' left it as it was; beyond the
+  // marked depths, unless an assignment is pending or an enum body is open.
+  const int d = BraceDepth(G, true);
+  bool lowers;
+  if (d >= 0) {
+    lowers = !G->brace_uncounted[static_cast<size_t>(d)];
+    G->brace_uncounted[static_cast<size_t>(d)] = false;
+  } else {
+    lowers = !G->assignment_flag && G->enum_state != 1;
   }
-  // A candidate whose body never began ends nothing.
-  if (!G->func_body_open) return;
+  if (!lowers) return;
+  const bool closes_body = G->function_scope == 1 && G->func_body_open;
+  G->function_scope -= 1;
+  if (G->function_scope > 0 || !G->funcname_flag || G->assignment_flag) return;
+  // A candidate whose body never began ends nothing; the '}' that closes a
+  // body ends it even when parentheses inside did not balance (notice 12).
+  if (!G->func_body_open || (G->local_paren > 0 && !closes_body)) return;
   EndFunction(L, G);
 }

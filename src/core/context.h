@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -23,6 +24,7 @@ constexpr int kStackDepth = 32;         // nested class, namespace and switch st
 constexpr int kRepCfgFields = 80;       // report field settings
 constexpr int kUdqnFlags = 2000;        // flag states of the user-defined notices
 constexpr int kLanguageGroups = 6;      // header, C, C++, Java, C#, other
+constexpr int kBraceMarks = 256;        // brace depths whose braces function recognition marks
 
 // A string hash that also takes string views, so lookups allocate nothing.
 struct udqn;  // a user-defined notice (analysis/udqn.h)
@@ -92,6 +94,9 @@ struct KeywordState {
 struct FunctionState {
   int upper_case_name;  // the candidate is its line's first word, without lower case
   int func_body_open;   // the candidate's body has begun and not ended
+  // Brace depths whose '{' left function_scope as it was (an initialiser, an
+  // enum body, a `new` expression's body): their '}' leaves it as well.
+  std::bitset<kBraceMarks> brace_uncounted;
   // File counters taken when the current function's body began.
   int64_t func_start_loc, func_start_noneff, func_start_white, func_start_chars;
   // Set by the keyword and class areas; read by function recognition.

@@ -599,6 +599,19 @@ TEST(FunctionNotices, CaseBreakWithoutDefaultAndPercentForms) {
   EXPECT_LT(out.find("Notice #17"), out.find("Notice #46"));
 }
 
+TEST(FunctionNotices, UnbalancedParenthesesDoNotKeepTheBodyOpen) {
+  GPtr G = NewG(kC);
+  G->totals_flag = 0;
+  G->notices_flag = 1;
+  const std::string out = Feed(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else",
+                                          "  g(b,", "#endif", "    c);", "}", "int h(void)", "{",
+                                          "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
+  EXPECT_EQ(G->notice_count[12], 1);
+  EXPECT_NE(out.find("\n    Notice #12: Line 9: Parenthesis, () are not balanced.\n"),
+            std::string::npos);
+}
+
 TEST(FunctionNotices, ParenthesisNoticeOnlyInPrintedRuns) {
   for (int csv : {0, 1}) {
     GPtr G = NewG(kC);
