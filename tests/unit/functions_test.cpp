@@ -456,6 +456,25 @@ TEST(FunctionMetrics, BodyWithoutEndAndSurplusBraces) {
   EXPECT_EQ(open->funcname_flag, 1);
 }
 
+// A brace that opened no depth (after `new`, under an assignment) closes
+// none: the body goes on to its own closing brace.
+TEST(FunctionMetrics, BracesThatOpenNoDepthCloseNone) {
+  GPtr G = NewG(kJava);
+  Feed(G.get(), {"int f(int a)", "{"});
+  G->new_on_line = 1;  // what the keyword table sets at `new`
+  Feed(G.get(), {"  g(new int[] {1, 2});"});
+  G->new_on_line = 0;
+  G->assignment_flag = 1;  // and at an assignment
+  Feed(G.get(), {"  int[] b = {3, 4}"});
+  G->assignment_flag = 0;
+  Feed(G.get(), {"  if (a) {", "    h();", "  }", "}"});
+  const std::vector<Fn> fns = Functions(G.get());
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].loc, 7);
+  EXPECT_EQ(fns[0].line, 8);
+  EXPECT_EQ(G->function_begin_count, 1);
+}
+
 TEST(FunctionMetrics, NestedBlocksRaiseTheScopeAndNotice55) {
   GPtr G = NewG(kC);
   G->max_scope_depth = 2;
