@@ -774,7 +774,11 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
   G->catch_flag = 0;
   if (G->function_scope > 0) return;
   if (G->local_paren <= 0) {
-    if (G->funcname_flag) G->funcname_seen = 0;
+    if (G->funcname_flag) {
+      G->funcname_seen = 0;
+      // The '=' of a default argument assigns nothing once the list closes.
+      G->assignment_flag = 0;
+    }
     if (G->params_continue) {
       if (G->function_flag && SingleChar(L.line, ')')) {
         // A ')' alone on its line: taken into the text when it is not yet.

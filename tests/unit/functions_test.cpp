@@ -177,6 +177,17 @@ TEST(FunctionNames, RecognisedNamesAndParameterTexts) {
   }
 }
 
+TEST(FunctionNames, DefaultArgumentsAssignNothing) {
+  GPtr G = NewG(kCpp);
+  Feed(G.get(), {"int f(int a, int b ="});
+  G->assignment_flag = 1;  // what the keyword table sets at the '='
+  Feed(G.get(), {"      1)", "{", "  for (;;) {", "  }", "}"});
+  const std::vector<Fn> fns = Functions(G.get());
+  ASSERT_EQ(Names(G.get()), (Strings{"f"}));
+  EXPECT_EQ(fns[0].params, "(int a, int b = 1)");
+  EXPECT_EQ(fns[0].loc, 4);
+}
+
 TEST(FunctionNames, ConfiguredMacros) {
   GPtr G = NewG(kC);
   AddMacroName("DECLSPEC", 0, 1, G.get());
