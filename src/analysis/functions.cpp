@@ -741,6 +741,11 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   if (G->upper_case_name && G->funcname_flag && outside_body && G->local_paren <= 1) {
     DropCandidate(G);
   }
+  // The arguments of a Java annotation: their '=' assigns nothing (below, at
+  // the ')' that closes them).
+  if (G->annotation_pending && outside_body && !G->annotation_paren) {
+    G->annotation_paren = G->local_paren;
+  }
   if (!outside_body || G->open_bracket_count != G->close_bracket_count || G->funcname_flag ||
       G->preproc_flag || G->assignment_flag || G->typedef_flag || G->define_flag ||
       G->template_beg_flag || G->static_block || G->where_clause_flag || G->annotation_pending) {
@@ -773,6 +778,10 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
 void FunctionCloseParen(LineCursor& L, GlobalData* G) {
   G->catch_flag = 0;
   if (G->function_scope > 0) return;
+  if (G->annotation_paren && G->local_paren < G->annotation_paren) {
+    G->annotation_paren = 0;
+    G->assignment_flag = 0;
+  }
   if (G->local_paren <= 0) {
     if (G->funcname_flag) {
       G->funcname_seen = 0;

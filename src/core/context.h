@@ -94,6 +94,7 @@ struct KeywordState {
 struct FunctionState {
   int upper_case_name;  // the candidate is its line's first word, without lower case
   int func_body_open;   // the candidate's body has begun and not ended
+  int annotation_paren;  // depth of the open parenthesis of a Java annotation's arguments
   // Brace depths whose '{' left function_scope as it was (an initialiser, an
   // enum body, a `new` expression's body): their '}' leaves it as well.
   std::bitset<kBraceMarks> brace_uncounted;

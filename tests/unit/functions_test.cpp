@@ -188,6 +188,17 @@ TEST(FunctionNames, DefaultArgumentsAssignNothing) {
   EXPECT_EQ(fns[0].loc, 4);
 }
 
+TEST(FunctionNames, AnnotationArgumentsAssignNothing) {
+  GPtr G = NewG(kJava);
+  G->class_flag = 1;
+  strcpy(G->class_name, "A");
+  G->annotation_pending = 1;  // what the keyword table sets at '@'
+  Feed(G.get(), {"  @Deprecated(since"});
+  G->assignment_flag = 1;  // and at the '='
+  Feed(G.get(), {"      = \"9\")", "  protected A() {", "  }"});
+  EXPECT_EQ(Names(G.get()), (Strings{"A.A"}));
+}
+
 TEST(FunctionNames, ConfiguredMacros) {
   GPtr G = NewG(kC);
   AddMacroName("DECLSPEC", 0, 1, G.get());
