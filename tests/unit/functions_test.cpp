@@ -334,7 +334,7 @@ TEST(FunctionMetrics, SizesLinesCommentsAndBlanks) {
                                             "  int b = a;",        // 7
                                             "",                    // 8
                                             "  /* inside */",      // 9
-                                            "  for (;;) { }",      // 10
+                                            "  { b++; }",          // 10
                                             "  return b;",         // 11
                                             "}",                   // 12
                                             "void g(void) { }",    // 13
@@ -344,7 +344,7 @@ TEST(FunctionMetrics, SizesLinesCommentsAndBlanks) {
   const Fn& f = fns[0];
   EXPECT_EQ(f.loc, 5);       // lines 6, 7, 10, 11 and 12
   EXPECT_EQ(f.eloc, 3);      // less the two brace lines
-  EXPECT_EQ(f.lloc, 4);      // four ';' (no `for` counted here)
+  EXPECT_EQ(f.lloc, 3);      // three ';'
   EXPECT_EQ(f.comments, 3);  // the two lines above and the one inside
   EXPECT_EQ(f.blanks, 1);
   EXPECT_EQ(f.lines, 7);

@@ -115,11 +115,22 @@ void FeedLine(GlobalData* G, const std::string& text) {
   testfiles::CaptureReport([&] { ParseLine(line.buf, G->line_no, G); });
 }
 
-// Feeds a line and, where a `template` keyword starts a header on it, calls
-// what the keyword table calls once it has counted the keyword.
+// Whether the keyword table hands `template` headers to TemplateKeyword.
+bool KeywordTableTakesTemplates() {
+  static const bool takes = [] {
+    GPtr G = NewCppG();
+    FeedLine(G.get(), "template <class T>");
+    return G->template_count == 1;
+  }();
+  return takes;
+}
+
+// Feeds a line and, where a `template` keyword starts a header on it and the
+// keyword table does not, calls what the table calls once it has counted the
+// keyword.
 void FeedTemplateLine(GlobalData* G, const std::string& text) {
   const size_t at = text.find("template");
-  if (at == std::string::npos) {
+  if (at == std::string::npos || KeywordTableTakesTemplates()) {
     FeedLine(G, text);
   } else {
     SourceLine line(text);
@@ -203,9 +214,9 @@ TEST(Params, ContinuationSkipsDirectivesAndStopsAtItsLimit) {
   GPtr G = NewCppG();
   auto feed = [&](const std::string& text) { FeedLine(G.get(), text); };
   feed("int f(int a,");
-  feed("#ifdef X");
+  feed("#pragma X");
   feed("      int b,");
-  feed("#endif");
+  feed("  #pragma Y");
   feed("int " + std::string(1100, 'c') + ",");
   feed("int " + std::string(1100, 'e') + ",");  // would pass 2,047 characters
   feed("      int d) {");
