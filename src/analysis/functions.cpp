@@ -206,13 +206,14 @@ bool ExtractName(const char* text, int index, char* out, const GlobalData* G) {
   return true;
 }
 
-// The first word of the text.
-std::string FirstWord(const char* text) {
+// Whether `name` is the first word of the text.
+bool IsFirstWord(const char* text, const char* name) {
   const char* p = text;
   while (IsBlankTab(*p)) p++;
   const char* start = p;
   while (IsIdentChar(*p)) p++;
-  return std::string(start, static_cast<size_t>(p - start));
+  const size_t n = static_cast<size_t>(p - start);
+  return strlen(name) == n && strncmp(start, name, n) == 0;
 }
 
 // A candidate that is no function: its name, parameters and template dropped.
@@ -264,7 +265,7 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
     DropCandidate(G);
     return false;
   }
-  G->upper_case_name = FirstWord(text) == G->func_name && IsUpperCase(G->func_name);
+  G->upper_case_name = IsUpperCase(G->func_name) && IsFirstWord(text, G->func_name);
   G->funcname_flag = 1;
   G->funcname_seen = 1;
   G->func_no_params = 0;
