@@ -126,6 +126,17 @@ void ExtractComment(GlobalData* G);        // at the end of a comment line, with
 // line while params_continue is set; ContinueTemplate while template_beg_flag is.
 void ContinueParams(const char* line, GlobalData* G);
 void ContinueTemplate(const char* line, GlobalData* G);
+// Takes the function name that ends before column `index` of `text` (a '(')
+// into func_name and, when it is acceptable, starts the candidate.
+void GetFunction(const char* text, int index, GlobalData* G);
+// The same name read into `out` (2,048 bytes) without touching the candidate.
+void ReadFunctionName(const char* text, int index, char* out, GlobalData* G);
+// The parameter text in its recorded form (in place; `params` holds 2,048
+// bytes) and its parameter count.
+char* packParams(char* params, const char* name, GlobalData* G);
+int countParams(const char* text);
+// Attaches a pending template header to the class whose body opens.
+void AttachClassTemplate(GlobalData* G);
 void FunctionOpenParen(LineCursor& L, GlobalData* G);
 void FunctionCloseParen(LineCursor& L, GlobalData* G);
 void FunctionEquals(LineCursor& L, GlobalData* G);
@@ -159,6 +170,9 @@ void AddTotal(GlobalData* G);
 void SetTotal(GlobalData* G);
 void ResetState(GlobalData* G);
 int GetCycloComplexity(GlobalData* G);
+// Clears the current function's construct counters (the local_* counts, the
+// bracket and parenthesis depths).
+void ClearFunctionCounters(GlobalData* G);
 
 // ---- Quality notices ----
 // The catalogue text of a notice (1 to 58, or a user-defined notice's summary).

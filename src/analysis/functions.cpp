@@ -1,48 +1,897 @@
-// Function recognition: candidates, bodies, function ends; parameter and
-// template continuations.
+// Function recognition: the candidate name at '(', the rules that drop or keep
+// it, the body's beginning at '{' and its end at '}', where the function's
+// metrics, notices and record are made.
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+
 #include "analysis/analysis.h"
+#include "analysis/functions_internal.h"
+#include "core/core.h"
+#include "report/report.h"
 
-void ContinueParams(const char* line, GlobalData* G) {
-  (void)line;
-  (void)G;
+namespace {
+
+constexpr size_t kMaxText = kLineBufferSize - 1;
+
+bool IsIdentChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+bool IsBlankTab(char c) { return c == ' ' || c == '\t'; }
+
+// Words that name no function: types and control keywords before a '('.
+constexpr const char* kRefusedNames[] = {"unsigned", "char",  "short", "int",    "long",
+                                         "float",    "double", "void", "signed", "while",
+                                         "if",       "else",  "for"};
+
+bool IsRefusedName(const char* name) {
+  for (const char* w : kRefusedNames) {
+    if (strcmp(name, w) == 0) return true;
+  }
+  return false;
 }
 
-void ContinueTemplate(const char* line, GlobalData* G) {
-  (void)line;
-  (void)G;
+// Copies at most 2,047 characters of `src` into the 2,048-byte `dest`.
+void SetText(char* dest, const char* src) {
+  const size_t n = strnlen(src, kMaxText);
+  memmove(dest, src, n);
+  dest[n] = '\0';
 }
+
+// ---- Names ----
+
+// The first occurrence of `word` in `text` as a whole word, or null.
+const char* FindWord(const char* text, const char* word) {
+  const size_t n = strlen(word);
+  if (n == 0) return nullptr;
+  for (const char* p = strstr(text, word); p; p = strstr(p + 1, word)) {
+    const bool before = p == text || !IsIdentChar(p[-1]);
+    const bool after = !IsIdentChar(p[n]);
+    if (before && after) return p;
+  }
+  return nullptr;
+}
+
+// The word `operator` before the first '(' of the text, or null.
+const char* FindOperator(const char* text) {
+  const char* op = FindWord(text, "operator");
+  if (!op) return nullptr;
+  const char* paren = strchr(text, '(');
+  return paren && paren < op ? nullptr : op;
+}
+
+// Skips a block comment that opens at p ("/*"); returns the character after
+// its close, or null when it does not close.
+const char* SkipComment(const char* p) {
+  const char* close = strstr(p + 2, "*/");
+  return close ? close + 2 : nullptr;
+}
+
+// Collects a name backwards from column i (inclusive) up to a blank, tab,
+// '(', '*', '&' or the start of the text: template arguments are taken whole
+// without their blanks, and blanks around "::" are passed over. `out` holds
+// 2,048 bytes.
+void CollectBackward(const char* text, int i, char* out) {
+  char rev[kLineBufferSize];
+  size_t n = 0;
+  while (i >= 0 && n < kMaxText) {
+    const char c = text[i];
+    if (c == '>') {
+      int depth = 0;
+      while (i >= 0 && n < kMaxText) {
+        const char d = text[i--];
+        if (d == '>') {
+          depth++;
+        } else if (d == '<') {
+          depth--;
+        }
+        if (!IsBlankTab(d)) rev[n++] = d;
+        if (depth == 0) break;
+      }
+      continue;
+    }
+    if (IsBlankTab(c)) {
+      int j = i;
+      while (j >= 0 && IsBlankTab(text[j])) j--;
+      if (j < 0) break;
+      const bool colons_before = j >= 1 && text[j] == ':' && text[j - 1] == ':';
+      const bool after_colons = n > 0 && rev[n - 1] == ':';
+      if (colons_before || (after_colons && (IsIdentChar(text[j]) || text[j] == '>'))) {
+        i = j;
+        continue;
+      }
+      break;
+    }
+    if (c == '(' || c == '*' || c == '&') break;
+    rev[n++] = c;
+    i--;
+  }
+  for (size_t k = 0; k < n; k++) out[k] = rev[n - 1 - k];
+  out[n] = '\0';
+}
+
+// The ordinary name before the '(' at `index`: blanks, tabs, ')', line ends
+// and a block comment are passed over first.
+void OrdinaryName(const char* text, int index, char* out) {
+  int i = index - 1;
+  for (;;) {
+    while (i >= 0 && (IsBlankTab(text[i]) || text[i] == ')' || text[i] == '\r' ||
+                      text[i] == '\n')) {
+      i--;
+    }
+    if (i >= 1 && text[i] == '/' && text[i - 1] == '*') {
+      int k = i - 2;
+      while (k >= 1 && !(text[k - 1] == '/' && text[k] == '*')) k--;
+      if (k < 1) break;
+      i = k - 2;
+      continue;
+    }
+    break;
+  }
+  CollectBackward(text, i, out);
+}
+
+// Passes over blanks, tabs and closed block comments; `blank` tells whether
+// a blank or tab was passed.
+const char* SkipBlanksAndComments(const char* p, bool* blank) {
+  for (;;) {
+    if (IsBlankTab(*p)) {
+      *blank = true;
+      p++;
+    } else if (p[0] == '/' && p[1] == '*') {
+      const char* after = SkipComment(p);
+      if (!after) return p + strlen(p);
+      p = after;
+    } else {
+      return p;
+    }
+  }
+}
+
+// An operator's name: the qualifier before "::operator", then the operator
+// with at most one blank after the word; "operator()" is written
+// "operator ()".
+void OperatorName(const char* text, const char* op, char* out) {
+  std::string name;
+  int j = static_cast<int>(op - text) - 1;
+  while (j >= 0 && IsBlankTab(text[j])) j--;
+  if (j >= 1 && text[j] == ':' && text[j - 1] == ':') {
+    int k = j - 2;
+    while (k >= 0 && IsBlankTab(text[k])) k--;
+    char qualifier[kLineBufferSize];
+    CollectBackward(text, k, qualifier);
+    if (qualifier[0]) {
+      name = qualifier;
+      name += "::";
+    }
+  }
+  name += "operator";
+  bool blank = false;
+  const char* p = SkipBlanksAndComments(op + 8, &blank);
+  if (*p == '(') {
+    bool unused = false;
+    if (*SkipBlanksAndComments(p + 1, &unused) == ')') name += " ()";
+    SetText(out, name.c_str());
+    return;
+  }
+  if (blank) name += ' ';
+  while (*p && *p != '(' && *p != '\n' && *p != '\r') {
+    bool unused = false;
+    const char* q = SkipBlanksAndComments(p, &unused);
+    if (q != p) {
+      p = q;
+      continue;
+    }
+    name += *p++;
+  }
+  SetText(out, name.c_str());
+}
+
+// The name that ends before the '(' at `index`; false when nothing is taken
+// (a function-pointer form with no second parenthesis).
+bool ExtractName(const char* text, int index, char* out, const GlobalData* G) {
+  out[0] = '\0';
+  const char* op = G->lang_c ? nullptr : FindOperator(text);
+  if (op && op < text + index) {
+    OperatorName(text, op, out);
+    return true;
+  }
+  if (text[index] == '(' && NextChar(text + index) == '*') {
+    const char* next = strchr(text + index + 1, '(');
+    if (!next) return false;
+    index = static_cast<int>(next - text);
+  }
+  OrdinaryName(text, index, out);
+  return true;
+}
+
+// Whether `name` is the first word of the text.
+bool IsFirstWord(const char* text, const char* name) {
+  const char* p = text;
+  while (IsBlankTab(*p)) p++;
+  const char* start = p;
+  while (IsIdentChar(*p)) p++;
+  const size_t n = static_cast<size_t>(p - start);
+  return strlen(name) == n && strncmp(start, name, n) == 0;
+}
+
+// A candidate that is no function: its name, parameters and template dropped.
+void DropCandidate(GlobalData* G) {
+  G->funcname_flag = G->funcname_seen = G->func_template_flag = 0;
+  G->upper_case_name = 0;
+  G->func_name[0] = G->func_params[0] = G->func_template[0] = '\0';
+}
+
+void DebugRefusedType(GlobalData* G) {
+  if (!G->debug_flag) return;
+  fprintf(gTVKOUT,
+          "*** Debug:\n  Warning: Line No. %d\n           Function name is a system type - %s\n"
+          "           This may occur if a macro name is equivalent\n"
+          "           to a function name.  Functional analysis has\n"
+          "           been skipped by TVK.\n\n",
+          G->line_no, G->func_name);
+}
+
+// Reads the name before the '(' at `index` and starts the candidate when the
+// name is acceptable. Returns true when this call started it (a name found in
+// front of a macro is started by the inner call).
+bool TakeCandidate(const char* text, int index, GlobalData* G) {
+  G->func_name[0] = G->func_params[0] = '\0';
+  if (!ExtractName(text, index, G->func_name, G)) return false;
+  if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: GetFunction: %s\n", G->func_name);
+  const bool has_operator = !G->lang_c && FindWord(text, "operator");
+  if (!ValFunctionName(G, has_operator)) return false;
+  // An empty name names no function.
+  if (G->func_name[0] == '\0') return false;
+  if ((!G->assignment_flag && IsRefusedName(G->func_name)) ||
+      (G->lang_csharp && strchr(G->func_name, '['))) {
+    if (IsRefusedName(G->func_name)) DebugRefusedType(G);
+    G->funcname_flag = G->funcname_seen = 0;
+    G->func_name[0] = G->func_params[0] = '\0';
+    return false;
+  }
+  if (is_macro(G->func_name, G)) {
+    const char* at = FindWord(text, G->func_name);
+    const char* after = at ? at + strlen(G->func_name) : nullptr;
+    while (after && IsBlankTab(*after)) after++;
+    const bool called = after && *after == '(';
+    if (!called && at && at > text && !G->catch_flag) {
+      // The function's name stands in front of the macro.
+      const bool started = TakeCandidate(text, static_cast<int>(at - text), G);
+      if (!G->lang_other && text[index] == '(') SetParams(text + index, G);
+      return started;
+    }
+    DropCandidate(G);
+    return false;
+  }
+  G->upper_case_name = IsUpperCase(G->func_name) && IsFirstWord(text, G->func_name);
+  G->funcname_flag = 1;
+  G->funcname_seen = 1;
+  G->func_no_params = 0;
+  G->func_params_count = 0;
+  G->func_returns = 0;
+  // A template is the function's only when it is attached at its own '('.
+  G->func_template_flag = 0;
+  G->func_template[0] = '\0';
+  return true;
+}
+
+// Qualifies a new candidate's name by its namespace or package.
+void QualifyByNamespace(GlobalData* G) {
+  if (!G->namespace_flag || !isfirstchar(static_cast<unsigned char>(G->namespace_name[0]))) return;
+  const char* ns_sep = G->lang_csharp ? "." : "::";
+  const char* class_sep = (G->lang_java || G->lang_csharp) ? "." : "::";
+  std::string name = G->func_name;
+  const size_t colon = name.find(':');
+  if (colon != std::string::npos) {
+    if (name.compare(0, colon, G->namespace_name) == 0) return;
+    name = std::string(G->namespace_name) + ns_sep + name;
+  } else if (G->class_flag && isfirstchar(static_cast<unsigned char>(G->class_name[0]))) {
+    name = std::string(G->class_name) + class_sep + name;
+  } else {
+    name = std::string(G->namespace_name) + ns_sep + name;
+  }
+  SetText(G->func_name, name.c_str());
+}
+
+// Qualifies a candidate's name by the class whose body is open.
+void QualifyByClass(GlobalData* G) {
+  if (!G->class_flag || G->lang_c) return;
+  const bool dotted = G->lang_java || G->lang_csharp;
+  if (dotted ? strchr(G->func_name, '.') != nullptr : strstr(G->func_name, "::") != nullptr) return;
+  std::string name = G->class_name;
+  name += dotted ? "." : "::";
+  name += G->func_name;
+  SetText(G->func_name, name.c_str());
+}
+
+// ---- Function-level notices ----
+
+// The long forms of a notice: plain, with the line first, and HTML.
+struct LongForms {
+  std::string plain, reordered, html;
+};
+
+// Raises notice n at the current line; its long forms are built only when
+// the raising rule writes one (a long run in totals-only mode builds none).
+template <typename Build>
+void RaiseBuilt(int n, GlobalData* G, Build&& build) {
+  if (!G->notice_enable[n] || G->skip_quality_flag) return;
+  const bool written =
+      G->notices_flag && !G->totals_flag && !G->notice_vs_format && !G->notice_single_line;
+  if (!written) {
+    RaiseNotice(n, G->line_no, std::string(), std::string(), std::string(), G);
+    return;
+  }
+  const LongForms f = build();
+  RaiseNotice(n, G->line_no, f.plain, f.reordered, f.html, G);
+}
+
+std::string HtmlHead(int n, GlobalData* G) {
+  return StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #%d: ",
+                   HTML_esc(G->html_notice_color, true).c_str(), n);
+}
+
+// A notice that carries the line: "Notice #n: Line %d: body" and its
+// reordered form "Line %d: Notice #n: body"; the HTML form carries no line.
+// `bodies` gives the text body and the HTML body.
+template <typename Bodies>
+void RaiseLineNotice(int n, GlobalData* G, Bodies&& bodies) {
+  RaiseBuilt(n, G, [&] {
+    const std::pair<std::string, std::string> b = bodies();
+    return LongForms{StrPrintf("\n    Notice #%d: Line %d: ", n, G->line_no) + b.first,
+                     StrPrintf("\n    Line %d: Notice #%d: ", G->line_no, n) + b.first,
+                     HtmlHead(n, G) + b.second};
+  });
+}
+
+// A notice without a line, the same in its plain and reordered forms.
+template <typename Build>
+void RaisePlainNotice(int n, GlobalData* G, Build&& build) {
+  RaiseBuilt(n, G, [&] {
+    const std::pair<std::string, std::string> b = build();
+    return LongForms{b.first, b.first, b.second};
+  });
+}
+
+constexpr char kUnbalancedTail[] =
+    " are not balanced.\n"
+    "           The compiler should have caught this error.\n"
+    "           This notice may indicate dead code within the\n"
+    "           source commented out through a #define construct\n";
+
+void NoticeNameLength(GlobalData* G) {
+  const char* name = G->func_name;
+  const char sep = (G->lang_java || G->lang_csharp) ? '.' : ':';
+  if (const char* last = strrchr(name, sep)) name = last + 1;
+  size_t length = strlen(name);
+  if (G->lang_csharp) {
+    if (const char* angle = strchr(name, '<')) length = static_cast<size_t>(angle - name);
+  }
+  if (length <= static_cast<size_t>(G->max_function_name_length < 0 ? 0 : G->max_function_name_length)) {
+    return;
+  }
+  RaiseLineNotice(2, G, [&] {
+    std::string wrapped;
+    AdjNameLength(std::string(name, length).c_str(), wrapped, 62, 12, G);
+    const std::string shown = ShownText(wrapped, G);
+    const std::string tail =
+        StrPrintf(" characters is greater than %d characters in length.\n"
+                  "           This can be a portability and/or maintenance issue.\n",
+                  G->max_function_name_length);
+    const int n = static_cast<int>(length);
+    return std::make_pair(
+        "The function name:\n           " + shown + StrPrintf("\n           of %d", n) + tail,
+        "The function name:\n           <b>" + shown +
+            StrPrintf("</b>\n           of <b>%d</b>", n) + tail);
+  });
+}
+
+void NoticeUnbalanced(int n, const char* what, const char* html_what, GlobalData* G) {
+  RaiseLineNotice(n, G, [&] {
+    return std::make_pair(std::string(what) + kUnbalancedTail,
+                          std::string(html_what) + kUnbalancedTail);
+  });
+}
+
+// Notice 12 at a function's end is counted and written only with notices on,
+// outside totals-only mode and outside CSV and XML output; a skip-notices
+// region does not stop it.
+void NoticeParenBalance(GlobalData* G) {
+  if (!G->notices_flag || G->totals_flag || G->csv_flag || G->xml_flag) return;
+  const int skip = G->skip_quality_flag;
+  G->skip_quality_flag = 0;
+  NoticeUnbalanced(12, "Parenthesis, ()", "Parenthesis, <b>()</b>", G);
+  G->skip_quality_flag = skip;
+}
+
+void NoticeCaseBreak(GlobalData* G) {
+  const bool with_default = G->default_in_case_break != 0;
+  const int cases = G->local_case + (with_default ? G->local_default : 0);
+  if (cases <= G->local_break + G->fall_through) return;
+  RaisePlainNotice(14, G, [&] {
+    // The HTML form's third line has one blank less before "Total".
+    auto third_line = [&](int blanks) {
+      return with_default
+                 ? StrPrintf("           case : %-4d  default: %-4d%*sTotal %-4d\n", G->local_case,
+                             G->local_default, blanks, "", G->local_case + G->local_default)
+                 : StrPrintf("           case : %-4d%*sTotal %-4d\n", G->local_case,
+                             blanks + 15, "", G->local_case);
+    };
+    const std::string rest =
+        StrPrintf("           break: %-4d  fall through comment: %-4d  Total %-4d\n",
+                  G->local_break, G->fall_through, G->local_break + G->fall_through) +
+        "           This condition can occur when sequential case statements are used.\n"
+        "           Check this function to insure no erroneous behavior will occur\n"
+        "           by an unexpected fall through to the next case statement.\n"
+        "           You may indicate to TVK that a 'case' statement is designed\n"
+        "           to fall through by using a comment with these words\n";
+    return std::make_pair(
+        "\n    Notice #14: All 'case/default' conditions do not have a matching\n"
+        "           'break', or 'fall through' comments.\n" +
+            third_line(15) + rest,
+        HtmlHead(14, G) +
+            "All '<b>case/default</b>' conditions do not have a matching\n"
+            "           '<b>break</b>', or '<b>fall through</b>' comments.\n" +
+            third_line(14) + rest);
+  });
+}
+
+// Notices 17, 46 and 16: "Function <what>, <measured> <verb> less than <limit>."
+void NoticePercent(int n, const char* what, const char* verb, float measured, float limit,
+                   GlobalData* G) {
+  RaisePlainNotice(n, G, [&] {
+    const double m = measured;
+    const double l = limit;
+    return std::make_pair(
+        StrPrintf("\n    Notice #%d: Function %s, %.1f%% %s less than %.1f%%.\n", n, what, m,
+                  verb, l),
+        HtmlHead(n, G) +
+            StrPrintf("Function %s, <b>%.1f%%</b> %s less than <b>%.1f%%</b>.\n", what, m, verb,
+                      l));
+  });
+}
+
+void NoticeEloc(GlobalData* G) {
+  RaisePlainNotice(18, G, [&] {
+    return std::make_pair(
+        StrPrintf("\n    Notice #18: Effective Lines of Code, eLOC, in this function\n"
+                  "           exceed the specified standard of %d lines.\n",
+                  G->max_function_eloc),
+        HtmlHead(18, G) +
+            StrPrintf("Effective Lines of Code, <b>eLOC</b>, in this function\n"
+                      "           exceed the specified standard of <b>%d</b> lines.\n",
+                      G->max_function_eloc));
+  });
+}
+
+// ---- Body begin and end ----
+
+// A '{' that opens no function: the block of `extern "C"` (or one just after
+// a line naming __cplusplus).
+bool LinkageBlock(const LineCursor& L, const GlobalData* G) {
+  return strstr(G->prev_func_name, "__cplusplus") || strstr(L.line, "extern \"C\"") ||
+         strstr(G->prev_func_name, "extern \"C\"");
+}
+
+void BeginFunction(GlobalData* G) {
+  FormatTemplateLine(G->func_name);
+  packParams(G->func_params, G->func_name, G);
+  G->func_params_count = countParams(G->func_params);
+  if (G->class_flag && G->method_decl_pending) {
+    G->method_decl_pending = 0;
+    G->method_counted = 1;
+    ClassMethod(G);
+  }
+  G->funcname_seen = G->params_continue = 0;
+  if (G->function_flag || G->list_functions_flag || G->template_id_flag) {
+    G->func_begin_line = G->line_no;
+    if (G->notices_flag && !G->list_functions_flag) {
+      FunctionBegin(G);
+    } else if (G->list_functions_flag || G->template_id_flag) {
+      EmitFunction(G);
+    }
+  }
+  if (G->comment_run == 0) EmitNoComment(51, "function", G);
+  G->function_begin_count += 1;
+  G->comment_before_decl = 0;
+  G->func_start_loc = G->loc_count;
+  G->func_start_comments = I32(G->comment_count - G->comment_run);
+  G->func_start_blanks = I32(G->blank_count);
+  G->func_start_noneff = G->paren_lines + G->brace_lines;
+  G->func_start_white = G->white_count;
+  G->func_start_chars = G->char_count;
+  G->comment_run = 0;
+  ClearFunctionCounters(G);
+  G->func_returns = 0;
+  G->virtual_on_line = 0;
+  G->function_scope = 1;
+  G->func_body_open = 1;
+}
+
+// The state a function leaves behind when it ends.
+void EndResets(GlobalData* G) {
+  G->enum_state = G->typedef_flag = G->static_block = G->static_brace_next = 0;
+  G->preproc_flag = G->error_directive = G->region_flag = G->non_ansi_params = 0;
+  G->function_scope = G->funcname_flag = G->directive_decl = 0;
+  G->notice22_kind = G->notice22_line_start = G->notice22_paren = 0;
+  G->new_on_line = G->instantiate_colon_flag = G->fall_through = G->comment_run = 0;
+  G->method_counted = G->method_decl_pending = G->member_init_pending = 0;
+  G->func_body_open = 0;
+  G->local_paren = 0;  // the body's parentheses were its own
+  G->first_line_flag = 1;
+}
+
+// Figures of the function that ends.
+struct FunctionFigures {
+  int32_t loc, eloc, lloc, comments, blanks, lines, cyclo;
+  float white_pct, blank_pct;
+};
+
+FunctionFigures Measure(GlobalData* G) {
+  FunctionFigures f{};
+  int64_t loc = G->loc_count + 1 - G->func_start_loc;
+  const int64_t lloc = G->local_semicolon - G->local_for;
+  const int64_t blanks = G->blank_count - G->func_start_blanks;
+  const int64_t eloc = loc - (G->paren_lines + G->brace_lines - G->func_start_noneff);
+  const int64_t comments = G->comment_count - G->func_start_comments;
+  const int64_t chars = G->char_count - G->func_start_chars;
+  f.white_pct = chars > 0 ? static_cast<float>(G->white_count - G->func_start_white) /
+                                static_cast<float>(chars) * 100.0f
+                          : 0.0f;
+  if (blanks + comments + loc == 0) loc = 1;
+  f.blank_pct = blanks > 0 ? static_cast<float>(blanks) /
+                                 static_cast<float>(blanks + comments + loc) * 100.0f
+                           : 0.0f;
+  f.loc = I32(loc);
+  f.eloc = I32(eloc);
+  f.lloc = I32(lloc);
+  f.comments = I32(comments);
+  f.blanks = I32(blanks);
+  f.lines = G->line_no + 1 - G->func_begin_line;
+  return f;
+}
+
+void FunctionNotices(const FunctionFigures& f, GlobalData* G) {
+  NoticeNameLength(G);
+  if (G->non_ansi_params) {
+    RaiseLineNotice(10, G, [] {
+      return std::make_pair(std::string("Identified a Non-ANSI function prototype\n"
+                                        "           Function parameters will not be type checked.\n"),
+                            std::string("Identified a <b>Non-ANSI</b> function prototype.  Function\n"
+                                        "           parameters will not be type checked.\n"));
+    });
+  }
+  if (G->bracket_depth != 0) NoticeUnbalanced(11, "Brackets, [ ]", "Brackets, <b>[ ]</b>", G);
+  if (G->local_paren != 0) NoticeParenBalance(G);
+  if (G->local_switch > G->local_default) {
+    RaiseLineNotice(13, G, [] {
+      const char* rest =
+          "           statements.  This could cause unexpected behavior if the\n"
+          "           'switch' statement is not met by a 'case' statement.\n";
+      return std::make_pair(
+          std::string("All 'switch' statements do not have a matching 'default'\n") + rest,
+          std::string("All '<b>switch</b>' statements do not have a matching '<b>default</b>'\n") +
+              rest);
+    });
+  }
+  NoticeCaseBreak(G);
+  if (f.loc > G->min_function_loc_content) {
+    if (f.loc + f.comments > 0) {
+      const float pct =
+          static_cast<float>(f.comments) / static_cast<float>(f.loc + f.comments) * 100.0f;
+      if (pct < G->min_function_comment_pct) {
+        NoticePercent(17, "comments", "are", pct, G->min_function_comment_pct, G);
+      }
+    }
+    if (f.blank_pct < G->min_function_blank_pct) {
+      NoticePercent(46, "blank line percent", "is", f.blank_pct, G->min_function_blank_pct, G);
+    }
+    if (f.white_pct < G->min_function_whitespace_pct) {
+      NoticePercent(16, "white space", "is", f.white_pct, G->min_function_whitespace_pct, G);
+    }
+  }
+  if (f.eloc > G->max_function_eloc) NoticeEloc(G);
+}
+
+// The file's figures over its functions and the limits of notices 27, 29,
+// 49, 48 and 28; returns the cyclomatic complexity.
+int32_t FileFigures(const FunctionFigures& f, GlobalData* G) {
+  G->func_sums[0] += f.loc;
+  G->func_sums[1] += f.eloc;
+  G->func_sums[2] += f.lloc;
+  G->func_sums[3] += f.comments;
+  if (G->func_params_count >= G->file_params_max) G->file_params_max = G->func_params_count;
+  if (G->func_returns >= G->file_returns_max) G->file_returns_max = G->func_returns;
+  if (G->func_returns > G->max_return_points) Notice_Return_Limit(G->func_returns, G);
+  if (G->func_params_count > G->max_interface_complexity) {
+    Notice_Interface_Limit(G->func_params_count, G);
+  }
+  if (G->func_params_count <= 0 && !G->func_no_params) Notice_FuncNoParams(G);
+  if (f.lloc <= G->min_function_lloc) Notice_MinFuncLloc(f.lloc, G);
+  const int32_t cyclo = GetCycloComplexity(G);
+  if (cyclo > G->max_cyclomatic) Notice_Logical_Limit(cyclo, G);
+  G->file_cyclo_sum += cyclo;
+  if (G->file_cyclo_max <= 0 || G->file_cyclo_max < cyclo) G->file_cyclo_max = cyclo;
+  G->file_returns_sum += G->func_returns;
+  G->file_params_sum += G->func_params_count;
+  const int64_t complexity = static_cast<int64_t>(cyclo) + G->func_params_count + G->func_returns;
+  if (G->file_complexity_max <= 0 || G->file_complexity_max < complexity) {
+    G->file_complexity_max = complexity;
+  }
+  return cyclo;
+}
+
+void EndFunction(LineCursor& L, GlobalData* G) {
+  if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: Closing Function: %s at }\n", G->func_name);
+  if (!G->function_flag && !G->list_functions_flag) {
+    EndResets(G);
+    return;
+  }
+  if (G->func_returns == 0) G->func_returns = 1;
+  FunctionFigures f = Measure(G);
+  FunctionNotices(f, G);
+  f.cyclo = FileFigures(f, G);
+
+  G->func_end_line = G->line_no;
+  const bool qualified = strstr(G->func_name, "::") || (G->class_flag && strchr(G->func_name, '.'));
+  if (qualified) {
+    if (G->class_flag) {
+      Add_Func2Class(0, 0, 0, 0, 0, 0, f.cyclo, G->func_params_count, G->func_returns, G);
+    } else {
+      Add_Func2Class(f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, f.cyclo,
+                     G->func_params_count, G->func_returns, G);
+    }
+  }
+  const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
+  if (!AddListNode(G->sort_key, G->func_name, G->func_params, nullptr,
+                   G->func_template_flag ? G->func_template : nullptr, file, G->line_no, 0,
+                   G->func_params_count, f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines,
+                   f.cyclo, 0.0f, G->func_returns, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
+                   &G->function_list, G)) {
+    fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
+    L.abort = 1;
+    return;
+  }
+  G->function_count += 1;
+  if (!G->list_functions_flag && !G->class_methods_flag) {
+    if (G->notices_flag) {
+      FunctionEnd(G);
+    } else {
+      EmitFunction(G);
+    }
+    if (!G->function_forced_flag) ShowFunction(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
+  }
+  if (f.loc > G->func_loc_max) G->func_loc_max = f.loc;
+  if (f.eloc > G->func_eloc_max) G->func_eloc_max = f.eloc;
+  if (f.lloc > G->func_lloc_max) G->func_lloc_max = f.lloc;
+  EndResets(G);
+  G->func_template_flag = 0;
+  G->func_template[0] = '\0';
+}
+
+}  // namespace
+
+void ClearFunctionCounters(GlobalData* G) {
+  G->bracket_depth = G->local_paren = 0;
+  G->local_switch = G->local_default = G->local_case = G->local_break = G->local_while = 0;
+  G->local_if = G->local_else = G->local_question = G->local_or = G->local_and = 0;
+  G->local_for = G->local_semicolon = G->local_comparisons = G->local_goto = 0;
+  G->local_logic_ops = 0;
+}
+
+// ---- Names ----
+
+int ValFunctionName(GlobalData* G, bool has_operator) {
+  char* name = G->func_name;
+  size_t n = strnlen(name, kMaxText);
+  while (n > 0 && (IsBlankTab(name[n - 1]) || name[n - 1] == '\r' || name[n - 1] == '\n')) n--;
+  name[n] = '\0';
+  int ok = 1;
+  if (has_operator && !G->lang_c) {
+    const char c = name[0];
+    ok = c == '\0' || isfirstchar(static_cast<unsigned char>(c)) || c == ':';
+  } else {
+    // Template arguments are taken as they stand (foo<int,char>).
+    int angle = 0;
+    for (const char* p = name; *p; ++p) {
+      const char c = *p;
+      if (!G->lang_c && c == '<') {
+        angle++;
+      } else if (!G->lang_c && c == '>') {
+        if (angle > 0) angle--;
+      } else if (!(IsIdentChar(c) || c == '~' || (!G->lang_c && (c == ':' || angle > 0)))) {
+        ok = 0;
+        break;
+      }
+    }
+  }
+  if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: ValFunctionName: %d - %s\n\n", ok, name);
+  return ok;
+}
+
+void ReadFunctionName(const char* text, int index, char* out, GlobalData* G) {
+  out[0] = '\0';
+  if (!text) return;
+  const int len = static_cast<int>(strnlen(text, kMaxText));
+  if (index > len) index = len;
+  if (index < 0) index = 0;
+  if (!ExtractName(text, index, out, G)) return;
+  size_t n = strlen(out);
+  while (n > 0 && (IsBlankTab(out[n - 1]) || out[n - 1] == '\r' || out[n - 1] == '\n')) n--;
+  out[n] = '\0';
+}
+
+void GetFunction(const char* text, int index, GlobalData* G) {
+  G->upper_case_name = 0;
+  G->directive_decl = 0;
+  if (!text || G->instantiate_colon_flag) return;
+  const int len = static_cast<int>(strnlen(text, kMaxText));
+  if (index > len) index = len;
+  if (index < 0) index = 0;
+  if (TakeCandidate(text, index, G)) QualifyByNamespace(G);
+}
+
+// ---- Code characters ----
 
 void FunctionOpenParen(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
+  const bool outside_body = G->function_scope <= 0;
+  // A macro-like candidate (its line's first word, upper case) is dropped at
+  // a later '(' that stands outside every other parenthesis.
+  if (G->upper_case_name && G->funcname_flag && outside_body && G->local_paren <= 1) {
+    DropCandidate(G);
+  }
+  // The arguments of a Java annotation: their '=' assigns nothing (below, at
+  // the ')' that closes them).
+  if (G->annotation_pending && outside_body && !G->annotation_paren) {
+    G->annotation_paren = G->local_paren;
+  }
+  if (!outside_body || G->open_bracket_count != G->close_bracket_count || G->funcname_flag ||
+      G->preproc_flag || G->assignment_flag || G->typedef_flag || G->define_flag ||
+      G->template_beg_flag || G->static_block || G->where_clause_flag || G->annotation_pending) {
+    return;
+  }
+  // A name followed by '(' is no class head.
+  if (G->struct_keyword || G->class_beg) {
+    G->struct_keyword = G->class_beg = G->struct_flag = 0;
+    G->class_name[0] = '\0';
+  }
+  if (!G->function_flag) return;
+  const char* line = L.line;
+  bool taken = false;
+  if (L.pos == L.first_col && NextChar(line + L.pos) != '*' && !G->catch_flag) {
+    // The name ends the previous code line.
+    const int len = static_cast<int>(strnlen(G->prev_func_name, kMaxText));
+    const int last = len > 0 && G->prev_func_name[len - 1] == '\n' ? len - 1 : len;
+    GetFunction(G->prev_func_name, last, G);
+    SetParams(line, G);
+    taken = true;
+  } else if (!G->catch_flag) {
+    GetFunction(line, L.pos, G);
+    SetParams(line + L.pos, G);
+    taken = true;
+  }
+  if (taken && G->funcname_flag) QualifyByClass(G);
+  AttachFunctionTemplate(G);
 }
 
 void FunctionCloseParen(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
+  G->catch_flag = 0;
+  if (G->function_scope > 0) return;
+  if (G->annotation_paren && G->local_paren < G->annotation_paren) {
+    G->annotation_paren = 0;
+    G->assignment_flag = 0;
+  }
+  if (G->local_paren <= 0) {
+    if (G->funcname_flag) {
+      G->funcname_seen = 0;
+      // The '=' of a default argument assigns nothing once the list closes.
+      G->assignment_flag = 0;
+    }
+    if (G->params_continue) {
+      if (G->function_flag && SingleChar(L.line, ')')) {
+        // A ')' alone on its line: taken into the text when it is not yet.
+        if (G->line_no > G->params_line) {
+          AppendParamsLine(L.line, G);
+          G->params_continue = 0;
+        }
+      } else {
+        G->params_continue = 0;
+      }
+    }
+  }
+  if (G->funcname_flag && NextChar(L.line + L.pos) == ';') {
+    G->funcname_flag = G->funcname_seen = 0;
+  }
 }
 
 void FunctionEquals(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
+  if (G->function_scope > 0 || !G->funcname_flag) return;
+  const char* line = L.line;
+  const int P = L.pos;
+  const char before = P > 0 ? line[P - 1] : '\0';
+  const bool comparison = line[P + 1] == '=' || before == '=' || before == '!' || before == '<' ||
+                          before == '>';
+  if (comparison || strchr(G->func_name, '=') || G->template_pending || G->preproc_flag) return;
+  if (G->local_paren <= 0) G->funcname_flag = 0;
 }
 
 void FunctionColon(LineCursor& L, GlobalData* G) {
   (void)L;
-  (void)G;
+  if (G->function_scope <= 0 && G->funcname_flag) G->instantiate_colon_flag = 1;
 }
 
 void FunctionSemicolon(LineCursor& L, GlobalData* G) {
   (void)L;
-  (void)G;
+  if (G->funcname_flag == 1) G->funcname_seen = G->params_continue = 0;
+  if (G->function_scope <= 0) {
+    if (G->funcname_flag) G->non_ansi_params = 1;
+    if (G->local_paren <= 0 && G->function_flag && (G->class_flag || !G->non_ansi_params)) {
+      G->funcname_flag = 0;
+    }
+  }
+  DropPendingTemplate(G);
 }
 
+namespace {
+
+// The depth of the brace just opened, or of the one just closed; -1 beyond
+// the depths that are marked.
+int BraceDepth(const GlobalData* G, bool closing) {
+  const int64_t d = G->openbrace_count - G->closebrace_count + (closing ? 1 : 0);
+  return d >= 1 && d < kBraceMarks ? static_cast<int>(d) : -1;
+}
+
+void MarkBrace(GlobalData* G, bool uncounted) {
+  const int d = BraceDepth(G, false);
+  if (d >= 0) G->brace_uncounted[static_cast<size_t>(d)] = uncounted;
+}
+
+}  // namespace
+
 void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
+  if (G->function_scope <= 0 && !G->funcname_flag && LinkageBlock(L, G)) {
+    G->function_scope = 0;
+    MarkBrace(G, true);
+    return;
+  }
+  if (G->assignment_flag) {
+    MarkBrace(G, true);
+    return;
+  }
+  if (!G->funcname_flag || G->local_paren > 0 || G->function_scope > 0) {
+    // A block.
+    if (G->new_on_line || G->enum_state == 1) {
+      MarkBrace(G, true);
+      return;
+    }
+    MarkBrace(G, false);
+    G->function_scope += 1;
+    if (G->function_scope > G->max_scope_depth) EmitScopeNotice(G);
+    return;
+  }
+  MarkBrace(G, false);
+  BeginFunction(G);
 }
 
 void FunctionCloseBrace(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
+  // A '}' lowers function_scope unless its '{' left it as it was; beyond the
+  // marked depths, unless an assignment is pending or an enum body is open.
+  const int d = BraceDepth(G, true);
+  bool lowers;
+  if (d >= 0) {
+    lowers = !G->brace_uncounted[static_cast<size_t>(d)];
+    G->brace_uncounted[static_cast<size_t>(d)] = false;
+  } else {
+    lowers = !G->assignment_flag && G->enum_state != 1;
+  }
+  if (!lowers) return;
+  const bool closes_body = G->function_scope == 1 && G->func_body_open;
+  G->function_scope -= 1;
+  if (G->function_scope > 0 || !G->funcname_flag || G->assignment_flag) return;
+  // A candidate whose body never began ends nothing; the '}' that closes a
+  // body ends it even when parentheses inside did not balance (notice 12).
+  if (!G->func_body_open || (G->local_paren > 0 && !closes_body)) return;
+  EndFunction(L, G);
 }

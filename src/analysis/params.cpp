@@ -1,9 +1,239 @@
-// Parameters and template headers: the parameter text over continued lines,
-// its normal form and count, and template headers.
+// Parameters and template headers: the parameter text of a function candidate
+// over continued lines, its normal form and count, and template headers from
+// the keyword to the function or class they belong to.
+#include <cstring>
+
 #include "analysis/analysis.h"
+#include "analysis/functions_internal.h"
+#include "core/core.h"
+
+namespace {
+
+constexpr size_t kMaxText = kLineBufferSize - 1;
+
+bool IsBlankTab(char c) { return c == ' ' || c == '\t'; }
+
+// Removes every block comment that closes within the text.
+void StripBlockComments(char* text) {
+  for (;;) {
+    const size_t before = strlen(text);
+    StripCComment(text);
+    if (strlen(text) == before) return;
+  }
+}
+
+// Appends `add` to the 2,048-byte `dest` when the result stays within 2,047
+// characters; returns whether it was appended.
+bool AppendWhole(char* dest, const char* add) {
+  const size_t have = strlen(dest);
+  const size_t more = strlen(add);
+  if (have + more > kMaxText) return false;
+  memcpy(dest + have, add, more + 1);
+  return true;
+}
+
+// Appends as much of `add` as fits within 2,047 characters.
+void AppendCut(char* dest, const char* add) {
+  const size_t have = strnlen(dest, kMaxText);
+  size_t more = strlen(add);
+  if (have + more > kMaxText) more = kMaxText - have;
+  memcpy(dest + have, add, more);
+  dest[have + more] = '\0';
+}
+
+// The header text as it is recorded: line ends, tabs and '{' dropped, a blank
+// after each comma, then the blanks and the words class and typename removed.
+void FormatHeader(const char* header, char* out) {
+  Strip_nrt(header, out);
+  FormatTemplateLine(out);
+}
+
+}  // namespace
+
+// ---- The parameter text ----
+
+void CleanParams(char* text) {
+  text[kMaxText] = '\0';
+  StripCPPComment(text);
+  StripCComment(text);
+  StripChars(text, " \t\r\n");
+}
+
+void SetParams(const char* from, GlobalData* G) {
+  char* p = G->func_params;
+  size_t n = strnlen(from, kMaxText);
+  memcpy(p, from, n);
+  p[n] = '\0';
+  CleanParams(p);
+  G->params_continue = 1;
+  G->params_line = G->line_no;
+}
+
+void AppendParamsLine(const char* line, GlobalData* G) {
+  if (!AppendWhole(G->func_params, line)) return;
+  CleanParams(G->func_params);
+  G->params_line = G->line_no;
+}
+
+void ContinueParams(const char* line, GlobalData* G) {
+  if (!G->params_continue || !G->funcname_flag || G->lang_other || !line) return;
+  const char* first = line;
+  while (IsBlankTab(*first)) first++;
+  if (*first == '#') return;
+  AppendParamsLine(line, G);
+}
+
+char* packParams(char* params, const char* name, GlobalData* G) {
+  if (!params) return params;
+  char text[kLineBufferSize];
+  size_t n = strnlen(params, kMaxText);
+  memcpy(text, params, n);
+  text[n] = '\0';
+
+  // Cut what follows the list: a body, and outside operators an initialiser list.
+  char* brace = strchr(text, '{');
+  char* close = strchr(text, ')');
+  char* colon = strchr(text, ':');
+  const bool op = name && (strcmp(name, "operator") == 0 || strstr(name, "::operator"));
+  if (op) {
+    if (brace && close && brace > close) {
+      *brace = '\0';
+    } else if (char* last = strrchr(text, ')')) {
+      last[1] = '\0';
+    }
+  } else {
+    if (brace && close && brace > close) *brace = '\0';
+    if (colon && close && colon > close && colon < text + strlen(text)) *colon = '\0';
+  }
+
+  // Tabs and line ends dropped, blanks after a blank or '(' dropped, " )"
+  // ends the text.
+  char out[kLineBufferSize];
+  size_t w = 0;
+  for (const char* r = text; *r && w < kMaxText; ++r) {
+    const char c = *r;
+    if (c == '\t' || c == '\r' || c == '\n') continue;
+    const char last = w > 0 ? out[w - 1] : '\0';
+    if (c == ' ' && (last == ' ' || last == '(')) continue;
+    if (c == ')' && last == ' ') {
+      out[w - 1] = ')';
+      break;
+    }
+    out[w++] = c;
+  }
+  out[w] = '\0';
+  if (char* last = strrchr(out, ')')) last[1] = '\0';
+  n = strlen(out);
+  memcpy(params, out, n + 1);
+  if (n == 0 || params[n - 1] != ')') AppendCut(params, ")");
+  if (G->non_ansi_params) AppendWhole(params, " Non-ANSI Parameter Construct");
+  if (G->directive_decl) AppendWhole(params, " Defined By Compiler Directive");
+  return params;
+}
+
+int countParams(const char* text) {
+  if (!text) return 0;
+  if (strcmp(text, "(void)") == 0 || strcmp(text, "()") == 0) return 0;
+  int commas = 0;
+  int angle = 0;
+  for (const char* p = text; *p; ++p) {
+    if (*p == '<') {
+      angle++;
+    } else if (*p == '>') {
+      if (angle > 0) angle--;
+    } else if (*p == ',' && angle == 0) {
+      commas++;
+    }
+  }
+  return commas + 1;
+}
+
+// ---- Template headers ----
 
 void TemplateKeyword(LineCursor& L, int col, GlobalData* G) {
-  (void)L;
   (void)col;
-  (void)G;
+  const char* line = L.line;
+  // The header ends with the '>' that balances the line's first '<', or at
+  // the line end.
+  char copy[kLineBufferSize];
+  size_t n = 0;
+  int depth = 0;
+  bool opened = false;
+  for (const char* p = line; *p && n < kMaxText; ++p) {
+    if (*p == '\r' || *p == '\n') break;
+    copy[n++] = *p;
+    if (*p == '<') {
+      depth++;
+      opened = true;
+    } else if (*p == '>' && opened) {
+      if (--depth <= 0) break;
+    }
+  }
+  copy[n] = '\0';
+  G->angle_depth = 0;
+
+  // A declaration or specialisation that ends on this line is no header.
+  const char* semi = strchr(line, ';');
+  const char* brace = strchr(line, '{');
+  if (semi && (!brace || semi < brace)) {
+    G->template_count -= 1;
+    return;
+  }
+  StripCPPComment(copy);
+  StripBlockComments(copy);
+  Lefttrim(copy);
+  memcpy(G->template_buffer, copy, strlen(copy) + 1);
+  G->template_beg_flag = 1;
+  G->template_pending = 1;
+}
+
+void ContinueTemplate(const char* line, GlobalData* G) {
+  if (!G->template_beg_flag || !line) return;
+  char text[kLineBufferSize];
+  size_t n = strnlen(line, kMaxText);
+  memcpy(text, line, n);
+  text[n] = '\0';
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\r' ||
+                   text[n - 1] == '\n')) {
+    text[--n] = '\0';
+  }
+  Lefttrim(text);
+  if (strchr(text, '>')) {
+    char* cut = strrchr(text, '>');
+    char* comma = strrchr(text, ',');
+    if (comma && comma > cut) cut = comma;
+    cut[1] = '\0';
+    StripCComment(text);
+    StripCPPComment(text);
+  } else {
+    StripBlockComments(text);
+    StripCPPComment(text);
+  }
+  AppendCut(G->template_buffer, text);
+}
+
+void AttachFunctionTemplate(GlobalData* G) {
+  if (!G->template_pending) return;
+  G->func_template_flag = 1;
+  G->func_template_count += 1;
+  FormatHeader(G->template_buffer, G->func_template);
+  G->template_buffer[0] = '\0';
+  G->template_pending = 0;
+}
+
+void AttachClassTemplate(GlobalData* G) {
+  if (!G->template_pending) return;
+  G->class_template_count += 1;
+  char header[kLineBufferSize];
+  memcpy(header, G->template_buffer, strnlen(G->template_buffer, kMaxText) + 1);
+  header[kMaxText] = '\0';
+  Lefttrim(header);
+  FormatHeader(header, G->class_template);
+  G->class_template_flag = 1;
+  G->template_buffer[0] = '\0';
+  G->template_pending = 0;
+}
+
+void DropPendingTemplate(GlobalData* G) {
+  if (G->template_pending && G->openbrace_count == G->closebrace_count) G->template_pending = 0;
 }

@@ -71,11 +71,8 @@ void ResetState(GlobalData* G) {
   G->char_count = 0;
 
   // The current function.
-  G->function_scope = G->bracket_depth = G->local_paren = 0;
-  G->local_switch = G->local_default = G->local_case = G->local_break = G->local_while = 0;
-  G->local_if = G->local_else = G->local_question = G->local_or = G->local_and = 0;
-  G->local_for = G->local_semicolon = G->local_comparisons = G->local_goto = 0;
-  G->local_logic_ops = 0;
+  G->function_scope = 0;
+  ClearFunctionCounters(G);
   G->func_returns = G->func_params_count = G->func_no_params = G->decl_commas = 0;
   G->params_line = G->func_start_comments = G->func_begin_line = G->func_end_line = 0;
 

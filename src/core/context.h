@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -24,6 +25,7 @@ constexpr int kStackDepth = 32;         // nested class, namespace and switch st
 constexpr int kRepCfgFields = 80;       // report field settings
 constexpr int kUdqnFlags = 2000;        // flag states of the user-defined notices
 constexpr int kLanguageGroups = 6;      // header, C, C++, Java, C#, other
+constexpr int kBraceMarks = 256;        // brace depths whose braces function recognition marks
 
 // Bounds of the sizes that shape the code listing and the tab conversion,
 // from the switches and the configuration alike: no width reaches zero, no
@@ -99,6 +101,21 @@ struct KeywordState {
 };
 // Function recognition, parameters and template headers.
 struct FunctionState {
+  int upper_case_name;  // the candidate is its line's first word, without lower case
+  int func_body_open;   // the candidate's body has begun and not ended
+  int annotation_paren;  // depth of the open parenthesis of a Java annotation's arguments
+  // Brace depths whose '{' left function_scope as it was (an initialiser, an
+  // enum body, a `new` expression's body): their '}' leaves it as well.
+  std::bitset<kBraceMarks> brace_uncounted;
+  // File counters taken when the current function's body began.
+  int64_t func_start_loc, func_start_noneff, func_start_white, func_start_chars;
+  // Set by the keyword and class areas; read by function recognition.
+  int catch_flag;           // `catch` precedes the next '('
+  int where_clause_flag;    // a C# `where` clause is being read
+  int new_on_line;          // `new` was met on the line
+  int method_decl_pending;  // a member function declaration is pending
+  int method_counted;       // the pending member function was counted
+  int member_init_pending;  // a data member with an initialiser is pending
 };
 // Classes, structs, interfaces, namespaces, packages and their scope stacks.
 struct ClassState {

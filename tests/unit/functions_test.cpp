@@ -1,0 +1,707 @@
+// Function recognition: candidates, prototypes, K&R definitions, names and
+// their qualification, body metrics, function notices and the records of
+// function_list.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "core/core.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::CaptureReport;
+using testfiles::GPtr;
+
+enum Lang { kC, kCpp, kJava, kCSharp };
+
+GPtr NewG(Lang lang = kC) {
+  GPtr G = testfiles::NewDefaultG();
+  G->function_flag = 1;
+  G->totals_flag = 1;  // no detail lines: the records and counts are checked
+  G->lang_c = lang == kC;
+  G->lang_cpp = lang == kCpp;
+  G->lang_java = lang == kJava;
+  G->lang_csharp = lang == kCSharp;
+  return G;
+}
+
+void FeedLine(GlobalData* G, const std::string& text) {
+  char buf[kLineBufferSize] = {};
+  ASSERT_LT(text.size() + 1, sizeof buf);
+  memcpy(buf, text.data(), text.size());
+  buf[text.size()] = '\n';
+  G->line_no += 1;
+  ParseLine(buf, G->line_no, G);
+  G->annotation_pending = 0;
+  G->region_flag = 0;
+}
+
+std::string Feed(GlobalData* G, const std::vector<std::string>& lines) {
+  return CaptureReport([&] {
+    for (const std::string& l : lines) FeedLine(G, l);
+  });
+}
+
+struct Fn {
+  std::string name, params, templ;
+  int64_t nparams;
+  int returns, loc, eloc, lloc, comments, blanks, lines, cyclo, line;
+};
+
+std::vector<Fn> Functions(const GlobalData* G) {
+  std::vector<Fn> out;
+  for (const LlistNode* n = G->function_list.head; n; n = n->next) {
+    const auto* d = static_cast<const NodeData*>(n->data);
+    out.push_back({d->name ? d->name : "", d->parameters ? d->parameters : "",
+                   d->template_text ? d->template_text : "", d->params, d->returns, d->loc,
+                   d->eloc, d->lloc, d->comments, d->blanks, d->lines, d->cyclo, d->line});
+  }
+  return out;
+}
+
+std::vector<std::string> Names(const GlobalData* G) {
+  std::vector<std::string> out;
+  for (const Fn& f : Functions(G)) out.push_back(f.name);
+  return out;
+}
+
+std::vector<Fn> Parse(Lang lang, const std::vector<std::string>& lines) {
+  GPtr G = NewG(lang);
+  Feed(G.get(), lines);
+  return Functions(G.get());
+}
+
+using Strings = std::vector<std::string>;
+
+// ---- Names and parameters over sources of each kind ----
+
+struct NameCase {
+  const char* what;
+  Lang lang;
+  Strings lines;
+  Strings names;
+  Strings params;
+};
+
+TEST(FunctionNames, RecognisedNamesAndParameterTexts) {
+  const NameCase cases[] = {
+      {"one-line prototype", kC, {"int f(int a);"}, {}, {}},
+      {"prototype split before its ')'",
+       kC,
+       {"int f(int a,", "      int b);", "int g(void)", "{", "}"},
+       {"g"},
+       {"(void)"}},
+      {"definition over two lines", kC, {"int add(int a, int b)", "{", "  return a;", "}"},
+       {"add"}, {"(int a, int b)"}},
+      {"name on the line before '('", kC, {"static int", "mul", "(int a)", "{", "}"}, {"mul"},
+       {"(int a)"}},
+      {"list over three lines", kC, {"int f(int a,", "      int b,", "      int c)", "{", "}"},
+       {"f"}, {"(int a, int b, int c)"}},
+      {"')' alone on its line", kC, {"int f(int a,", "      int b", ")", "{", "}"}, {"f"},
+       {"(int a, int b)"}},
+      {"K&R definition",
+       kC,
+       {"int knr(a, b)", "int a;", "char *b;", "{", "  return a;", "}"},
+       {"knr"},
+       {"(a, b) Non-ANSI Parameter Construct"}},
+      {"ellipsis", kC, {"int pr(const char *fmt, ...)", "{", "}"}, {"pr"},
+       {"(const char *fmt, ...)"}},
+      {"blanks and comments in the list", kC,
+       {"int f( int a, /* first */  int b ) // two", "{", "}"}, {"f"}, {"(int a, int b)"}},
+      {"function-pointer return", kC,
+       {"void (*signal(int sig, void (*fn)(int)))(int)", "{", "}"}, {"signal"},
+       {"(*signal(int sig, void (*fn)(int)))(int)"}},
+      {"pointer return type", kC, {"char *dup(const char *s) { return 0; }"}, {"dup"},
+       {"(const char *s)"}},
+      {"one-line body", kC, {"void f(void) { }"}, {"f"}, {"(void)"}},
+      {"braces in strings, comments and characters",
+       kC,
+       {"int f(void)", "{", "  char *s = \"{{\"; /* } */ char c = '}';", "  // }", "}", "int g(void)",
+        "{", "}"},
+       {"f", "g"},
+       {"(void)", "(void)"}},
+      {"if at file level", kC, {"if (a)", "{", "}"}, {}, {}},
+      {"type word before '('", kC, {"int (x);", "int", "(y)", "{", "}"}, {}, {}},
+      {"assignment at file level", kC, {"int x = foo(1);", "int g(void) {", "}"}, {"g"},
+       {"(void)"}},
+      {"extern \"C\" block", kCpp, {"extern \"C\" {", "int f(void) {", "}", "}"}, {"f"},
+       {"(void)"}},
+      {"extern \"C\" definition on one line", kCpp, {"extern \"C\" int f(void) {", "}"}, {"f"},
+       {"(void)"}},
+      {"operator() takes its text from its first '('", kCpp,
+       {"bool Foo::operator()(int x) const {", "}"}, {"Foo::operator ()"}, {"()(int x)"}},
+      {"operator with blanks", kCpp, {"Foo operator  +(const Foo& a, const Foo& b) {", "}"},
+       {"operator +"}, {"(const Foo& a, const Foo& b)"}},
+      {"qualified operator with template arguments", kCpp,
+       {"bool Box<T> :: operator==(const Box& o) {", "}"}, {"Box<T>::operator=="},
+       {"(const Box& o)"}},
+      {"template arguments in the name", kCpp, {"void foo<int, char>(int a) {", "}"},
+       {"foo<int,char>"}, {"(int a)"}},
+      {"pointer template argument", kCpp, {"template <> void foo<char *>(int a) {", "}"},
+       {"foo<char*>"}, {"(int a)"}},
+      {"no template arguments in C", kC, {"int foo<x>(int a) {", "}"}, {}, {}},
+      {"blanks around '::'", kCpp, {"void A :: f(int a) {", "}"}, {"A::f"}, {"(int a)"}},
+      {"comment between name and '('", kCpp, {"void f /* c */ (int a) {", "}"}, {"f"},
+       {"(int a)"}},
+      {"default arguments", kCpp, {"void f(int a = 1, char c = ')') {", "}"}, {"f"},
+       {"(int a = 1, char c = ')')"}},
+      {"constructor with initialiser list",
+       kCpp,
+       {"Foo::Foo(int a) : m_a(a), m_b(0) {", "}"},
+       {"Foo::Foo"},
+       {"(int a)"}},
+      {"initialiser list on its own line",
+       kCpp,
+       {"Foo::Foo(int a)", "  : m_a(a)", "{", "}"},
+       {"Foo::Foo"},
+       {"(int a)"}},
+      {"destructor", kCpp, {"Foo::~Foo() {", "}"}, {"Foo::~Foo"}, {"()"}},
+      {"pure virtual declaration", kCpp, {"virtual void f() = 0;", "int g() {", "}"}, {"g"},
+       {"()"}},
+      {"trailing const and throws", kJava, {"void f() throws IOException {", "}"}, {"f"}, {"()"}},
+  };
+  for (const NameCase& c : cases) {
+    GPtr G = NewG(c.lang);
+    Feed(G.get(), c.lines);
+    Strings names, params;
+    for (const Fn& f : Functions(G.get())) {
+      names.push_back(f.name);
+      params.push_back(f.params);
+    }
+    EXPECT_EQ(names, c.names) << c.what;
+    EXPECT_EQ(params, c.params) << c.what;
+  }
+}
+
+TEST(FunctionNames, DefaultArgumentsAssignNothing) {
+  GPtr G = NewG(kCpp);
+  Feed(G.get(), {"int f(int a, int b ="});
+  G->assignment_flag = 1;  // what the keyword table sets at the '='
+  Feed(G.get(), {"      1)", "{", "  for (;;) {", "  }", "}"});
+  const std::vector<Fn> fns = Functions(G.get());
+  ASSERT_EQ(Names(G.get()), (Strings{"f"}));
+  EXPECT_EQ(fns[0].params, "(int a, int b = 1)");
+  EXPECT_EQ(fns[0].loc, 4);
+}
+
+TEST(FunctionNames, AnnotationArgumentsAssignNothing) {
+  GPtr G = NewG(kJava);
+  G->class_flag = 1;
+  strcpy(G->class_name, "A");
+  G->annotation_pending = 1;  // what the keyword table sets at '@'
+  Feed(G.get(), {"  @Deprecated(since"});
+  G->assignment_flag = 1;  // and at the '='
+  Feed(G.get(), {"      = \"9\")", "  protected A() {", "  }"});
+  EXPECT_EQ(Names(G.get()), (Strings{"A.A"}));
+}
+
+TEST(FunctionNames, ConfiguredMacros) {
+  GPtr G = NewG(kC);
+  AddMacroName("DECLSPEC", 0, 1, G.get());
+  AddMacroName("EXPORT", 0, 1, G.get());
+  AddMacroName("__attribute__", 0, 1, G.get());
+  Feed(G.get(), {"DECLSPEC(dllexport) int f(int a) {", "}",            //
+                 "int EXPORT", "(int b)", "{", "}",                     //
+                 "static int __attribute__((unused)) h(void) {", "}",  //
+                 "EXPORT(x);", "int k(void) {", "}"});
+  // A name in front of a macro that is not called is looked for before it:
+  // here that is a type word, so the second definition names no function.
+  const std::vector<Fn> fns = Functions(G.get());
+  ASSERT_EQ(Names(G.get()), (Strings{"f", "h", "k"}));
+  EXPECT_EQ(fns[0].params, "(int a)");
+  EXPECT_EQ(fns[1].params, "(void)");
+}
+
+TEST(FunctionNames, NameInFrontOfAMacro) {
+  GPtr G = NewG(kC);
+  AddMacroName("NOTHROW", 0, 1, G.get());
+  Feed(G.get(), {"int f NOTHROW", "(int a)", "{", "}"});
+  const std::vector<Fn> fns = Functions(G.get());
+  ASSERT_EQ(Names(G.get()), (Strings{"f"}));
+  EXPECT_EQ(fns[0].params, "(int a)");
+}
+
+TEST(FunctionNames, MacroInFrontOfTheParenthesisIsNoFunction) {
+  GPtr G = NewG(kC);
+  AddMacroName("LIST_HEAD", 0, 1, G.get());
+  Feed(G.get(), {"LIST_HEAD(foo)", "{", "}", "int g(void) {", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"g"}));
+}
+
+TEST(FunctionNames, UpperCaseCandidateGivesWayToTheNextDefinition) {
+  GPtr G = NewG(kC);
+  Feed(G.get(), {"DEFINE_THING(foo)", "static int g(int a)", "{", "}", "SYSCALL_DEFINE1(x, int, a)",
+                 "{", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"g", "SYSCALL_DEFINE1"}));
+}
+
+TEST(FunctionNames, QualifiedByNamespaceAndClass) {
+  struct Case {
+    const char* what;
+    Lang lang;
+    const char* ns;
+    const char* cls;
+    const char* line;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"free function in a C++ namespace", kCpp, "N", "", "int g() {", "N::g"},
+      {"already qualified by its namespace", kCpp, "N", "", "int N::g() {", "N::g"},
+      {"qualified by another name", kCpp, "N", "", "int A::g() {", "N::A::g"},
+      {"method in a namespace's class", kCpp, "N", "N::A", "int g() {", "N::A::g"},
+      {"C# namespace", kCSharp, "N", "", "int g() {", "N.g"},
+      {"C# class in a namespace", kCSharp, "N", "N.A", "int g() {", "N.A.g"},
+      {"Java package and class", kJava, "a.b", "a.b.A", "void f() {", "a.b.A.f"},
+      {"C++ class", kCpp, "", "A", "void f() {", "A::f"},
+      {"C++ class, qualified name", kCpp, "", "A", "void B::f() {", "B::f"},
+      {"Java class", kJava, "", "A", "void f() {", "A.f"},
+      {"C# class", kCSharp, "", "A", "void f() {", "A.f"},
+      {"C struct", kC, "", "S", "void f() {", "f"},
+  };
+  for (const Case& c : cases) {
+    GPtr G = NewG(c.lang);
+    if (*c.ns) {
+      G->namespace_flag = 1;
+      strcpy(G->namespace_name, c.ns);
+    }
+    if (*c.cls) {
+      G->class_flag = 1;
+      strcpy(G->class_name, c.cls);
+    }
+    Feed(G.get(), {c.line, "}"});
+    EXPECT_EQ(Names(G.get()), (Strings{c.want})) << c.what;
+  }
+}
+
+TEST(FunctionNames, NamespaceBraceIsSettledBeforeTheCandidate) {
+  // The namespace's own '{' is a block; its first '(' settles it.
+  GPtr G = NewG(kCpp);
+  G->namespace_flag = 1;
+  strcpy(G->namespace_name, "N");
+  Feed(G.get(), {"{"});
+  EXPECT_EQ(G->function_scope, 1);
+  G->namespacebeg_flag = 1;
+  G->function_scope = 0;  // what the namespace side does at the first '('
+  Feed(G.get(), {"int g() {", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"N::g"}));
+}
+
+TEST(FunctionNames, ReadFunctionNameLeavesTheCandidateAlone) {
+  GPtr G = NewG(kCpp);
+  Feed(G.get(), {"int f(int a)"});
+  ASSERT_EQ(G->funcname_flag, 1);
+  char out[kLineBufferSize];
+  const char* text = "  friend class Other;";
+  ReadFunctionName(text, static_cast<int>(strlen(text)) - 1, out, G.get());
+  EXPECT_STREQ(out, "Other");
+  EXPECT_STREQ(G->func_name, "f");
+  EXPECT_STREQ(G->func_params, "(int a)");
+}
+
+TEST(FunctionNames, RefusedWordsAndCharacters) {
+  for (const char* word : {"unsigned", "char", "short", "int", "long", "float", "double", "void",
+                           "signed", "while", "if", "else", "for"}) {
+    GPtr G = NewG(kC);
+    G->debug_flag = 0;
+    Feed(G.get(), {std::string(word) + " (a)", "{", "}"});
+    EXPECT_TRUE(Functions(G.get()).empty()) << word;
+  }
+  GPtr G = NewG(kC);
+  Feed(G.get(), {"int a::b(void) {", "}"});
+  EXPECT_TRUE(Functions(G.get()).empty());
+  GPtr debug = NewG(kC);
+  debug->debug_flag = 1;
+  const std::string out = Feed(debug.get(), {"while (x)"});
+  EXPECT_NE(out.find("*** Debug:\n  Warning: Line No. 1\n           Function name is a system type - "
+                     "while\n           This may occur if a macro name is equivalent\n"),
+            std::string::npos);
+}
+
+// ---- Metrics ----
+
+TEST(FunctionMetrics, SizesLinesCommentsAndBlanks) {
+  const std::vector<Fn> fns = Parse(kC, {
+                                            "/* comment 1 */",     // 1
+                                            "",                    // 2
+                                            "// just above",       // 3
+                                            "// also above",       // 4
+                                            "int f(int a)",        // 5
+                                            "{",                   // 6
+                                            "  int b = a;",        // 7
+                                            "",                    // 8
+                                            "  /* inside */",      // 9
+                                            "  { b++; }",          // 10
+                                            "  return b;",         // 11
+                                            "}",                   // 12
+                                            "void g(void) { }",    // 13
+                                            "void h(void) { x; }"  // 14
+                                        });
+  ASSERT_EQ(fns.size(), 3u);
+  const Fn& f = fns[0];
+  EXPECT_EQ(f.loc, 5);       // lines 6, 7, 10, 11 and 12
+  EXPECT_EQ(f.eloc, 3);      // less the two brace lines
+  EXPECT_EQ(f.lloc, 3);      // three ';'
+  EXPECT_EQ(f.comments, 3);  // the two lines above and the one inside
+  EXPECT_EQ(f.blanks, 1);
+  EXPECT_EQ(f.lines, 7);
+  EXPECT_EQ(f.line, 12);
+  EXPECT_EQ(f.returns, 1);
+  EXPECT_EQ(f.nparams, 1);
+  EXPECT_EQ(f.cyclo, 1);
+  const Fn& g = fns[1];
+  EXPECT_EQ(g.loc, 1);
+  EXPECT_EQ(g.eloc, 1);
+  EXPECT_EQ(g.lines, 1);
+  EXPECT_EQ(g.returns, 1);
+  EXPECT_EQ(g.nparams, 0);
+  EXPECT_EQ(g.comments, 0);
+  EXPECT_EQ(fns[2].lloc, 1);
+}
+
+TEST(FunctionMetrics, FileFiguresOverTheFunctions) {
+  GPtr G = NewG(kC);
+  Feed(G.get(), {"int f(int a, int b)", "{", "  x;", "  y;", "}", "int g(void)", "{", "}"});
+  EXPECT_EQ(G->function_count, 2);
+  EXPECT_EQ(G->function_begin_count, 2);
+  EXPECT_EQ(G->func_sums[0], 4 + 2);
+  EXPECT_EQ(G->func_sums[1], 2 + 0);
+  EXPECT_EQ(G->func_sums[2], 2 + 0);
+  EXPECT_EQ(G->file_params_sum, 2);
+  EXPECT_EQ(G->file_params_max, 2);
+  EXPECT_EQ(G->file_returns_sum, 2);
+  EXPECT_EQ(G->file_returns_max, 1);
+  EXPECT_EQ(G->file_cyclo_sum, 2);
+  EXPECT_EQ(G->file_cyclo_max, 1);
+  EXPECT_EQ(G->file_complexity_max, 1 + 2 + 1);
+  EXPECT_EQ(G->func_loc_max, 4);
+  EXPECT_EQ(G->func_eloc_max, 2);
+  EXPECT_EQ(G->func_lloc_max, 2);
+  EXPECT_EQ(G->func_begin_line, 7);
+  EXPECT_EQ(G->func_end_line, 8);
+  EXPECT_EQ(G->function_scope, 0);
+  EXPECT_EQ(G->funcname_flag, 0);
+}
+
+TEST(FunctionMetrics, ConstructCountsOfTheBodyMakeTheComplexity) {
+  GPtr G = NewG(kC);
+  Feed(G.get(), {"int f(int a)", "{"});
+  G->local_if = 2;
+  G->local_for = 1;
+  G->local_while = 1;
+  G->local_case = 3;
+  G->local_switch = 1;
+  G->local_default = 1;
+  G->local_else = 4;
+  G->local_question = 1;
+  G->local_goto = 1;
+  G->local_or = 2;
+  G->local_and = 1;
+  G->func_returns = 3;
+  Feed(G.get(), {"}"});
+  const std::vector<Fn> fns = Functions(G.get());
+  ASSERT_EQ(fns.size(), 1u);
+  // Default terms: 1 + for + case + if + ? + goto + || + && + while.
+  EXPECT_EQ(fns[0].cyclo, 1 + 1 + 3 + 2 + 1 + 1 + 2 + 1 + 1);
+  EXPECT_EQ(fns[0].returns, 3);
+  EXPECT_EQ(fns[0].lloc, 0 - 1);  // the `for` of no ';' takes one away
+}
+
+// Each "Include ... in cyclomatic complexity" key switches exactly its term.
+TEST(FunctionMetrics, EachComplexityKeySwitchesItsTerm) {
+  struct Term {
+    const char* key;
+    int GlobalData::*count;  // null: the function itself
+    int weight;
+  };
+  const Term terms[] = {
+      {"Include 'function call' in cyclomatic complexity", nullptr, 1},
+      {"Include 'while' in cyclomatic complexity", &GlobalData::local_while, 2},
+      {"Include 'for' in cyclomatic complexity", &GlobalData::local_for, 3},
+      {"Include 'switch' in cyclomatic complexity", &GlobalData::local_switch, 5},
+      {"Include 'case' in cyclomatic complexity", &GlobalData::local_case, 7},
+      {"Include 'if' in cyclomatic complexity", &GlobalData::local_if, 11},
+      {"Include 'else' in cyclomatic complexity", &GlobalData::local_else, 13},
+      {"Include '?' inlined if in cyclomatic complexity", &GlobalData::local_question, 17},
+      {"Include 'goto' in cyclomatic complexity", &GlobalData::local_goto, 19},
+      {"Include '||' or 'or' in cyclomatic complexity", &GlobalData::local_or, 23},
+      {"Include '&&' or 'and' in cyclomatic complexity", &GlobalData::local_and, 29},
+  };
+  auto complexity = [&](const std::string& cfg) {
+    testfiles::TempDir home;
+    testfiles::WriteFile(home.File("tvk.cfg"), cfg);
+    GPtr G = NewG(kC);
+    G->cfg_file = home.File("tvk.cfg");
+    CaptureReport([&] { LoadCfg(G.get()); });
+    Feed(G.get(), {"int f(void)", "{"});
+    for (const Term& t : terms) {
+      if (t.count) G.get()->*t.count = t.weight;
+    }
+    Feed(G.get(), {"}"});
+    const std::vector<Fn> fns = Functions(G.get());
+    return fns.empty() ? -1 : fns[0].cyclo;
+  };
+  std::string all_yes, all_no;
+  int sum = 0;
+  for (const Term& t : terms) {
+    all_yes += std::string(t.key) + ": Yes\n";
+    all_no += std::string(t.key) + ": No\n";
+    sum += t.weight;
+  }
+  EXPECT_EQ(complexity(all_yes), sum);
+  EXPECT_EQ(complexity(all_no), 0);
+  for (const Term& t : terms) {
+    EXPECT_EQ(complexity(all_no + t.key + ": Yes\n"), t.weight) << t.key;
+    EXPECT_EQ(complexity(all_yes + t.key + ": No\n"), sum - t.weight) << t.key;
+  }
+}
+
+TEST(FunctionMetrics, RecordsFollowTheSortKey) {
+  GPtr G = NewG(kC);
+  G->sort_key = 2;  // LOC
+  Feed(G.get(), {"int big(void)", "{", "a;", "b;", "}", "int small(void) { }", "int mid(void)", "{",
+                 "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"small", "mid", "big"}));
+}
+
+TEST(FunctionMetrics, BodyWithoutEndAndSurplusBraces) {
+  GPtr G = NewG(kC);
+  Feed(G.get(), {"}", "int f(a)", "}", "int g(void) {", "  {", "  }", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"f"}));
+  GPtr open = NewG(kC);
+  Feed(open.get(), {"int f(void) {", "  if (x) {"});
+  EXPECT_TRUE(Functions(open.get()).empty());
+  EXPECT_EQ(open->function_scope, 2);
+  EXPECT_EQ(open->funcname_flag, 1);
+}
+
+// A brace that opened no depth (after `new`, under an assignment) closes
+// none: the body goes on to its own closing brace.
+TEST(FunctionMetrics, BracesThatOpenNoDepthCloseNone) {
+  GPtr G = NewG(kJava);
+  Feed(G.get(), {"int f(int a)", "{"});
+  G->new_on_line = 1;  // what the keyword table sets at `new`
+  Feed(G.get(), {"  g(new int[] {1, 2});"});
+  G->new_on_line = 0;
+  G->assignment_flag = 1;  // and at an assignment
+  Feed(G.get(), {"  int[] b = {3, 4}"});
+  G->assignment_flag = 0;
+  Feed(G.get(), {"  if (a) {", "    h();", "  }", "}"});
+  const std::vector<Fn> fns = Functions(G.get());
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].loc, 7);
+  EXPECT_EQ(fns[0].line, 8);
+  EXPECT_EQ(G->function_begin_count, 1);
+}
+
+TEST(FunctionMetrics, NestedBlocksRaiseTheScopeAndNotice55) {
+  GPtr G = NewG(kC);
+  G->max_scope_depth = 2;
+  Feed(G.get(), {"int f(void) {", "{", "{"});
+  EXPECT_EQ(G->function_scope, 3);
+  EXPECT_EQ(G->notice_count[55], 1);
+  Feed(G.get(), {"}", "}", "}"});
+  EXPECT_EQ(Functions(G.get()).size(), 1u);
+}
+
+// ---- Notices at the function's end ----
+
+TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
+  struct Case {
+    const char* what;
+    Strings lines;
+    int notice;
+    int64_t want;
+  };
+  const Case cases[] = {
+      {"K&R definition", {"int f(a)", "int a;", "{", "}"}, 10, 1},
+      {"ANSI definition", {"int f(int a)", "{", "}"}, 10, 0},
+      {"no parameters and no void", {"int f()", "{", "}"}, 49, 1},
+      {"destructor without parameters", {"A::~A()", "{", "}"}, 49, 0},
+      {"lLOC at the minimum", {"int f(int a)", "{", "}"}, 48, 1},
+      {"name of 33 characters",
+       {"int abcdefghijklmnopqrstuvwxyz0123456(int a)", "{", "}"},
+       2,
+       1},
+      {"name of 32 characters", {"int abcdefghijklmnopqrstuvwxyz012345(int a)", "{", "}"}, 2, 0},
+      {"long qualifier, short name",
+       {"int abcdefghijklmnopqrstuvwxyz0123456::f(int a)", "{", "}"},
+       2,
+       0},
+      {"parentheses unbalanced inside", {"int f(int a)", "{", "#if X", "  g(a,", "#endif", "}"}, 12,
+       0},
+  };
+  for (const Case& c : cases) {
+    GPtr G = NewG(kCpp);
+    Feed(G.get(), c.lines);
+    EXPECT_EQ(G->notice_count[c.notice], c.want) << c.what;
+  }
+}
+
+TEST(FunctionNotices, LongFormsInTheirOrder) {
+  GPtr G = NewG(kC);
+  G->totals_flag = 0;
+  G->notices_flag = 1;
+  G->notice_enable[17] = 0;
+  G->notice_enable[16] = 0;
+  G->notice_enable[48] = 0;
+  G->notice_enable[51] = 0;
+  G->max_function_name_length = 3;
+  G->default_in_case_break = 1;
+  Feed(G.get(), {"int abcd(a)", "int a;", "{"});
+  G->local_switch = 1;
+  G->local_case = 3;
+  G->local_default = 0;
+  G->local_break = 1;
+  G->bracket_depth = 1;
+  G->local_paren = -1;
+  const std::string out = Feed(G.get(), {"}"});
+  const std::string want =
+      "\n    Notice #2: Line 4: The function name:\n"
+      "           abcd\n"
+      "           of 4 characters is greater than 3 characters in length.\n"
+      "           This can be a portability and/or maintenance issue.\n"
+      "\n    Notice #10: Line 4: Identified a Non-ANSI function prototype\n"
+      "           Function parameters will not be type checked.\n"
+      "\n    Notice #11: Line 4: Brackets, [ ] are not balanced.\n"
+      "           The compiler should have caught this error.\n"
+      "           This notice may indicate dead code within the\n"
+      "           source commented out through a #define construct\n"
+      "\n    Notice #12: Line 4: Parenthesis, () are not balanced.\n"
+      "           The compiler should have caught this error.\n"
+      "           This notice may indicate dead code within the\n"
+      "           source commented out through a #define construct\n"
+      "\n    Notice #13: Line 4: All 'switch' statements do not have a matching 'default'\n"
+      "           statements.  This could cause unexpected behavior if the\n"
+      "           'switch' statement is not met by a 'case' statement.\n"
+      "\n    Notice #14: All 'case/default' conditions do not have a matching\n"
+      "           'break', or 'fall through' comments.\n"
+      "           case : 3     default: 0                  Total 3   \n"
+      "           break: 1     fall through comment: 0     Total 1   \n"
+      "           This condition can occur when sequential case statements are used.\n"
+      "           Check this function to insure no erroneous behavior will occur\n"
+      "           by an unexpected fall through to the next case statement.\n"
+      "           You may indicate to TVK that a 'case' statement is designed\n"
+      "           to fall through by using a comment with these words\n";
+  EXPECT_EQ(out.substr(0, want.size()), want);
+}
+
+TEST(FunctionNotices, ReorderedAndHtmlForms) {
+  GPtr G = NewG(kC);
+  G->totals_flag = 0;
+  G->notices_flag = 1;
+  G->reorder_notice_line = 1;
+  Feed(G.get(), {"int f(a)", "int a;", "{"});
+  std::string out = Feed(G.get(), {"}"});
+  EXPECT_NE(out.find("\n    Line 4: Notice #10: Identified a Non-ANSI function prototype\n"
+                     "           Function parameters will not be type checked.\n"),
+            std::string::npos);
+  GPtr H = NewG(kC);
+  H->totals_flag = 0;
+  H->notices_flag = 1;
+  H->html_flag = 1;
+  H->html_notice_color = "#CC0000";
+  H->min_function_whitespace_pct = 99.0f;
+  H->min_function_loc_content = 0;
+  Feed(H.get(), {"int f(a)", "int a;", "{", "  x = 1;"});
+  out = Feed(H.get(), {"}"});
+  EXPECT_NE(out.find("\n    <font color=\"#CC0000\"><b>Notice</b></font> #10: Identified a "
+                     "<b>Non-ANSI</b> function prototype.  Function\n"
+                     "           parameters will not be type checked.\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("\n    <font color=\"#CC0000\"><b>Notice</b></font> #16: Function white "
+                     "space, <b>"),
+            std::string::npos);
+}
+
+TEST(FunctionNotices, CaseBreakWithoutDefaultAndPercentForms) {
+  GPtr G = NewG(kC);
+  G->totals_flag = 0;
+  G->notices_flag = 1;
+  G->default_in_case_break = 0;
+  G->notice_enable[46] = 1;
+  G->min_function_loc_content = 0;
+  G->min_function_comment_pct = 50.0f;
+  G->min_function_blank_pct = 50.0f;
+  G->min_function_whitespace_pct = 0.0f;
+  Feed(G.get(), {"int f(int a)", "{", "  x;"});
+  G->local_case = 2;
+  G->local_default = 5;
+  const std::string out = Feed(G.get(), {"}"});
+  EXPECT_NE(out.find("           case : 2                                 Total 2   \n"),
+            std::string::npos);
+  EXPECT_NE(out.find("\n    Notice #17: Function comments, 0.0% are less than 50.0%.\n"),
+            std::string::npos);
+  EXPECT_NE(out.find("\n    Notice #46: Function blank line percent, 0.0% is less than 50.0%.\n"),
+            std::string::npos);
+  EXPECT_LT(out.find("Notice #17"), out.find("Notice #46"));
+}
+
+TEST(FunctionNotices, UnbalancedParenthesesDoNotKeepTheBodyOpen) {
+  GPtr G = NewG(kC);
+  G->totals_flag = 0;
+  G->notices_flag = 1;
+  const std::string out = Feed(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else",
+                                          "  g(b,", "#endif", "    c);", "}", "int h(void)", "{",
+                                          "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
+  EXPECT_EQ(G->notice_count[12], 1);
+  EXPECT_NE(out.find("\n    Notice #12: Line 9: Parenthesis, () are not balanced.\n"),
+            std::string::npos);
+}
+
+TEST(FunctionNotices, ParenthesisNoticeOnlyInPrintedRuns) {
+  for (int csv : {0, 1}) {
+    GPtr G = NewG(kC);
+    G->totals_flag = 0;
+    G->notices_flag = 1;
+    G->csv_flag = csv;
+    Feed(G.get(), {"int f(int a)", "{"});
+    G->local_paren = -1;
+    Feed(G.get(), {"}"});
+    EXPECT_EQ(G->notice_count[12], csv ? 0 : 1);
+  }
+  GPtr quiet = NewG(kC);
+  Feed(quiet.get(), {"int f(int a)", "{"});
+  quiet->local_paren = -1;
+  Feed(quiet.get(), {"}"});
+  EXPECT_EQ(quiet->notice_count[12], 0);
+}
+
+// ---- Detail lines ----
+
+TEST(FunctionDetail, BeginAndEndLinesWithNotices) {
+  GPtr G = NewG(kC);
+  G->totals_flag = 0;
+  G->notices_flag = 1;
+  for (int n = 1; n < kNoticeSlots; n++) G->notice_enable[n] = 0;
+  const std::string out = Feed(G.get(), {"int f(int a)", "{", "}"});
+  EXPECT_EQ(out.find("\n  ------------------------ Function Begin Line: 2 ------------------------\n"
+                     "  Function: f\n  Parameters: (int a)\n"),
+            0u);
+  EXPECT_NE(out.find("  ------------------------- Function End Line: 3 -------------------------\n"),
+            std::string::npos);
+}
+
+TEST(FunctionDetail, ListingModeNamesEachFunctionOnce) {
+  GPtr G = NewG(kC);
+  G->totals_flag = 0;
+  G->list_functions_flag = 1;
+  const std::string out = Feed(G.get(), {"int f(int a)", "{", "}", "int g(void) { }"});
+  EXPECT_EQ(out, "  f (int a)\n  g (void)\n");
+  EXPECT_EQ(Functions(G.get()).size(), 2u);
+}
+
+TEST(FunctionDetail, CsvRowsKeepTheRecordsCommas) {
+  GPtr G = NewG(kC);
+  G->totals_flag = 0;
+  G->csv_flag = G->csv_mode = G->csv_function_lines = 1;
+  const std::string out = Feed(G.get(), {"int f(int a, int b)", "{", "}"});
+  EXPECT_NE(out.find("f, (int a; int b), "), std::string::npos);
+  EXPECT_EQ(Functions(G.get())[0].params, "(int a, int b)");
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Parameter texts and template headers: the recorded form of a parameter
+// list, its count, and template headers collected and attached.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "core/core.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::GPtr;
+
+TEST(PackParams, RecordedForms) {
+  struct Case {
+    const char* text;
+    const char* name;
+    int non_ansi, directive;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"( int a,  int b )", "f", 0, 0, "(int a, int b)"},
+      {"(int a) : base(a) {", "Foo::Foo", 0, 0, "(int a)"},
+      {"(int a) const {", "f", 0, 0, "(int a)"},
+      {"(a, b)", "knr", 1, 0, "(a, b) Non-ANSI Parameter Construct"},
+      {"(int a)", "f", 0, 1, "(int a) Defined By Compiler Directive"},
+      {"(int a)", "f", 1, 1, "(int a) Non-ANSI Parameter Construct Defined By Compiler Directive"},
+      {"(int a)\t{ return; }", "f", 0, 0, "(int a)"},
+      {"(const Foo& o) const { return (a); }", "Foo::operator==", 0, 0, "(const Foo& o)"},
+      {"(int a) const (x)", "operator", 0, 0, "(int a) const (x)"},
+      {"(int a = g(), std::string s)", "f", 0, 0, "(int a = g()"},
+      {"( int (*cb)( int ) )", "f", 0, 0, "(int (*cb)(int)"},
+      {"", "f", 0, 0, ")"},
+      {"(int a", "f", 0, 0, "(int a)"},
+      {"(void)", "f", 0, 0, "(void)"},
+  };
+  for (const Case& c : cases) {
+    GPtr G = testfiles::NewDefaultG();
+    G->non_ansi_params = c.non_ansi;
+    G->directive_decl = c.directive;
+    char text[kLineBufferSize] = {};
+    strcpy(text, c.text);
+    EXPECT_STREQ(packParams(text, c.name, G.get()), c.want) << c.text;
+  }
+}
+
+TEST(PackParams, LongTextsStayWithinTheBuffer) {
+  GPtr G = testfiles::NewDefaultG();
+  G->non_ansi_params = 1;
+  char text[kLineBufferSize] = {};
+  std::string params = "(" + std::string(2040, 'a') + ")";
+  strcpy(text, params.c_str());
+  packParams(text, "f", G.get());
+  EXPECT_EQ(std::string(text), params);  // the appended words would not fit
+  std::string longer(kLineBufferSize - 1, 'b');
+  memcpy(text, longer.data(), longer.size());
+  text[kLineBufferSize - 1] = '\0';
+  packParams(text, "f", G.get());
+  EXPECT_LE(strlen(text), static_cast<size_t>(kLineBufferSize - 1));
+}
+
+TEST(CountParams, Counts) {
+  struct Case {
+    const char* text;
+    int want;
+  };
+  const Case cases[] = {
+      {"(void)", 0},
+      {"()", 0},
+      {"(int a)", 1},
+      {"(int a, int b)", 2},
+      {"(std::map<int, int> m, int n)", 2},
+      {"(void (*fn)(int, int), int n)", 3},
+      {"(const char *fmt, ...)", 2},
+      {"(void) Non-ANSI Parameter Construct", 1},
+      {"(a->b, c)", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(countParams(c.text), c.want) << c.text;
+}
+
+// ---- Template headers ----
+
+GPtr NewCppG() {
+  GPtr G = testfiles::NewDefaultG();
+  G->function_flag = 1;
+  G->totals_flag = 1;
+  G->lang_cpp = 1;
+  return G;
+}
+
+// The one function recorded.
+const NodeData* OnlyFunction(const GlobalData* G) {
+  EXPECT_EQ(G->function_list.count, 1);
+  return G->function_list.head ? static_cast<const NodeData*>(G->function_list.head->data)
+                               : nullptr;
+}
+
+// A source line as the driver hands it to the parser: with its line feed.
+struct SourceLine {
+  char buf[kLineBufferSize] = {};
+  explicit SourceLine(const std::string& text) {
+    const size_t n = std::min(text.size(), sizeof buf - 2);
+    memcpy(buf, text.data(), n);
+    buf[n] = '\n';
+  }
+};
+
+void FeedLine(GlobalData* G, const std::string& text) {
+  SourceLine line(text);
+  G->line_no += 1;
+  testfiles::CaptureReport([&] { ParseLine(line.buf, G->line_no, G); });
+}
+
+// Whether the keyword table hands `template` headers to TemplateKeyword.
+bool KeywordTableTakesTemplates() {
+  static const bool takes = [] {
+    GPtr G = NewCppG();
+    FeedLine(G.get(), "template <class T>");
+    return G->template_count == 1;
+  }();
+  return takes;
+}
+
+// Feeds a line and, where a `template` keyword starts a header on it and the
+// keyword table does not, calls what the table calls once it has counted the
+// keyword.
+void FeedTemplateLine(GlobalData* G, const std::string& text) {
+  const size_t at = text.find("template");
+  if (at == std::string::npos || KeywordTableTakesTemplates()) {
+    FeedLine(G, text);
+  } else {
+    SourceLine line(text);
+    char* buf = line.buf;
+    G->line_no += 1;
+    // The parser's prologue, then the keyword, then the rest of the line.
+    ContinueTemplate(buf, G);
+    G->template_count += 1;
+    LineCursor L{};
+    L.line = buf;
+    L.len = static_cast<int>(text.size());
+    L.pos = static_cast<int>(at);
+    TemplateKeyword(L, static_cast<int>(at), G);
+    const bool beg = G->template_beg_flag;
+    G->template_beg_flag = 0;  // no second collection of the same line
+    testfiles::CaptureReport([&] { ParseLine(buf, G->line_no, G); });
+    // The keyword table's '>' closes the header on the line when it holds it.
+    G->template_beg_flag = beg && text.find('>') == std::string::npos;
+  }
+}
+
+TEST(TemplateHeaders, AttachedToTheNextFunction) {
+  GPtr G = NewCppG();
+  FeedTemplateLine(G.get(), "template <class T, typename U>");
+  EXPECT_EQ(G->template_pending, 1);
+  EXPECT_EQ(G->template_count, 1);
+  FeedTemplateLine(G.get(), "T max(T a, U b) {");
+  FeedTemplateLine(G.get(), "}");
+  FeedTemplateLine(G.get(), "int plain(int a) {");
+  FeedTemplateLine(G.get(), "}");
+  ASSERT_EQ(G->function_list.count, 2);
+  const auto* first = static_cast<NodeData*>(G->function_list.head->data);
+  const auto* second = static_cast<NodeData*>(G->function_list.tail->data);
+  ASSERT_NE(first->template_text, nullptr);
+  EXPECT_STREQ(first->template_text, "template<T,U>");
+  EXPECT_EQ(second->template_text, nullptr);
+  EXPECT_EQ(G->func_template_count, 1);
+  EXPECT_EQ(G->template_pending, 0);
+}
+
+TEST(TemplateHeaders, HeaderOverTwoLinesToAClass) {
+  GPtr G = NewCppG();
+  FeedTemplateLine(G.get(), "template <class T,   // first");
+  EXPECT_EQ(G->template_beg_flag, 1);
+  FeedTemplateLine(G.get(), "          class U> /* second */");
+  G->template_beg_flag = 0;  // the keyword table's '>'
+  EXPECT_EQ(G->template_pending, 1);
+  AttachClassTemplate(G.get());
+  EXPECT_STREQ(G->class_template, "template<T,U>");
+  EXPECT_EQ(G->class_template_flag, 1);
+  EXPECT_EQ(G->class_template_count, 1);
+  EXPECT_EQ(G->template_pending, 0);
+  EXPECT_STREQ(G->template_buffer, "");
+}
+
+TEST(TemplateHeaders, DeclarationsOnOneLineAreTakenBack) {
+  GPtr G = NewCppG();
+  FeedTemplateLine(G.get(), "template <class T> void f(T t);");
+  EXPECT_EQ(G->template_count, 0);
+  EXPECT_EQ(G->template_pending, 0);
+  FeedTemplateLine(G.get(), "template <class T> void g(T t) { return; }");
+  EXPECT_EQ(G->template_count, 1);
+  const NodeData* f = OnlyFunction(G.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_STREQ(f->template_text, "template<T>");
+}
+
+TEST(TemplateHeaders, DroppedAtASemicolonOutsideBraces) {
+  GPtr G = NewCppG();
+  FeedTemplateLine(G.get(), "template <class T>");
+  FeedTemplateLine(G.get(), "extern int x;");
+  EXPECT_EQ(G->template_pending, 0);
+  FeedTemplateLine(G.get(), "int f(int a) {");
+  FeedTemplateLine(G.get(), "}");
+  const NodeData* f = OnlyFunction(G.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->template_text, nullptr);
+}
+
+TEST(Params, ContinuationSkipsDirectivesAndStopsAtItsLimit) {
+  GPtr G = NewCppG();
+  auto feed = [&](const std::string& text) { FeedLine(G.get(), text); };
+  feed("int f(int a,");
+  feed("#pragma X");
+  feed("      int b,");
+  feed("  #pragma Y");
+  feed("int " + std::string(1100, 'c') + ",");
+  feed("int " + std::string(1100, 'e') + ",");  // would pass 2,047 characters
+  feed("      int d) {");
+  feed("}");
+  const NodeData* f = OnlyFunction(G.get());
+  ASSERT_NE(f, nullptr);
+  // Lines are appended as they stand: this one had no blank before its text.
+  EXPECT_STREQ(f->parameters,
+               ("(int a, int b,int " + std::string(1100, 'c') + ", int d)").c_str());
+}
+
+}  // namespace
