@@ -20,3 +20,8 @@ bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G);
 const char* RecordFile(GlobalData* G);
 // "  Memory Error: %s\n" with the system's error text.
 void RecordMemoryError();
+
+// One level of the class stack saved from, and restored into, the current
+// class state.
+void SaveClassLevel(NestedClass& e, GlobalData* G);
+void RestoreClassLevel(NestedClass& e, GlobalData* G);

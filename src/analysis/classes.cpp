@@ -65,14 +65,24 @@ int SkipParentheses(const char* text, int open) {
 // A nested keyword inside an open class body saves the enclosing class first.
 void PushForKeyword(GlobalData* G) {
   if (!G->class_flag || G->class_decl_end) return;
+  if (G->class_index >= kStackDepth) SaveClassLevel(G->class_overflow, G);
   PushNestedClass(G);
-  if (G->class_index <= kStackDepth) G->class_push_pending = 1;
+  G->class_push_pending = G->class_index <= kStackDepth ? 1 : 2;
 }
 
 // A pending class keyword that will not open a body: the enclosing class of
 // a nested keyword comes back, a keyword outside classes is forgotten.
 void CancelKeyword(GlobalData* G) {
   const int method = G->method_decl_pending;
+  if (G->class_push_pending == 2) {
+    // Beyond the stack: the enclosing class goes on as it was.
+    G->class_push_pending = 0;
+    RestoreClassLevel(G->class_overflow, G);
+    G->class_index -= 1;
+    G->class_beg = G->struct_keyword = G->interface_keyword = 0;
+    G->class_name_next_line = 0;
+    return;
+  }
   if (G->class_push_pending) {
     G->class_push_pending = 0;
     PopNestedClass(G);
@@ -351,7 +361,11 @@ void EndClass(const LineCursor& L, GlobalData* G) {
 
 // ---- Member listing (-fm) ----
 
-const char* const kAccessWords[] = {"Private  ", "Protected", "Public   "};
+// The listing labels: methods, then data, each by access (private,
+// protected, public).
+const char* const kMemberLabels[2][3] = {
+    {"Class Method Private  ", "Class Method Protected", "Class Method Public   "},
+    {"Class Data Private    ", "Class Data Protected  ", "Class Data Public     "}};
 const char* const kAccessTags[] = {"private", "protected", "public"};
 
 // The access in force: 0 private, 1 protected, 2 public; -1 for none.
@@ -364,24 +378,20 @@ int AccessInForce(const GlobalData* G) {
 
 // The listing line of a member: "Method" with the name and parameters, or
 // "Data" with the source line.
-void MemberLine(const char* what, int access, const std::string& text, GlobalData* G) {
-  const bool method = what[0] == 'M';
-  // Text and HTML pad "Data" to the width of "Method".
-  const char* label = method ? "Method" : "Data  ";
+void MemberLine(bool method, int access, const std::string& text, GlobalData* G) {
+  const char* label = kMemberLabels[method ? 0 : 1][access];
+  const char* tag = method ? "method" : "data";
   switch (PickForm(G, "HXT")) {
     case Form::Html:
-      fprintf(gTVKOUT, "  <i>Class %s %s:%6d | %s</i>\n", label, kAccessWords[access], G->line_no,
-              HTML_esc(text).c_str());
+      fprintf(gTVKOUT, "  <i>%s:%6d | %s</i>\n", label, G->line_no, HTML_esc(text).c_str());
       break;
     case Form::Xml:
-      fprintf(gTVKOUT, "<%s_%s>\n<lineno>%d</lineno>\n<line>%s</line>\n</%s_%s>\n",
-              method ? "method" : "data", kAccessTags[access], G->line_no,
-              xml_encode(text, static_cast<size_t>(-1)).c_str(), method ? "method" : "data",
-              kAccessTags[access]);
+      fprintf(gTVKOUT, "<%s_%s>\n<lineno>%d</lineno>\n<line>%s</line>\n</%s_%s>\n", tag,
+              kAccessTags[access], G->line_no, xml_encode(text, static_cast<size_t>(-1)).c_str(),
+              tag, kAccessTags[access]);
       break;
     default:
-      fprintf(gTVKOUT, "  Class %s %s:%6d | %s\n", label, kAccessWords[access], G->line_no,
-              text.c_str());
+      fprintf(gTVKOUT, "  %s:%6d | %s\n", label, G->line_no, text.c_str());
       break;
   }
 }
@@ -662,7 +672,7 @@ void ClassMethod(GlobalData* G) {
   int* counts[] = {&G->private_methods, &G->protected_methods, &G->public_methods};
   *counts[access] += 1;
   if (!G->class_methods_flag) return;
-  MemberLine("Method", access, WithoutLineEnd(G->func_name) + WithoutLineEnd(G->func_params), G);
+  MemberLine(true, access, WithoutLineEnd(G->func_name) + WithoutLineEnd(G->func_params), G);
 }
 
 void ClassAttribute(const char* line, GlobalData* G) {
@@ -680,7 +690,7 @@ void ClassAttribute(const char* line, GlobalData* G) {
   }
   if (access >= 0 && G->class_methods_flag && line) {
     while (*line == ' ' || *line == '\t') line++;
-    MemberLine("Data", access, WithoutLineEnd(line), G);
+    MemberLine(false, access, WithoutLineEnd(line), G);
   }
   if (G->pointer_seen) EmitClassPointerNotice(G);
 }
@@ -689,7 +699,11 @@ void ClassAttribute(const char* line, GlobalData* G) {
 
 int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
-  if (G->class_scope > 0) return 0;
+  if (G->class_scope > 0) {
+    // A keyword beyond the stack: its body is a block of the enclosing class.
+    if (G->class_push_pending == 2) CancelKeyword(G);
+    return 0;
+  }
   Kind kind;
   if (G->struct_keyword && G->class_beg) {
     kind = Kind::Struct;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "analysis/class_records.h"
 
 namespace {
 
@@ -51,16 +52,26 @@ void ForClassFields(NestedClass& e, GlobalData* G, Fn copy) {
 
 }  // namespace
 
-int PushNestedClass(GlobalData* G) {
-  G->class_index += 1;
-  if (G->class_index > kStackDepth) return G->class_index;
-  G->nested_class_flag = 1;
-  NestedClass& e = G->class_stack[static_cast<size_t>(G->class_index - 1)];
+void SaveClassLevel(NestedClass& e, GlobalData* G) {
   SaveText(e.class_name, G->class_name);
   SaveText(e.class_template, G->class_template);
   SaveText(e.class_inherit, G->class_inherit);
   e.function_scope = G->function_scope;
   ForClassFields(e, G, [](int& saved, int& live) { saved = live; });
+}
+
+void RestoreClassLevel(NestedClass& e, GlobalData* G) {
+  CopyText(G->class_name, e.class_name);
+  CopyText(G->class_template, e.class_template);
+  CopyText(G->class_inherit, e.class_inherit);
+  ForClassFields(e, G, [](int& saved, int& live) { live = saved; });
+}
+
+int PushNestedClass(GlobalData* G) {
+  G->class_index += 1;
+  if (G->class_index > kStackDepth) return G->class_index;
+  G->nested_class_flag = 1;
+  SaveClassLevel(G->class_stack[static_cast<size_t>(G->class_index - 1)], G);
 
   G->class_name[0] = G->class_template[0] = G->class_inherit[0] = '\0';
   G->access_public = G->access_protected = 0;
@@ -90,11 +101,7 @@ int PopNestedClass(GlobalData* G) {
   // A level beyond the stack saved nothing: the inner class went on from the
   // enclosing one's state, which stays as it is.
   if (G->class_index <= kStackDepth) {
-    NestedClass& e = G->class_stack[static_cast<size_t>(G->class_index - 1)];
-    CopyText(G->class_name, e.class_name);
-    CopyText(G->class_template, e.class_template);
-    CopyText(G->class_inherit, e.class_inherit);
-    ForClassFields(e, G, [](int& saved, int& live) { live = saved; });
+    RestoreClassLevel(G->class_stack[static_cast<size_t>(G->class_index - 1)], G);
   }
   G->class_flag = 1;
   G->class_beg = 0;

@@ -123,10 +123,13 @@ struct ClassState {
   // when its name was read).
   int class_begin_line, class_start_loc, class_start_lloc, class_start_noneff;
   int class_start_blanks, class_start_comments, class_start_white, class_start_chars;
-  // A nested class keyword pushed its enclosing class at this depth, and its
-  // body has not opened yet: when the keyword is cancelled the enclosing
-  // class comes back.
+  // A nested class keyword raised the class depth and its body has not opened
+  // yet: 1 when the enclosing class was pushed, 2 when the depth was beyond
+  // the stack (the enclosing class was kept in class_overflow). When the
+  // keyword is cancelled, or a keyword beyond the stack meets its '{' inside
+  // the enclosing body, the enclosing class comes back.
   int class_push_pending;
+  NestedClass class_overflow;
   // A class ended just before a ';' (`};`): that ';' declares no data member.
   int class_end_semicolon;
   // Set by the keyword area (kept here until it lands there):
