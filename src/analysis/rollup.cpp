@@ -95,17 +95,9 @@ bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G) {
   NameIndex* ix = IndexFor(list, G);
   if (ix && InStep(list, *ix)) {
     auto it = ix->names.find(std::string_view(rec->name ? rec->name : ""));
-    if (it != ix->names.end() && it->second == rec) {
-      ix->names.erase(it);
-      // Another record of the old name, further down the list, takes its place.
-      for (const LlistNode* n = list->head; n; n = n->next) {
-        auto* other = static_cast<NodeData*>(n->data);
-        if (other && other != rec && other->name && strcmp(other->name, rec->name) == 0) {
-          ix->names.emplace(other->name, other);
-          break;
-        }
-      }
-    }
+    // The class area keeps one record per name, so no other record of the
+    // old name waits behind this one.
+    if (it != ix->names.end() && it->second == rec) ix->names.erase(it);
     ix->names.emplace(copy, rec);
   }
   free(rec->name);
