@@ -247,7 +247,7 @@ int64_t udqn_active_hits(const GlobalData* G);
 
 // ---- Class members, scope stacks and roll-ups ----
 void ClassMethod(GlobalData* G);
-void ClassAttribute(int line, GlobalData* G);
+void ClassAttribute(const char* line, GlobalData* G);  // line: the source line
 void SetInterface(char* name);  // prefixes "Interface-" in place (2,048-byte buffer)
 int PushNestedClass(GlobalData* G);
 int PopNestedClass(GlobalData* G);

@@ -1,90 +1,780 @@
-// Class, struct and interface recognition.
+// Class, struct and interface recognition: the keywords, the class name and
+// base-class clause, the opening brace that adds the record, the members by
+// access, and the closing brace with the class figures and notices.
+#include <cstring>
+#include <string>
+
 #include "analysis/analysis.h"
+#include "analysis/class_records.h"
+#include "core/core.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr int kMaxChars = kLineBufferSize - 1;
+
+bool DotLanguage(const GlobalData* G) { return G->lang_java || G->lang_csharp; }
+
+void SetText(char (&dst)[kLineBufferSize], std::string_view src) {
+  const size_t n = src.size() < static_cast<size_t>(kMaxChars) ? src.size() : kMaxChars;
+  memmove(dst, src.data(), n);
+  dst[n] = '\0';
+}
+
+size_t TextLength(const char* text) { return strnlen(text, kMaxChars); }
+
+// The keyword's statement ends on this line: from column `from` of the line
+// on, a ';' and no '{'.
+bool DeclarationEndsOnLine(const char* line, int from) {
+  const size_t len = TextLength(line);
+  if (from < 0 || static_cast<size_t>(from) >= len) return false;
+  const char* p = line + from;
+  const size_t n = len - static_cast<size_t>(from);
+  return memchr(p, ';', n) && !memchr(p, '{', n);
+}
+
+// Skips blanks, tabs and block comments that close on the line.
+int SkipBlanksAndComments(const char* line, int i) {
+  for (;;) {
+    while (i < kMaxChars && (line[i] == ' ' || line[i] == '\t')) i++;
+    if (i >= kMaxChars || line[i] != '/' || line[i + 1] != '*') return i;
+    const char* close = strstr(line + i + 2, "*/");
+    const char* lf = strchr(line + i + 2, '\n');
+    if (!close || (lf && lf < close)) return i;
+    i = static_cast<int>(close - line) + 2;
+  }
+}
+
+bool EndsLine(const char* p) {
+  return *p == '\0' || *p == '\n' || *p == '\r' || (p[0] == '/' && p[1] == '/') ||
+         (p[0] == '/' && p[1] == '*');
+}
+
+// The end of the parentheses opened at `open` (the column after the matching
+// ')'), or the end of the line.
+int SkipParentheses(const char* text, int open) {
+  int depth = 0;
+  int i = open;
+  for (; i < kMaxChars && text[i] && text[i] != '\n'; i++) {
+    if (text[i] == '(') depth++;
+    if (text[i] == ')' && --depth <= 0) return i + 1;
+  }
+  return i;
+}
+
+// A nested keyword inside an open class body saves the enclosing class first.
+void PushForKeyword(GlobalData* G) {
+  if (!G->class_flag || G->class_decl_end) return;
+  if (G->class_index >= kStackDepth) SaveClassLevel(G->class_overflow, G);
+  PushNestedClass(G);
+  G->class_push_pending = G->class_index <= kStackDepth ? 1 : 2;
+}
+
+// A pending class keyword that will not open a body: the enclosing class of
+// a nested keyword comes back, a keyword outside classes is forgotten.
+void CancelKeyword(GlobalData* G) {
+  const int method = G->method_decl_pending;
+  if (G->class_push_pending == 2) {
+    // Beyond the stack: the enclosing class goes on as it was.
+    G->class_push_pending = 0;
+    RestoreClassLevel(G->class_overflow, G);
+    G->class_index -= 1;
+    G->class_beg = G->struct_keyword = G->interface_keyword = 0;
+    G->class_name_next_line = 0;
+    return;
+  }
+  if (G->class_push_pending) {
+    G->class_push_pending = 0;
+    PopNestedClass(G);
+    G->method_decl_pending = method;
+  } else {
+    G->class_flag = 0;
+    G->class_name[0] = '\0';
+  }
+  G->class_beg = G->struct_keyword = G->interface_keyword = 0;
+  G->class_name_next_line = 0;
+  G->inherit_pending = G->inherit_next_line = 0;
+  G->class_inherit[0] = '\0';
+}
+
+// The function path drops a pending class keyword at a '(' (a name followed
+// by '(' is no class head); a nested keyword's enclosing class comes back
+// before the next brace or statement end.
+void SettleCancelledPush(GlobalData* G) {
+  if (G->class_push_pending && !G->class_beg && !G->struct_keyword && !G->interface_keyword) {
+    CancelKeyword(G);
+  }
+}
+
+// The qualifier of a class name: its namespace and enclosing classes.
+std::string Qualifier(const char* name, const GlobalData* G) {
+  std::string prefix;
+  const int depth = G->class_index < kStackDepth ? G->class_index : kStackDepth;
+  const bool in_namespace =
+      G->namespace_flag && isfirstchar(static_cast<unsigned char>(G->namespace_name[0]));
+  if (in_namespace) {
+    if (strstr(name, "::") || strchr(name, '.')) return prefix;
+    prefix = G->namespace_name;
+    prefix += DotLanguage(G) ? "." : "::";
+    for (int k = 0; k < depth; k++) {
+      const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
+      size_t at = outer.rfind(':');
+      if (at != std::string::npos) {
+        prefix.append(outer, at + 1).append("::");
+      } else if ((at = outer.rfind('.')) != std::string::npos) {
+        prefix.append(outer, at + 1).append(".");
+      }
+    }
+    return prefix;
+  }
+  const char sep = G->lang_cpp ? ':' : '.';
+  for (int k = 0; k < depth; k++) {
+    const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
+    const size_t at = outer.rfind(sep);
+    prefix.append(outer, at == std::string::npos ? 0 : at + 1);
+    prefix += G->lang_cpp ? "::" : ".";
+  }
+  return prefix;
+}
+
+// The class name as the records keep it: comments removed, white space and
+// braces joined by single blanks, blanks dropped, trimmed.
+void TidyClassName(GlobalData* G) {
+  StripCPPComment(G->class_name);
+  StripCComment(G->class_name);
+  StripChars(G->class_name, "{}; \r\n");
+  FormatTemplateLine(G->class_name);
+  Rtrim(G->class_name);
+  Lefttrim(G->class_name);
+}
+
+// A template header waiting for its class is attached to it.
+void AttachClassTemplate(GlobalData* G) {
+  if (!G->template_pending) return;
+  G->class_template_count += 1;
+  char trimmed[kLineBufferSize];
+  SetText(trimmed, G->template_buffer);
+  Lefttrim(trimmed);
+  Strip_nrt(trimmed, G->class_template);
+  FormatTemplateLine(G->class_template);
+  G->class_template_flag = 1;
+  G->template_buffer[0] = '\0';
+  G->template_pending = 0;
+}
+
+enum class Kind { Struct, Class, Interface };
+
+const char* KindWord(Kind k) {
+  return k == Kind::Struct ? "struct" : k == Kind::Class ? "class" : "interface";
+}
+
+// Adds or updates the record of the class that opens. False when it cannot
+// be allocated.
+bool RecordClass(Kind kind, GlobalData* G) {
+  if (FindNamed(&G->namespace_list, G->class_name, G)) return true;
+  const bool clause = G->inherit_pending != 0;
+  const bool templ = G->class_template_flag != 0;
+  Llist* list = kind == Kind::Interface ? &G->interface_list : &G->class_list;
+  NodeData* rec = FindNamed(list, G->class_name, G);
+  if (rec) {
+    // Re-opened, or declared in several places: the latest place counts.
+    if (kind != Kind::Interface) {
+      if (clause) {
+        char* copy = strdup(G->class_inherit);
+        if (!copy) return false;
+        free(rec->inheritance);
+        rec->inheritance = copy;
+        rec->parents = CountParents(G->class_inherit);
+      }
+      if (templ) {
+        char* copy = strdup(G->class_template);
+        if (!copy) return false;
+        free(rec->template_text);
+        rec->template_text = copy;
+      }
+      if (kind == Kind::Struct) rec->struct_flag = G->struct_flag;
+    }
+    rec->file = RecordFile(G);
+    rec->line = G->line_no;
+    rec->nested = G->class_index;
+    return true;
+  }
+  if (kind == Kind::Interface) {
+    G->interface_count += 1;
+    return AddNamed(list, G->class_name, nullptr, nullptr, G->class_index, 0, 0, G) != nullptr;
+  }
+  G->class_count += 1;
+  return AddNamed(list, G->class_name, clause ? G->class_inherit : nullptr,
+                  templ ? G->class_template : nullptr, G->class_index,
+                  clause ? CountParents(G->class_inherit) : 0, G->struct_flag, G) != nullptr;
+}
+
+void TakeClassStart(GlobalData* G) {
+  G->class_begin_line = G->line_no;
+  G->class_start_loc = I32(G->loc_count);
+  G->class_start_lloc = I32(G->statement_count - G->for_count);
+  G->class_start_noneff = I32(G->paren_lines + G->brace_lines);
+  G->class_start_blanks = I32(G->blank_count);
+  G->class_start_comments = I32(G->comment_count - G->comment_run);
+}
+
+// ---- The end of a class ----
+
+struct ClassFigures {
+  int32_t loc, eloc, lloc, comments, blanks, lines;
+  float white_pct, blank_pct;
+};
+
+ClassFigures MeasureClass(GlobalData* G) {
+  ClassFigures f{};
+  const int64_t loc = G->loc_count + 1 - G->class_start_loc;
+  f.loc = I32(loc);
+  f.eloc = I32(loc - (G->brace_lines + G->paren_lines - G->class_start_noneff));
+  f.lloc = I32(G->statement_count - G->for_count - G->class_start_lloc);
+  f.comments = I32(G->comment_count - G->class_start_comments);
+  f.blanks = I32(G->blank_count - G->class_start_blanks);
+  f.lines = G->line_no - G->class_begin_line;
+  if (f.lines == 0) f.lines = 1;
+  const int64_t chars = G->char_count - G->class_start_chars;
+  f.white_pct = chars != 0 ? static_cast<float>(G->white_count - G->class_start_white) /
+                                 static_cast<float>(chars) * 100.0f
+                           : 0.0f;
+  f.blank_pct = f.blanks > 0 && f.lines != 0
+                    ? static_cast<float>(f.blanks) / static_cast<float>(f.lines) * 100.0f
+                    : 0.0f;
+  return f;
+}
+
+// A class content notice (31, 16, 46): its measured percent and threshold.
+void ClassPercentNotice(int n, const char* what, const char* verb, float value, float limit,
+                        GlobalData* G) {
+  const char* kind = G->struct_flag ? "Struct" : "Class";
+  const std::string text = StrPrintf("\n    Notice #%d: %s %s, %.1f%% %s less than %.1f%%.\n", n,
+                                     kind, what, static_cast<double>(value), verb,
+                                     static_cast<double>(limit));
+  const std::string html = StrPrintf(
+      "\n    <font color=\"%s\"><b>Notice</b></font> #%d: %s %s, <b>%.1f%%</b> %s less than "
+      "<b>%.1f%%</b>.\n",
+      HTML_esc(G->html_notice_color, true).c_str(), n, kind, what, static_cast<double>(value),
+      verb, static_cast<double>(limit));
+  RaiseNotice(n, G->line_no, text, std::string(), html, G);
+}
+
+void ClassNotices(const ClassFigures& f, GlobalData* G) {
+  if (f.loc + f.comments > 0) {
+    const float pct = static_cast<float>(f.comments) / static_cast<float>(f.loc + f.comments) *
+                      100.0f;
+    if (pct < G->min_class_comment_pct && f.loc > G->min_class_loc_content) {
+      ClassPercentNotice(31, "comments", "are", pct, G->min_class_comment_pct, G);
+    }
+  }
+  if (f.loc > G->min_class_loc_content && f.white_pct < G->min_function_whitespace_pct) {
+    ClassPercentNotice(16, "white space", "is", f.white_pct, G->min_function_whitespace_pct, G);
+  }
+  if (f.loc > G->min_class_loc_content && f.blank_pct < G->min_function_blank_pct) {
+    ClassPercentNotice(46, "blank line percent", "is", f.blank_pct, G->min_function_blank_pct,
+                       G);
+  }
+  if (G->virtual_in_class && !G->virtual_destructor) EmitVirtualDestructorNotice(G);
+  const int64_t methods =
+      int64_t{G->public_methods} + G->protected_methods + G->private_methods;
+  if (methods > G->max_class_methods) EmitClassFunctionNotice(G);
+}
+
+void ClassMetricLines(const ClassFigures& f, GlobalData* G) {
+  DataLine(G->public_attributes, G->protected_attributes, G->private_attributes, G);
+  MethodLine(G->public_methods, G->protected_methods, G->private_methods, G);
+  LOCLine(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
+  FPLOCLine(nullptr, f.loc, f.eloc, f.lloc, G);
+}
+
+// An anonymous struct takes the name of its instance: `} s[4];` names it `s`.
+void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
+  if (!G->struct_flag || !strstr(G->class_name, "instance")) return;
+  char token[kLineBufferSize] = {0};
+  if (!GetNextToken(L.line, L.pos + 1, token) || static_cast<unsigned char>(token[0]) <= ' ') {
+    return;
+  }
+  // A declarator list `} T, *PT;` and an array `} s[4];` give the first name.
+  token[strcspn(token, "[,")] = '\0';
+  std::string name;
+  if (G->class_index > 0 || G->namespace_flag) {
+    const char* colon = strrchr(G->class_name, ':');
+    if (colon) name.assign(G->class_name, static_cast<size_t>(colon - G->class_name) + 1);
+  }
+  name += token;
+  if (name.size() > static_cast<size_t>(kMaxChars)) name.resize(kMaxChars);
+  if (!FindNamed(&G->class_list, name.c_str(), G)) {
+    NodeData* old = FindNamed(&G->class_list, G->class_name, G);
+    if (old && !RenameNamed(&G->class_list, old, name.c_str(), G)) RecordMemoryError();
+  }
+  SetText(G->class_name, name);
+}
+
+void ResetClassState(GlobalData* G) {
+  G->template_beg_flag = G->template_pending = G->class_flag = G->interface_keyword = 0;
+  G->class_beg = G->struct_flag = G->struct_keyword = 0;
+  G->inherit_pending = G->inherit_next_line = G->virtual_in_class = G->virtual_destructor = 0;
+  G->class_scope = 0;
+  G->public_methods = G->protected_methods = G->private_methods = 0;
+  G->public_attributes = G->protected_attributes = G->private_attributes = 0;
+  G->access_public = G->access_protected = 0;
+  G->access_private = 1;
+  G->function_scope = G->member_init_pending = G->method_decl_pending = 0;
+}
+
+void EndClass(const LineCursor& L, GlobalData* G) {
+  NameAnonymousStruct(L, G);
+  const ClassFigures f = MeasureClass(G);
+  if (G->class_analysis_flag) {
+    const bool totals = G->totals_flag != 0;
+    if (!G->notices_flag) {
+      EmitClass(G);
+      EmitInheritanceLine(G);
+      if (!totals) {
+        ClassMetricLines(f, G);
+        if (PickForm(G, "HXCT") != Form::Csv) fputs("\n", gTVKOUT);
+      }
+      Add_Class2Class(f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, G);
+    } else {
+      ClassNotices(f, G);
+      if (!totals) {
+        ClassEnd(G);
+        ClassMetricLines(f, G);
+      }
+      Add_Class2Class(f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, G);
+      if (!totals) {
+        std::string state = G->class_index > 0 ? "Nested " : "";
+        state += G->struct_flag ? "Struct End" : "Class End";
+        ShowStateLine(G->line_no, state.c_str());
+      }
+    }
+  }
+  // The ';' of `};` after a class is no data member of the enclosing class.
+  G->class_end_semicolon = NextChar(L.line + L.pos) == ';';
+  if (G->class_index <= 0) {
+    ResetClassState(G);
+  } else {
+    PopNestedClass(G);
+  }
+}
+
+// ---- Member listing (-fm) ----
+
+// The listing labels: methods, then data, each by access (private,
+// protected, public).
+const char* const kMemberLabels[2][3] = {
+    {"Class Method Private  ", "Class Method Protected", "Class Method Public   "},
+    {"Class Data Private    ", "Class Data Protected  ", "Class Data Public     "}};
+const char* const kAccessTags[] = {"private", "protected", "public"};
+
+// The access in force: 0 private, 1 protected, 2 public; -1 for none.
+int AccessInForce(const GlobalData* G) {
+  if (G->access_private) return 0;
+  if (G->access_protected) return 1;
+  if (G->access_public) return 2;
+  return -1;
+}
+
+// The listing line of a member: "Method" with the name and parameters, or
+// "Data" with the source line.
+void MemberLine(bool method, int access, const std::string& text, GlobalData* G) {
+  const char* label = kMemberLabels[method ? 0 : 1][access];
+  const char* tag = method ? "method" : "data";
+  switch (PickForm(G, "HXT")) {
+    case Form::Html:
+      fprintf(gTVKOUT, "  <i>%s:%6d | %s</i>\n", label, G->line_no, HTML_esc(text).c_str());
+      break;
+    case Form::Xml:
+      fprintf(gTVKOUT, "<%s_%s>\n<lineno>%d</lineno>\n<line>%s</line>\n</%s_%s>\n", tag,
+              kAccessTags[access], G->line_no, xml_encode(text, static_cast<size_t>(-1)).c_str(),
+              tag, kAccessTags[access]);
+      break;
+    default:
+      fprintf(gTVKOUT, "  %s:%6d | %s\n", label, G->line_no, text.c_str());
+      break;
+  }
+}
+
+std::string WithoutLineEnd(const char* text) {
+  std::string s(text, TextLength(text));
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+// ---- The class name ----
 
 int GetClassname(const char* text, int position, GlobalData* G) {
-  (void)text;
-  (void)position;
-  (void)G;
-  return 0;
+  G->class_name[0] = '\0';
+  if (G->template_beg_flag || !text) return 0;
+  const int len = static_cast<int>(strnlen(text, kLineBufferSize));
+  if (position < 0 || position > len) {
+    fprintf(gTVKOUT, "  Error: Internal Error, GetClassname... Aborting\n         Line: %s\n",
+            ShownText(text, G).c_str());
+    return 0;
+  }
+  int i = position;
+  bool semicolon = false;
+  std::string name;
+  for (;;) {
+    i = SkipBlanksAndComments(text, i);
+    if (i >= kMaxChars || EndsLine(text + i) || !isfirstchar(static_cast<unsigned char>(text[i]))) {
+      G->class_name_next_line = 1;
+      return 0;
+    }
+    G->class_name_next_line = 0;
+    name.clear();
+    while (i < kMaxChars) {
+      const char c = text[i];
+      if (c == '\0' || c == '\n' || c == ' ' || c == '\t' || c == '\r' || c == '(' || c == '{' ||
+          c == '}' || c == ':') {
+        break;
+      }
+      if (c == ';') {
+        semicolon = true;
+        G->class_decl_end = 1;
+        break;
+      }
+      if (c == '<') {
+        // Template arguments up to the matching '>', blanks included.
+        int depth = 0;
+        while (i < kMaxChars && text[i] && text[i] != '\n') {
+          name += text[i];
+          if (text[i] == '<') depth++;
+          if (text[i] == '>' && --depth <= 0) break;
+          i++;
+        }
+        if (i < kMaxChars && text[i] == '>') i++;
+        continue;
+      }
+      name += c;
+      i++;
+    }
+    if (semicolon || !is_macro(name.c_str(), G)) break;
+    // A configured macro before the name: `class EXPORT Foo`, `class DECL(x) Foo`.
+    const int next = SkipBlanksAndComments(text, i);
+    if (next < kMaxChars && text[next] == '(') {
+      G->macro_before_class_name = 1;
+      i = SkipParentheses(text, next);
+    } else {
+      i = next;
+    }
+  }
+  if (isfirstchar(static_cast<unsigned char>(name[0]))) name.insert(0, Qualifier(name.c_str(), G));
+  SetText(G->class_name, name);
+  G->class_start_white = I32(G->white_count);
+  G->class_start_chars = I32(G->char_count);
+  TidyClassName(G);
+  return semicolon ? 1 : 0;
 }
 
-void ContinueBaseList(const char* line, GlobalData* G) {
-  (void)line;
-  (void)G;
+void SetInterface(char* name) {
+  if (!name) return;
+  static const char kPrefix[] = "Interface-";
+  constexpr size_t kPrefixLen = sizeof kPrefix - 1;
+  const size_t n = strnlen(name, kMaxChars);
+  const size_t keep = n + kPrefixLen > static_cast<size_t>(kMaxChars) ? kMaxChars - kPrefixLen : n;
+  memmove(name + kPrefixLen, name, keep);
+  memcpy(name, kPrefix, kPrefixLen);
+  name[kPrefixLen + keep] = '\0';
 }
 
-void ClassOpenParen(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
-}
-
-void ClassColon(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
-}
-
-void ClassComma(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
-}
-
-void ClassEquals(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
-}
-
-void ClassSemicolon(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
-}
-
-int ClassOpenBrace(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
-  return 0;
-}
-
-void ClassCloseBrace(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
-}
-
-void ClassMethod(GlobalData* G) { (void)G; }
-
-void ClassAttribute(int line, GlobalData* G) {
-  (void)line;
-  (void)G;
-}
-
-void SetInterface(char* name) { (void)name; }
+// ---- Keywords ----
 
 void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
-  (void)L;
-  (void)col;
-  (void)G;
+  if (G->define_flag || G->enum_state || G->typedef_flag || G->template_beg_flag ||
+      G->funcname_flag) {
+    return;
+  }
+  if (G->friend_flag) G->friend_class_flag = 1;
+  if (DeclarationEndsOnLine(L.line, 5)) {
+    G->class_decl_end = 1;
+    return;
+  }
+  PushForKeyword(G);
+  G->class_beg = 1;
+  if (GetClassname(L.line, col + 5, G)) G->class_beg = 0;
 }
 
 void StructKeyword(LineCursor& L, int col, GlobalData* G) {
-  (void)L;
-  (void)col;
-  (void)G;
+  if (G->local_paren > 0 || strchr(L.line, '=') || G->static_block || G->define_flag ||
+      G->enum_state || G->template_beg_flag || G->funcname_flag) {
+    return;
+  }
+  G->typedef_flag = 0;
+  if (G->friend_flag) G->friend_class_flag = 1;
+  if (DeclarationEndsOnLine(L.line, 5)) {
+    G->class_decl_end = 1;
+    if (G->class_flag) ClassAttribute(L.line, G);
+    return;
+  }
+  PushForKeyword(G);
+  G->struct_keyword = 1;
+  G->class_beg = 1;
+  const int after = col + 6;
+  if (NextChar(L.line + col + 5) == '{') {
+    GetClassname("instance", 0, G);  // an anonymous struct
+    return;
+  }
+  // `struct Name`, `struct Name : Base` or `struct Name {` name a struct;
+  // `struct tm *p` names a type only, and a '(' or ';' cancels the keyword.
+  int i = SkipBlanksAndComments(L.line, after);
+  while (i < kMaxChars && L.line[i] && !strchr(" \t\r\n{:();)/", L.line[i])) i++;
+  i = SkipBlanksAndComments(L.line, i);
+  if (i >= kMaxChars || EndsLine(L.line + i) || L.line[i] == ':' || L.line[i] == '{') {
+    GetClassname(L.line, after, G);
+  } else {
+    G->class_name[0] = '\0';
+  }
 }
 
 void InterfaceKeyword(LineCursor& L, int col, GlobalData* G) {
-  (void)L;
-  (void)col;
-  (void)G;
+  if (G->template_beg_flag || G->funcname_flag) return;
+  if (DeclarationEndsOnLine(L.line, 9)) {
+    G->class_decl_end = 1;
+    return;
+  }
+  PushForKeyword(G);
+  G->interface_keyword = 1;
+  G->class_beg = 1;
+  GetClassname(L.line, col + 9, G);
 }
 
-void AccessKeyword(LineCursor& L, int col, int access, GlobalData* G) {
-  (void)L;
-  (void)col;
-  (void)access;
-  (void)G;
+void AccessKeyword(LineCursor&, int, int access, GlobalData* G) {
+  G->access_public = access == 1;
+  G->access_protected = access == 2;
+  G->access_private = access == 3;
 }
+
+// ---- The base-class clause ----
+
+namespace {
+
+void StartBaseList(const char* text, GlobalData* G) {
+  G->inherit_pending = G->inherit_next_line = 1;
+  SetText(G->class_inherit, text);
+  StripCPPComment(G->class_inherit);
+  StripCComment(G->class_inherit);
+}
+
+}  // namespace
 
 void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
-  (void)L;
-  (void)col;
-  (void)G;
+  if (!G->class_beg || G->inherit_pending) return;
+  StartBaseList(L.line + col, G);
+}
+
+void ClassColon(LineCursor& L, GlobalData* G) {
+  if (!G->class_beg || G->inherit_pending || (G->lang_csharp && G->where_clause_flag)) return;
+  const char* rest = L.line + L.pos + 1;
+  while (*rest == ' ' || *rest == '\t') rest++;
+  const char* brace = strchr(rest, '{');
+  StartBaseList(std::string(rest, brace ? static_cast<size_t>(brace - rest) : strlen(rest)).c_str(),
+                G);
+}
+
+void ContinueBaseList(const char* line, GlobalData* G) {
+  if (!G->inherit_pending || !G->inherit_next_line || G->in_block_comment || !line) return;
+  while (*line == ' ' || *line == '\t') line++;
+  char piece[kLineBufferSize];
+  SetText(piece, line);
+  StripCComment(piece);
+  StripCPPComment(piece);
+  size_t have = TextLength(G->class_inherit);
+  char* brace = strchr(piece, '{');
+  if (brace) {
+    brace[1] = '\0';
+    Rtrim(G->class_inherit);
+    have = TextLength(G->class_inherit);
+    G->inherit_next_line = 0;
+  }
+  const size_t add = strlen(piece);
+  const size_t room = static_cast<size_t>(kMaxChars) - have;
+  memcpy(G->class_inherit + have, piece, add < room ? add : room);
+  G->class_inherit[have + (add < room ? add : room)] = '\0';
+}
+
+// ---- Members ----
+
+void ClassOpenParen(LineCursor&, GlobalData* G) {
+  if (G->class_beg && !G->assignment_flag) G->function_scope = 0;
+  if (!G->class_flag || G->function_scope > 0 || G->class_beg) return;
+  if (G->bracket_depth > 0 || G->member_init_pending || G->assignment_flag) return;
+  // A Java annotation's arguments declare no method.
+  if (G->lang_java && G->annotation_pending) return;
+  G->method_decl_pending = 1;
+}
+
+void ClassEquals(LineCursor& L, GlobalData* G) {
+  if (!G->class_flag || G->function_scope > 0 || G->method_decl_pending) return;
+  const int P = L.pos;
+  const char before = P > 0 ? L.line[P - 1] : ' ';
+  if (L.line[P + 1] == '=' || before == '=' || before == '!' || before == '<' || before == '>') {
+    return;  // a comparison
+  }
+  const std::string_view head(L.line, static_cast<size_t>(P));
+  if (head.find("operator") != std::string_view::npos ||
+      head.find("#define") != std::string_view::npos) {
+    G->assignment_flag = 0;
+    return;
+  }
+  G->member_init_pending = 1;
+}
+
+void ClassComma(LineCursor&, GlobalData* G) {
+  if (G->angle_depth > 0 || G->friend_flag || G->enum_state || G->instantiate_colon_flag ||
+      G->inherit_next_line || G->local_paren != 0) {
+    return;
+  }
+  G->decl_commas += 1;
+}
+
+void ClassSemicolon(LineCursor& L, GlobalData* G) {
+  SettleCancelledPush(G);
+  // A keyword whose body never opened (`struct tm *p` / `;`).
+  if (G->class_beg && G->class_scope < 1) CancelKeyword(G);
+  const bool outside_body = G->function_scope <= 0;
+  if (G->class_flag && outside_body && G->method_decl_pending) {
+    if (G->friend_flag) {
+      G->method_decl_pending = 0;
+    } else if (L.prev != '}') {
+      G->method_decl_pending = 0;
+      G->method_counted = 1;
+      ClassMethod(G);
+    }
+  }
+  const bool member_data = G->class_flag && !G->method_decl_pending && !G->method_counted &&
+                           outside_body && !strstr(L.line, "{};");
+  if (!G->class_decl_end && G->enum_state == 0 && !G->friend_flag && !G->typedef_flag &&
+      !G->class_end_semicolon && (G->member_init_pending || member_data) &&
+      G->state_line != G->line_no) {
+    G->member_init_pending = 0;
+    ClassAttribute(L.line, G);
+  }
+  if (outside_body && !G->friend_flag) {
+    G->method_counted = G->method_decl_pending = 0;
+    G->decl_commas = G->member_event = G->member_delegate = G->member_const = 0;
+    G->pointer_seen = G->inherit_next_line = 0;
+  }
+  // A friend function declaration ends here (a friend class ends with notice 15).
+  if (outside_body && G->friend_flag && !G->friend_class_flag) G->friend_flag = 0;
+  G->class_decl_end = 0;
+  G->class_end_semicolon = 0;
+  G->macro_before_class_name = 0;
+}
+
+void ClassMethod(GlobalData* G) {
+  if (G->static_block || G->attribute_bracket) return;
+  const int access = AccessInForce(G);
+  if (access < 0) return;
+  int* counts[] = {&G->private_methods, &G->protected_methods, &G->public_methods};
+  *counts[access] += 1;
+  if (!G->class_methods_flag) return;
+  MemberLine(true, access, WithoutLineEnd(G->func_name) + WithoutLineEnd(G->func_params), G);
+}
+
+void ClassAttribute(const char* line, GlobalData* G) {
+  if (G->static_block || G->attribute_bracket || G->get_accessor_flag) return;
+  const int access = AccessInForce(G);
+  const int members = G->decl_commas + 1;
+  if (access == 0) {
+    G->private_attributes += members;
+  } else if (access == 1) {
+    G->protected_attributes += members;
+    EmitClassProtectedDataNotice(G);
+  } else if (access == 2 && G->function_scope <= 0) {
+    G->public_attributes += members;
+    EmitClassPublicDataNotice(G);
+  }
+  if (access >= 0 && G->class_methods_flag && line) {
+    while (*line == ' ' || *line == '\t') line++;
+    MemberLine(false, access, WithoutLineEnd(line), G);
+  }
+  if (G->pointer_seen) EmitClassPointerNotice(G);
+}
+
+// ---- Braces ----
+
+int ClassOpenBrace(LineCursor& L, GlobalData* G) {
+  SettleCancelledPush(G);
+  if (G->class_scope > 0) {
+    // A keyword beyond the stack: its body is a block of the enclosing class.
+    if (G->class_push_pending == 2) CancelKeyword(G);
+    return 0;
+  }
+  Kind kind;
+  if (G->struct_keyword && G->class_beg) {
+    kind = Kind::Struct;
+  } else if (G->class_beg && !G->interface_keyword) {
+    kind = Kind::Class;
+  } else if (G->interface_keyword && DotLanguage(G)) {
+    kind = Kind::Interface;
+  } else {
+    return 0;
+  }
+  G->inherit_next_line = G->class_beg = G->function_scope = 0;
+  G->class_push_pending = 0;
+  G->macro_before_class_name = 0;
+  G->decl_commas = 0;
+  G->access_public = G->access_protected = G->access_private = 0;
+  switch (kind) {
+    case Kind::Struct:
+      G->struct_keyword = 0;
+      if (!G->class_name[0]) GetClassname("instance", 0, G);
+      G->struct_flag = 1;
+      G->access_public = 1;
+      break;
+    case Kind::Class:
+      G->struct_flag = 0;
+      G->access_private = 1;
+      break;
+    case Kind::Interface:
+      G->interface_keyword = 0;
+      G->struct_flag = 0;
+      G->access_private = 1;
+      SetInterface(G->class_name);
+      break;
+  }
+  if (kind != Kind::Interface) {
+    AttachClassTemplate(G);
+    G->class_flag = 1;
+    G->comment_before_decl = 0;
+    TakeClassStart(G);
+    if (G->inherit_pending) FormatInheritline(G->class_inherit, G);
+  } else {
+    // An interface body is a class body too (its members and end).
+    G->class_flag = 1;
+    G->comment_before_decl = 0;
+    TakeClassStart(G);
+  }
+  if (!RecordClass(kind, G)) {
+    RecordMemoryError();
+    L.abort = 1;
+    return 1;
+  }
+  const bool name_known = !G->class_name_next_line;
+  // A name that did not come before the body opened does not come later.
+  G->class_name_next_line = 0;
+  if (G->notices_flag && G->class_analysis_flag && name_known) {
+    ClassBegin(G);
+    EmitInheritanceLine(G);
+  }
+  if (G->comment_run == 0) {
+    EmitNoComment(kind == Kind::Struct ? 53 : kind == Kind::Class ? 52 : 54, KindWord(kind), G);
+  }
+  G->comment_run = 0;
+  if (G->lang_csharp) G->where_clause_flag = 0;
+  return 1;
+}
+
+void ClassCloseBrace(LineCursor& L, GlobalData* G) {
+  // A nested keyword whose body never opened before its enclosing class closes.
+  if (G->class_push_pending) CancelKeyword(G);
+  if (G->function_scope <= 0) G->get_accessor_flag = 0;
+  if (!G->class_flag) return;
+  G->class_scope -= 1;
+  if (G->class_scope > 0 || G->assignment_flag) return;
+  EndClass(L, G);
 }

@@ -1,29 +1,87 @@
-// Namespaces, packages and using.
+// Namespaces (C++, C#) and packages (Java): their names, scopes, begin and
+// end lines and one record per distinct name in the run.
+#include <cstring>
+
 #include "analysis/analysis.h"
+#include "analysis/class_records.h"
+#include "report/report.h"
 
-void NamespaceOpenParen(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
+namespace {
+
+void SetName(GlobalData* G, const char* text) {
+  const size_t n = strnlen(text, kLineBufferSize - 1);
+  memmove(G->namespace_name, text, n);
+  G->namespace_name[n] = '\0';
 }
 
-void NamespaceOpenBrace(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
+// The begin line and, for a new name, the record. Returns false when the
+// record cannot be allocated (the rest of the line is then abandoned).
+bool BeginNamespace(LineCursor& L, int64_t& counter, GlobalData* G) {
+  EmitNamespace(G, 1);
+  if (FindNamed(&G->namespace_list, G->namespace_name, G)) return true;
+  counter += 1;
+  if (AddNamed(&G->namespace_list, G->namespace_name, nullptr, nullptr, 0, 0, 0, G)) return true;
+  RecordMemoryError();
+  L.abort = 1;
+  return false;
 }
 
-void NamespaceCloseBrace(LineCursor& L, GlobalData* G) {
-  (void)L;
-  (void)G;
-}
+}  // namespace
 
 void NamespaceKeyword(LineCursor& L, int col, GlobalData* G) {
-  (void)L;
-  (void)col;
-  (void)G;
+  char word[kLineBufferSize] = {0};
+  if (!GetNextToken(L.line, col + 9, word)) word[0] = '\0';
+  if (!G->namespace_flag) {
+    SetName(G, word);
+    G->namespace_flag = 1;
+  } else {
+    std::string outer(G->namespace_name, strnlen(G->namespace_name, kLineBufferSize - 1));
+    PushNestedNamespace(G);
+    outer += G->lang_csharp ? "." : "::";
+    outer += word;
+    SetName(G, outer.c_str());
+  }
+  G->namespacebeg_flag = 1;
+  if (isfirstchar(static_cast<unsigned char>(G->namespace_name[0]))) {
+    BeginNamespace(L, G->namespace_count, G);
+  } else {
+    // An anonymous namespace has a begin line and no record.
+    EmitNamespace(G, 1);
+  }
 }
 
 void PackageKeyword(LineCursor& L, int col, GlobalData* G) {
-  (void)L;
-  (void)col;
-  (void)G;
+  char word[kLineBufferSize] = {0};
+  if (!GetNextToken(L.line, col + 7, word) ||
+      !isfirstchar(static_cast<unsigned char>(word[0]))) {
+    G->namespace_name[0] = '\0';
+    return;
+  }
+  SetName(G, word);
+  G->namespacebeg_flag = 1;
+  G->namespace_flag = 1;
+  BeginNamespace(L, G->package_count, G);
+}
+
+void NamespaceOpenParen(LineCursor&, GlobalData* G) {
+  // The namespace's own brace counted as a block of the function path; the
+  // first parenthesis inside settles it so that functions are recognised.
+  if (G->namespace_flag && G->namespacebeg_flag && !G->class_flag) {
+    G->namespacebeg_flag = 0;
+    G->function_scope = 0;
+  }
+}
+
+void NamespaceOpenBrace(LineCursor&, GlobalData* G) {
+  if (G->namespace_flag) G->namespace_scope += 1;
+}
+
+void NamespaceCloseBrace(LineCursor&, GlobalData* G) {
+  if (!G->namespace_flag) return;
+  G->namespace_scope -= 1;
+  // A package has no braces: it stays open to the end of its file.
+  if (G->lang_java || G->namespace_scope > 0) return;
+  EmitNamespace(G, 0);
+  G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;
+  if (G->namespace_index > 0) PopNestedNamespace(G);
 }

@@ -1,22 +1,223 @@
-// Class and namespace roll-up of function and class figures.
+// Class and namespace roll-up of function and class figures, and the name
+// indexes through which class, interface and namespace records are found.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "analysis/analysis.h"
+#include "analysis/class_records.h"
+
+// ---- Records by name ----
+
+namespace {
+
+NameIndex* IndexFor(Llist* list, GlobalData* G) {
+  if (list == &G->class_list) return &G->class_index_names;
+  if (list == &G->interface_list) return &G->interface_index_names;
+  if (list == &G->namespace_list) return &G->namespace_index_names;
+  return nullptr;
+}
+
+void Rebuild(Llist* list, NameIndex& ix) {
+  ix.names.clear();
+  for (const LlistNode* n = list->head; n; n = n->next) {
+    auto* rec = static_cast<NodeData*>(n->data);
+    if (rec && rec->name) ix.names.emplace(rec->name, rec);
+  }
+  ix.tail = list->tail;
+  ix.count = list->count;
+}
+
+bool InStep(const Llist* list, const NameIndex& ix) {
+  return ix.count == list->count && ix.tail == list->tail;
+}
+
+NodeData* LinearFind(Llist* list, const char* name) {
+  for (const LlistNode* n = list->head; n; n = n->next) {
+    auto* rec = static_cast<NodeData*>(n->data);
+    if (rec && rec->name && strcmp(rec->name, name) == 0) return rec;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+NameIndex& IndexOf(Llist* list, GlobalData* G) {
+  NameIndex* ix = IndexFor(list, G);
+  if (!InStep(list, *ix)) Rebuild(list, *ix);
+  return *ix;
+}
+
+NodeData* FindNamed(Llist* list, const char* name, GlobalData* G) {
+  if (!list || !name) return nullptr;
+  NameIndex* ix = IndexFor(list, G);
+  if (!ix) return LinearFind(list, name);
+  if (!InStep(list, *ix)) Rebuild(list, *ix);
+  auto it = ix->names.find(std::string_view(name));
+  if (it == ix->names.end()) return nullptr;
+  if (it->second->name && strcmp(it->second->name, name) == 0) return it->second;
+  // A record renamed elsewhere: index the list again.
+  Rebuild(list, *ix);
+  it = ix->names.find(std::string_view(name));
+  return it == ix->names.end() ? nullptr : it->second;
+}
+
+const char* RecordFile(GlobalData* G) {
+  if (G->file_rec && G->file_rec->name) return G->file_rec->name;
+  return nullptr;
+}
+
+void RecordMemoryError() { fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(ENOMEM)); }
+
+NodeData* AddNamed(Llist* list, const char* name, const char* inheritance,
+                   const char* template_text, int32_t nested, int32_t parents,
+                   int32_t struct_flag, GlobalData* G) {
+  NameIndex* ix = IndexFor(list, G);
+  if (ix && !InStep(list, *ix)) Rebuild(list, *ix);
+  if (!AddListNode(0, name, nullptr, inheritance, template_text, RecordFile(G), G->line_no, 0, 0,
+                   0, 0, 0, 0, 0, 0, 0, 0.0f, 0, 0, 0, 0, 0, 0, 0, nested, parents, struct_flag,
+                   nullptr, list, G)) {
+    return nullptr;
+  }
+  auto* rec = static_cast<NodeData*>(list->tail->data);
+  if (ix) {
+    ix->names.emplace(rec->name, rec);
+    ix->tail = list->tail;
+    ix->count = list->count;
+  }
+  return rec;
+}
+
+bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G) {
+  char* copy = strdup(name);
+  if (!copy) return false;
+  NameIndex* ix = IndexFor(list, G);
+  if (ix && InStep(list, *ix)) {
+    auto it = ix->names.find(std::string_view(rec->name ? rec->name : ""));
+    // The class area keeps one record per name, so no other record of the
+    // old name waits behind this one.
+    if (it != ix->names.end() && it->second == rec) ix->names.erase(it);
+    ix->names.emplace(copy, rec);
+  }
+  free(rec->name);
+  rec->name = copy;
+  return true;
+}
+
+// ---- Roll-ups ----
+
+namespace {
+
+bool DotLanguage(const GlobalData* G) { return G->lang_java || G->lang_csharp; }
+
+// One pass of the class roll-up: cuts the qualifier of `name` at its last
+// separator ('.' in Java and C#, ':' otherwise, a "::" at its first ':'), then
+// outside C# at its first '<', then at "::operator". Returns whether a
+// separator was found.
+bool CutQualifier(std::string& name, const GlobalData* G) {
+  const char sep = DotLanguage(G) ? '.' : ':';
+  const size_t at = name.rfind(sep);
+  const bool found = at != std::string::npos;
+  if (found) {
+    size_t cut = at;
+    if (sep == ':' && cut > 0 && name[cut - 1] == ':') cut--;
+    name.resize(cut);
+  }
+  if (!G->lang_csharp) {
+    const size_t angle = name.find('<');
+    if (angle != std::string::npos) name.resize(angle);
+  }
+  const size_t op = name.find("::operator");
+  if (op != std::string::npos) name.resize(op);
+  return found;
+}
+
+// The name holds exactly one "::" (its first and last ':' adjacent).
+bool OnePair(const char* name) {
+  const char* first = strchr(name, ':');
+  return first && strrchr(name, ':') == first + 1;
+}
+
+void AddFigures(NodeData* rec, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
+                int32_t blanks, int32_t lines, int32_t cyclo, int32_t params, int32_t returns) {
+  rec->loc += loc;
+  rec->eloc += eloc;
+  rec->lloc += lloc;
+  rec->comments += comments;
+  rec->blanks += blanks;
+  rec->lines += lines;
+  rec->cyclo += cyclo;
+  rec->params += params;
+  rec->returns += returns;
+}
+
+void AddMembers(NodeData* rec, int32_t pub_m, int32_t prot_m, int32_t priv_m, int32_t pub_a,
+                int32_t prot_a, int32_t priv_a) {
+  rec->public_methods += pub_m;
+  rec->protected_methods += prot_m;
+  rec->private_methods += priv_m;
+  rec->public_attributes += pub_a;
+  rec->protected_attributes += prot_a;
+  rec->private_attributes += priv_a;
+}
+
+}  // namespace
 
 void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                     int32_t lines, int32_t cyclo, int32_t params, int32_t returns, GlobalData* G) {
-  (void)loc; (void)eloc; (void)lloc; (void)comments; (void)blanks; (void)lines; (void)cyclo;
-  (void)params; (void)returns; (void)G;
+  std::string name(G->func_name, strnlen(G->func_name, kLineBufferSize - 1));
+  for (int k = G->class_index; k >= 0 && !name.empty(); k--) {
+    const bool separator = CutQualifier(name, G);
+    if (name.empty()) break;
+    NodeData* rec = FindNamed(&G->class_list, name.c_str(), G);
+    if (!rec) {
+      if (!separator) continue;
+      rec = FindNamed(&G->namespace_list, name.c_str(), G);
+      if (rec && OnePair(G->func_name)) {
+        // Counted once: the namespace roll-up of the summaries skips it.
+        G->namespace_credited[G->func_name] += 1;
+      }
+      if (!rec) rec = AddNamed(&G->class_list, name.c_str(), nullptr, nullptr, 0, 0, 0, G);
+      if (!rec) {
+        RecordMemoryError();
+        return;
+      }
+    }
+    AddFigures(rec, loc, eloc, lloc, comments, blanks, lines, cyclo, params, returns);
+    rec->func_count += 1.0f;
+  }
 }
 
 void Add_Class2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                      int32_t lines, GlobalData* G) {
-  (void)loc; (void)eloc; (void)lloc; (void)comments; (void)blanks; (void)lines; (void)G;
+  if (FindNamed(&G->namespace_list, G->class_name, G)) return;
+  Llist* list = strstr(G->class_name, "Interface-") ? &G->interface_list : &G->class_list;
+  NodeData* rec = FindNamed(list, G->class_name, G);
+  if (!rec) return;
+  AddFigures(rec, loc, eloc, lloc, comments, blanks, lines, 0, 0, 0);
+  AddMembers(rec, G->public_methods, G->protected_methods, G->private_methods,
+             G->public_attributes, G->protected_attributes, G->private_attributes);
+  if (G->class_index >= 1) rec->nested = 1;
 }
 
 void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
                         int32_t comments, int32_t lines, int32_t cyclo, int32_t params,
                         int32_t returns, GlobalData* G) {
-  (void)name; (void)loc; (void)lloc; (void)eloc; (void)comments; (void)lines; (void)cyclo;
-  (void)params; (void)returns; (void)G;
+  if (G->lang_cpp || G->lang_csharp || (G->lang_header && G->c_headers_as_cpp)) {
+    G->namespace_cpp_flag = 1;
+  }
+  if (!name || !OnePair(name)) return;
+  const std::string ns(name, static_cast<size_t>(strchr(name, ':') - name));
+  NodeData* rec = FindNamed(&G->namespace_list, ns.c_str(), G);
+  if (!rec) return;
+  auto credited = G->namespace_credited.find(std::string_view(name));
+  if (credited != G->namespace_credited.end() && credited->second > 0) {
+    credited->second -= 1;  // its figures reached the namespace while parsing
+    return;
+  }
+  AddFigures(rec, loc, eloc, lloc, comments, 0, lines, cyclo, params, returns);
+  rec->func_count += 1.0f;
 }
 
 void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
@@ -26,8 +227,25 @@ void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t el
                          int32_t public_attributes, int32_t protected_attributes,
                          int32_t private_attributes, int32_t nested, GlobalData* G,
                          float func_count) {
-  (void)name; (void)loc; (void)lloc; (void)eloc; (void)comments; (void)blanks; (void)lines;
-  (void)cyclo; (void)params; (void)returns; (void)public_methods; (void)protected_methods;
-  (void)private_methods; (void)public_attributes; (void)protected_attributes;
-  (void)private_attributes; (void)nested; (void)G; (void)func_count;
+  if (!name) return;
+  if (strncmp(name, "Interface-", 10) == 0) name += 10;
+  NodeData* rec = nullptr;
+  std::string prefix;
+  for (size_t i = strlen(name); i > 0 && !rec; i--) {
+    const char c = name[i - 1];
+    if (c != '.' && c != ':') continue;
+    size_t end = i - 1;
+    if (c == ':' && end > 0 && name[end - 1] == ':') end--;
+    prefix.assign(name, end);
+    rec = FindNamed(&G->namespace_list, prefix.c_str(), G);
+    if (c == ':' && end < i - 1) i = end + 1;  // the pair is one separator
+  }
+  if (!rec || strcmp(rec->name, "Anonymous") == 0) return;
+  if (nested == 0) {
+    AddFigures(rec, loc, eloc, lloc, comments, blanks, lines, cyclo, params, returns);
+    AddMembers(rec, public_methods, protected_methods, private_methods, public_attributes,
+               protected_attributes, private_attributes);
+    rec->func_count += func_count;
+  }
+  rec->nested += 1;
 }

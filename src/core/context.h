@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -118,7 +119,59 @@ struct FunctionState {
   int member_init_pending;  // a data member with an initialiser is pending
 };
 // Classes, structs, interfaces, namespaces, packages and their scope stacks.
+//
+// One saved level of the class stack: the state of an enclosing class while
+// a class nested in it is parsed.
+struct NestedClass {
+  std::string class_name, class_template, class_inherit;
+  int class_scope, function_scope;
+  int class_start_loc, class_start_noneff, class_start_lloc, class_start_comments;
+  int class_start_blanks, class_begin_line, class_start_white, class_start_chars;
+  int public_attributes, protected_attributes, private_attributes;
+  int public_methods, protected_methods, private_methods;
+  int access_public, access_protected, access_private;
+  int virtual_in_class, virtual_destructor;
+  int inherit_pending, inherit_next_line;
+  int template_pending, template_beg_flag, class_template_flag;
+  int struct_flag, struct_keyword;
+};
+// One saved level of the namespace stack.
+struct NestedNamespace {
+  std::string namespace_name;
+  int namespace_scope, function_scope;
+};
 struct ClassState {
+  int interface_keyword;    // the awaited body is an interface
+  int method_decl_pending;  // a member function declaration is pending (set at its '(')
+  int method_counted;       // the pending member function was counted; the next ';' counts no data
+  int member_init_pending;  // a data member with an '=' initialiser is pending
+  // Figures taken when the class body opened (white space and characters
+  // when its name was read).
+  int class_begin_line, class_start_loc, class_start_lloc, class_start_noneff;
+  int class_start_blanks, class_start_comments, class_start_white, class_start_chars;
+  // A nested class keyword raised the class depth and its body has not opened
+  // yet: 1 when the enclosing class was pushed, 2 when the depth was beyond
+  // the stack (the enclosing class was kept in class_overflow). When the
+  // keyword is cancelled, or a keyword beyond the stack meets its '{' inside
+  // the enclosing body, the enclosing class comes back.
+  int class_push_pending;
+  NestedClass class_overflow;
+  // A class ended just before a ';' (`};`): that ';' declares no data member.
+  int class_end_semicolon;
+  // Set by the keyword area (kept here until it lands there):
+  int get_accessor_flag;  // a C# `get {` accessor body is open
+  int where_clause_flag;  // a C# `where` clause is pending
+  std::array<NestedClass, kStackDepth> class_stack;
+  std::array<NestedNamespace, kStackDepth> namespace_stack;
+};
+
+// A name index of one of the run's record lists (class, interface, namespace):
+// each name to its first record. It follows the list as long as records are
+// added through the class area; a list changed elsewhere is indexed again.
+struct NameIndex {
+  std::unordered_map<std::string, NodeData*, NameHash, std::equal_to<>> names;
+  const LlistNode* tail = nullptr;
+  int32_t count = -1;
 };
 
 struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
@@ -512,6 +565,13 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
     int64_t loc, eloc, lloc, comments, lines, params, returns, cyclo;
     double fp_loc, fp_eloc, fp_lloc;
   } file_detail_totals;
+  // Classes, interfaces and namespaces, kept for the run: the name indexes
+  // of class_list, interface_list and namespace_list.
+  NameIndex class_index_names, interface_index_names, namespace_index_names;
+  // Free functions of a namespace (names with one "::") whose figures the
+  // class roll-up already gave to the namespace while parsing, by name: the
+  // namespace roll-up of the function summary skips as many of that name.
+  std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>> namespace_credited;
   // Inheritance tree, its report, quality profile and estimation:
   // (tree)
   // The figures of the inheritance tree report (maximum depth, maximum direct
