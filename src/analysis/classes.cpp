@@ -148,20 +148,6 @@ void TidyClassName(GlobalData* G) {
   Lefttrim(G->class_name);
 }
 
-// A template header waiting for its class is attached to it.
-void AttachClassTemplate(GlobalData* G) {
-  if (!G->template_pending) return;
-  G->class_template_count += 1;
-  char trimmed[kLineBufferSize];
-  SetText(trimmed, G->template_buffer);
-  Lefttrim(trimmed);
-  Strip_nrt(trimmed, G->class_template);
-  FormatTemplateLine(G->class_template);
-  G->class_template_flag = 1;
-  G->template_buffer[0] = '\0';
-  G->template_pending = 0;
-}
-
 enum class Kind { Struct, Class, Interface };
 
 const char* KindWord(Kind k) {
@@ -640,6 +626,7 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
     if (G->friend_flag) {
       G->method_decl_pending = 0;
     } else if (L.prev != '}') {
+      packParams(G->func_params, G->func_name, G);
       G->method_decl_pending = 0;
       G->method_counted = 1;
       ClassMethod(G);

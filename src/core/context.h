@@ -112,11 +112,7 @@ struct FunctionState {
   int64_t func_start_loc, func_start_noneff, func_start_white, func_start_chars;
   // Set by the keyword and class areas; read by function recognition.
   int catch_flag;           // `catch` precedes the next '('
-  int where_clause_flag;    // a C# `where` clause is being read
   int new_on_line;          // `new` was met on the line
-  int method_decl_pending;  // a member function declaration is pending
-  int method_counted;       // the pending member function was counted
-  int member_init_pending;  // a data member with an initialiser is pending
 };
 // Classes, structs, interfaces, namespaces, packages and their scope stacks.
 //
