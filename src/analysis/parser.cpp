@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "analysis/line_notices.h"
 #include "core/core.h"
 #include "diff/diff.h"
 #include "report/report.h"
@@ -79,6 +80,27 @@ void EmptyLineBuffers(GlobalData* G) {
 }
 
 bool CommentOpen(const GlobalData* G) { return G->in_block_comment || G->in_line_comment; }
+
+// A statement without braces (notice 22) or an assigned value (notice 50)
+// waits for the code characters of a later line.
+bool NoticesDue(const GlobalData* G) {
+  if ((G->notice22_line_start | G->notice50_line_start) == 0) return false;
+  return (G->notice22_kind >= 1 && G->notice22_line_start >= 1 &&
+          G->notice22_line_start < G->line_no) ||
+         (G->notice50_line_start >= 1 && G->notice50_line_start < G->line_no);
+}
+
+// Whether a due notice can act at a code character of this line before the
+// next handler runs: notice 50 always does (once); notice 22 at the first
+// code character of a line after an `else` (whose `if` may follow), and
+// inside a function body while the parentheses balance (what the handlers
+// change is tested again after each of them).
+bool NoticesActive(const GlobalData* G) {
+  if (!NoticesDue(G)) return false;
+  if (G->notice50_line_start >= 1 && G->notice50_line_start < G->line_no) return true;
+  return (G->notice22_kind == 2 && G->notice22_if_line != G->line_no) ||
+         (G->function_scope > 0 && G->open_paren_count == G->close_paren_count);
+}
 bool LexicalOpen(const GlobalData* G) {
   return G->in_block_comment || G->in_line_comment || G->in_string || G->in_char_literal;
 }
@@ -397,7 +419,7 @@ int StepChar(LineCursor& L, int line_no, GlobalData* G) {
   if (!G->region_flag) {
     LexicalStep(L, line_no, G);
     if (!LexicalOpen(G)) {
-      if (G->notice22_line_start != 0) LineNoticesBeforeCode(L, G);
+      if (NoticesDue(G)) LineNoticesBeforeCode(L, G);
       if (!G->lang_other) Dispatch(L, G);
       if (L.abort) return L.len;
     }
@@ -423,7 +445,7 @@ inline void ClassifyChar(LineCursor& L, int P, bool loc_chars) {
 }
 
 // Code, while no comment, string or character literal is open, no region line
-// is being skipped and no notice 22 or 50 waits for a later line. Ordinary
+// is being skipped and no notice 22 or 50 waits for this line's code. Ordinary
 // characters, white space, keyword initials and punctuation are handled here;
 // the loop stops at a character with lexical meaning, and after a handler
 // when the state it needs no longer holds. Returns the column reached.
@@ -437,6 +459,7 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
   char* const code = G->line_code;
   int code_len = G->line_code_len;
   int64_t white = 0;
+  int tabs = 0;  // tabs whose notice 30 is raised before the next handler runs
   char prev = L.prev;
   bool loc = L.loc;
   auto sync = [&] {
@@ -444,6 +467,10 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
     G->white_count += white;
     white = 0;
     L.prev = prev;
+    if (tabs) {
+      EmitTabNotices(tabs, G);
+      tabs = 0;
+    }
   };
   // A character of 33 or more (signed) other than '/' ends the blank state
   // and makes the line a line of code.
@@ -481,10 +508,9 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
     if (P >= len || k == kLexical) break;
     if (k == kTab) {
       white += G->tab_width;
+      tabs++;
       if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
       P++;
-      sync();
-      EmitTabNotice(G);
       continue;
     }
     if (!loc) classify(c);
@@ -509,7 +535,7 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
       prev = L.prev;
     }
     P = L.next > P ? L.next : P + 1;
-    if (LexicalOpen(G) || G->region_flag || G->notice22_line_start != 0) break;
+    if (LexicalOpen(G) || G->region_flag || NoticesActive(G)) break;
   }
   sync();
   return P;
@@ -534,7 +560,7 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
   if (P == from) return P;
   G->white_count += blanks + static_cast<int64_t>(tabs) * G->tab_width;
   if (!G->in_string) {
-    for (int i = 0; i < tabs; i++) EmitTabNotice(G);
+    EmitTabNotices(tabs, G);
   }
   if (L.blank || (loc_chars && !L.loc)) {
     for (int i = from; i < P && (L.blank || (loc_chars && !L.loc)); i++)
@@ -566,7 +592,7 @@ int FastRun(LineCursor& L, int P, GlobalData* G) {
   if (G->in_char_literal) {
     return OpenRun(L, P, kTables.stop_char, G->line_code, G->line_code_len, true, G);
   }
-  if (G->notice22_line_start != 0) return P;
+  if (NoticesActive(G)) return P;
   return CodeLoop(L, P, G);
 }
 
@@ -720,7 +746,9 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     memcpy(G->prev_func_name, L.line, static_cast<size_t>(raw_len));
     G->prev_func_name[raw_len] = '\0';
   }
-  if (L.prev != '\\') {
+  // A trailing backslash continues a comment, a string or a #define in C and
+  // C++ files only; in the other languages it continues nothing.
+  if (L.prev != '\\' || !(G->lang_c || G->lang_cpp)) {
     if (G->macro_call_flag) {
       G->macro_call_flag = 0;
       if (G->macro_flag && G->notices_flag) MacroEnd(G->mname, G);
