@@ -351,10 +351,14 @@ void NumericAssignment(const LineCursor& L, GlobalData* G) {
 
 // The value of an assignment continued from an earlier line (50) and a
 // statement without braces (22), tested at the code characters other than
-// blanks and tabs.
+// blanks, tabs and the "*/" of a comment that ends before them.
 void LineNoticesBeforeCode(LineCursor& L, GlobalData* G) {
   const char c = L.line[L.pos];
   if (IsBlankTab(c) || c == '\r' || c == '\n') return;
+  // The "*/" that closes a comment before the code is no code.
+  if ((c == '*' && L.line[L.pos + 1] == '/') || (c == '/' && L.pos > 0 && L.line[L.pos - 1] == '*')) {
+    return;
+  }
   const int line = G->line_no;
   if (G->notice50_line_start >= 1 && G->notice50_line_start < line) {
     if (!G->virtual_on_line && !G->enum_state && G->assignment_flag) TestValue(L.line + L.pos, G);
