@@ -179,13 +179,7 @@ TEST_P(Counts, FiguresAreTheHandCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Counts, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<CountCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+                         parsetest::CaseName<testing::TestParamInfo<CountCase>>);
 
 // lLOC counts a for header once, whatever the form of the file.
 TEST(Keywords, ForHeaderCountsOneLogicalLine) {

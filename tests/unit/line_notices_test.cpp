@@ -154,15 +154,17 @@ TEST_P(Notices, FireAtTheirLinesInBothForms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Notices, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<NoticeCase>& info) {
-                           std::string name = "n";
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+                         parsetest::CaseName<testing::TestParamInfo<NoticeCase>>);
 
 // ---- The long forms the parser writes itself ----
+
+#define TVK_BRACE_TEXT                                                        \
+  "           Brace scope is not balanced.  This may indicate the\n"               \
+  "           use of conditional compilation, #ifdef.  TVK processes\n"            \
+  "           all source code where bracing and parenthesis\n"                     \
+  "           counts in the file must be equal and well formed.  Brace\n"          \
+  "           and paren counts are now forced to an equal state.  Suggest the\n" \
+  "           file be restructured to a more formal state.\n\n"
 
 struct TextCase {
   const char* name;
@@ -224,21 +226,11 @@ const TextCase kTexts[] = {
      "           count is now force to an equal state\n"},
     {"12 brace reordered", kC, "}\n", false, true,
      "\n    Line: 1\n           File: t.src\n           Notice: #12\n"
-     "           Brace scope is not balanced.  This may indicate the\n"
-     "           use of conditional compilation, #ifdef.  TVK processes\n"
-     "           all source code where bracing and parenthesis\n"
-     "           counts in the file must be equal and well formed.  Brace\n"
-     "           and paren counts are now forced to an equal state.  Suggest the\n"
-     "           file be restructured to a more formal state.\n\n"},
+     TVK_BRACE_TEXT},
     {"12 html", kC, "}\n", true, false,
      "\n<font color=\"#CC0000\"><b>    Notice</b></font> #12:\n           <b>File</b>: t.src\n"
      "           <b>Line</b>: 1\n"
-     "           Brace scope is not balanced.  This may indicate the\n"
-     "           use of conditional compilation, #ifdef.  TVK processes\n"
-     "           all source code where bracing and parenthesis\n"
-     "           counts in the file must be equal and well formed.  Brace\n"
-     "           and paren counts are now forced to an equal state.  Suggest the\n"
-     "           file be restructured to a more formal state.\n\n"},
+     TVK_BRACE_TEXT},
     {"15", kCpp, "friend class N::Foo<A, B>;\n", false, false,
      "\n    Notice #15: Line 1, friend class 'N::Foo<A,B>' identified.\n"
      "           This is a problematic construct as it breaks encapsulation.\n",
@@ -283,13 +275,7 @@ TEST_P(LongForms, ByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LongForms, testing::ValuesIn(kTexts),
-                         [](const testing::TestParamInfo<TextCase>& info) {
-                           std::string name = "n";
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+                         parsetest::CaseName<testing::TestParamInfo<TextCase>>);
 
 // ---- The raising rule as the parser applies it ----
 

@@ -3,6 +3,7 @@
 // them, and what the parser writes to the report stream meanwhile.
 #pragma once
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -64,6 +65,17 @@ inline void Feed(GlobalData* G, const std::string& text) {
 // What the parser writes while it reads the text.
 inline std::string FeedCapture(GlobalData* G, const std::string& text) {
   return testfiles::CaptureReport([&] { Feed(G, text); });
+}
+
+// A test name made of a case's description: letters and digits kept, every
+// other character an underscore.
+template <typename Info>
+std::string CaseName(const Info& info) {
+  std::string name = "c";
+  for (const char* p = info.param.name; *p; ++p) {
+    name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
 }
 
 }  // namespace parsetest
