@@ -552,18 +552,26 @@ struct RowIndex {
   uint8_t word_end[256] = {};    // by row: the row after the last one of its word
   bool plain[256] = {};          // by row: its effect is its action alone, in every file
   uint8_t words[kWordSlots] = {};  // the first row of a keyword, plus one; 0: empty
+  uint8_t letter[256] = {};      // by character: its letter number, 27 for no keyword letter
   uint32_t seconds[256] = {};    // by first letter: its keywords' second letters
+  uint32_t thirds[27][27] = {};  // by first and second letter: the third letters
+                                 // (bit 27: a keyword of two letters)
   uint8_t prefix_len[256] = {};  // by first letter: the length of its word that may stand
                                  // before more letters (static, operator), or 0
   bool grouped = true;           // the rows of one first character stand together
   bool words_fit = true;         // the hash table holds every keyword
 };
 
-// Keywords are spelled with the letters a to z and '_'.
-constexpr uint32_t LetterBit(char c) {
-  if (c >= 'a' && c <= 'z') return uint32_t{1} << (c - 'a');
-  return c == '_' ? uint32_t{1} << 26 : 0;
+// Keywords are spelled with the letters a to z and '_' (numbered 0 to 26).
+constexpr int LetterIndex(char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  return c == '_' ? 26 : -1;
 }
+constexpr uint32_t LetterBit(char c) {
+  const int i = LetterIndex(c);
+  return i < 0 ? 0 : uint32_t{1} << i;
+}
+constexpr uint32_t kNoLetter = uint32_t{1} << 27;
 
 constexpr bool SameWord(const char* a, const char* b) {
   while (*a && *a == *b) {
@@ -575,6 +583,10 @@ constexpr bool SameWord(const char* a, const char* b) {
 
 constexpr RowIndex MakeIndex() {
   RowIndex x;
+  for (int c = 0; c < 256; c++) {
+    const int i = LetterIndex(static_cast<char>(c));
+    x.letter[c] = static_cast<uint8_t>(i < 0 ? 27 : i);
+  }
   for (int i = 0; i < kRowCount; i++) {
     const Row& r = kRows[i];
     const auto c = static_cast<unsigned char>(r.word[0]);
@@ -593,6 +605,8 @@ constexpr RowIndex MakeIndex() {
                  !r.count && !r.local && !r.returns && !r.set1 && !r.set2 && !r.clear;
     if (r.end == End::kChar) continue;
     x.seconds[c] |= LetterBit(r.word[1]);
+    x.thirds[LetterIndex(r.word[0])][LetterIndex(r.word[1])] |=
+        r.word[2] ? LetterBit(r.word[2]) : kNoLetter;
     // `static` has no end test, and `operator` may end at a letter of
     // is_operator: both may stand before more letters.
     if (r.end == End::kNone || r.end == End::kOperator) x.prefix_len[c] = static_cast<uint8_t>(len);
@@ -658,7 +672,7 @@ Run ReadRun(const char* at) {
 
 // The first row of the keyword spelled by the first `len` letters of the
 // word whose run is `w`, or -1.
-int FindWord(const char* at, const Run& w, int len) {
+[[gnu::always_inline]] inline int FindWord(const char* at, const Run& w, int len) {
   const uint64_t key = len >= kKeyBytes ? w.key : w.key & ((uint64_t{1} << (8 * len)) - 1);
   for (uint32_t slot = WordSlot(key, len);; slot = (slot + 1) % kWordSlots) {
     const int row = kIndex.words[slot] - 1;
@@ -724,7 +738,7 @@ void OperatorRow(LineCursor& L, GlobalData* G) {
 
 // The rows of one keyword, from its first row: a row marked `otherwise`
 // applies only when the row before it did not.
-void ApplyKeyword(int first, LineCursor& L, int col, GlobalData* G) {
+[[gnu::always_inline]] inline void ApplyKeyword(int first, LineCursor& L, int col, GlobalData* G) {
   const uint8_t lang = FileLanguage(G);
   bool applied = false;
   for (int i = first; i < kIndex.word_end[first]; i++) {
@@ -765,11 +779,14 @@ void ApplyKeyword(int first, LineCursor& L, int col, GlobalData* G) {
 }  // namespace
 
 void KeywordAt(LineCursor& L, GlobalData* G) {
-  // Most words are no keyword: they are told apart by their first two letters
-  // and the character before them, before anything else is looked at.
+  // Most words are no keyword: they are told apart by their first three
+  // letters and the character before them, before anything else is looked at.
   const char* at = L.line + L.pos;
   const auto c = static_cast<unsigned char>(*at);
-  if (!(kIndex.seconds[c] & LetterBit(at[1]))) return;
+  const int second = kIndex.letter[static_cast<unsigned char>(at[1])];
+  if (!((kIndex.seconds[c] >> second) & 1)) return;
+  const int third = kIndex.letter[static_cast<unsigned char>(at[2])];
+  if (!((kIndex.thirds[kIndex.letter[c]][second] >> third) & 1)) return;
   if (L.pos > 0 && !kPreceding.by_initial[c].Has(at[-1])) return;
   RecogniseKeyword(L, G);
 }

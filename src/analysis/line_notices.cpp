@@ -4,6 +4,7 @@
 // (22), the literal assignment (50) and the friend class (15).
 #include "analysis/line_notices.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -333,11 +334,22 @@ void StatementCloseParen(const LineCursor& L, GlobalData* G) {
 
 // ---- Notice 50: a literal number assigned ----
 
+// A plain 0 right after the '=' (no comment between): its value is 0 to the
+// notice, which counts it only with "Include zero (0) as literal assignment".
+bool PlainZero(const char* after_equals, const char* v, const GlobalData* G) {
+  if (G->zero_literal_flag || v[0] != '0') return false;
+  while (IsBlankTab(*after_equals)) after_equals++;
+  const char next = v[1];
+  return after_equals == v && !(IsDigit(next) || isalpha(static_cast<unsigned char>(next)) ||
+                                next == '.' || next == '_');
+}
+
 void NumericAssignment(const LineCursor& L, GlobalData* G) {
   const char* v = CodeAt(L.line + L.pos + 1);
   const char n = CodeChar(v);
   if (IsDigit(n)) {
-    if (!G->member_const && !G->enum_state && !G->virtual_on_line) {
+    if (!G->member_const && !G->enum_state && !G->virtual_on_line &&
+        !PlainZero(L.line + L.pos + 1, v, G)) {
       EmitNumericAssignment(L.line + L.pos + 1, G);
     }
   } else if (n == '\n' || n == '\r') {

@@ -82,25 +82,30 @@ void EmptyLineBuffers(GlobalData* G) {
 bool CommentOpen(const GlobalData* G) { return G->in_block_comment || G->in_line_comment; }
 
 // A statement without braces (notice 22) or an assigned value (notice 50)
-// waits for the code characters of a later line.
+// of an earlier line that the code characters of this line may act on. A
+// pending statement acts only inside a function body, or after an `else`
+// whose `if` may open the line; no handler raises the function depth without
+// a '{', which ends the statement.
 bool NoticesDue(const GlobalData* G) {
   if ((G->notice22_line_start | G->notice50_line_start) == 0) return false;
-  return (G->notice22_kind >= 1 && G->notice22_line_start >= 1 &&
-          G->notice22_line_start < G->line_no) ||
-         (G->notice50_line_start >= 1 && G->notice50_line_start < G->line_no);
+  const int line = G->line_no;
+  if (G->notice50_line_start >= 1 && G->notice50_line_start < line) return true;
+  return G->notice22_kind >= 1 && G->notice22_line_start >= 1 && G->notice22_line_start < line &&
+         (G->notice22_kind == 2 || G->function_scope > 0);
 }
 
 // Whether a due notice can act at a code character of this line before the
 // next handler runs: notice 50 always does (once); notice 22 at the first
-// code character of a line after an `else` (whose `if` may follow), and
-// inside a function body while the parentheses balance (what the handlers
-// change is tested again after each of them).
+// code character of a line after an `else`, and inside a function body while
+// the parentheses balance (what the handlers change is tested again after
+// each of them).
 bool NoticesActive(const GlobalData* G) {
   if (!NoticesDue(G)) return false;
   if (G->notice50_line_start >= 1 && G->notice50_line_start < G->line_no) return true;
   return (G->notice22_kind == 2 && G->notice22_if_line != G->line_no) ||
          (G->function_scope > 0 && G->open_paren_count == G->close_paren_count);
 }
+
 bool LexicalOpen(const GlobalData* G) {
   return G->in_block_comment || G->in_line_comment || G->in_string || G->in_char_literal;
 }
@@ -404,7 +409,7 @@ void TakeConsumed(LineCursor& L, int from, GlobalData* G) {
 }
 
 // The full handling of the character at L.pos; returns the next column.
-int StepChar(LineCursor& L, int line_no, GlobalData* G) {
+int StepChar(LineCursor& L, int line_no, bool& due, GlobalData* G) {
   const int P = L.pos;
   const char c = L.line[P];
   const signed char sc = static_cast<signed char>(c);
@@ -419,7 +424,13 @@ int StepChar(LineCursor& L, int line_no, GlobalData* G) {
   if (!G->region_flag) {
     LexicalStep(L, line_no, G);
     if (!LexicalOpen(G)) {
-      if (NoticesDue(G)) LineNoticesBeforeCode(L, G);
+      if (due) {
+        if (NoticesDue(G)) {
+          LineNoticesBeforeCode(L, G);
+        } else {
+          due = false;
+        }
+      }
       if (!G->lang_other) Dispatch(L, G);
       if (L.abort) return L.len;
     }
@@ -449,7 +460,7 @@ inline void ClassifyChar(LineCursor& L, int P, bool loc_chars) {
 // characters, white space, keyword initials and punctuation are handled here;
 // the loop stops at a character with lexical meaning, and after a handler
 // when the state it needs no longer holds. Returns the column reached.
-int CodeLoop(LineCursor& L, int P, GlobalData* G) {
+int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(L.line);
   const int len = L.len;
   const bool dispatch = !G->lang_other;
@@ -535,7 +546,7 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
       prev = L.prev;
     }
     P = L.next > P ? L.next : P + 1;
-    if (LexicalOpen(G) || G->region_flag || NoticesActive(G)) break;
+    if (LexicalOpen(G) || G->region_flag || (due && NoticesActive(G))) break;
   }
   sync();
   return P;
@@ -581,7 +592,7 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
 
 // The characters from column P that need no full step; returns the column
 // of the next one that does (P when it is the one at P).
-int FastRun(LineCursor& L, int P, GlobalData* G) {
+int FastRun(LineCursor& L, int P, bool due, GlobalData* G) {
   if (G->region_flag) return P;
   if (G->in_block_comment || G->in_line_comment) {
     return OpenRun(L, P, kTables.stop_comment, G->line_comments, G->line_comments_len, false, G);
@@ -592,8 +603,8 @@ int FastRun(LineCursor& L, int P, GlobalData* G) {
   if (G->in_char_literal) {
     return OpenRun(L, P, kTables.stop_char, G->line_code, G->line_code_len, true, G);
   }
-  if (NoticesActive(G)) return P;
-  return CodeLoop(L, P, G);
+  if (due && NoticesActive(G)) return P;
+  return CodeLoop(L, P, due, G);
 }
 
 // ---- Listings ----
@@ -784,15 +795,19 @@ int ParseLineWith(char* line, int line_no, GlobalData* G) {
   L.blank = 1;
   L.first_col = -1;
   L.comment_mark = G->in_block_comment ? 1 : 0;
+  // Whether a notice 22 or 50 of an earlier line waits for this line's code.
+  // The handlers never make one wait on the line they run on, so a line that
+  // begins without one is never looked at for them.
+  bool due = NoticesDue(G);
   int P = 0;
   while (P < len) {
     if constexpr (kFast) {
-      P = FastRun(L, P, G);
+      P = FastRun(L, P, due, G);
       if (L.abort) break;
       if (P >= len) break;
     }
     L.pos = P;
-    P = StepChar(L, line_no, G);
+    P = StepChar(L, line_no, due, G);
     if (L.abort) break;
   }
   if (L.abort) {

@@ -52,15 +52,16 @@ void Region(const LineCursor&, int, GlobalData* G) { G->region_flag = 1; }
 // and a `prefix` directive is any name that begins with its word.
 struct Directive {
   const char* word;
+  int len;
   bool prefix;
   bool slash;
   void (*act)(const LineCursor& L, int after, GlobalData* G);
 };
 
 const Directive kDirectives[] = {
-    {"define", false, false, Define}, {"error", false, false, Error},
-    {"if", true, false, If},          {"include", false, false, Include},
-    {"region", false, true, Region},
+    {"define", 6, false, false, Define}, {"error", 5, false, false, Error},
+    {"if", 2, true, false, If},          {"include", 7, false, false, Include},
+    {"region", 6, false, true, Region},
 };
 
 bool NameEnds(const char* at, bool slash) {
@@ -87,10 +88,9 @@ void PreprocessorHash(LineCursor& L, GlobalData* G) {
   while (i < L.len && IsBlankTab(L.line[i])) i++;
   const char* name = L.line + i;
   for (const Directive& d : kDirectives) {
-    const size_t n = strlen(d.word);
-    if (strncmp(name, d.word, n) != 0) continue;
-    if (d.prefix || NameEnds(name + n, d.slash)) {
-      d.act(L, i + static_cast<int>(n), G);
+    if (name[0] != d.word[0] || strncmp(name, d.word, static_cast<size_t>(d.len)) != 0) continue;
+    if (d.prefix || NameEnds(name + d.len, d.slash)) {
+      d.act(L, i + d.len, G);
       break;
     }
   }

@@ -1,6 +1,7 @@
 // The set of known macro names, held as 64-bit hashes.
 #include "core/macro_names.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -17,22 +18,20 @@ uint64_t Mix(uint64_t h) {
   return h;
 }
 
+// Eight bytes of a name as a number, the first byte lowest on every build.
+uint64_t Word(const char* p, size_t n) {
+  uint64_t w = 0;
+  memcpy(&w, p, n);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
 // A hash of the name read eight bytes at a time (the same on every build).
 uint64_t HashName(std::string_view name) {
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ (name.size() * 0x100000001b3ULL);
   size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    unsigned char b[8];
-    memcpy(b, name.data() + i, 8);
-    uint64_t w = 0;
-    for (int k = 0; k < 8; k++) w |= uint64_t{b[k]} << (8 * k);
-    h = Mix(h ^ w) + 0x9e3779b97f4a7c15ULL;
-  }
-  uint64_t w = 0;
-  for (int k = 0; i + static_cast<size_t>(k) < name.size(); k++) {
-    w |= uint64_t{static_cast<unsigned char>(name[i + k])} << (8 * k);
-  }
-  h = Mix(h ^ w);
+  for (; i + 8 <= name.size(); i += 8) h = Mix(h ^ Word(name.data() + i, 8)) + 0x9e3779b97f4a7c15ULL;
+  h = Mix(h ^ Word(name.data() + i, name.size() - i));
   return h != 0 ? h : 1;  // 0 marks an empty slot
 }
 
