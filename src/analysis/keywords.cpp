@@ -550,7 +550,6 @@ struct RowIndex {
   uint64_t key[256] = {};        // by row: the packed first eight letters of its word
   uint8_t len[256] = {};         // by row: the length of its word
   uint8_t word_end[256] = {};    // by row: the row after the last one of its word
-  bool plain[256] = {};          // by row: its effect is its action alone, in every file
   uint8_t words[kWordSlots] = {};  // the first row of a keyword, plus one; 0: empty
   uint8_t letter[256] = {};      // by character: its letter number, 27 for no keyword letter
   uint32_t seconds[256] = {};    // by first letter: its keywords' second letters
@@ -601,8 +600,6 @@ constexpr RowIndex MakeIndex() {
     for (int k = 0; k < len && k < kKeyBytes; k++) {
       x.key[i] |= uint64_t{static_cast<unsigned char>(r.word[k])} << (8 * k);
     }
-    x.plain[i] = r.act && r.langs == kAll && r.preproc == OnPreproc::kAll && !r.when && !r.pre &&
-                 !r.count && !r.local && !r.returns && !r.set1 && !r.set2 && !r.clear;
     if (r.end == End::kChar) continue;
     x.seconds[c] |= LetterBit(r.word[1]);
     x.thirds[LetterIndex(r.word[0])][LetterIndex(r.word[1])] |=
@@ -663,10 +660,12 @@ struct Run {
 
 Run ReadRun(const char* at) {
   Run w{0, 0};
-  while (w.len <= kLongestWord && LetterBit(at[w.len])) {
-    if (w.len < kKeyBytes) w.key |= uint64_t{static_cast<unsigned char>(at[w.len])} << (8 * w.len);
-    w.len++;
+  for (; w.len < kKeyBytes; w.len++) {
+    const auto c = static_cast<unsigned char>(at[w.len]);
+    if (kIndex.letter[c] > 26) return w;
+    w.key |= uint64_t{c} << (8 * w.len);
   }
+  while (w.len <= kLongestWord && kIndex.letter[static_cast<unsigned char>(at[w.len])] <= 26) w.len++;
   return w;
 }
 
@@ -708,7 +707,7 @@ bool Ends(const Row& r, const LineCursor& L, int col, GlobalData* G) {
 }
 
 // The effect of a row that has been recognised.
-void Apply(const Row& r, LineCursor& L, int col, GlobalData* G) {
+[[gnu::always_inline]] inline void Apply(const Row& r, LineCursor& L, int col, GlobalData* G) {
   if (r.preproc == OnPreproc::kNothing && G->preproc_flag) return;
   if (r.when && !r.when(L, G)) return;
   if (r.pre) r.pre(L, col, r, G);
@@ -722,17 +721,16 @@ void Apply(const Row& r, LineCursor& L, int col, GlobalData* G) {
   if (r.act) r.act(L, col, r, G);
 }
 
-// The row of an operator or punctuation character.
-void OperatorRow(LineCursor& L, GlobalData* G) {
-  const auto c = static_cast<unsigned char>(L.line[L.pos]);
-  if (kIndex.end[c] == 0) return;
-  const int i = kIndex.begin[c];
+// The row of an operator or punctuation character. The handler of each
+// character names it, so the row is found when the program is built and only
+// the parts of the effect that the row has are done.
+template <char C>
+void OperatorAt(LineCursor& L, GlobalData* G) {
+  constexpr int i = kIndex.begin[static_cast<unsigned char>(C)];
+  static_assert(kIndex.end[static_cast<unsigned char>(C)] == i + 1, "one row a character");
+  static_assert(kRows[i].end == End::kChar, "an operator row");
   const Row& r = kRows[i];
-  if (kIndex.plain[i]) {
-    r.act(L, L.pos, r, G);
-    return;
-  }
-  if (r.end != End::kChar || (r.langs != kAll && !(r.langs & FileLanguage(G)))) return;
+  if (r.langs != kAll && !(r.langs & FileLanguage(G))) return;
   Apply(r, L, L.pos, G);
 }
 
@@ -791,8 +789,23 @@ void KeywordAt(LineCursor& L, GlobalData* G) {
   RecogniseKeyword(L, G);
 }
 
-void KeywordOperator(LineCursor& L, GlobalData* G) { OperatorRow(L, G); }
-void KeywordOpenBrace(LineCursor& L, GlobalData* G) { OperatorRow(L, G); }
-void KeywordCloseBrace(LineCursor& L, GlobalData* G) { OperatorRow(L, G); }
-void KeywordCloseParen(LineCursor& L, GlobalData* G) { OperatorRow(L, G); }
-void KeywordSemicolon(LineCursor& L, GlobalData* G) { OperatorRow(L, G); }
+void KeywordOperator(LineCursor& L, GlobalData* G) {
+  switch (L.line[L.pos]) {
+    case '&': OperatorAt<'&'>(L, G); break;
+    case '|': OperatorAt<'|'>(L, G); break;
+    case '?': OperatorAt<'?'>(L, G); break;
+    case '<': OperatorAt<'<'>(L, G); break;
+    case '>': OperatorAt<'>'>(L, G); break;
+    case '=': OperatorAt<'='>(L, G); break;
+    case '[': OperatorAt<'['>(L, G); break;
+    case ']': OperatorAt<']'>(L, G); break;
+    case '@': OperatorAt<'@'>(L, G); break;
+    case '~': OperatorAt<'~'>(L, G); break;
+    default: break;
+  }
+}
+
+void KeywordOpenBrace(LineCursor& L, GlobalData* G) { OperatorAt<'{'>(L, G); }
+void KeywordCloseBrace(LineCursor& L, GlobalData* G) { OperatorAt<'}'>(L, G); }
+void KeywordCloseParen(LineCursor& L, GlobalData* G) { OperatorAt<')'>(L, G); }
+void KeywordSemicolon(LineCursor& L, GlobalData* G) { OperatorAt<';'>(L, G); }

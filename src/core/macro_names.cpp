@@ -1,8 +1,12 @@
 // The set of known macro names, held as 64-bit hashes.
 #include "core/macro_names.h"
 
+#include <sys/mman.h>
+
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -30,12 +34,52 @@ uint64_t Word(const char* p, size_t n) {
 uint64_t HashName(std::string_view name) {
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ (name.size() * 0x100000001b3ULL);
   size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) h = Mix(h ^ Word(name.data() + i, 8)) + 0x9e3779b97f4a7c15ULL;
+  for (; i + 8 <= name.size(); i += 8) {
+    h = (h ^ Word(name.data() + i, 8)) * 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 31;
+  }
   h = Mix(h ^ Word(name.data() + i, name.size() - i));
   return h != 0 ? h : 1;  // 0 marks an empty slot
 }
 
+constexpr size_t kHugePage = size_t{2} << 20;
+
+// A zeroed table of n slots: mapped from the system (zero pages, no copy)
+// and advised into huge pages when large; null when there is no memory.
+uint64_t* NewSlots(size_t n) {
+  const size_t bytes = n * sizeof(uint64_t);
+  if (bytes < kHugePage) return static_cast<uint64_t*>(calloc(n, sizeof(uint64_t)));
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+  return static_cast<uint64_t*>(p);
+}
+
+void FreeSlots(uint64_t* slots, size_t n) {
+  if (!slots) return;
+  const size_t bytes = n * sizeof(uint64_t);
+  if (bytes < kHugePage) {
+    free(slots);
+  } else {
+    munmap(slots, bytes);
+  }
+}
+
 }  // namespace
+
+MacroNames& MacroNames::operator=(MacroNames&& other) noexcept {
+  if (this == &other) return *this;
+  Clear();
+  slots_ = other.slots_;
+  size_ = other.size_;
+  count_ = other.count_;
+  queue_ = static_cast<std::vector<uint64_t>&&>(other.queue_);
+  other.slots_ = nullptr;
+  other.size_ = other.count_ = 0;
+  return *this;
+}
 
 void MacroNames::Add(std::string_view name) {
   queue_.push_back(HashName(name));
@@ -44,9 +88,9 @@ void MacroNames::Add(std::string_view name) {
 
 bool MacroNames::Contains(std::string_view name) {
   Flush();
-  if (slots_.empty()) return false;
+  if (!slots_) return false;
   const uint64_t h = HashName(name);
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = size_ - 1;
   for (size_t i = h & mask;; i = (i + 1) & mask) {
     if (slots_[i] == h) return true;
     if (slots_[i] == 0) return false;
@@ -59,24 +103,30 @@ size_t MacroNames::Size() {
 }
 
 void MacroNames::Clear() {
-  slots_.clear();
-  slots_.shrink_to_fit();
+  FreeSlots(slots_, size_);
+  slots_ = nullptr;
+  size_ = 0;
   queue_.clear();
+  queue_.shrink_to_fit();
   count_ = 0;
 }
 
 void MacroNames::Flush() {
   if (queue_.empty()) return;
-  if (slots_.empty()) slots_.assign(kFirstSlots, 0);
+  if (!slots_) {
+    slots_ = NewSlots(kFirstSlots);
+    if (!slots_) throw std::bad_alloc();
+    size_ = kFirstSlots;
+  }
   // The slots of the batch are fetched from memory ahead of their use.
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = size_ - 1;
   for (uint64_t h : queue_) __builtin_prefetch(&slots_[h & mask]);
   for (uint64_t h : queue_) Insert(h);
   queue_.clear();
 }
 
 void MacroNames::Insert(uint64_t h) {
-  const size_t mask = slots_.size() - 1;
+  const size_t mask = size_ - 1;
   size_t i = h & mask;
   while (slots_[i] != 0) {
     if (slots_[i] == h) return;
@@ -84,17 +134,22 @@ void MacroNames::Insert(uint64_t h) {
   }
   slots_[i] = h;
   // At most two thirds of the slots are taken.
-  if (++count_ * 3 > slots_.size() * 2) Grow();
+  if (++count_ * 3 > size_ * 2) Grow();
 }
 
 void MacroNames::Grow() {
-  std::vector<uint64_t> old(slots_.size() * 2, 0);
-  old.swap(slots_);
-  const size_t mask = slots_.size() - 1;
-  for (uint64_t h : old) {
+  const size_t n = size_ * 2;
+  uint64_t* grown = NewSlots(n);
+  if (!grown) throw std::bad_alloc();
+  const size_t mask = n - 1;
+  for (size_t k = 0; k < size_; k++) {
+    const uint64_t h = slots_[k];
     if (h == 0) continue;
     size_t i = h & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = h;
+    while (grown[i] != 0) i = (i + 1) & mask;
+    grown[i] = h;
   }
+  FreeSlots(slots_, size_);
+  slots_ = grown;
+  size_ = n;
 }

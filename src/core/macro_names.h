@@ -14,6 +14,13 @@
 
 class MacroNames {
  public:
+  MacroNames() = default;
+  MacroNames(MacroNames&& other) noexcept { *this = static_cast<MacroNames&&>(other); }
+  MacroNames& operator=(MacroNames&& other) noexcept;
+  MacroNames(const MacroNames&) = delete;
+  MacroNames& operator=(const MacroNames&) = delete;
+  ~MacroNames() { Clear(); }
+
   void Add(std::string_view name);
   bool Contains(std::string_view name);
   // Distinct names held.
@@ -25,7 +32,11 @@ class MacroNames {
   void Insert(uint64_t hash);
   void Grow();
 
-  std::vector<uint64_t> slots_;  // 0: empty; a power of two in size
+  // The table: a power of two of slots, 0 for an empty one. Large tables are
+  // mapped from the system directly, in huge pages where it has them, so
+  // that their random accesses stay cheap.
+  uint64_t* slots_ = nullptr;
+  size_t size_ = 0;
   std::vector<uint64_t> queue_;  // hashes not entered yet
   size_t count_ = 0;
 };
