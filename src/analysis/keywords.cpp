@@ -2,6 +2,7 @@
 // the switch stack, static blocks, enums, and the flags that declaration
 // recognition and the line-level notices read. Every keyword and operator is
 // a row of one table; the code below only walks it.
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -789,20 +790,32 @@ void KeywordAt(LineCursor& L, GlobalData* G) {
   RecogniseKeyword(L, G);
 }
 
+namespace {
+
+using OperatorHandler = void (*)(LineCursor& L, GlobalData* G);
+
+// The operator row of each character that KeywordOperator is given.
+constexpr std::array<OperatorHandler, 256> MakeOperatorHandlers() {
+  std::array<OperatorHandler, 256> h{};
+  h['&'] = OperatorAt<'&'>;
+  h['|'] = OperatorAt<'|'>;
+  h['?'] = OperatorAt<'?'>;
+  h['<'] = OperatorAt<'<'>;
+  h['>'] = OperatorAt<'>'>;
+  h['='] = OperatorAt<'='>;
+  h['['] = OperatorAt<'['>;
+  h[']'] = OperatorAt<']'>;
+  h['@'] = OperatorAt<'@'>;
+  h['~'] = OperatorAt<'~'>;
+  return h;
+}
+constexpr std::array<OperatorHandler, 256> kOperatorHandlers = MakeOperatorHandlers();
+
+}  // namespace
+
 void KeywordOperator(LineCursor& L, GlobalData* G) {
-  switch (L.line[L.pos]) {
-    case '&': OperatorAt<'&'>(L, G); break;
-    case '|': OperatorAt<'|'>(L, G); break;
-    case '?': OperatorAt<'?'>(L, G); break;
-    case '<': OperatorAt<'<'>(L, G); break;
-    case '>': OperatorAt<'>'>(L, G); break;
-    case '=': OperatorAt<'='>(L, G); break;
-    case '[': OperatorAt<'['>(L, G); break;
-    case ']': OperatorAt<']'>(L, G); break;
-    case '@': OperatorAt<'@'>(L, G); break;
-    case '~': OperatorAt<'~'>(L, G); break;
-    default: break;
-  }
+  const OperatorHandler handler = kOperatorHandlers[static_cast<unsigned char>(L.line[L.pos])];
+  if (handler) handler(L, G);
 }
 
 void KeywordOpenBrace(LineCursor& L, GlobalData* G) { OperatorAt<'{'>(L, G); }
