@@ -786,7 +786,7 @@ void KeywordAt(LineCursor& L, GlobalData* G) {
   if (!((kIndex.seconds[c] >> second) & 1)) return;
   const int third = kIndex.letter[static_cast<unsigned char>(at[2])];
   if (!((kIndex.thirds[kIndex.letter[c]][second] >> third) & 1)) return;
-  if (L.pos > 0 && !kPreceding.by_initial[c].Has(at[-1])) return;
+  if (L.pos > 0 && at[-1] != ' ' && !kPreceding.by_initial[c].Has(at[-1])) return;
   RecogniseKeyword(L, G);
 }
 

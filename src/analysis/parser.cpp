@@ -534,7 +534,13 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
     sync();
     L.pos = P;
     L.next = P + 1;
-    Dispatch(L, G);
+    // An initial here follows a keyword boundary: Dispatch would hand it to
+    // the keyword table and do nothing else.
+    if (k == kInitial) {
+      KeywordAt(L, G);
+    } else {
+      Dispatch(L, G);
+    }
     if (L.abort) return len;
     code_len = G->line_code_len;
     if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
