@@ -33,29 +33,42 @@ fi
 
 CXX_FUZZ=$(command -v clang++-14 || command -v clang++) || { echo "fuzz.sh: clang++ is missing (scripts/deps.sh --ci)" >&2; exit 1; }
 DIR=$ROOT/build/fuzz
-cmake -S . -B "$DIR" -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTVK_FUZZ=ON -DTVK_WERROR=OFF >/dev/null || exit 1
-# shellcheck disable=SC2086
-cmake --build "$DIR" -j"$JOBS" --target $(for t in $TARGETS; do echo "${t}_fuzz"; done) || exit 1
+mkdir -p "$DIR"
+# Several runs of this script may share the build directory: they build in
+# turn.
+(
+  flock 9
+  cmake -S . -B "$DIR" -DCMAKE_CXX_COMPILER="$CXX_FUZZ" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTVK_FUZZ=ON -DTVK_WERROR=OFF >/dev/null || exit 1
+  # shellcheck disable=SC2086
+  cmake --build "$DIR" -j"$JOBS" --target $(for t in $TARGETS; do echo "${t}_fuzz"; done) || exit 1
+) 9>"$DIR.lock" || exit 1
 [ "$BUILD_ONLY" = 1 ] && exit 0
 
 SYMBOLIZER=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1${SYMBOLIZER:+:external_symbolizer_path=$SYMBOLIZER}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-# Each target makes its sandbox (the files it analyses) under here; every
-# path below is absolute, as the targets change directory into their sandbox.
-rm -rf "$DIR/tmp"
+# Each target of this run makes its sandbox (the files it analyses) in a
+# directory of its own under build/fuzz/tmp, removed when the run ends, so
+# that runs at the same time, of the same target or of others, never remove
+# each other's sandboxes. Every path below is absolute, as the targets change
+# directory into their sandbox.
+mkdir -p "$DIR/tmp"
+SANDBOXES=""
+trap 'for d in $SANDBOXES; do rm -rf "$d"; done' EXIT
 pids=""
 for t in $TARGETS; do
-  mkdir -p "$DIR/corpus/$t" "$DIR/artifacts/$t" "$DIR/tmp/$t"
+  mkdir -p "$DIR/corpus/$t" "$DIR/artifacts/$t"
+  box=$(mktemp -d "$DIR/tmp/$t.XXXXXX") || exit 1
+  SANDBOXES="$SANDBOXES $box"
   seeds=""
   [ -d "fuzz/corpus/$t" ] && seeds="$ROOT/fuzz/corpus/$t"
   dict=""
   [ -f "fuzz/$t.dict" ] && dict="-dict=$ROOT/fuzz/$t.dict"
   echo "== fuzzing $t for ${TIME}s (log: build/fuzz/$t.log)"
   # shellcheck disable=SC2086
-  TMPDIR="$DIR/tmp/$t" "$DIR/${t}_fuzz" -max_total_time="$TIME" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  TMPDIR="$box" "$DIR/${t}_fuzz" -max_total_time="$TIME" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$DIR/artifacts/$t/" $dict "$DIR/corpus/$t" $seeds >"$DIR/$t.log" 2>&1 &
   pids="$pids $!:$t"
 done

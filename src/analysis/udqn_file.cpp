@@ -231,16 +231,18 @@ bool ReadLine(FILE* f, std::string& line, bool& cut) {
 
 int LoadFile(const std::string& path, bool include, GlobalData* G) {
   if (path.empty()) return 0;
-  FILE* f = fopen(path.c_str(), "r");
+  // Only a regular file is read: a directory, FIFO or device is refused
+  // without waiting on it.
+  FILE* f = OpenRegularFile(path.c_str(), "rb");
   struct stat st {};
   int err = f ? 0 : errno;
-  if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) err = EISDIR;  // opens, reads nothing
+  if (f && fstat(fileno(f), &st) != 0) err = errno;
   if (err) {
     if (f) fclose(f);
     fprintf(gTVKOUT,
             "\n  Error: Problem opening User Defined Quality Notice file:\n"
             "         %s\n         For modification, %s\n\n",
-            path.c_str(), strerror(err));
+            path.c_str(), SysErrorText(err));
     return err;
   }
   const std::pair<uint64_t, uint64_t> id{static_cast<uint64_t>(st.st_dev),

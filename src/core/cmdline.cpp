@@ -31,7 +31,6 @@ constexpr size_t kTextMax = 2047;        // a 2,048-byte text field
 constexpr size_t kExtensionsMax = 254;   // a 255-byte extension list
 constexpr size_t kCmdLineWrapMax = 2046; // the wrapped command-line text
 constexpr size_t kCmdLineWrapAt = 58;
-constexpr size_t kReportBuffer = 1 << 20;
 
 const char kParseError[] =
     "\n  Error: Command line parse error, invalid option.\n"
@@ -152,18 +151,25 @@ std::string CurrentDirectory(const GlobalData* G) {
 
 // ---- Value switches ----
 
-// A number with a lower bound: a smaller value is taken as the bound.
-void AtLeast(int GlobalData::*field, int bound, const char* v, GlobalData* G) {
-  G->*field = ParseInt(v);
-  if (G->*field < bound) G->*field = bound;
+// A number within bounds: a value outside is taken as the nearer bound.
+void Within(int GlobalData::*field, int low, int high, const char* v, GlobalData* G) {
+  const int n = ParseInt(v);
+  G->*field = n < low ? low : n > high ? high : n;
 }
 
-void TopMargin(const char* v, GlobalData* G) { AtLeast(&GlobalData::top_margin, 0, v, G); }
-void LeftMargin(const char* v, GlobalData* G) { AtLeast(&GlobalData::left_margin, 0, v, G); }
-void LineLength(const char* v, GlobalData* G) { AtLeast(&GlobalData::line_length, 20, v, G); }
+void TopMargin(const char* v, GlobalData* G) {
+  Within(&GlobalData::top_margin, 0, kMaxListingSize, v, G);
+}
+void LeftMargin(const char* v, GlobalData* G) {
+  Within(&GlobalData::left_margin, 0, kMaxLeftMargin, v, G);
+}
+void LineLength(const char* v, GlobalData* G) {
+  Within(&GlobalData::line_length, kMinLineLength, kMaxListingSize, v, G);
+}
 
 void PageLength(const char* v, GlobalData* G) {
   G->page_length = ParseInt(v);
+  if (G->page_length > kMaxListingSize) G->page_length = kMaxListingSize;
   if (G->page_length < 0) G->no_page_breaks = 1;
 }
 
@@ -708,28 +714,16 @@ int SetUpParams(int argc, char** argv, GlobalData* G) {
 }
 
 void set_output_file(const char* path, GlobalData* G) {
-  // The report file lives to the end of the process; its buffer with it. A
-  // second report file replaces the first, which is closed (flushed) first.
-  static char* buffer = nullptr;  // never freed: streams are flushed after static destructors
-  static FILE* opened = nullptr;
-  if (opened && gTVKOUT == opened) {
-    fclose(opened);
-    gTVKOUT = stdout;
-  }
-  opened = nullptr;
-  FILE* f = fopen(path, "wb");
-  if (!f) {
-    int err = errno;
+  // The report file lives to the end of the process. A second report file
+  // replaces the first, which is finished first.
+  const int err = OpenReportFile(path, G);
+  if (err) {
     gTVKOUT = stdout;
     Refuse(G,
            StrPrintf("\n  Error: Could not open output file\n         Filename: %s\n         %s\n\n",
-                     ShownText(path, G).c_str(), strerror(err)),
+                     ShownText(path, G).c_str(), SysErrorText(err)),
            1);
   }
-  if (!buffer) buffer = new (std::nothrow) char[kReportBuffer];
-  if (buffer) setvbuf(f, buffer, _IOFBF, kReportBuffer);
-  opened = f;
-  gTVKOUT = f;
   fprintf(stdout, "\n  TVK using output file: %s\n", path);
 }
 

@@ -59,6 +59,7 @@ void StoreValue(GlobalData* G, const CfgKey& k, const char* v) {
       if (IsDigit(c0)) {
         int32_t n = NarrowedInteger(v);
         if ((k.flags & kCfgBounded) && n < k.below) n = k.becomes;
+        if ((k.flags & kCfgCapped) && n > k.most) n = k.most;
         *ip = n;
       }
       break;

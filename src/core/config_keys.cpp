@@ -72,6 +72,12 @@ constexpr CfgKey Bounded(CfgKey k, int32_t below, int32_t becomes) {
   k.becomes = becomes;
   return k;
 }
+// A size that shapes the output: a larger value is taken as `most`.
+constexpr CfgKey Capped(CfgKey k, int32_t most) {
+  k.flags |= kCfgCapped;
+  k.most = most;
+  return k;
+}
 constexpr CfgKey Dec(const char* key, float G_::*m) { return Row(K::kDec, key, F(m), "10.0"); }
 constexpr CfgKey Txt(const char* key, std::string G_::*m, const char* def = nullptr) {
   return Row(K::kText, key, S(m), def);
@@ -570,7 +576,7 @@ const CfgKey kTable[] = {
       "# also the tab width of the tab conversion (-Dt).\n"),
     Notice("Quality Notice 19", 19),
     Dec("Minimum File Whitespace Percent", &G_::min_file_whitespace_pct),
-    Int("A TAB is equivalent to n space", &G_::tab_width, "2"),
+    Capped(Int("A TAB is equivalent to n space", &G_::tab_width, "2"), kMaxTabWidth),
     T("\n"
       "# Quality Notice No. 20\n"
       "# The comment lines of a file are below the minimum percent.\n"),
@@ -603,10 +609,12 @@ const CfgKey kTable[] = {
       "\n"
       "# The following parameters setup source code printing.\n"
       "# These values become the default settings.\n"),
-    Int("Printed Line Length", &G_::line_length, "80"),
-    Int("Printed Page Length", &G_::page_length, "55"),
-    Int("Printed Left Margin", &G_::left_margin, "5"),
-    Int("Printed Top Margin", &G_::top_margin, "1"),
+    Capped(Bounded(Int("Printed Line Length", &G_::line_length, "80"), kMinLineLength,
+                   kMinLineLength),
+           kMaxListingSize),
+    Capped(Int("Printed Page Length", &G_::page_length, "55"), kMaxListingSize),
+    Capped(Bounded(Int("Printed Left Margin", &G_::left_margin, "5"), 0, 0), kMaxLeftMargin),
+    Capped(Bounded(Int("Printed Top Margin", &G_::top_margin, "1"), 0, 0), kMaxListingSize),
     Row(K::kTextAlnum, "Printed Page Header", S(&G_::page_header), "TVK Code Listing"),
     Row(K::kYesNoInverted, "Page breaks in code print format", I(&G_::no_page_breaks), "No"),
 

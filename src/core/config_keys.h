@@ -44,6 +44,7 @@ enum CfgFlags : uint8_t {
   kCfgWritten = 1,  // the template writes the key
   kCfgRead = 2,     // the reader accepts the key
   kCfgBounded = 4,  // a stored value below `below` becomes `becomes`
+  kCfgCapped = 8,   // a stored value above `most` becomes `most`
 };
 
 struct CfgKey {
@@ -56,6 +57,7 @@ struct CfgKey {
   uint16_t max = 2047;  // longest text kept
   int32_t below = 0;
   int32_t becomes = 0;
+  int32_t most = 0;
   int ulpi = -1;  // language record of an extension list
 };
 

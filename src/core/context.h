@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,14 @@ constexpr int kStackDepth = 32;         // nested class, namespace and switch st
 constexpr int kRepCfgFields = 80;       // report field settings
 constexpr int kUdqnFlags = 2000;        // flag states of the user-defined notices
 constexpr int kLanguageGroups = 6;      // header, C, C++, Java, C#, other
+
+// Bounds of the sizes that shape the code listing and the tab conversion,
+// from the switches and the configuration alike: no width reaches zero, no
+// margin or page grows the output without end.
+constexpr int kMinLineLength = 20;      // printed line length, at least
+constexpr int kMaxListingSize = 4096;   // printed line length, top margin, page length, at most
+constexpr int kMaxLeftMargin = 43;      // left margin blanks, at most
+constexpr int kMaxTabWidth = 64;        // blanks for one tab, at most
 
 // A string hash that also takes string views, so lookups allocate nothing.
 struct udqn;  // a user-defined notice (analysis/udqn.h)
@@ -232,6 +241,36 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   FILE* list_file;
   int files_processed;
   int progress_count;
+  // A file of the run's own output, known before the file list is built so
+  // that none is read as an input or written over one.
+  enum OutputKind { kReportOutput, kWorkOutput, kBaselineOutput };
+  struct RunOutput {
+    std::string path;
+    uint64_t dev = 0, ino = 0;
+    OutputKind kind = kReportOutput;
+    bool existed = false;   // it was there before the run
+    bool is_input = false;  // the file list names it
+  };
+  std::vector<RunOutput> run_outputs;
+  // A report file that existed before the run waits, opened but untouched,
+  // until the file list shows it is no input; what the run writes meanwhile
+  // is held in memory.
+  struct PendingReport {
+    std::string path;
+    int fd = -1;
+    FILE* held = nullptr;  // the memory stream
+    char* text = nullptr;
+    size_t length = 0;
+  };
+  std::deque<PendingReport> pending_reports;  // a deque: the memory streams hold the fields' addresses
+  FILE* report_file;       // the -O stream, once it is the real file
+  std::string report_name; // its name, for a failure message
+  int report_errno;        // the first failed write of the report seen
+  std::string work_file_temp;  // the work file being written, renamed at the end
+  int work_file_errno;     // the first failed write of the work file
+  int dif_file_errno;      // the first failed write of the current fingerprint file
+  int dif_failed;          // a fingerprint file of this run could not be written
+  int run_failed;          // an output could not be written: the run ends with status 1
 
   // ---- Current file and run texts ----
   std::string command_line;  // at most 4,095 characters

@@ -1,9 +1,11 @@
 // Tab and line-end conversion utility, and the whole-file copy.
 //
 // A source file is rewritten through "<path>.tmp": the converted text goes to
-// that new file (created exclusively, never through a link planted under the
-// name), and only a complete result is copied back over the source. On any
-// failure the temporary file is kept and a message names it.
+// that new file (created exclusively beside the real file, never through a
+// link planted under the name), and only the complete result, with the
+// source's permission bits, is renamed over the source; the source is never
+// truncated or written in place. On any failure the temporary file is kept,
+// a message names it, and the run ends with status 1.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,13 +61,15 @@ std::string_view UnixLineEnd(std::string& piece, LineEnds& ends) {
   return before;
 }
 
-// -Dd: a line feed that ends the line gets a carriage return before it, unless
-// it has one already.
+// -Dd: a line feed that ends the piece gets a carriage return before it; a
+// piece that holds a carriage return anywhere, or whose line feed follows
+// one that ended the piece before, is left alone.
 void DosLineEnd(std::string& piece, const LineEnds& ends) {
   const size_t n = piece.size();
   if (n == 0 || piece[n - 1] != '\n') return;
-  const char before = n >= 2 ? piece[n - 2] : ends.last;
-  if (before != '\r') piece.insert(n - 1, 1, '\r');
+  if (piece.find('\r') != std::string::npos) return;
+  if (n == 1 && ends.last == '\r') return;
+  piece.insert(n - 1, 1, '\r');
 }
 
 const char* ErrorText(int e, const char* none) { return e ? strerror(e) : none; }
@@ -97,6 +101,7 @@ void Detab_line(std::string_view line, std::string& output, int tab_width, Detab
       output += c;
     } else if (c == '\t' && !state.in_string) {
       tabs += 1;
+      if (tab_width > kMaxTabWidth) tab_width = kMaxTabWidth;
       if (tab_width > 0) output.append(static_cast<size_t>(tab_width), ' ');
     } else {
       output += c;
@@ -106,12 +111,29 @@ void Detab_line(std::string_view line, std::string& output, int tab_width, Detab
   }
 }
 
+namespace {
+
+// The file a source path names: a symbolic link is resolved, so that the
+// real file is replaced and the link stays.
+std::string RealFile(const char* path) {
+  struct stat st;
+  if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char* real = realpath(path, nullptr);
+  if (!real) return path;
+  std::string out = real;
+  free(real);
+  return out;
+}
+
+}  // namespace
+
 int DeFile(FILE* stream, const char* path, GlobalData* G) {
   if (!stream || !path) {
     if (stream) fclose(stream);
     return 0;
   }
-  const std::string tmp = std::string(path) + ".tmp";
+  const std::string real = RealFile(path);
+  const std::string tmp = real + ".tmp";
   const std::string shown_tmp = ShownText(tmp, G);
 
   struct stat st {};
@@ -143,19 +165,18 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
     fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n  %s\n\n", shown_tmp.c_str(),
             strerror(e));
     fclose(stream);
+    G->run_failed = 1;
     return 0;
   }
 
   DetabState detab;
   LineEnds ends;
   int64_t tabs = 0, lines = 0, written = 0;
-  bool write_ok = true;
   int write_errno = 0;
   auto put = [&](std::string_view text) {
-    if (!write_ok || text.empty()) return;
+    if (write_errno || text.empty()) return;
     if (fwrite(text.data(), 1, text.size(), out) != text.size()) {
-      write_ok = false;
-      write_errno = errno;
+      write_errno = errno ? errno : EIO;
       return;
     }
     written += static_cast<int64_t>(text.size());
@@ -165,7 +186,7 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
   char buffer[kConvertPieceSize];
   std::string piece;
   piece.reserve(2 * kConvertPieceSize);
-  while (write_ok) {
+  while (!write_errno) {
     const size_t n = ReadPiece(stream, buffer, sizeof buffer);
     if (n == 0) break;
     piece.clear();
@@ -184,15 +205,16 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
   if (ends.held_cr) put("\r");
 
   const bool source_closed = fclose(stream) == 0;
-  if (write_ok && fflush(out) != 0) {
-    write_ok = false;
-    write_errno = errno;
+  // The result takes the source's owner (where the system allows) and
+  // permission bits before it replaces the source.
+  if (st.st_mode != 0) {
+    if (fchown(fileno(out), st.st_uid, st.st_gid) != 0) {
+      // Only a privileged user may give a file away; the bits are still set.
+    }
+    if (fchmod(fileno(out), st.st_mode & 07777) != 0 && !write_errno) write_errno = errno;
   }
-  if (fclose(out) != 0 && write_ok) {
-    write_ok = false;
-    write_errno = errno;
-  }
-  if (!read_ok || !source_closed || !write_ok) {
+  write_errno = CloseChecked(out, -1, true, write_errno);
+  if (!read_ok || !source_closed || write_errno) {
     const bool reading = !read_ok || !source_closed;
     fprintf(gTVKOUT,
             "\n  Error: Failure to %s.\n"
@@ -200,18 +222,18 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
             "         %s\n\n",
             reading ? "read source file" : "write the converted file", shown_tmp.c_str(),
             reading ? ErrorText(read_errno, "Read error") : ErrorText(write_errno, "Write error"));
+    G->run_failed = 1;
     return 0;
   }
 
-  errno = 0;
-  const int64_t copied = FileCopy(path, tmp.c_str(), G);
-  if (copied < 1 || copied != written) {
-    const int e = copied < 0 ? errno : 0;
+  const int renamed = written > 0 ? rename(tmp.c_str(), real.c_str()) : -1;
+  if (renamed != 0) {
     fprintf(gTVKOUT,
             "\n  Error: Failure to update source file.\n"
             "         Modified source in file: %s\n"
             "         %s\n\n",
-            shown_tmp.c_str(), ErrorText(e, copied == 0 ? "No data copied" : "Incomplete copy"));
+            shown_tmp.c_str(), written > 0 ? strerror(errno) : "No data copied");
+    G->run_failed = 1;
     return 0;
   }
 
@@ -220,41 +242,40 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
   } else {
     fprintf(gTVKOUT, "  Complete - Lines = %d\n", I32(lines));
   }
-  if (unlink(tmp.c_str()) != 0) {
-    fprintf(gTVKOUT, "\n  Error: Cannot remove the temporary file: %s\n  %s\n\n", shown_tmp.c_str(),
-            strerror(errno));
-  }
   return 1;
 }
 
-int64_t FileCopy(const char* dest, const char* src, const GlobalData* G) {
+int64_t FileCopy(const char* dest, const char* src, const GlobalData* G, FILE* msg) {
+  if (!msg) msg = gTVKOUT;
   if (!dest || !src || !*dest || !*src) {
-    fputs("\n  Error: Invalid file pointer\n", gTVKOUT);
+    fputs("\n  Error: Invalid file pointer\n", msg);
     return -1;
   }
   auto shown = [G](const char* path) { return G ? ShownText(path, G) : std::string(path); };
 
-  const int in = open(src, O_RDONLY | O_CLOEXEC);
+  const int in = OpenRegularFd(src, O_RDONLY);
   if (in < 0) {
     const int e = errno;
-    fprintf(gTVKOUT, "\n  Error: Failed to open the file %s\n  %s", shown(src).c_str(), strerror(e));
+    fprintf(msg, "\n  Error: Failed to open the file %s\n  %s", shown(src).c_str(), SysErrorText(e));
     errno = e;
     return -1;
   }
-  // Truncating the destination would empty a source that is the same file.
+  // A copy onto the same file is no copy.
   struct stat si, sd;
   if (fstat(in, &si) == 0 && stat(dest, &sd) == 0 && si.st_dev == sd.st_dev &&
       si.st_ino == sd.st_ino) {
-    fprintf(gTVKOUT, "\n  Error: Cannot copy the file %s onto itself\n", shown(src).c_str());
+    fprintf(msg, "\n  Error: Cannot copy the file %s onto itself\n", shown(src).c_str());
     close(in);
     errno = EINVAL;
     return -1;
   }
-  const int out = open(dest, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0660);
-  if (out < 0) {
+  // The copy goes to a new file beside the destination, which it replaces
+  // only once it is complete.
+  Replacement out;
+  if (!BeginReplacement(&out, dest, 0660)) {
     const int e = errno;
-    fprintf(gTVKOUT, "\n  Error: Failed to create/open the file %s\n         %s\n",
-            shown(dest).c_str(), strerror(e));
+    fprintf(msg, "\n  Error: Failed to create/open the file %s\n         %s\n", shown(dest).c_str(),
+            SysErrorText(e));
     close(in);
     errno = e;
     return -1;
@@ -273,22 +294,24 @@ int64_t FileCopy(const char* dest, const char* src, const GlobalData* G) {
       break;
     }
     if (r == 0) break;
-    if (!WriteAll(out, block, static_cast<size_t>(r))) {
+    if (!WriteAll(out.fd, block, static_cast<size_t>(r))) {
       failed = "write";
       e = errno;
       break;
     }
     total += r;
   }
-  if (close(out) != 0 && !failed) {
+  close(in);
+  if (failed) {
+    AbandonReplacement(&out, nullptr);
+  } else if (!EndReplacement(&out, nullptr, 0)) {
     failed = "write";
     e = errno;
   }
-  close(in);
   if (failed) {
     const bool reading = failed[0] == 'r';
-    fprintf(gTVKOUT, "\n  Error: Failed to %s the file %s\n         %s\n", failed,
-            shown(reading ? src : dest).c_str(), strerror(e));
+    fprintf(msg, "\n  Error: Failed to %s the file %s\n         %s\n", failed,
+            shown(reading ? src : dest).c_str(), SysErrorText(e));
     errno = e;
     return -1;
   }

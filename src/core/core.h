@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/times.h>
 
 #include "core/context.h"
@@ -26,6 +27,60 @@ void ReadSourceLines(FILE* stream, GlobalData* G);
 void WriteReportTrailer(GlobalData* G);
 // Writes "</pre></body></html>" when the report is HTML.
 void CloseHtml(GlobalData* G);
+
+// ---- Safe inputs and outputs ----
+// The error number given to a file that is no regular file and no directory
+// (a FIFO, device or socket), for which the system has no error of its own.
+constexpr int kNotRegularFile = 0x4E52;
+// The system's text of an error number ("Not a regular file" for the above).
+const char* SysErrorText(int err);
+// Opens a regular file for reading (mode "rb") or reading and writing
+// ("r+b"); any other kind of file is refused without blocking on it: null
+// (or -1) with errno EISDIR or kNotRegularFile.
+FILE* OpenRegularFile(const char* path, const char* mode);
+int OpenRegularFd(const char* path, int flags);
+// Creates or truncates a regular file for writing ("wb"); another kind of
+// file of that name is refused without blocking on it.
+FILE* CreateRegularFile(const char* path);
+// Flushes (the stream, or the descriptor fd), with sync also to the disk, and
+// closes; returns the first error, `known` when one was met before, or 0.
+int CloseChecked(FILE* stream, int fd, bool sync, int known);
+// A file that replaces its target only once it is complete: written to a new
+// file created exclusively beside the target, then renamed over it (a link at
+// the target's name is replaced, never written through).
+struct Replacement {
+  std::string target;
+  std::string temp;
+  int fd = -1;
+};
+// Creates the new file with mode (less the umask); false with errno.
+bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode);
+// Checks every write (stream, when the file was written through one), makes
+// the file durable, closes it and renames it over the target. On failure the
+// new file is removed, the target stays as it was, false with errno.
+bool EndReplacement(Replacement* r, FILE* stream, int known);
+void AbandonReplacement(Replacement* r, FILE* stream);
+// The run's own outputs: a file that exists is recorded by its identity, so
+// that the file list can tell when it names one.
+void AddRunOutput(const std::string& path, GlobalData::OutputKind kind, GlobalData* G);
+// For a file the list is about to take: true when it is a report file of the
+// run (never read as a source); notes every output it is.
+bool SkipRunOutput(const struct stat& st, GlobalData* G);
+bool OutputIsInput(GlobalData::OutputKind kind, const GlobalData* G);
+// The -O report file: returns 0, or the error number when it cannot be opened.
+int OpenReportFile(const char* path, GlobalData* G);
+// Once the file list is built: a report file that was there before the run
+// and is also a source is refused (0, message written, nothing changed);
+// otherwise it gets what was written so far and the report goes on (1).
+int StartReportFile(GlobalData* G);
+// Drops report files still waiting for the file list (a context released
+// without a run).
+void ReleaseReportFiles(GlobalData* G);
+// Notes the error of a failed report write as soon as it is seen.
+void NoteReportError(GlobalData* G);
+// Flushes and closes the report; a failure is written to standard error and
+// marks the run as failed. Returns 1 when every write reached the report.
+int FinishReport(GlobalData* G);
 
 // ---- Command line ----
 int SetUpParams(int argc, char** argv, GlobalData* G);
@@ -59,9 +114,12 @@ void PrintCode(FILE* stream, const char* name, GlobalData* G);
 void SetHeaderLine(const char* name, int page, GlobalData* G);
 int PutLine(std::string_view line, int64_t line_no, GlobalData* G);  // returns the rows written
 int DeFile(FILE* stream, const char* path, GlobalData* G);
-// Copies a whole file; returns the bytes copied or -1. G, when given, escapes
-// the paths of its messages for an HTML or XML report.
-int64_t FileCopy(const char* dest, const char* src, const GlobalData* G = nullptr);
+// Copies a whole file, replacing the destination only by a complete copy;
+// returns the bytes copied or -1. G, when given, escapes the paths of its
+// messages for an HTML or XML report; they go to msg (the report stream when
+// null).
+int64_t FileCopy(const char* dest, const char* src, const GlobalData* G = nullptr,
+                 FILE* msg = nullptr);
 // The string state of the tab conversion: inside a double-quoted literal or
 // not, and the two characters before the next one (for the escaped quote).
 struct DetabState {

@@ -258,7 +258,7 @@ void ProgressMark(GlobalData* G, DriverState& st, const std::string& name) {
   int interval = G->progress_interval > 0 ? G->progress_interval : 1;
   st.counter += 1;
   if (st.counter % interval == 0) fputc('.', stderr);
-  if (st.counter >= 65 * interval) {
+  if (st.counter >= int64_t{65} * interval) {
     st.processed += st.counter;
     int total = G->file_list.count > 0 ? G->file_list.count : 1;
     fprintf(stderr, "(%4.1f%%)\n  ", static_cast<double>(st.processed) / total * 100.0);
@@ -279,10 +279,10 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
     }
     fprintf(gTVKOUT, "  %s\n", G->dif_file_path.c_str());
   }
-  G->dif_file = fopen(G->dif_file_path.c_str(), "wb");
+  G->dif_file = CreateRegularFile(G->dif_file_path.c_str());
   if (!G->dif_file) {
     fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
-            strerror(errno));
+            SysErrorText(errno));
   }
 }
 
@@ -400,10 +400,7 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
   }
   if (end_line && G->report_flag && !G->totals_flag) WriteEndOfFileLine(G, name);
 
-  if (G->code_diff_flag && G->dif_file) {
-    fclose(G->dif_file);
-    G->dif_file = nullptr;
-  }
+  if (G->code_diff_flag && G->dif_file) WorkDiffDataFileClose(G);
   udqn_process("UDQN eof", 1, G);
   AddTotal(G);
   rec->notices = I32(G->notice_total);
@@ -424,18 +421,13 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
   G->file_rec = rec;
   G->file_name = name;
 
-  FILE* stream = fopen(name.c_str(), G->decharacter_flag ? "r+b" : "rb");
-  struct stat st_buf;
-  if (stream && fstat(fileno(stream), &st_buf) == 0 && S_ISDIR(st_buf.st_mode)) {
-    // A directory opens for reading but gives no lines: refuse it as unreadable.
-    fclose(stream);
-    stream = nullptr;
-    errno = EISDIR;
-  }
+  // Only a regular file is read: a directory, FIFO, device or socket is
+  // refused without waiting on it.
+  FILE* stream = OpenRegularFile(name.c_str(), G->decharacter_flag ? "r+b" : "rb");
   if (!stream) {
     fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
             ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
-            strerror(errno));
+            SysErrorText(errno));
     return;
   }
   if (G->print_flag) {
@@ -482,8 +474,7 @@ void StartListingFrame(GlobalData* G) {
     fprintf(gTVKOUT, "<html><head><title>Tavrosk %s</title></head><body><pre><P>",
             G->program_version.c_str());
   }
-  if (G->left_margin > 0) G->left_margin_text.append(static_cast<size_t>(G->left_margin), ' ');
-  SetBars(G);
+  SetBars(G);  // the margin text: left_margin blanks, within its bound
 }
 
 // ---- End-of-run helpers ----
@@ -551,31 +542,6 @@ void ProjectReports(GlobalData* G) {
   }
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa, sb;
-  if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-void CloseWorkFile(GlobalData* G) {
-  std::string baseline = "workfile.dat";
-  const std::string& path = G->work_file_path;
-  if (!path.empty()) {
-    unsigned char c = static_cast<unsigned char>(path[0]);
-    if (isalnum(c) || c == '.' || c == '/') {
-      baseline = path;
-      if (baseline.back() != '/') baseline += '/';
-      baseline += "workfile.dat";
-    }
-  }
-  if (G->work_file) {
-    fclose(G->work_file);
-    G->work_file = nullptr;
-  }
-  // A work file already named like its baseline is not copied onto itself.
-  if (!SameFile(baseline, G->work_file_name)) FileCopy(baseline.c_str(), G->work_file_name.c_str(), G);
-}
-
 }  // namespace
 
 void WriteReportTrailer(GlobalData* G) {
@@ -626,6 +592,8 @@ void DestroyLists(GlobalData* G) {
 
 void ReleaseGlobals(GlobalData* G) {
   if (!G) return;
+  AbandonWorkFile(G);  // a run that ends early leaves no half-written work file
+  ReleaseReportFiles(G);
   clearUlpi(G);
   DestroyLists(G);
   delete G;
@@ -638,6 +606,7 @@ void CloseHtml(GlobalData* G) {
 }
 
 void EndRun(GlobalData* G, int status) {
+  if (!FinishReport(G) || G->run_failed) status = 1;
   ReleaseGlobals(G);
   fflush(gTVKOUT);
   exit(status);
@@ -683,13 +652,13 @@ int tvk(int argc, char** argv) {
   if (G->benchmark_flag) Timer(&timer, 0, G);
   if (G->progress_flag) fputs("  Acquiring Files\n", stderr);
   if (G->list_input_flag) {
-    G->list_file = fopen(G->list_file_name.c_str(), "rb");
+    G->list_file = OpenRegularFile(G->list_file_name.c_str(), "rb");
     if (!G->list_file) {
       fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n         for read, %s\n\n",
-              ShownText(G->list_file_name, G).c_str(), strerror(errno));
-      fflush(gTVKOUT);
+              ShownText(G->list_file_name, G).c_str(), SysErrorText(errno));
+      const int result = FinishReport(G) ? -1 : 1;
       ReleaseGlobals(G);  // the report is left as it stands, unclosed
-      return -1;
+      return result;
     }
   }
   G->c_headers_as_cpp = G->notice_enable[25] ? 1 : 0;
@@ -710,6 +679,9 @@ int tvk(int argc, char** argv) {
     fclose(G->list_file);
     G->list_file = nullptr;
   }
+  // A report file that was there before the run is written only now that
+  // the list shows it is no source of the run.
+  if (!StartReportFile(G)) EndRun(G, 1);
   if (G->debug_flag) LlistShow(&G->file_list, FileShow, G);
   if (G->progress_flag) {
     if (G->detailed_progress) {
@@ -723,6 +695,7 @@ int tvk(int argc, char** argv) {
   DriverState st;
   for (LlistNode* n = G->file_list.head; n; n = n->next) {
     ProcessFile(static_cast<FileData*>(n->data), G, st);
+    NoteReportError(G);
   }
 
   if (G->progress_flag) {
@@ -741,13 +714,15 @@ int tvk(int argc, char** argv) {
   }
   if (!G->print_flag && !G->decharacter_flag) {
     Benchmark(&timer, G);
-    if (G->work_create_flag) CloseWorkFile(G);
+    if (G->work_create_flag) FinishWorkFile(G);
     if (!G->csv_flag && !G->xml_flag) WriteRule('_');
   }
   WriteReportTrailer(G);
   int result = G->notices_flag ? I32(G->notice_total) : 0;
   if (G->progress_flag) fprintf(stderr, "  TVK Processed - %d Files\n", G->files_processed);
-  fflush(gTVKOUT);
+  // A report, work file or fingerprint file that could not be written is
+  // never reported as success.
+  if (!FinishReport(G) || G->run_failed) result = 1;
   ReleaseGlobals(G);
   return result;
 }

@@ -77,14 +77,30 @@ int OpenAnyLength(const std::string& path, int flags) {
   return fd;
 }
 
+// stat(path), also for paths longer than PATH_MAX.
+bool StatAnyLength(const char* path, struct stat* st) {
+  if (!path) return false;
+  if (stat(path, st) == 0) return true;
+  if (errno != ENAMETOOLONG) return false;
+  std::string leaf;
+  int parent = OpenLongPathParent(path, &leaf);
+  if (parent < 0) return false;
+  int r = fstatat(parent, leaf.c_str(), st, 0);
+  close(parent);
+  return r == 0;
+}
+
 // The list a file goes on: headers by the first letter of their extension.
 Llist* ListFor(const char* ext, GlobalData* G) {
   return ext && (ext[0] == 'h' || ext[0] == 'H') ? &G->header_list : &G->source_list;
 }
 
-// Adds the record of a file whose date and size are in G; 0 when it cannot be
-// allocated (the message is written).
-int AddFile(const char* path, const char* ext, GlobalData* G) {
+// Adds the record of a file with its status (null when it cannot be read):
+// its date and size go to G. An output of this run is never taken as a
+// source. 0 when the record cannot be allocated (the message is written).
+int AddFile(const char* path, const char* ext, const struct stat* st, GlobalData* G) {
+  StoreStat(st, G);
+  if (st && SkipRunOutput(*st, G)) return 1;
   errno = 0;
   if (AddFileNode(path, static_cast<int64_t>(G->file_mtime), G->file_size, -1, 0, 0, 0, 0, 0, 0,
                   0, 0, 0, 0, 0, 0.0, 0.0, 0.0, ListFor(ext, G), 0, G)) {
@@ -110,7 +126,7 @@ void WalkProgress(GlobalData* G) {
     fprintf(stderr, "  Building File List - Status(.) %d files\n  ", G->progress_interval);
   } else if (added % interval == 0) {
     fputc('.', stderr);
-  } else if (added >= 64 * interval) {
+  } else if (added >= int64_t{64} * interval) {
     G->progress_count += added;
     fprintf(stderr, "(%6d)\n  ", G->progress_count);
     added = 1;
@@ -173,8 +189,7 @@ int WalkFile(Walk& w, int dir_fd, const char* name) {
   if (!ext || FilenamePatternMatch(w.path.c_str(), G)) return 1;
   if (!MatchesWalkList(w, ext)) return 1;
   struct stat st;
-  StoreStat(fstatat(dir_fd, name, &st, 0) == 0 ? &st : nullptr, G);
-  if (!AddFile(w.path.c_str(), ext, G)) {
+  if (!AddFile(w.path.c_str(), ext, fstatat(dir_fd, name, &st, 0) == 0 ? &st : nullptr, G)) {
     w.err = ENOMEM;
     return 0;
   }
@@ -296,8 +311,8 @@ void ListFileLine(const std::string& path, GlobalData* G) {
     RefuseFileType(path.c_str(), G);
     return;
   }
-  SetFileDateSize(path.c_str(), G);
-  AddFile(path.c_str(), ext, G);
+  struct stat st;
+  AddFile(path.c_str(), ext, StatAnyLength(path.c_str(), &st) ? &st : nullptr, G);
 }
 
 void ReadListFile(GlobalData* G) {
@@ -338,8 +353,8 @@ void AddArguments(int first, GlobalData* G) {
       if (G->output_file != arg) RefuseFileType(arg, G);
       continue;
     }
-    SetFileDateSize(arg, G);
-    AddFile(arg, ext, G);
+    struct stat st;
+    AddFile(arg, ext, StatAnyLength(arg, &st) ? &st : nullptr, G);
   }
 }
 
@@ -456,23 +471,7 @@ const char* ExpandEnvarString(FILE* msg, const char* line, std::string& result, 
 
 void SetFileDateSize(const char* path, GlobalData* G) {
   struct stat st;
-  if (path && stat(path, &st) == 0) {
-    StoreStat(&st, G);
-    return;
-  }
-  if (path && errno == ENAMETOOLONG) {
-    std::string leaf;
-    int parent = OpenLongPathParent(path, &leaf);
-    if (parent >= 0) {
-      int r = fstatat(parent, leaf.c_str(), &st, 0);
-      close(parent);
-      if (r == 0) {
-        StoreStat(&st, G);
-        return;
-      }
-    }
-  }
-  StoreStat(nullptr, G);
+  StoreStat(StatAnyLength(path, &st) ? &st : nullptr, G);
 }
 
 void FileShow(void* rec, GlobalData* G) {

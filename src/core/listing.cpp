@@ -13,7 +13,8 @@
 namespace {
 
 constexpr size_t kPieceSize = 2048;  // one listed piece of a line and its terminator
-constexpr int kMinLineLength = 20;
+
+int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
 // Writes a text as the page shows it: escaped in an HTML or XML report (NUL
 // bytes, which such a page cannot hold, are dropped there), as it stands
@@ -69,10 +70,12 @@ int64_t CentringBlanks(int64_t line_length, int64_t len) {
 }  // namespace
 
 void SetBars(GlobalData* G) {
-  // The configuration gets the bounds of the switches, so every width stays positive.
-  if (G->line_length < kMinLineLength) G->line_length = kMinLineLength;
-  if (G->left_margin < 0) G->left_margin = 0;
-  if (G->top_margin < 0) G->top_margin = 0;
+  // The configuration gets the bounds of the switches, so every width stays
+  // positive and no margin or page makes the listing grow without end.
+  G->line_length = Clamp(G->line_length, kMinLineLength, kMaxListingSize);
+  G->left_margin = Clamp(G->left_margin, 0, kMaxLeftMargin);
+  G->top_margin = Clamp(G->top_margin, 0, kMaxListingSize);
+  if (G->page_length > kMaxListingSize) G->page_length = kMaxListingSize;
   G->left_margin_text.assign(static_cast<size_t>(G->left_margin), ' ');
 
   const size_t length = static_cast<size_t>(G->line_length);

@@ -175,7 +175,7 @@ void Matching::ProgressStep(const NodeData* o, const NodeData* n) {
   const int interval = G_->progress_interval > 0 ? G_->progress_interval : 1;
   G_->diff_progress_counter += 1;
   if (G_->diff_progress_counter % interval == 0) fputc('.', stderr);
-  if (G_->diff_progress_counter >= 65 * interval) {
+  if (G_->diff_progress_counter >= int64_t{65} * interval) {
     G_->diff_progress_processed += G_->diff_progress_counter;
     fprintf(stderr, "(%4.1f%%)\n  ",
             static_cast<double>(G_->diff_progress_processed) / (most_ > 0 ? most_ : 1) * 100.0);

@@ -44,7 +44,21 @@ struct WorkRecord {
 // The name a work file is created under at the time `now` (the dated name
 // when none was given, in the work-file location directory).
 std::string WorkFileName(time_t now, const GlobalData* G);
+// The name of the baseline copy of the work file (workfile.dat).
+std::string BaselineCopyName(const GlobalData* G);
+// Names the work file and opens it, headed; it is written to a new file
+// beside that name (work_file_temp) until CommitWorkFile puts it in place.
 FILE* CreateWorkFile(GlobalData* G);
+// Puts the complete work file (G->work_file) in place of any earlier one;
+// 0 with an "Error:" line on standard error when it could not be written
+// (the earlier file then stays as it was).
+int CommitWorkFile(GlobalData* G);
+// The end of a run that made a work file: the work file is put in place and
+// copied to the baseline name, unless anything of it failed or, for the
+// copy, the run analysed no file.
+void FinishWorkFile(GlobalData* G);
+// Drops a work file that is still being written (a run that ends early).
+void AbandonWorkFile(GlobalData* G);
 // The source name as a work-file record carries it (relative to base_dir).
 std::string WorkRelativeName(const char* name, const GlobalData* G);
 void WorkLine(FILE* stream, const char* name, time_t mtime, long size, int loc, int eloc,
@@ -71,6 +85,9 @@ DiffData DecodeDiffRecord(const unsigned char in[kDiffRecordSize]);
 void WorkDiffDataPathName(GlobalData* G);
 void MungDataFilename(char* buffer, size_t size, GlobalData* G);
 void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData* G);
+// Closes the current fingerprint file; a failed write or close is reported
+// on standard error and fails the run.
+void WorkDiffDataFileClose(GlobalData* G);
 // How a fingerprint file was loaded.
 enum class DiffLoad { kFailed, kEmpty, kLoaded };
 DiffLoad LoadDiffData(const char* stored, const char* work_file, std::vector<DiffData>* list,

@@ -46,18 +46,9 @@ std::string TrimLineEnd(std::string s) {
   return s;
 }
 
-// Opens a regular file for reading; a directory or other file is refused.
-FILE* OpenRegular(const std::string& path) {
-  FILE* fp = fopen(path.c_str(), "rb");
-  if (!fp) return nullptr;
-  struct stat st;
-  if (fstat(fileno(fp), &st) != 0 || !S_ISREG(st.st_mode)) {
-    fclose(fp);
-    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    return nullptr;
-  }
-  return fp;
-}
+// Opens a regular file for reading; a directory, FIFO or device is refused
+// without waiting on it.
+FILE* OpenRegular(const std::string& path) { return OpenRegularFile(path.c_str(), "rb"); }
 
 std::string CurrentDir() {
   std::string cwd;
@@ -144,16 +135,32 @@ void MungDataFilename(char* buffer, size_t size, GlobalData* G) {
 }
 
 void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData* G) {
-  int err = EBADF;  // no stream: the file could not be created
   if (stream) {
+    // A failed write is kept for the close, which reports it once.
+    if (G->dif_file_errno) return;
     DiffData d{G->line_no, type, LineFingerprint(line, G)};
     unsigned char rec[kDiffRecordSize];
     EncodeDiffRecord(d, rec);
-    if (fwrite_unlocked(rec, 1, sizeof rec, stream) == sizeof rec) return;
-    err = errno;
+    if (fwrite_unlocked(rec, 1, sizeof rec, stream) != sizeof rec) {
+      G->dif_file_errno = errno ? errno : EIO;
+    }
+    return;
   }
+  // No stream: the file could not be created.
   fprintf(gTVKOUT, "\n  Write File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
-          strerror(err));
+          strerror(EBADF));
+}
+
+void WorkDiffDataFileClose(GlobalData* G) {
+  if (!G->dif_file) return;
+  const int err = CloseChecked(G->dif_file, -1, false, G->dif_file_errno);
+  G->dif_file = nullptr;
+  G->dif_file_errno = 0;
+  if (!err) return;
+  fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
+          G->dif_file_path.c_str(), SysErrorText(err));
+  G->dif_failed = 1;
+  G->run_failed = 1;
 }
 
 DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vector<DiffData>* list,
@@ -179,7 +186,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
             "         Work File: %s\n"
             "         %s\n",
             ShownText(tried, G).c_str(), ShownText(CurrentDir(), G).c_str(),
-            ShownText(work_file ? work_file : "", G).c_str(), strerror(err));
+            ShownText(work_file ? work_file : "", G).c_str(), SysErrorText(err));
     return DiffLoad::kFailed;
   }
   if (G->diffdebug_flag) fprintf(gTVKOUT, "  File Start: %s\n", ShownText(tried, G).c_str());

@@ -1,4 +1,6 @@
 // Work file: its name, the writer (header and record lines) and the reader.
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -113,15 +115,34 @@ std::string WorkFileName(time_t now, const GlobalData* G) {
   return name;
 }
 
+std::string BaselineCopyName(const GlobalData* G) {
+  const std::string& path = G->work_file_path;
+  if (path.empty()) return kDefaultWorkFile;
+  const unsigned char c = static_cast<unsigned char>(path[0]);
+  if (!isalnum(c) && c != '.' && c != '/') return kDefaultWorkFile;
+  return path + (path.back() == '/' ? "" : "/") + kDefaultWorkFile;
+}
+
 FILE* CreateWorkFile(GlobalData* G) {
   G->work_file_name = WorkFileName(time(nullptr), G);
   const std::string& name = G->work_file_name;
-  FILE* fp = fopen(name.c_str(), "wb");
+  // The file is written beside its name and put in place only when it is
+  // complete, so that a failed run never replaces a good work file.
+  Replacement r;
+  FILE* fp = BeginReplacement(&r, name, 0666) ? fdopen(r.fd, "wb") : nullptr;
   if (!fp) {
+    const int err = errno;
+    AbandonReplacement(&r, nullptr);
     fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(name, G).c_str(),
-            strerror(errno));
+            SysErrorText(err));
     return nullptr;
   }
+  G->work_file_temp = r.temp;
+  G->work_file_errno = 0;
+  // The work file and its baseline copy are outputs: the file list must not
+  // name them.
+  AddRunOutput(name, GlobalData::kWorkOutput, G);
+  AddRunOutput(BaselineCopyName(G), GlobalData::kBaselineOutput, G);
   if (!G->csv_flag && !G->xml_flag) {
     std::string shown;
     AdjNameLength(name.c_str(), shown, 52, 22, G);
@@ -132,11 +153,107 @@ FILE* CreateWorkFile(GlobalData* G) {
       fprintf(gTVKOUT, "\n  Creating Work File: %s\n", shown.c_str());
     }
   }
-  fprintf(fp, "%s\n%s\n%s\n%lld\n", kTitleLine, kNoEditLine, G->program_version.c_str(),
-          static_cast<long long>(time(nullptr)));
-  fprintf(fp, "Ignore Blank Lines: %d\n", G->ignore_diff_blank_lines ? 1 : 0);
-  fprintf(fp, "Ignore White Space: %d\n", G->ignore_diff_white_space ? 1 : 0);
+  if (fprintf(fp, "%s\n%s\n%s\n%lld\n", kTitleLine, kNoEditLine, G->program_version.c_str(),
+              static_cast<long long>(time(nullptr))) < 0 ||
+      fprintf(fp, "Ignore Blank Lines: %d\n", G->ignore_diff_blank_lines ? 1 : 0) < 0 ||
+      fprintf(fp, "Ignore White Space: %d\n", G->ignore_diff_white_space ? 1 : 0) < 0) {
+    G->work_file_errno = errno ? errno : EIO;
+  }
   return fp;
+}
+
+int CommitWorkFile(GlobalData* G) {
+  FILE* fp = G->work_file;
+  G->work_file = nullptr;
+  if (!fp) return 0;
+  Replacement r;
+  r.target = G->work_file_name;
+  r.temp = G->work_file_temp;
+  r.fd = fileno(fp);
+  G->work_file_temp.clear();
+  if (EndReplacement(&r, fp, G->work_file_errno)) return 1;
+  fprintf(stderr,
+          "\n  Error: Cannot write the work file %s\n         %s\n"
+          "         The earlier file is kept as it was.\n\n",
+          G->work_file_name.c_str(), SysErrorText(errno));
+  G->run_failed = 1;
+  return 0;
+}
+
+void AbandonWorkFile(GlobalData* G) {
+  if (!G->work_file) return;
+  Replacement r;
+  r.temp = G->work_file_temp;
+  AbandonReplacement(&r, G->work_file);
+  G->work_file = nullptr;
+  G->work_file_temp.clear();
+}
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+void WorkFileRefused(const std::string& name, const char* why, GlobalData* G) {
+  AbandonWorkFile(G);
+  fprintf(stderr,
+          "\n  Error: The work file %s is not written:\n         %s.\n"
+          "         The earlier file is kept as it was.\n\n",
+          name.c_str(), why);
+  G->run_failed = 1;
+}
+
+void BaselineKept(const std::string& baseline) {
+  fprintf(stderr,
+          "\n  Warning: No source file was analysed.\n"
+          "           The baseline work file %s is kept as it was.\n\n",
+          baseline.c_str());
+}
+
+}  // namespace
+
+void FinishWorkFile(GlobalData* G) {
+  const std::string& name = G->work_file_name;
+  if (OutputIsInput(GlobalData::kWorkOutput, G)) {
+    WorkFileRefused(name, "it is also a source file of this run", G);
+    return;
+  }
+  if (G->dif_failed) {
+    WorkFileRefused(name, "a line-fingerprint file of this run could not be written", G);
+    return;
+  }
+  // The baseline copy: never from a run that analysed nothing, never over a
+  // source, never onto the work file itself. A work file named like its
+  // baseline copy is the baseline, and is kept too.
+  const std::string baseline = BaselineCopyName(G);
+  struct stat sb;
+  const bool nothing = G->files_processed == 0 && stat(baseline.c_str(), &sb) == 0;
+  if (nothing && SameFile(baseline, name)) {
+    AbandonWorkFile(G);
+    BaselineKept(baseline);
+    return;
+  }
+  if (!CommitWorkFile(G)) return;
+  if (nothing) {
+    BaselineKept(baseline);
+    return;
+  }
+  if (OutputIsInput(GlobalData::kBaselineOutput, G)) {
+    fprintf(stderr,
+            "\n  Error: The baseline work file %s is not written:\n"
+            "         it is also a source file of this run.\n\n",
+            baseline.c_str());
+    G->run_failed = 1;
+    return;
+  }
+  if (SameFile(baseline, name)) return;
+  if (FileCopy(baseline.c_str(), name.c_str(), G, stderr) < 0) {
+    fputs("\n", stderr);
+    G->run_failed = 1;
+  }
 }
 
 std::string WorkRelativeName(const char* name, const GlobalData* G) {
@@ -165,9 +282,13 @@ void WorkLine(FILE* stream, const char* name, time_t mtime, long size, int loc, 
     return;
   }
   const std::string rel = WorkRelativeName(name, G);
-  fprintf(stream, "%s| %lld %lld %d %d %d %d %d %d %d %d %d %d %s\n", rel.c_str(),
-          static_cast<long long>(mtime), static_cast<long long>(size), loc, eloc, comments, blanks,
-          lines, lloc, cyclo, notices, interface_complexity, functions, dif_path ? dif_path : "");
+  if (fprintf(stream, "%s| %lld %lld %d %d %d %d %d %d %d %d %d %d %s\n", rel.c_str(),
+              static_cast<long long>(mtime), static_cast<long long>(size), loc, eloc, comments,
+              blanks, lines, lloc, cyclo, notices, interface_complexity, functions,
+              dif_path ? dif_path : "") < 0 &&
+      !G->work_file_errno) {
+    G->work_file_errno = errno ? errno : EIO;
+  }
 }
 
 bool ParseWorkLine(std::string_view line, WorkRecord* out) {
@@ -219,13 +340,13 @@ bool ParseWorkLine(std::string_view line, WorkRecord* out) {
 
 int LoadWorkFile(const char* path, int64_t* created, Llist* list, int* ignore_blank_lines,
                  int* ignore_white_space, GlobalData* G) {
-  FILE* fp = path ? fopen(path, "rb") : nullptr;
+  FILE* fp = path ? OpenRegularFile(path, "rb") : nullptr;
   if (!fp) {
     fprintf(gTVKOUT,
             "  Error: Loading Work File: %s\n"
             "         Use the -wc option to create a base work file\n"
             "         %s\n",
-            ShownText(path ? path : "", G).c_str(), strerror(errno));
+            ShownText(path ? path : "", G).c_str(), SysErrorText(path ? errno : ENOENT));
     return 0;
   }
   std::string line;

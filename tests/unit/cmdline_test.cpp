@@ -337,9 +337,27 @@ TEST(SwitchValues, CutsToTheFieldSizes) {
 
 TEST(SwitchValues, NumbersOutsideTheIntRangeAreHeldAtItsEnds) {
   Parsed p = Parse({"-L99999999999999999999", "-M-99999999999999999999", "-P12abc"});
-  EXPECT_EQ(p.G->line_length, 2147483647);
+  EXPECT_EQ(p.G->line_length, 4096);  // and the listing's bound holds it
   EXPECT_EQ(p.G->left_margin, 0);
   EXPECT_EQ(p.G->page_length, 12);
+}
+
+TEST(SwitchValues, ListingSizesAreHeldAtTheirBounds) {
+  struct Case {
+    const char* arg;
+    int GlobalData::*field;
+    int want;
+  } cases[] = {
+      {"-M2000000000", &GlobalData::left_margin, 43},  {"-M43", &GlobalData::left_margin, 43},
+      {"-M42", &GlobalData::left_margin, 42},          {"-L4097", &GlobalData::line_length, 4096},
+      {"-L19", &GlobalData::line_length, 20},          {"-L4096", &GlobalData::line_length, 4096},
+      {"-B2147483647", &GlobalData::top_margin, 4096}, {"-B-3", &GlobalData::top_margin, 0},
+      {"-P2147483647", &GlobalData::page_length, 4096}, {"-P-2147483647", &GlobalData::page_length, -2147483647},
+  };
+  for (const Case& c : cases) {
+    Parsed p = Parse({c.arg});
+    EXPECT_EQ(p.G.get()->*c.field, c.want) << c.arg;
+  }
 }
 
 TEST(SwitchValues, SortKeyOutOfRangeWritesItsMessageAndGoesOn) {

@@ -416,7 +416,8 @@ void SetDistinctValues(GlobalData* G) {
         break;
       }
       case CfgKind::kInt:
-        *CfgIntRef(G, k.field) = 1000 + i;
+        // A size with an upper bound gets a value just within it.
+        *CfgIntRef(G, k.field) = (k.flags & kCfgCapped) ? k.most - 1 : 1000 + i;
         break;
       case CfgKind::kDec:
         *CfgFloatRef(G, k.field) = static_cast<float>(i) + 0.25f;
@@ -518,6 +519,22 @@ TEST(ConfigRead, KindsBoundsAndLineForms) {
        [](GlobalData* G) { EXPECT_EQ(G->fp_per_loc[kGroupC][1], 0); }},
       {"Work Hours per Man Year: 2000\n", {},
        [](GlobalData* G) { EXPECT_EQ(G->work_hours_per_man_year, 2000); }},
+      // The sizes of the listing and the tab conversion: within their bounds,
+      // a larger value is taken as the bound.
+      {"Printed Line Length: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->line_length, 4096); }},
+      {"Printed Line Length: 4096\n", {}, [](GlobalData* G) { EXPECT_EQ(G->line_length, 4096); }},
+      {"Printed Line Length: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->line_length, 20); }},
+      {"Printed Line Length: 7\n", {}, [](GlobalData* G) { EXPECT_EQ(G->line_length, 20); }},
+      {"Printed Left Margin: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->left_margin, 43); }},
+      {"Printed Left Margin: 43\n", {}, [](GlobalData* G) { EXPECT_EQ(G->left_margin, 43); }},
+      {"Printed Left Margin: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->left_margin, 0); }},
+      {"Printed Top Margin: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->top_margin, 4096); }},
+      {"Printed Top Margin: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->top_margin, 0); }},
+      {"Printed Page Length: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->page_length, 4096); }},
+      {"Printed Page Length: 60\n", {}, [](GlobalData* G) { EXPECT_EQ(G->page_length, 60); }},
+      {"A TAB is equivalent to n space: 2147483647\n", {},
+       [](GlobalData* G) { EXPECT_EQ(G->tab_width, 64); }},
+      {"A TAB is equivalent to n space: 8\n", {}, [](GlobalData* G) { EXPECT_EQ(G->tab_width, 8); }},
       // Decimals.
       {"Minimum Function Comment Line Percent: 12.5\n", {},
        [](GlobalData* G) { EXPECT_FLOAT_EQ(G->min_function_comment_pct, 12.5f); }},

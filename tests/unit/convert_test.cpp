@@ -32,6 +32,7 @@ struct Converted {
   std::string messages;  // the report after the file heading
   std::string file;      // the source afterwards
   bool tmp_kept = false;
+  int run_failed = 0;    // the run will end with status 1
 };
 
 GPtr ConvertG(int modes, int tab_width) {
@@ -53,6 +54,7 @@ Converted ConvertPath(const std::string& path, int modes, int tab_width = 2) {
   EXPECT_NE(f, nullptr) << path;
   if (!f) return r;
   std::string out = CaptureReport([&] { r.rc = DeFile(f, path.c_str(), G.get()); });
+  r.run_failed = G->run_failed;
   // The file heading ends with a rule and an empty line.
   size_t heading = out.find("__\n\n");
   r.messages = heading == std::string::npos ? out : out.substr(heading + 4);
@@ -147,6 +149,9 @@ TEST(DeFile, LineEndConversions) {
       {"a\nb\nc", kDos, "a\r\nb\r\nc", kDosLine + "  Complete - Lines = 3\n"},
       {"a\r\nb\r\n", kDos, "a\r\nb\r\n", kDosLine + "  Complete - Lines = 2\n"},  // already DOS
       {"a\r\nb\n", kDos, "a\r\nb\r\n", kDosLine + "  Complete - Lines = 2\n"},
+      // A piece that holds a carriage return anywhere is left alone.
+      {"a\r\rb\n", kDos, "a\r\rb\n", kDosLine + "  Complete - Lines = 1\n"},
+      {"a\rb\nc\n", kDos, "a\rb\nc\r\n", kDosLine + "  Complete - Lines = 2\n"},
       {"\ta\r\n", kTabs | kUnix, "  a\n",
        kTabsLine + kUnixLine + "  Complete - Lines = 1, Tabs Replaced = 1\n"},
       {"\ta\n\"\t\"\n", kTabs | kDos, "  a\r\n\"\t\"\r\n",
@@ -168,6 +173,7 @@ TEST(DeFile, UnixAndDosTogetherConvertNothing) {
   EXPECT_EQ(r.file, "a\r\nb\n");
   EXPECT_EQ(r.messages, "  Error: Cannot De-Dos and Make Dos at the same time\n");
   EXPECT_FALSE(r.tmp_kept);
+  EXPECT_EQ(r.run_failed, 0);  // nothing was tried
 }
 
 TEST(DeFile, ACarriageReturnAndLineFeedSplitAcrossPiecesIsOneLineEnd) {
@@ -275,16 +281,10 @@ TEST(DeFile, AFailedWriteKeepsTheSourceAndThePartialResult) {
   const std::string path = dir.File("s.c");
   const std::string text(20000, 'w');
   WriteFile(path, "\t" + text + "\n");
-  struct rlimit saved;
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto old_handler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 5000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Converted r = ConvertPath(path, kTabs);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, old_handler);
+  Converted r;
+  testfiles::WithFileSizeLimit(5000, [&] { r = ConvertPath(path, kTabs); });
   EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.run_failed, 1);
   EXPECT_EQ(r.file, "\t" + text + "\n");
   EXPECT_TRUE(r.tmp_kept);
   EXPECT_EQ(r.messages, kTabsLine +
@@ -320,18 +320,55 @@ TEST(DeFile, AnEmptySourceReportsThatNothingWasCopiedAndKeepsTheTemporaryFile) {
                             path + ".tmp\n         No data copied\n\n");
 }
 
-TEST(DeFile, TheSourceKeepsItsIdentityAndPermissions) {
+TEST(DeFile, TheSourceIsReplacedWholeByRenameWithItsPermissions) {
   TempDir dir;
   const std::string path = dir.File("s.c");
-  WriteFile(path, "\tx\n");
+  const std::string text = "\tx\n" + std::string(300000, 'y') + "\n";
+  WriteFile(path, text);
   chmod(path.c_str(), 0604);
-  struct stat before, after;
-  ASSERT_EQ(stat(path.c_str(), &before), 0);
-  Converted r = ConvertPath(path, kTabs);
-  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  // A reader that holds the source open sees it whole: the source is never
+  // truncated or written in place, only replaced by the complete result.
+  FILE* held = fopen(path.c_str(), "rb");
+  ASSERT_NE(held, nullptr);
+  Converted r = ConvertPath(path, kTabs | kDos);
+  std::string seen;
+  char buf[65536];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, held)) > 0;) seen.append(buf, n);
+  fclose(held);
+  EXPECT_EQ(seen, text);
   EXPECT_EQ(r.rc, 1);
-  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(r.run_failed, 0);
+  EXPECT_EQ(r.file, "  x\r\n" + std::string(300000, 'y') + "\r\n");
+  EXPECT_FALSE(r.tmp_kept);
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_mode & 07777, 0604u);
+}
+
+TEST(DeFile, ALinkGivenAsTheSourceIsResolvedAndKept) {
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("real").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(dir.File("links").c_str(), 0755), 0);
+  const std::string real = dir.File("real/r.c");
+  const std::string link = dir.File("links/l.c");
+  WriteFile(real, "\tx\n");
+  ASSERT_EQ(symlink("../real/r.c", link.c_str()), 0);
+  Converted r = ConvertPath(link, kTabs);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(ReadFile(real), "  x\n");
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_FALSE(Exists(real + ".tmp"));
+  EXPECT_FALSE(Exists(link + ".tmp"));
+  // A failure keeps the temporary file beside the real file, where the
+  // result could replace it.
+  WriteFile(real, "");
+  r = ConvertPath(link, kTabs);
+  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.run_failed, 1);
+  EXPECT_TRUE(Exists(real + ".tmp"));
+  EXPECT_FALSE(Exists(link + ".tmp"));
 }
 
 TEST(DeFile, TheFileFiguresAreTakenForTheHeading) {
@@ -385,7 +422,8 @@ TEST(FileCopy, Failures) {
       {"dst", missing.c_str(), "\n  Error: Failed to open the file " + missing + "\n  No such file or directory"},
       {nodir.c_str(), "src", "\n  Error: Failed to create/open the file " + nodir +
                                  "\n         No such file or directory\n"},
-      {"/dev/full", "src", "\n  Error: Failed to write the file /dev/full\n         No space left on device\n"},
+      {"/dev/full", "src", "\n  Error: Failed to create/open the file /dev/full\n         Not a regular file\n"},
+      {"dst", "/dev/zero", "\n  Error: Failed to open the file /dev/zero\n  Not a regular file"},
   };
   const std::string cwd = std::filesystem::current_path().string();
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
@@ -401,6 +439,38 @@ TEST(FileCopy, Failures) {
   EXPECT_EQ(n, -1);
   EXPECT_EQ(ReadFile(dir.File("src")), "data\n");
   ASSERT_EQ(chdir(cwd.c_str()), 0);
+}
+
+TEST(FileCopy, AFailedCopyLeavesTheDestinationAsItWas) {
+  TempDir dir;
+  const std::string src = dir.File("work.dat"), dst = dir.File("workfile.dat");
+  WriteFile(src, std::string(20000, 'n'));
+  WriteFile(dst, "the earlier baseline\n");
+  int64_t n = 0;
+  std::string out;
+  testfiles::WithFileSizeLimit(8192, [&] {
+    out = CaptureReport([&] { n = FileCopy(dst.c_str(), src.c_str()); });
+  });
+  EXPECT_EQ(n, -1);
+  EXPECT_EQ(ReadFile(dst), "the earlier baseline\n");
+  EXPECT_EQ(out, "\n  Error: Failed to write the file " + dst + "\n         File too large\n");
+  // Nothing is left beside it.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 2);
+}
+
+TEST(FileCopy, ALinkAtTheDestinationIsReplacedNotWrittenThrough) {
+  TempDir dir;
+  WriteFile(dir.File("src"), "copy\n");
+  WriteFile(dir.File("victim"), "precious\n");
+  ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("dst").c_str()), 0);
+  EXPECT_EQ(FileCopy(dir.File("dst").c_str(), dir.File("src").c_str()), 5);
+  EXPECT_EQ(ReadFile(dir.File("victim")), "precious\n");
+  EXPECT_EQ(ReadFile(dir.File("dst")), "copy\n");
+  struct stat st;
+  ASSERT_EQ(lstat(dir.File("dst").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
 TEST(FileCopy, PathsAreEscapedInAnHtmlReport) {

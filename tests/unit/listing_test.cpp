@@ -297,14 +297,25 @@ TEST(Listing, AFileWhoseDateCannotBeReadGetsTheMarginAlone) {
   EXPECT_EQ(out.find("Date:"), std::string::npos);
 }
 
-TEST(Listing, HugeWidthsAndMarginsAreListedWithoutHarm) {
+TEST(Listing, HugeWidthsAndMarginsAreHeldAtTheirBounds) {
   GPtr G = ListingG(100000, 50000, 2);
+  G->top_margin = 2147483647;
+  G->page_length = 2147483647;
+  G->no_page_breaks = 0;
+  SetBars(G.get());
   TempDir dir;
   std::string out = ListFile(G.get(), dir, "h.c", "int x;\n");
-  EXPECT_EQ(G->bar_line.size(), 150002u);
-  EXPECT_NE(out.find(std::string(50000, ' ') + "    1| int x;\n"), std::string::npos);
-  // The title is centred: ceil(50000 + 50000 - 8) blanks.
-  EXPECT_NE(out.find("\n\n" + std::string(99992, ' ') + "TVK Code Listing\n"), std::string::npos);
+  // A line of 4,096 characters behind a margin of 43 blanks.
+  EXPECT_EQ(G->line_length, 4096);
+  EXPECT_EQ(G->left_margin, 43);
+  EXPECT_EQ(G->bar_line.size(), 43u + 4096u + 2u);
+  EXPECT_NE(out.find("\n" + std::string(43, ' ') + "    1| int x;\n"), std::string::npos);
+  // The title is centred: ceil(43 + 2048 - 8) blanks.
+  EXPECT_NE(out.find("\n" + std::string(2083, ' ') + "TVK Code Listing\n"), std::string::npos);
+  // 4,096 empty lines of top margin and a page of 4,096 rows at most.
+  EXPECT_EQ(G->top_margin, 4096);
+  EXPECT_EQ(G->page_length, 4096);
+  EXPECT_LT(out.size(), 100000u);
 }
 
 }  // namespace

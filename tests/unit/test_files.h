@@ -2,6 +2,9 @@
 // writes, capturing what a writer prints, and a context that frees its lists.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +73,22 @@ std::string CaptureReport(Fn fn) {
   });
   gTVKOUT = saved;
   return out;
+}
+
+// Runs fn with the files it writes limited to `bytes` (a full disk, as far as
+// the program can tell: a write past the limit fails with EFBIG, since the
+// signal it would raise is ignored), then lifts the limit again.
+template <typename Fn>
+void WithFileSizeLimit(rlim_t bytes, Fn fn) {
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = bytes;
+  setrlimit(RLIMIT_FSIZE, &small);
+  fn();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
 }
 
 struct ReleaseG {

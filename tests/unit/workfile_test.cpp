@@ -1,6 +1,7 @@
 // Work files: the name, the header, the record lines written and read back,
 // and the reader's handling of malformed, truncated and binary files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstring>
@@ -74,7 +75,13 @@ TEST(WorkFile, CreatedWithItsHeaderAndAnnounced) {
   FILE* fp = nullptr;
   std::string shown = CaptureReport([&] { fp = CreateWorkFile(G.get()); });
   ASSERT_NE(fp, nullptr);
-  fclose(fp);
+  // The file takes its name only once it is complete.
+  struct stat st;
+  EXPECT_NE(stat(dir.File("base.dat").c_str(), &st), 0);
+  G->work_file = fp;
+  ASSERT_EQ(CommitWorkFile(G.get()), 1);
+  EXPECT_EQ(G->work_file, nullptr);
+  EXPECT_EQ(G->run_failed, 0);
   EXPECT_EQ(shown, "\n  Creating Work File: " + dir.File("base.dat") + "\n");
   std::string text = ReadFile(dir.File("base.dat"));
   std::vector<std::string> lines;

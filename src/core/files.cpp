@@ -1,0 +1,378 @@
+// Opening inputs and replacing outputs without loss.
+//
+// Only regular files are read: a FIFO, device, socket or directory is refused
+// before anything could block on it. An output that replaces a file (a work
+// file, a baseline copy) is written in full to a new file beside it, and only
+// that complete file is renamed over the old one. The run's own outputs are
+// known before the file list is built, so none is read as a source and none is
+// written over one; the report is checked for failed writes at the end.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/core.h"
+
+namespace {
+
+constexpr size_t kReportBuffer = 1 << 20;
+constexpr int kTempAttempts = 100;
+
+// The stdio buffer of the report file; it lives to the end of the process,
+// since the report stream is flushed after static destructors.
+char* ReportBuffer() {
+  static char* buffer = new (std::nothrow) char[kReportBuffer];
+  return buffer;
+}
+
+// Writes n bytes to a descriptor, through short writes and interruptions.
+int WriteFully(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return w == 0 ? EIO : errno;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return 0;
+}
+
+// A name for a new file: the target's name with a suffix that differs from
+// call to call, or, when that is too long for the directory, a short one.
+std::string TempName(const std::string& target, bool short_form) {
+  static unsigned counter = 0;
+  counter += 1;
+  const unsigned long stamp = static_cast<unsigned long>(getpid()) * 2654435761UL ^
+                              static_cast<unsigned long>(time(nullptr)) ^ (counter * 40503UL);
+  const std::string suffix = StrPrintf(".tvk%06lx", stamp & 0xFFFFFFUL);
+  if (!short_form) return target + suffix;
+  const size_t slash = target.rfind('/');
+  return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + suffix;
+}
+
+uint64_t Dev(const struct stat& st) { return static_cast<uint64_t>(st.st_dev); }
+uint64_t Ino(const struct stat& st) { return static_cast<uint64_t>(st.st_ino); }
+
+void AddOutput(const std::string& path, GlobalData::OutputKind kind, bool existed,
+               const struct stat& st, GlobalData* G) {
+  GlobalData::RunOutput out;
+  out.path = path;
+  out.dev = Dev(st);
+  out.ino = Ino(st);
+  out.kind = kind;
+  out.existed = existed;
+  G->run_outputs.push_back(out);
+}
+
+// Ends the memory stream of a held report; its text stays.
+void CloseHeld(GlobalData::PendingReport& p) {
+  if (!p.held) return;
+  fclose(p.held);
+  p.held = nullptr;
+}
+
+void DropPending(GlobalData* G) {
+  for (GlobalData::PendingReport& p : G->pending_reports) {
+    if (p.held == gTVKOUT) gTVKOUT = stdout;
+    CloseHeld(p);
+    free(p.text);
+    if (p.fd >= 0) close(p.fd);
+  }
+  G->pending_reports.clear();
+}
+
+void ReportWriteError(const std::string& name, int err) {
+  fprintf(stderr, "\n  Error: Cannot write the report to %s\n         %s\n\n",
+          name.empty() ? "standard output" : name.c_str(), SysErrorText(err));
+}
+
+// Puts the held text of every waiting report file into the file; the one
+// the report still goes to becomes the report stream.
+void WritePending(GlobalData* G) {
+  for (GlobalData::PendingReport& p : G->pending_reports) {
+    const bool current = p.held && p.held == gTVKOUT;
+    if (current) gTVKOUT = stdout;
+    CloseHeld(p);
+    int err = ftruncate(p.fd, 0) != 0 ? errno : 0;
+    if (!err && p.length > 0) err = WriteFully(p.fd, p.text, p.length);
+    free(p.text);
+    p.text = nullptr;
+    FILE* f = nullptr;
+    if (!err && current) {
+      f = fdopen(p.fd, "wb");
+      if (!f) err = errno;
+    }
+    if (f) {
+      if (char* buffer = ReportBuffer()) setvbuf(f, buffer, _IOFBF, kReportBuffer);
+      G->report_file = f;
+      G->report_name = p.path;
+      gTVKOUT = f;
+    } else {
+      if (close(p.fd) != 0 && !err) err = errno;
+      if (err) {
+        ReportWriteError(p.path, err);
+        G->run_failed = 1;
+      }
+    }
+    p.fd = -1;
+  }
+  G->pending_reports.clear();
+}
+
+}  // namespace
+
+const char* SysErrorText(int err) {
+  if (err == kNotRegularFile) return "Not a regular file";
+  return strerror(err);
+}
+
+namespace {
+
+// The error of a file that is no regular file.
+int KindError(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile; }
+
+// open(path, flags, mode) for a regular file only: another kind of file is
+// refused before it is opened, and opened without blocking in case the name
+// was given to another kind of file meanwhile (it is checked again once open).
+int OpenChecked(const char* path, int flags, mode_t mode) {
+  if (!path) {
+    errno = ENOENT;
+    return -1;
+  }
+  struct stat st;
+  if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = KindError(st);
+    return -1;
+  }
+  int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = KindError(st);
+    close(fd);
+    errno = err;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, 0);  // blocking again: no other status flag was asked for
+  return fd;
+}
+
+// A stream on an open descriptor (closed when no stream can be made).
+FILE* StreamOn(int fd, const char* mode) {
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) {
+    const int err = errno;
+    close(fd);
+    errno = err;
+  }
+  return f;
+}
+
+}  // namespace
+
+int OpenRegularFd(const char* path, int flags) { return OpenChecked(path, flags, 0); }
+
+FILE* OpenRegularFile(const char* path, const char* mode) {
+  const bool update = mode && strchr(mode, '+');
+  return StreamOn(OpenChecked(path, update ? O_RDWR : O_RDONLY, 0), update ? "r+b" : "rb");
+}
+
+FILE* CreateRegularFile(const char* path) {
+  return StreamOn(OpenChecked(path, O_WRONLY | O_CREAT | O_TRUNC, 0666), "wb");
+}
+
+int CloseChecked(FILE* stream, int fd, bool sync, int known) {
+  int err = known;
+  if (stream) {
+    if (fflush(stream) != 0 && !err) err = errno;
+    if (ferror(stream) && !err) err = EIO;
+    fd = fileno(stream);
+  }
+  if (sync && !err && fsync(fd) != 0) err = errno;
+  const int rc = stream ? fclose(stream) : close(fd);
+  if (rc != 0 && !err) err = errno;
+  return err;
+}
+
+bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
+  r->target = target;
+  r->temp.clear();
+  r->fd = -1;
+  struct stat st;
+  if (target.empty()) {
+    errno = ENOENT;
+    return false;
+  }
+  // A link at the target's name is replaced; any other kind of file is no
+  // output of this program.
+  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    return false;
+  }
+  bool short_form = false;
+  for (int attempt = 0; attempt < kTempAttempts; attempt++) {
+    std::string temp = TempName(target, short_form);
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      r->temp = temp;
+      r->fd = fd;
+      return true;
+    }
+    if (errno == ENAMETOOLONG && !short_form) {
+      short_form = true;
+      continue;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool EndReplacement(Replacement* r, FILE* stream, int known) {
+  int err = CloseChecked(stream, r->fd, true, known);
+  r->fd = -1;
+  if (!err && rename(r->temp.c_str(), r->target.c_str()) != 0) err = errno;
+  if (err) {
+    unlink(r->temp.c_str());
+    errno = err;
+    return false;
+  }
+  return true;
+}
+
+void AbandonReplacement(Replacement* r, FILE* stream) {
+  if (stream) {
+    fclose(stream);
+  } else if (r->fd >= 0) {
+    close(r->fd);
+  }
+  r->fd = -1;
+  if (!r->temp.empty()) unlink(r->temp.c_str());
+}
+
+void AddRunOutput(const std::string& path, GlobalData::OutputKind kind, GlobalData* G) {
+  struct stat st;
+  if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    AddOutput(path, kind, true, st, G);
+  }
+}
+
+bool SkipRunOutput(const struct stat& st, GlobalData* G) {
+  bool skip = false;
+  for (GlobalData::RunOutput& out : G->run_outputs) {
+    if (out.dev != Dev(st) || out.ino != Ino(st)) continue;
+    out.is_input = true;
+    if (out.kind == GlobalData::kReportOutput) skip = true;
+  }
+  return skip;
+}
+
+bool OutputIsInput(GlobalData::OutputKind kind, const GlobalData* G) {
+  for (const GlobalData::RunOutput& out : G->run_outputs) {
+    if (out.kind == kind && out.is_input) return true;
+  }
+  return false;
+}
+
+int OpenReportFile(const char* path, GlobalData* G) {
+  // A second report file replaces the first, which is finished first.
+  if (G->report_file && gTVKOUT == G->report_file) {
+    const int err = CloseChecked(G->report_file, -1, false, G->report_errno);
+    if (err) {
+      ReportWriteError(G->report_name, err);
+      G->run_failed = 1;
+    }
+    G->report_file = nullptr;
+    gTVKOUT = stdout;
+  }
+  for (GlobalData::PendingReport& p : G->pending_reports) {
+    if (p.held && p.held == gTVKOUT) {
+      fflush(p.held);
+      gTVKOUT = stdout;
+    }
+  }
+  G->report_errno = 0;
+  if (!path) return ENOENT;
+
+  // A file that is there already is not changed until the file list shows
+  // that it is not also a source of this run.
+  struct stat st;
+  if (stat(path, &st) == 0 && S_ISREG(st.st_mode)) {
+    int fd = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    if (fstat(fd, &st) != 0) st = {};
+    G->pending_reports.emplace_back();
+    GlobalData::PendingReport& p = G->pending_reports.back();
+    p.path = path;
+    p.fd = fd;
+    p.held = open_memstream(&p.text, &p.length);
+    if (!p.held) {
+      const int err = errno;
+      close(fd);
+      G->pending_reports.pop_back();
+      return err;
+    }
+    AddOutput(path, GlobalData::kReportOutput, true, st, G);
+    G->report_name = path;
+    gTVKOUT = p.held;
+    return 0;
+  }
+  FILE* f = fopen(path, "wb");
+  if (!f) return errno;
+  if (char* buffer = ReportBuffer()) setvbuf(f, buffer, _IOFBF, kReportBuffer);
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
+    AddOutput(path, GlobalData::kReportOutput, false, st, G);
+  }
+  G->report_file = f;
+  G->report_name = path;
+  gTVKOUT = f;
+  return 0;
+}
+
+int StartReportFile(GlobalData* G) {
+  if (G->pending_reports.empty()) return 1;
+  bool refused = false;
+  for (const GlobalData::RunOutput& out : G->run_outputs) {
+    if (out.kind != GlobalData::kReportOutput || !out.existed || !out.is_input) continue;
+    fprintf(stderr,
+            "\n  Error: The report file %s is also a source file of this run\n"
+            "         It is left as it was.\n\n",
+            out.path.c_str());
+    refused = true;
+  }
+  if (refused) {
+    DropPending(G);
+    G->run_failed = 1;
+    return 0;
+  }
+  WritePending(G);
+  return 1;
+}
+
+void ReleaseReportFiles(GlobalData* G) { DropPending(G); }
+
+void NoteReportError(GlobalData* G) {
+  if (!G->report_errno && ferror(gTVKOUT)) G->report_errno = errno ? errno : EIO;
+}
+
+int FinishReport(GlobalData* G) {
+  if (!G->pending_reports.empty()) WritePending(G);
+  int err = 0;
+  FILE* out = gTVKOUT;
+  if (fflush(out) != 0) err = errno;
+  if (!err && ferror(out)) err = G->report_errno ? G->report_errno : EIO;
+  std::string name;
+  if (G->report_file && out == G->report_file) {
+    name = G->report_name;
+    if (fclose(out) != 0 && !err) err = errno;
+    G->report_file = nullptr;
+    gTVKOUT = stdout;
+  }
+  if (!err) return 1;
+  ReportWriteError(name, err);
+  G->run_failed = 1;
+  return 0;
+}

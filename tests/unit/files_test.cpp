@@ -1,0 +1,227 @@
+// Opening inputs (regular files only, never blocking) and replacing outputs
+// (a complete new file renamed over its target), and the run's own outputs
+// as the file list meets them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "core/core.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::CaptureReport;
+using testfiles::GPtr;
+using testfiles::ReadFile;
+using testfiles::TempDir;
+using testfiles::WriteFile;
+
+int EntriesIn(const std::string& dir) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    (void)e;
+    n++;
+  }
+  return n;
+}
+
+TEST(OpenRegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
+  TempDir dir;
+  WriteFile(dir.File("a.c"), "int a;\n");
+  ASSERT_EQ(mkfifo(dir.File("p.c").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.File("z.c").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("p.c").c_str(), dir.File("lp.c").c_str()), 0);
+  ASSERT_EQ(mkdir(dir.File("d.c").c_str(), 0755), 0);
+  struct Case {
+    std::string path;
+    const char* mode;
+    int err;  // 0: opens
+  } cases[] = {
+      {dir.File("a.c"), "rb", 0},
+      {dir.File("a.c"), "r+b", 0},
+      {dir.File("p.c"), "rb", kNotRegularFile},
+      {dir.File("p.c"), "r+b", kNotRegularFile},
+      {dir.File("lp.c"), "rb", kNotRegularFile},
+      {dir.File("z.c"), "rb", kNotRegularFile},
+      {"/dev/null", "rb", kNotRegularFile},
+      {dir.File("d.c"), "rb", EISDIR},
+      {dir.File("missing.c"), "rb", ENOENT},
+  };
+  for (const Case& c : cases) {
+    errno = 0;
+    FILE* f = OpenRegularFile(c.path.c_str(), c.mode);
+    if (c.err == 0) {
+      ASSERT_NE(f, nullptr) << c.path;
+      char buf[16] = {};
+      EXPECT_EQ(fread(buf, 1, sizeof buf, f), 7u);
+      fclose(f);
+    } else {
+      EXPECT_EQ(f, nullptr) << c.path;
+      EXPECT_EQ(errno, c.err) << c.path;
+      if (f) fclose(f);
+    }
+  }
+  // Created for writing: a regular file only, truncated; nothing blocks.
+  const struct {
+    std::string path;
+    int err;
+  } created[] = {{dir.File("a.c"), 0}, {dir.File("new.c"), 0}, {dir.File("p.c"), kNotRegularFile},
+                 {dir.File("lp.c"), kNotRegularFile}, {"/dev/null", kNotRegularFile},
+                 {dir.File("d.c"), EISDIR}};
+  for (const auto& c : created) {
+    errno = 0;
+    FILE* f = CreateRegularFile(c.path.c_str());
+    EXPECT_EQ(f != nullptr, c.err == 0) << c.path;
+    if (f) {
+      fclose(f);
+      EXPECT_EQ(ReadFile(c.path), "");
+    } else {
+      EXPECT_EQ(errno, c.err) << c.path;
+    }
+  }
+  EXPECT_STREQ(SysErrorText(kNotRegularFile), "Not a regular file");
+  EXPECT_STREQ(SysErrorText(ENOENT), "No such file or directory");
+}
+
+TEST(Replacement, TheTargetChangesOnlyWhenTheNewFileIsComplete) {
+  TempDir dir;
+  const std::string target = dir.File("work.dat");
+  WriteFile(target, "earlier\n");
+  Replacement r;
+  ASSERT_TRUE(BeginReplacement(&r, target, 0644));
+  EXPECT_EQ(r.temp.compare(0, target.size(), target), 0);  // beside the target
+  FILE* f = fdopen(r.fd, "wb");
+  fputs("complete\n", f);
+  EXPECT_EQ(ReadFile(target), "earlier\n");
+  ASSERT_TRUE(EndReplacement(&r, f, 0));
+  EXPECT_EQ(ReadFile(target), "complete\n");
+  EXPECT_EQ(EntriesIn(dir.path()), 1);
+}
+
+TEST(Replacement, AFailedWriteLeavesTheTargetAndNoNewFile) {
+  TempDir dir;
+  const std::string target = dir.File("work.dat");
+  WriteFile(target, "earlier\n");
+  bool ok = true;
+  int err = 0;
+  testfiles::WithFileSizeLimit(4096, [&] {
+    Replacement r;
+    ASSERT_TRUE(BeginReplacement(&r, target, 0644));
+    FILE* f = fdopen(r.fd, "wb");
+    for (int i = 0; i < 1000; i++) fputs("a line of the new work file\n", f);
+    ok = EndReplacement(&r, f, 0);
+    err = errno;
+  });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(err, EFBIG);
+  EXPECT_EQ(ReadFile(target), "earlier\n");
+  EXPECT_EQ(EntriesIn(dir.path()), 1);
+  // An error met before the end fails the replacement too.
+  Replacement r;
+  ASSERT_TRUE(BeginReplacement(&r, target, 0644));
+  EXPECT_FALSE(EndReplacement(&r, nullptr, ENOSPC));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_EQ(ReadFile(target), "earlier\n");
+  EXPECT_EQ(EntriesIn(dir.path()), 1);
+}
+
+TEST(Replacement, ALinkAtTheTargetIsReplacedAndOtherKindsAreRefused) {
+  TempDir dir;
+  WriteFile(dir.File("victim"), "precious\n");
+  ASSERT_EQ(symlink(dir.File("victim").c_str(), dir.File("link.dat").c_str()), 0);
+  Replacement r;
+  ASSERT_TRUE(BeginReplacement(&r, dir.File("link.dat"), 0644));
+  ASSERT_EQ(write(r.fd, "new\n", 4), 4);
+  ASSERT_TRUE(EndReplacement(&r, nullptr, 0));
+  EXPECT_EQ(ReadFile(dir.File("victim")), "precious\n");
+  EXPECT_EQ(ReadFile(dir.File("link.dat")), "new\n");
+
+  ASSERT_EQ(mkfifo(dir.File("fifo.dat").c_str(), 0600), 0);
+  EXPECT_FALSE(BeginReplacement(&r, dir.File("fifo.dat"), 0644));
+  EXPECT_EQ(errno, kNotRegularFile);
+  EXPECT_FALSE(BeginReplacement(&r, dir.File("nodir/x.dat"), 0644));
+  EXPECT_EQ(errno, ENOENT);
+  // A name too long for one more suffix still gets a new file beside it.
+  const std::string longest = dir.File(std::string(255, 'w'));
+  ASSERT_TRUE(BeginReplacement(&r, longest, 0644));
+  ASSERT_TRUE(EndReplacement(&r, nullptr, 0));
+  EXPECT_EQ(ReadFile(longest), "");
+}
+
+TEST(RunOutputs, AReportFileOfTheRunIsNoSourceAndAnEarlierOneIsLeftAlone) {
+  TempDir dir;
+  const std::string made = dir.File("made.c"), earlier = dir.File("earlier.c");
+  WriteFile(earlier, "int kept;\n");
+  GPtr G = testfiles::NewDefaultG();
+  FILE* saved = gTVKOUT;
+  ASSERT_EQ(OpenReportFile(made.c_str(), G.get()), 0);
+  fputs("first\n", gTVKOUT);
+  // A second report file that was there before the run waits for the list.
+  ASSERT_EQ(OpenReportFile(earlier.c_str(), G.get()), 0);
+  fputs("second\n", gTVKOUT);
+  EXPECT_EQ(ReadFile(earlier), "int kept;\n");
+  EXPECT_EQ(ReadFile(made), "first\n");
+
+  struct stat st;
+  ASSERT_EQ(stat(made.c_str(), &st), 0);
+  EXPECT_TRUE(SkipRunOutput(st, G.get()));
+  ASSERT_EQ(stat(earlier.c_str(), &st), 0);
+  EXPECT_TRUE(SkipRunOutput(st, G.get()));
+  EXPECT_EQ(StartReportFile(G.get()), 0);
+  EXPECT_EQ(G->run_failed, 1);
+  EXPECT_EQ(ReadFile(earlier), "int kept;\n");
+  EXPECT_EQ(gTVKOUT, stdout);
+  gTVKOUT = saved;
+}
+
+TEST(RunOutputs, AnEarlierReportFileThatIsNoSourceGetsTheWholeReport) {
+  TempDir dir;
+  const std::string earlier = dir.File("report.txt");
+  WriteFile(earlier, "an old report, longer than the new one\n");
+  GPtr G = testfiles::NewDefaultG();
+  FILE* saved = gTVKOUT;
+  ASSERT_EQ(OpenReportFile(earlier.c_str(), G.get()), 0);
+  fputs("header\n", gTVKOUT);
+  struct stat st;
+  ASSERT_EQ(stat(dir.path().c_str(), &st), 0);
+  EXPECT_FALSE(SkipRunOutput(st, G.get()));  // some other file
+  EXPECT_EQ(StartReportFile(G.get()), 1);
+  fputs("body\n", gTVKOUT);
+  EXPECT_EQ(FinishReport(G.get()), 1);
+  EXPECT_EQ(ReadFile(earlier), "header\nbody\n");
+  EXPECT_EQ(G->run_failed, 0);
+  gTVKOUT = saved;
+}
+
+TEST(RunOutputs, WorkFilesThatAreSourcesAreNotedButStillRead) {
+  TempDir dir;
+  const std::string work = dir.File("a.c");
+  WriteFile(work, "int a;\n");
+  GPtr G = testfiles::NewDefaultG();
+  AddRunOutput(work, GlobalData::kWorkOutput, G.get());
+  AddRunOutput(dir.File("missing.dat"), GlobalData::kBaselineOutput, G.get());
+  EXPECT_EQ(G->run_outputs.size(), 1u);
+  EXPECT_FALSE(OutputIsInput(GlobalData::kWorkOutput, G.get()));
+  struct stat st;
+  ASSERT_EQ(stat(work.c_str(), &st), 0);
+  EXPECT_FALSE(SkipRunOutput(st, G.get()));
+  EXPECT_TRUE(OutputIsInput(GlobalData::kWorkOutput, G.get()));
+  EXPECT_FALSE(OutputIsInput(GlobalData::kBaselineOutput, G.get()));
+}
+
+TEST(RunOutputs, AReportThatCannotBeWrittenFailsTheRun) {
+  GPtr G = testfiles::NewDefaultG();
+  FILE* saved = gTVKOUT;
+  ASSERT_EQ(OpenReportFile("/dev/full", G.get()), 0);
+  fputs("text\n", gTVKOUT);
+  EXPECT_EQ(FinishReport(G.get()), 0);
+  EXPECT_EQ(G->run_failed, 1);
+  EXPECT_EQ(gTVKOUT, stdout);
+  gTVKOUT = saved;
+}
+
+}  // namespace
