@@ -147,11 +147,6 @@ void RaiseText(const LineText& t, const char* word, bool printable, GlobalData* 
   RaiseNotice(t.n, line, text, text, text, G, printable);
 }
 
-[[gnu::noinline]] void RaiseTabs(int count, GlobalData* G) {
-  const LineText* tab = FindLineText(30, false);
-  for (int i = 0; i < count; i++) RaiseText(*tab, nullptr, true, G);
-}
-
 // ---- Look-ahead ----
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -237,21 +232,19 @@ void RaiseLineNotice(int n, const char* word, GlobalData* G) {
 }
 
 void EmitLineLengthNotice(int length, GlobalData* G) {
-  EmitFamilyNotice(1, G->line_no, length, G->max_line_length, nullptr, G);
+  static const std::string kNone;
+  if (LongFormDue(true, G)) {
+    EmitFamilyNotice(1, G->line_no, length, G->max_line_length, nullptr, G);
+  } else {
+    RaiseNotice(1, G->line_no, kNone, kNone, kNone, G);  // counted, or in its one-line form
+  }
 }
 
 void EmitTabNotice(GlobalData* G) { EmitTabNotices(1, G); }
 
-void EmitTabNotices(int count, GlobalData* G) {
-  if (count <= 0 || !G->notice_enable[30] || G->skip_quality_flag) return;
-  // Tabs are many: when the notice is neither written nor recorded, counting
-  // it is all the raising rule does.
-  if (!(G->notices_flag && !G->totals_flag) && !G->notice_list_flag) {
-    G->notice_total += count;
-    G->notice_count[30] += count;
-    return;
-  }
-  RaiseTabs(count, G);
+void RaiseTabNotices(int count, GlobalData* G) {
+  const LineText* tab = FindLineText(30, false);
+  for (int i = 0; i < count; i++) RaiseText(*tab, nullptr, true, G);
 }
 
 // Notice 12 follows a rule of its own: only with notices on, outside

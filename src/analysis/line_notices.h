@@ -10,8 +10,19 @@
 // macro is being defined); `word` is the class name of notice 15.
 void RaiseLineNotice(int n, const char* word, GlobalData* G);
 
-// Notice 30 for `count` tabs in a row outside strings (EmitTabNotice for one).
-void EmitTabNotices(int count, GlobalData* G);
+// Notice 30 for `count` tabs outside strings (EmitTabNotice for one). Tabs
+// are many: when the notice is neither written nor recorded, counting it is
+// all the raising rule does, and that is done here.
+void RaiseTabNotices(int count, GlobalData* G);  // the notice written or recorded
+inline void EmitTabNotices(int count, GlobalData* G) {
+  if (count <= 0 || !G->notice_enable[30] || G->skip_quality_flag) return;
+  if ((G->notices_flag && !G->totals_flag) || G->notice_list_flag) {
+    RaiseTabNotices(count, G);
+    return;
+  }
+  G->notice_total += count;
+  G->notice_count[30] += count;
+}
 
 // Notice 22: the keyword `kind` (1 do, 2 else, 3 for or foreach, 4 if,
 // 5 while) starts a statement that should have braces; `arm` watches it from

@@ -135,7 +135,7 @@ void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
   switch (line[P]) {
     case '\t':
       G->white_count += G->tab_width;
-      if (!G->in_string) EmitTabNotice(G);
+      if (!G->in_string) EmitTabNotices(1, G);
       break;
     case ' ':
       G->white_count += 1;
@@ -401,7 +401,7 @@ void TakeConsumed(LineCursor& L, int from, GlobalData* G) {
       G->white_count += 1;
     } else if (c == '\t') {
       G->white_count += G->tab_width;
-      EmitTabNotice(G);
+      EmitTabNotices(1, G);
     }
     Append(G->line_code, G->line_code_len, c);
     if (Significant(c)) L.prev = c;

@@ -14,6 +14,7 @@ constexpr int kMaxChars = kLineBufferSize - 1;
 bool IsBlankTab(char c) { return c == ' ' || c == '\t'; }
 
 
+
 // `#define`: the name into mname and among the known macros; a function-like
 // macro (its name directly followed by '(') is marked, and listed with -m.
 void Define(const LineCursor& L, int after, GlobalData* G) {
@@ -88,7 +89,10 @@ void PreprocessorHash(LineCursor& L, GlobalData* G) {
   while (i < L.len && IsBlankTab(L.line[i])) i++;
   const char* name = L.line + i;
   for (const Directive& d : kDirectives) {
-    if (name[0] != d.word[0] || strncmp(name, d.word, static_cast<size_t>(d.len)) != 0) continue;
+    if (name[0] != d.word[0] || name[1] != d.word[1] ||
+        strncmp(name + 2, d.word + 2, static_cast<size_t>(d.len - 2)) != 0) {
+      continue;
+    }
     if (d.prefix || NameEnds(name + d.len, d.slash)) {
       d.act(L, i + d.len, G);
       break;
