@@ -137,8 +137,10 @@ void MacroNames::Insert(uint64_t h) {
   if (++count_ * 3 > size_ * 2) Grow();
 }
 
+// The table grows fourfold: fewer tables to clear and fewer rehashes over a
+// run that meets millions of names.
 void MacroNames::Grow() {
-  const size_t n = size_ * 2;
+  const size_t n = size_ * 4;
   uint64_t* grown = NewSlots(n);
   if (!grown) throw std::bad_alloc();
   const size_t mask = n - 1;
