@@ -130,6 +130,7 @@ bool LongFormDue(bool printable, const GlobalData* G) {
 // only when it will be written, so counting a notice allocates nothing.
 void RaiseText(const LineText& t, const char* word, bool printable, GlobalData* G) {
   static const std::string kNone;
+  if (NoticesOnlyCounted(t.n, 1, G)) return;
   if (!LongFormDue(printable, G)) {
     RaiseNotice(t.n, G->line_no, kNone, kNone, kNone, G, printable);
     return;
@@ -233,6 +234,7 @@ void RaiseLineNotice(int n, const char* word, GlobalData* G) {
 
 void EmitLineLengthNotice(int length, GlobalData* G) {
   static const std::string kNone;
+  if (NoticesOnlyCounted(1, 1, G)) return;
   if (LongFormDue(true, G)) {
     EmitFamilyNotice(1, G->line_no, length, G->max_line_length, nullptr, G);
   } else {

@@ -10,18 +10,23 @@
 // macro is being defined); `word` is the class name of notice 15.
 void RaiseLineNotice(int n, const char* word, GlobalData* G);
 
-// Notice 30 for `count` tabs outside strings (EmitTabNotice for one). Tabs
-// are many: when the notice is neither written nor recorded, counting it is
-// all the raising rule does, and that is done here.
+// The raising rule for `count` occurrences of notice n whose every written or
+// recorded form is off: true when the rule is thereby done with them (the
+// notice switched off, a skip-notices region, or only counted: neither
+// notices on outside totals-only mode nor the notice list kept). Notices
+// that are many (tabs, long lines) are counted here without building forms.
+inline bool NoticesOnlyCounted(int n, int count, GlobalData* G) {
+  if (!G->notice_enable[n] || G->skip_quality_flag) return true;
+  if ((G->notices_flag && !G->totals_flag) || G->notice_list_flag) return false;
+  G->notice_total += count;
+  G->notice_count[n] += count;
+  return true;
+}
+
+// Notice 30 for `count` tabs outside strings (EmitTabNotice for one).
 void RaiseTabNotices(int count, GlobalData* G);  // the notice written or recorded
 inline void EmitTabNotices(int count, GlobalData* G) {
-  if (count <= 0 || !G->notice_enable[30] || G->skip_quality_flag) return;
-  if ((G->notices_flag && !G->totals_flag) || G->notice_list_flag) {
-    RaiseTabNotices(count, G);
-    return;
-  }
-  G->notice_total += count;
-  G->notice_count[30] += count;
+  if (count > 0 && !NoticesOnlyCounted(30, count, G)) RaiseTabNotices(count, G);
 }
 
 // Notice 22: the keyword `kind` (1 do, 2 else, 3 for or foreach, 4 if,

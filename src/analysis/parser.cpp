@@ -596,6 +596,23 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
   return P;
 }
 
+// Blanks and tabs in code from column P, before a character that a notice of
+// an earlier line waits for. Returns the column reached.
+int WhiteRun(LineCursor& L, int P, GlobalData* G) {
+  int tabs = 0;
+  for (; P < L.len && (L.line[P] == ' ' || L.line[P] == '\t'); P++) {
+    if (L.line[P] == '\t') {
+      G->white_count += G->tab_width;
+      tabs++;
+    } else {
+      G->white_count += 1;
+    }
+    Append(G->line_code, G->line_code_len, L.line[P]);
+  }
+  EmitTabNotices(tabs, G);
+  return P;
+}
+
 // The characters from column P that need no full step; returns the column
 // of the next one that does (P when it is the one at P).
 int FastRun(LineCursor& L, int P, bool due, GlobalData* G) {
@@ -609,7 +626,7 @@ int FastRun(LineCursor& L, int P, bool due, GlobalData* G) {
   if (G->in_char_literal) {
     return OpenRun(L, P, kTables.stop_char, G->line_code, G->line_code_len, true, G);
   }
-  if (due && NoticesActive(G)) return P;
+  if (due && NoticesActive(G)) return WhiteRun(L, P, G);
   return CodeLoop(L, P, due, G);
 }
 

@@ -89,10 +89,9 @@ void PreprocessorHash(LineCursor& L, GlobalData* G) {
   while (i < L.len && IsBlankTab(L.line[i])) i++;
   const char* name = L.line + i;
   for (const Directive& d : kDirectives) {
-    if (name[0] != d.word[0] || name[1] != d.word[1] ||
-        strncmp(name + 2, d.word + 2, static_cast<size_t>(d.len - 2)) != 0) {
-      continue;
-    }
+    int k = 0;
+    while (k < d.len && name[k] == d.word[k]) k++;
+    if (k < d.len) continue;
     if (d.prefix || NameEnds(name + d.len, d.slash)) {
       d.act(L, i + d.len, G);
       break;

@@ -23,10 +23,17 @@ uint64_t Mix(uint64_t h) {
 }
 
 // Eight bytes of a name as a number, the first byte lowest on every build.
-uint64_t Word(const char* p, size_t n) {
+uint64_t Word(const char* p) {
   uint64_t w = 0;
-  memcpy(&w, p, n);
+  memcpy(&w, p, 8);
   if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+// The last bytes of a name (fewer than eight) as a number.
+uint64_t Tail(const char* p, size_t n) {
+  uint64_t w = 0;
+  for (size_t k = 0; k < n; k++) w |= uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
   return w;
 }
 
@@ -35,10 +42,10 @@ uint64_t HashName(std::string_view name) {
   uint64_t h = 0x9e3779b97f4a7c15ULL ^ (name.size() * 0x100000001b3ULL);
   size_t i = 0;
   for (; i + 8 <= name.size(); i += 8) {
-    h = (h ^ Word(name.data() + i, 8)) * 0xbf58476d1ce4e5b9ULL;
+    h = (h ^ Word(name.data() + i)) * 0xbf58476d1ce4e5b9ULL;
     h ^= h >> 31;
   }
-  h = Mix(h ^ Word(name.data() + i, name.size() - i));
+  h = Mix(h ^ Tail(name.data() + i, name.size() - i));
   return h != 0 ? h : 1;  // 0 marks an empty slot
 }
 
