@@ -5,8 +5,8 @@
 #                           dynamically/statically linked); the dynamic ones
 #                           need the PCRE2 libraries once the sources use them
 #   check-dist.sh e2e       the end-to-end cases pass against each deliverable
-#                           (a test build per deliverable in build/dist/e2e-NAME,
-#                           configured with -DTVK_E2E_BINARY, ctest -R '^e2e\.')
+#                           (tests/e2e/run_case.sh, every case of every
+#                           deliverable side by side)
 #   check-dist.sh compare   all four write the same reports (and the same files
 #                           in their home), byte for byte, over tvk's own
 #                           sources and the end-to-end fixtures
@@ -106,15 +106,34 @@ check_files() {
 
 check_e2e() {
   make_launchers
-  local ncases bad=0 no_tests=ignore
-  ncases=$(find tests/e2e/cases -mindepth 2 -maxdepth 2 -name cmd 2>/dev/null | wc -l)
-  if [ "$ncases" -gt 0 ]; then no_tests=error; else echo "check-dist: no end-to-end cases yet"; fi
+  local cases=() name c
+  mapfile -t cases < <(find tests/e2e/cases -mindepth 2 -maxdepth 2 -name cmd -printf '%h\n' | LC_ALL=C sort)
+  if [ ${#cases[@]} = 0 ]; then echo "check-dist: no end-to-end cases yet"; return 0; fi
+  local logs=$ROOT/build/dist/e2e
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  echo "== end-to-end cases (${#cases[@]}) against each of: $NAMES"
+  # One job per case and deliverable, JOBS at a time; each leaves its output
+  # in a log named after both, and a .failed mark when it fails.
   for name in $NAMES; do
-    local dir=build/dist/e2e-$name
-    echo "== end-to-end cases ($ncases) against tvk-$name"
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DTVK_E2E_BINARY="$RUN_DIR/tvk-$name" >"$dir.configure.log" 2>&1 \
-      || { cat "$dir.configure.log"; return 1; }
-    ctest --test-dir "$dir" -R '^e2e\.' --no-tests=$no_tests --output-on-failure -j"$JOBS" || bad=1
+    for c in "${cases[@]}"; do printf '%s\0%s\0' "$name" "$c"; done
+  done | xargs -0 -n2 -P"$JOBS" sh -c '
+    log="$0/$2.$(basename "$3").log"
+    bash tests/e2e/run_case.sh "$1/tvk-$2" "$3" >"$log" 2>&1 || touch "${log%.log}.failed"' \
+    "$logs" "$RUN_DIR"
+  local bad=0 f
+  for name in $NAMES; do
+    local failed=0
+    for c in "${cases[@]}"; do
+      f=$logs/$name.$(basename "$c")
+      if [ -e "$f.failed" ]; then
+        failed=$((failed + 1))
+        echo "FAIL e2e.$(basename "$c") against tvk-$name:"
+        head -60 "$f.log"
+      fi
+    done
+    echo "$( [ $failed = 0 ] && echo "ok  " || echo "FAIL") tvk-$name: $(( ${#cases[@]} - failed )) of ${#cases[@]} cases pass"
+    [ $failed = 0 ] || bad=1
   done
   return $bad
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing tvk needs on Debian, as root or through
 # sudo. Only missing packages are installed.
-#   deps.sh          compiler, CMake, PCRE2, GoogleTest, xmllint
+#   deps.sh          compiler, CMake, PCRE2, GoogleTest, xmllint, python3
 #   deps.sh --ci     also what CI needs beyond that: Chromium (browser test);
 #                    clang 14 with its run-time libraries and symbolizer (the
 #                    fuzzers); the i386 cross compiler and the i386 C, C++ and
@@ -9,7 +9,7 @@
 #                    runs them where the kernel cannot run 32-bit programs;
 #                    file and binutils (checking what was built)
 set -eu
-PKGS="g++ cmake make libpcre2-dev libgtest-dev libxml2-utils"
+PKGS="g++ cmake make libpcre2-dev libgtest-dev libxml2-utils python3"
 CI=0
 [ "${1:-}" = "--ci" ] && CI=1
 if [ "$CI" = 1 ]; then

@@ -20,10 +20,11 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:exitcode=86:log_path=$LOGS/r
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86:log_path=$LOGS/report"
 export LSAN_OPTIONS="exitcode=86"
 
-# -O1 keeps the instrumented tests quick. Warnings are not errors here: the
-# native build holds the code to -Werror, and the instrumentation can make
-# the compiler warn falsely.
-cmake -S . -B "$DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DTVK_SANITIZE=ON \
+# -O1 keeps the instrumented tests quick; line tables (-g1) are enough for
+# the reports' stack traces. Warnings are not errors here: the native build
+# holds the code to -Werror, and the instrumentation can make the compiler
+# warn falsely.
+cmake -S . -B "$DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTVK_SANITIZE=ON \
   -DTVK_WERROR=OFF >/dev/null || exit 1
 cmake --build "$DIR" -j"$JOBS" || exit 1
 ctest --test-dir "$DIR" --output-on-failure -j"$JOBS" "$@"

@@ -13,20 +13,6 @@ constexpr size_t kExtractMax = kLineBufferSize - 1;  // characters of an extract
 
 bool AlNum(char c) { return isalnum(static_cast<unsigned char>(c)) != 0; }
 
-// A text as the report shows it, cut at max characters; an escaped text is
-// never cut inside an entity.
-std::string ShownCut(std::string_view text, const GlobalData* G, size_t max) {
-  std::string out = ShownText(text, G);
-  if (out.size() <= max) return out;
-  size_t cut = max;
-  if (G->html_flag || G->xml_flag) {
-    const size_t amp = out.rfind('&', max - 1);
-    if (amp != std::string::npos && out.find(';', amp) >= max) cut = amp;
-  }
-  out.resize(cut);
-  return out;
-}
-
 // The collected text, terminated, at most kExtractMax characters.
 std::string_view Collected(GlobalData* G) {
   if (G->esi < 0) G->esi = 0;
@@ -58,7 +44,7 @@ std::string ExtractString(const char* text, GlobalData* G) {
   if (begin > 0 && begin < end && s[begin - 1] == '\\' && s[begin] == 'n') begin++;
   while (begin < end && (s[begin] == ' ' || s[begin] == '\t' || s[begin] == '\n')) begin++;
 
-  return ShownCut(s.substr(begin, end - begin), G, kExtractMax);
+  return ShownText(s.substr(begin, end - begin), G, kExtractMax);
 }
 
 void ExtractStringLiteral(GlobalData* G) {

@@ -912,7 +912,7 @@ void EmitInheritanceLine(GlobalData* G) {
                 HTML_esc(G->html_inheritance_color, true).c_str(), HTML_esc(shown).c_str());
         break;
       case Form::Csv:
-        fprintf(gTVKOUT, "Inheritance,%s\n", shown.c_str());
+        fprintf(gTVKOUT, "Inheritance,%s\n", CsvField(shown).c_str());
         break;
       default:
         fprintf(gTVKOUT, "  Inheritance: %s\n", shown.c_str());

@@ -429,6 +429,7 @@ void EmitNotice(const char* file, int line, int notice, GlobalData* G) {
                               keyword, kScopeWords)
                   : StrPrintf("%s(%d) : Notice #%-4d - %s\n", shown.c_str(), line, notice,
                               ShownNoticeText(notice, text, G).c_str());
+      if (PickForm(G, "HXCT") == Form::Csv) out = CsvLines(out);
     } else if (G->html_flag) {
       const std::string color = HTML_esc(G->html_notice_color, true);
       out = scope ? StrPrintf("  <font color=\"%s\"><b>Notice</b></font> <b>#%4d</b>: Line "
@@ -618,10 +619,13 @@ void NoticeDataShow(void* rec, GlobalData* G) {
       return StrPrintf("%s(%d) : Notice #%2d - %s\n", ShownText(f, G).c_str(), line, n,
                        ShownNoticeText(n, std::string(t).c_str(), G).c_str());
     });
+    if (PickForm(G, "HXCT") == Form::Csv) out = CsvLines(out);
   } else if (G->csv_flag) {
     out = FitSummaryLine(name, text, [&](std::string_view f, std::string_view t) {
-      return StrPrintf("%s, %2d, %d, %s\n", std::string(f).c_str(), n, line,
-                       std::string(t).c_str());
+      std::string description(" ");  // the field with the blank that opens it
+      description.append(t);
+      return StrPrintf("%s, %2d, %d,%s\n", CsvField(f).c_str(), n, line,
+                       CsvField(description).c_str());
     });
   } else if (G->xml_flag) {
     out = FitSummaryLine(name, text, [&](std::string_view f, std::string_view t) {

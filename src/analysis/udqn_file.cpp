@@ -41,6 +41,9 @@ int32_t ReadNumber(const char* value) {
 
 int LoadFile(const std::string& path, bool include, GlobalData* G);
 
+// A message naming a file: escaped as a whole for the report's form.
+void WriteMessage(const std::string& text, GlobalData* G) { fputs(ShownRow(text, G).c_str(), gTVKOUT); }
+
 // ---- The keys ----
 
 void KeyInclude(const char* value, GlobalData* G) {
@@ -61,18 +64,18 @@ void KeyBegin(const char*, GlobalData* G) {
 void KeyIdentifier(const char* value, GlobalData* G) {
   const int32_t id = ReadNumber(value);
   if (id < 100) {
-    fprintf(gTVKOUT,
-            "  Error: UDQN Identifiers %d cannot be less than 100.\n"
-            "         Please correct UDQN file %s\n"
-            "         to create unique UDQN Ids.\n\n",
-            id, G->udqn_file.c_str());
+    WriteMessage(StrPrintf("  Error: UDQN Identifiers %d cannot be less than 100.\n"
+                           "         Please correct UDQN file %s\n"
+                           "         to create unique UDQN Ids.\n\n",
+                           id, G->udqn_file.c_str()),
+                 G);
   }
   if (FindUdqn(id, G)) {
-    fprintf(gTVKOUT,
-            "  Error: Duplicate UDQN Identifier %d\n"
-            "         Please correct UDQN file %s\n"
-            "         to create unique UDQN Ids.\n\n",
-            id, G->udqn_file.c_str());
+    WriteMessage(StrPrintf("  Error: Duplicate UDQN Identifier %d\n"
+                           "         Please correct UDQN file %s\n"
+                           "         to create unique UDQN Ids.\n\n",
+                           id, G->udqn_file.c_str()),
+                 G);
     return;
   }
   G->udqn_current->id = id;
@@ -183,7 +186,9 @@ void WriteFileLine(const std::string& path, bool include, GlobalData* G) {
   std::string wrapped;
   switch (PickForm(G, "CXHT")) {
     case Form::Csv:
-      fprintf(gTVKOUT, include ? "UDQN Inc. File: %s\n" : "UDQN File,%s\n", path.c_str());
+      fprintf(gTVKOUT, "%s\n",
+              include ? CsvField("UDQN Inc. File: " + path).c_str()
+                      : ("UDQN File," + CsvField(path)).c_str());
       break;
     case Form::Xml:
       fprintf(gTVKOUT, include ? "<UDQN_include_file>%s</UDQN_include_file>" : "<udqn_file>%s</udqn_file>\n",
@@ -239,20 +244,20 @@ int LoadFile(const std::string& path, bool include, GlobalData* G) {
   if (f && fstat(fileno(f), &st) != 0) err = errno;
   if (err) {
     if (f) fclose(f);
-    fprintf(gTVKOUT,
-            "\n  Error: Problem opening User Defined Quality Notice file:\n"
-            "         %s\n         For modification, %s\n\n",
-            path.c_str(), SysErrorText(err));
+    WriteMessage(StrPrintf("\n  Error: Problem opening User Defined Quality Notice file:\n"
+                           "         %s\n         For modification, %s\n\n",
+                           path.c_str(), SysErrorText(err)),
+                 G);
     return err;
   }
   const std::pair<uint64_t, uint64_t> id{static_cast<uint64_t>(st.st_dev),
                                          static_cast<uint64_t>(st.st_ino)};
   for (const auto& open : G->udqn_open_files) {
     if (open != id) continue;
-    fprintf(gTVKOUT,
-            "\n  Error: User Defined Quality Notice file includes itself:\n"
-            "         %s\n         The include is ignored.\n\n",
-            path.c_str());
+    WriteMessage(StrPrintf("\n  Error: User Defined Quality Notice file includes itself:\n"
+                           "         %s\n         The include is ignored.\n\n",
+                           path.c_str()),
+                 G);
     fclose(f);
     return ELOOP;
   }
@@ -266,10 +271,11 @@ int LoadFile(const std::string& path, bool include, GlobalData* G) {
   while (ReadLine(f, line, cut)) {
     number++;
     if (cut) {
-      fprintf(gTVKOUT,
-              "\n  Error: Line %d of User Defined Quality Notice file\n"
-              "         %s\n         is longer than %d characters; the rest of it is ignored.\n\n",
-              number, path.c_str(), kUdqnLineMax);
+      WriteMessage(
+          StrPrintf("\n  Error: Line %d of User Defined Quality Notice file\n"
+                    "         %s\n         is longer than %d characters; the rest of it is ignored.\n\n",
+                    number, path.c_str(), kUdqnLineMax),
+          G);
     }
     if (line[0] == '#') continue;
     parse_udqn_line(line.c_str(), G);

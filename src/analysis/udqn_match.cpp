@@ -93,6 +93,38 @@ std::string PlaceholderValue(int which, GlobalData* G) {
 // values of PlaceholderValue).
 const char* const kPlaceholders[] = {"_FILE_", "_LINE#_", "_LINE_", "_CLASS_", "_FUNC_"};
 
+// The message with its placeholders replaced and its line end.
+std::string ExpandedMessage(const char* message, GlobalData* G) {
+  if (!message) return "";
+  const bool bold = G->html_flag && !G->udqn_show_flag;
+  std::string out;
+  for (const char* p = message; *p;) {
+    if (*p == '\\' && p[1] == 'n') {
+      out += "\n           ";
+      p += 2;
+      continue;
+    }
+    bool replaced = false;
+    if (*p == '_') {
+      for (int k = 0; k < 5; k++) {
+        const size_t len = strlen(kPlaceholders[k]);
+        if (strncmp(p, kPlaceholders[k], len) != 0) continue;
+        const std::string value = PlaceholderValue(k, G);
+        if (!value.empty()) {
+          const std::string shown = G->udqn_show_flag ? value : ShownText(value, G);
+          out += bold ? "<b>" + shown + "</b>" : shown;
+        }
+        p += len;
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += *p++;
+  }
+  out += '\n';
+  return out;
+}
+
 }  // namespace
 
 // ---- Matching ----
@@ -147,8 +179,9 @@ void emit_udqn(udqn* rec, const char* line, GlobalData* G) {
       if (rec->message) emit_message(HTML_esc(rec->message).c_str(), G);
     } else {
       if (G->csv_flag) StripCommas(rec->message);
-      fprintf(gTVKOUT, "\n    Notice #%d: ", rec->id);
-      emit_message(rec->message, G);
+      const std::string row = StrPrintf("    Notice #%d: ", rec->id) + ExpandedMessage(rec->message, G);
+      // In CSV each line of the notice is one field, whatever the file name holds.
+      fprintf(gTVKOUT, "\n%s", G->csv_flag ? CsvLines(row).c_str() : row.c_str());
     }
   } else if (G->notice_list_flag) {
     emit_udqn_lite(rec, line, G);
@@ -156,35 +189,9 @@ void emit_udqn(udqn* rec, const char* line, GlobalData* G) {
 }
 
 void emit_message(const char* message, GlobalData* G) {
-  if (!message) return;
-  const bool bold = G->html_flag && !G->udqn_show_flag;
-  std::string out;
-  for (const char* p = message; *p;) {
-    if (*p == '\\' && p[1] == 'n') {
-      out += "\n           ";
-      p += 2;
-      continue;
-    }
-    bool replaced = false;
-    if (*p == '_') {
-      for (int k = 0; k < 5; k++) {
-        const size_t len = strlen(kPlaceholders[k]);
-        if (strncmp(p, kPlaceholders[k], len) != 0) continue;
-        const std::string value = PlaceholderValue(k, G);
-        if (!value.empty()) {
-          const std::string shown = G->udqn_show_flag ? value : ShownText(value, G);
-          out += bold ? "<b>" + shown + "</b>" : shown;
-        }
-        p += len;
-        replaced = true;
-        break;
-      }
-    }
-    if (!replaced) out += *p++;
-  }
-  out += '\n';
-  fputs(out.c_str(), gTVKOUT);
+  if (message) fputs(ExpandedMessage(message, G).c_str(), gTVKOUT);
 }
+
 
 void emit_udqn_lite(udqn* rec, const char* line, GlobalData* G) {
   (void)line;
@@ -192,15 +199,17 @@ void emit_udqn_lite(udqn* rec, const char* line, GlobalData* G) {
     const int id = rec->id;
     const int at = G->line_no;
     if (G->notice_vs_format) {
-      fprintf(gTVKOUT, "%s(%d) : Notice #%-4d - %s\n", ShownText(G->file_name, G).c_str(), at, id,
-              ShownText(OrEmpty(rec->summary), G).c_str());
+      const std::string out =
+          StrPrintf("%s(%d) : Notice #%-4d - %s\n", ShownText(G->file_name, G).c_str(), at, id,
+                    ShownText(OrEmpty(rec->summary), G).c_str());
+      fputs(PickForm(G, "HXCT") == Form::Csv ? CsvLines(out).c_str() : out.c_str(), gTVKOUT);
     } else if (G->html_flag) {
       fprintf(gTVKOUT, "  <font color=\"%s\">Notice</font> <b>#%4d</b>: Line <b>%d</b>, %s\n",
               HTML_esc(G->html_notice_color, true).c_str(), id, at,
               CutEscaped(HTML_esc(OrEmpty(rec->summary)), 1023).c_str());
     } else if (G->csv_flag) {
       StripCommas(rec->summary);
-      fprintf(gTVKOUT, "Notice #,%4d,Line,%d,%s\n", id, at, OrEmpty(rec->summary));
+      fprintf(gTVKOUT, "Notice #,%4d,Line,%d,%s\n", id, at, CsvField(OrEmpty(rec->summary)).c_str());
     } else if (G->xml_flag) {
       if (!G->totals_no_file_names_flag) {
         StripCommas(rec->summary);
@@ -289,7 +298,10 @@ void udqn_profile(int32_t total, GlobalData* G) {
                 CutEscaped(HTML_esc(summary), 255).c_str());
         break;
       case Form::Csv:
-        if (total > 0) fprintf(gTVKOUT, "%4d,%6d,%6.2f,%s\n", rec->id, rec->hits, percent, summary);
+        if (total > 0) {
+          fprintf(gTVKOUT, "%4d,%6d,%6.2f,%s\n", rec->id, rec->hits, percent,
+                  CsvField(summary).c_str());
+        }
         break;
       case Form::Text:
         if (total > 0) fprintf(gTVKOUT, "  %-4d %6d  %6.2f  %s\n", rec->id, rec->hits, percent, summary);

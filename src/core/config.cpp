@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -210,12 +211,21 @@ void InitGlobals(GlobalData* G) {
   G->list_file = nullptr;
 }
 
+FILE* OpenConfigFile(const char* path, bool& created) {
+  created = false;
+  FILE* fp = fopen(path, "rb");
+  if (fp || errno != ENOENT) return fp;
+  fp = fopen(path, "w+bx");
+  created = fp != nullptr;
+  return fp;
+}
+
 int LoadCfg(GlobalData* G) {
   const char* path = G->cfg_file.c_str();
-  FILE* fp = fopen(path, "rb");
-  if (!fp) {
-    fp = fopen(path, "w+b");
-    if (!fp) return 0;
+  bool created = false;
+  FILE* fp = OpenConfigFile(path, created);
+  if (!fp) return 0;
+  if (created) {
     WriteTemplate(fp, G, false);
     rewind(fp);
   }

@@ -166,7 +166,7 @@ const CfgKey kTable[] = {
     T("# The progress indicator shows the processing status on standard\n"
       "# error. It is always shown when a report file is named with -O;\n"
       "# this setting applies to the baseline metrics differential.\n"),
-    YN("Show progress indicator", &G_::progress_flag, false),
+    YN("Show progress indicator", &G_::show_progress, false),
     YN("Detailed Progress Showing File Names", &G_::detailed_progress, false),
     T("# The status marker is shown once for this number of files.\n"),
     Bounded(Int("Progress status interval number of files", &G_::progress_interval, "10"), 1, 1),

@@ -172,6 +172,9 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   std::string report_header_text;
   std::string report_header_html;
   int report_header_flag;
+  // The key "Show progress indicator" as read: the progress of a differential
+  // extraction follows it alone (progress_flag also follows -O).
+  int show_progress;
   int progress_interval;
   int validate_extensions;
   std::string cfg_version;  // at most 40 characters

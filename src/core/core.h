@@ -135,6 +135,11 @@ size_t ReadPiece(FILE* stream, char* buf, size_t size);
 // ---- Configuration file and keys ----
 void InitGlobals(GlobalData* G);
 int LoadCfg(GlobalData* G);
+// Opens a configuration file of the program for reading. Only a missing file
+// (ENOENT) is created, exclusively, for writing and reading, with `created`
+// set; a file that exists but cannot be read is never truncated. Null when
+// it can be neither read nor created.
+FILE* OpenConfigFile(const char* path, bool& created);
 void ShowCfg(FILE* stream, GlobalData* G);
 
 // ---- Language registry ----
@@ -172,13 +177,32 @@ int CreateCSVCfg(RepCfg* table, GlobalData* G);
 
 // ---- Text and number utilities ----
 // Escapes for HTML text; `attribute` also escapes '"' for attribute values.
-std::string HTML_esc(std::string_view src, bool attribute = false);
-// XML escapes; output is cut at max characters, never inside an entity.
+// The control bytes that XML forbids become '?'. Output is cut at max
+// characters, never inside an entity.
+std::string HTML_esc(std::string_view src, bool attribute = false, size_t max = std::string::npos);
+// XML escapes; the control bytes that XML forbids become '?', and a byte of no
+// valid UTF-8 character becomes the reference of its Latin-1 character
+// ("&#xE9;"). Output is cut at max characters, never inside an entity or a
+// character.
 std::string xml_encode(std::string_view src, size_t max = 2047);
+// A text written into a page as markup of its own: only the control bytes
+// that XML forbids are changed, to '?'.
+std::string NoControlBytes(std::string_view src);
 std::string xml_tag_encode(std::string_view src, size_t max = 2047);
+// A text field of a CSV row: a text holding a comma, a double quote or a line
+// end is written between double quotes with its inner quotes doubled; any
+// other text as it stands. A fixed blank before the field belongs to it.
+std::string CsvField(std::string_view text);
+// Lines that are rows of one field each in a CSV report: every line as a CSV
+// field, its line end (LF or CR LF) kept after it.
+std::string CsvLines(std::string_view text);
 // An outside text (a path, a name, a line) as it enters the report: escaped for
 // an HTML page or an XML document, as it is otherwise.
-std::string ShownText(std::string_view text, const GlobalData* G);
+std::string ShownText(std::string_view text, const GlobalData* G, size_t max = std::string::npos);
+// Lines of the report made of outside text (a name on a line of its own, a
+// message naming a file): as ShownText shows them, and in a CSV report each
+// line as one CSV field.
+std::string ShownRow(std::string_view text, const GlobalData* G);
 char* Lefttrim(char* s);
 char* Rtrim(char* s);
 char* stripLF(char* s);

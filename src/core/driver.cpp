@@ -117,7 +117,7 @@ void RaiseSkipTokenNotice(GlobalData* G, int n) {
                 "token match.\n"
                 "           All lines between the begin and end tokens will be ignored\n"
                 "           for %s.\n",
-                G->html_notice_color.c_str(), n, G->line_no, what, purpose));
+                HTML_esc(G->html_notice_color, true).c_str(), n, G->line_no, what, purpose));
 }
 
 // Notices 47, 20 and 19: a percentage of the file below its threshold.
@@ -129,7 +129,7 @@ void RaisePercentNotice(GlobalData* G, int n, const char* what, float pct, float
                 threshold),
       StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #%d: File %s percentage, "
                 "<b>%.1f%%</b> is less than <b>%.1f%%</b> \n",
-                G->html_notice_color.c_str(), n, what, pct, threshold));
+                HTML_esc(G->html_notice_color, true).c_str(), n, what, pct, threshold));
 }
 
 float Percent(int64_t part, int64_t whole) {
@@ -277,7 +277,7 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
       fprintf(gTVKOUT, "  Code Differential Mode\n");
       st.show_header = 0;
     }
-    fprintf(gTVKOUT, "  %s\n", G->dif_file_path.c_str());
+    fprintf(gTVKOUT, "%s\n", ShownRow("  " + G->dif_file_path, G).c_str());
   }
   G->dif_file = CreateRegularFile(G->dif_file_path.c_str());
   if (!G->dif_file) {
@@ -486,7 +486,7 @@ void ProjectBanner(GlobalData* G) {
       fprintf(gTVKOUT, "\n  %s%s\n\n", kDashHalf, kDashHalf);
       std::string marked =
           StrPrintf("%s<font color=\"%s\">%d</font>%s", "<b>~~ Total Metrics For ",
-                    G->html_total_color.c_str(), I32(G->total_files), " Files ~~</b>");
+                    HTML_esc(G->html_total_color, true).c_str(), I32(G->total_files), " Files ~~</b>");
       Center_HTML(text.c_str(), marked.c_str());
       break;
     }
@@ -549,7 +549,7 @@ void WriteReportTrailer(GlobalData* G) {
   // take the place of the text or HTML header, the code listing has its page.
   switch (PickForm(G, G->print_flag ? "HXCT" : "CXHT")) {
     case Form::Html:
-      if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", G->report_header_html.c_str());
+      if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", NoControlBytes(G->report_header_html).c_str());
       fputs("</pre></body></html>", gTVKOUT);
       break;
     case Form::Xml:
@@ -559,7 +559,7 @@ void WriteReportTrailer(GlobalData* G) {
       fputs("</zelvo>\n", gTVKOUT);
       break;
     case Form::Csv:
-      if (G->report_header_flag) fprintf(gTVKOUT, "\n%s\n", G->report_header_text.c_str());
+      if (G->report_header_flag) fprintf(gTVKOUT, "\n%s\n", CsvField(G->report_header_text).c_str());
       break;
     case Form::Text:
       if (G->report_header_flag) Center(G->report_header_text.c_str());

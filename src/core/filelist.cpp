@@ -477,5 +477,5 @@ void SetFileDateSize(const char* path, GlobalData* G) {
 void FileShow(void* rec, GlobalData* G) {
   auto* f = static_cast<FileData*>(rec);
   if (!f || !f->name) return;
-  fprintf(gTVKOUT, "%s\n", ShownText(f->name, G).c_str());
+  fprintf(gTVKOUT, "%s\n", ShownRow(f->name, G).c_str());
 }

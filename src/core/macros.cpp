@@ -39,10 +39,10 @@ void WriteDefaultMacroFile(FILE* fp, GlobalData* G) {
 // file, so they add nothing to macro_count.
 int LoadMacros(GlobalData* G) {
   const char* path = G->macro_file.c_str();
-  FILE* fp = fopen(path, "rb");
-  if (!fp) {
-    fp = fopen(path, "w+b");
-    if (!fp) return 0;
+  bool created = false;
+  FILE* fp = OpenConfigFile(path, created);
+  if (!fp) return 0;
+  if (created) {
     WriteDefaultMacroFile(fp, G);
     fclose(fp);
     return 0;

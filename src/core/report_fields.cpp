@@ -2,6 +2,7 @@
 // differential file and the CSV field template.
 #include <strings.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -123,13 +124,14 @@ bool IsLetterOrDigit(unsigned char c) {
 // The twelve fields of the default differential file.
 const int kDefaultDiffFields[] = {2, 3, 4, 6, 5, 8, 40, 76, 77, 78, 56, 79};
 
-}  // namespace
-
-int LoadReportCfg(const char* path, RepCfg* table, GlobalData* G) {
+// Reads a report field file into the table: 1 when it was read; 0 when it
+// could not be opened (errno says why), with every field on.
+int ReadReportFields(const char* path, RepCfg* table) {
   FILE* fp = path ? fopen(path, "rb") : nullptr;
   if (!fp) {
+    const int err = path ? errno : ENOENT;
     for (int i = 1; i < kRepCfgFields; i++) table[i] = RepCfg{1, 0};
-    if (path) MakeDiffCfgFile(path, G);
+    errno = err;
     return 0;
   }
   char buf[80];  // pieces of at most 79 characters
@@ -148,9 +150,20 @@ int LoadReportCfg(const char* path, RepCfg* table, GlobalData* G) {
   return 1;
 }
 
+}  // namespace
+
+int LoadReportCfg(const char* path, RepCfg* table, GlobalData* G) {
+  if (ReadReportFields(path, table)) return 1;
+  // A missing file is written with the defaults for the next run; one that
+  // exists but cannot be read is left as it is.
+  if (path && errno == ENOENT) MakeDiffCfgFile(path, G);
+  return 0;
+}
+
 void MakeDiffCfgFile(const char* path, GlobalData* G) {
   (void)G;
-  FILE* fp = path ? fopen(path, "w") : nullptr;
+  // Created only where no file stands: an existing file is never truncated.
+  FILE* fp = path ? fopen(path, "wx") : nullptr;
   if (!fp) return;
   fputs("# Tavrosk Version\n"
         "# Work File Differential Configuration File\n"
@@ -171,7 +184,9 @@ void MakeDiffCfgFile(const char* path, GlobalData* G) {
 }
 
 int CreateCSVCfg(RepCfg* table, GlobalData* G) {
-  int result = LoadReportCfg(G->csv_cfg_file.c_str(), table, G);
+  // The field file is only read: a missing one is not written (the defaults
+  // written on a miss are the differential file's).
+  int result = ReadReportFields(G->csv_cfg_file.c_str(), table);
   fputs("# TVK CSV file metrics\n"
         "#\n"
         "# This output is a template for a configurable CSV report.\n"

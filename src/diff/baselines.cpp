@@ -183,14 +183,14 @@ void Matching::ProgressStep(const NodeData* o, const NodeData* n) {
   }
 }
 
-// Loads both fingerprint files of a pair and compares them. The line counts
-// of a pair whose files cannot be found stay 0; a file found empty is
-// compared as a file without lines.
+// Loads both fingerprint files of a pair and compares them. When either
+// cannot be loaded or holds no records, no comparison is made and the line
+// counts of the pair stay 0 (the newer file is not tried after the older).
 void Matching::CompareLines(const NodeData* o, const NodeData* n) {
   memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
   std::vector<DiffData> older, newer;
-  if (LoadDiffData(o->dif_path, G_->old_work_dir.c_str(), &older, G_) == DiffLoad::kFailed) return;
-  if (LoadDiffData(n->dif_path, G_->new_work_dir.c_str(), &newer, G_) == DiffLoad::kFailed) return;
+  if (LoadDiffData(o->dif_path, G_->old_work_dir.c_str(), &older, G_) != DiffLoad::kLoaded) return;
+  if (LoadDiffData(n->dif_path, G_->new_work_dir.c_str(), &newer, G_) != DiffLoad::kLoaded) return;
   if (G_->diffdebug_flag) {
     fprintf(gTVKOUT, "\n  Older Diff File: %s\n  Newer Diff File: %s\n",
             ShownText(o->dif_path ? o->dif_path : "", G_).c_str(),

@@ -174,7 +174,7 @@ void DiffDataShow(NodeData* row, GlobalData* G) {
       }
       if (DiffFieldOn(G, kDfElocPct)) fprintf(gTVKOUT, csv ? ",%8.2f" : " %8.2f", pct);
       if (csv) {
-        fprintf(gTVKOUT, ",%s\n", name);
+        fprintf(gTVKOUT, ",%s\n", CsvField(name).c_str());
       } else {
         std::string shown;
         AdjNameLength(name, shown, 40, 56, G);

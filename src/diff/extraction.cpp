@@ -152,6 +152,8 @@ void CloseReport(GlobalData* G, int from_command_line) {
 void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_command_line) {
   if (!older) older = "";
   if (!newer) newer = "";
+  // Progress follows the configuration alone, not a report file named before.
+  G->progress_flag = G->show_progress;
   const bool progress = G->progress_flag != 0;
   if (progress) {
     fprintf(stderr, "  Work File Differential Extraction\n  Loading Report Configuration: %s\n",

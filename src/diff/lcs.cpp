@@ -379,7 +379,8 @@ void Comparison::Heading() const {
       fputs("  <b>Line Number    Diff  Type   Line Number</b>\n", gTVKOUT);
       break;
     case Form::Csv:
-      fprintf(gTVKOUT, "File: %s\nOlder, , ,Newer\nLine Number,Diff,Type,Line Number\n", name_);
+      fprintf(gTVKOUT, "%s\nOlder, , ,Newer\nLine Number,Diff,Type,Line Number\n",
+              CsvField(std::string("File: ") + name_).c_str());
       break;
     default:
       fprintf(gTVKOUT,

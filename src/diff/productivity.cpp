@@ -238,9 +238,9 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
   }
 
   if (form == Form::Csv) {
-    fprintf(gTVKOUT, "Older Work File %s\nCreation Date %s\n", older,
+    fprintf(gTVKOUT, "%s\nCreation Date %s\n", CsvField(std::string("Older Work File ") + older).c_str(),
             AscTime(older_created).c_str());
-    fprintf(gTVKOUT, "Newer Work File %s\nCreation Date %s\n", newer,
+    fprintf(gTVKOUT, "%s\nCreation Date %s\n", CsvField(std::string("Newer Work File ") + newer).c_str(),
             AscTime(newer_created).c_str());
     fprintf(
         gTVKOUT,
@@ -344,7 +344,7 @@ void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
         fprintf(
             gTVKOUT,
             "\n  <b><font color=\"%s\">Productivity Estimate</font> cannot be calculated on Man "
-            "Hours < 1.0</b>\n",
+            "Hours &lt; 1.0</b>\n",
             HTML_esc(G->html_header_color, true).c_str());
         break;
       case Form::Text:

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/core.h"
 #include "report/report.h"
 
 namespace {
@@ -96,18 +97,21 @@ std::string RowDate(time_t date) {
 
 void FunctionRow(FILE* out, const char* name, const char* params, const Row& r, GlobalData* G) {
   const int64_t* v = r.v;
+  // The name and parameter fields with the blank that opens each.
+  const std::string n = CsvField(std::string(" ") + name);
+  const std::string p = CsvField(std::string(" ") + params);
   if (G->function_points_flag) {
     fprintf(out,
-            "%s, %s, %s, ,%s, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %s, %d, %d, "
+            "%s,%s,%s, ,%s, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %s, %d, %d, "
             "%d, %d, %d, %d, %s\n",
-            "Function", name, params, "", I32(v[kLoc]), GetFP(v[kLoc], 0, G), I32(v[kEloc]),
+            "Function", n.c_str(), p.c_str(), "", I32(v[kLoc]), GetFP(v[kLoc], 0, G), I32(v[kEloc]),
             GetFP(v[kEloc], 1, G), I32(v[kLloc]), GetFP(v[kLloc], 2, G), I32(v[kComment]),
             I32(v[kBlanks]), I32(v[kLines]), r.commeloc, "", I32(v[kFunctions]), I32(v[kParams]),
             I32(v[kReturns]), I32(v[kInterCmp]), I32(v[kCycloCmp]), I32(v[kTotalCmp]), "");
   } else {
     fprintf(out,
-            "%s, %s, %s, ,%s, %d, %d, %d, %d, %d, %d, %.2f, %s, %d, %d, %d, %d, %d, %d, %s\n",
-            "Function", name, params, "", I32(v[kLoc]), I32(v[kEloc]), I32(v[kLloc]),
+            "%s,%s,%s, ,%s, %d, %d, %d, %d, %d, %d, %.2f, %s, %d, %d, %d, %d, %d, %d, %s\n",
+            "Function", n.c_str(), p.c_str(), "", I32(v[kLoc]), I32(v[kEloc]), I32(v[kLloc]),
             I32(v[kComment]), I32(v[kBlanks]), I32(v[kLines]), r.commeloc, "",
             I32(v[kFunctions]), I32(v[kParams]), I32(v[kReturns]), I32(v[kInterCmp]),
             I32(v[kCycloCmp]), I32(v[kTotalCmp]), "");
@@ -172,18 +176,20 @@ void FunctionSummaryRows(FILE* out, const Running& s, GlobalData* G) {
 // function points the size columns carry the given points (fp non-null).
 void FileRow(FILE* out, const char* type, const char* name, const char* date, const int64_t* v,
              double commeloc, const double* fp) {
+  // The name field with the blank that opens it.
+  const std::string n = CsvField(std::string(" ") + name);
   if (fp) {
     fprintf(out,
-            "%s, %s,, %s, %d, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %d, %d, %d, "
+            "%s,%s,, %s, %d, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %d, %d, %d, "
             "%d, %d, %d, %d, %d\n",
-            type, name, date, I32(v[kSize]), I32(v[kLoc]), fp[0], I32(v[kEloc]), fp[1],
+            type, n.c_str(), date, I32(v[kSize]), I32(v[kLoc]), fp[0], I32(v[kEloc]), fp[1],
             I32(v[kLloc]), fp[2], I32(v[kComment]), I32(v[kBlanks]), I32(v[kLines]), commeloc,
             I32(v[kClasses]), I32(v[kFunctions]), I32(v[kParams]), I32(v[kReturns]),
             I32(v[kInterCmp]), I32(v[kCycloCmp]), I32(v[kTotalCmp]), I32(v[kNotices]));
   } else {
     fprintf(out,
-            "%s, %s,, %s, %d, %d, %d, %d, %d, %d, %d, %.2f, %d, %d, %d, %d, %d, %d, %d, %d\n",
-            type, name, date, I32(v[kSize]), I32(v[kLoc]), I32(v[kEloc]), I32(v[kLloc]),
+            "%s,%s,, %s, %d, %d, %d, %d, %d, %d, %d, %.2f, %d, %d, %d, %d, %d, %d, %d, %d\n",
+            type, n.c_str(), date, I32(v[kSize]), I32(v[kLoc]), I32(v[kEloc]), I32(v[kLloc]),
             I32(v[kComment]), I32(v[kBlanks]), I32(v[kLines]), commeloc, I32(v[kClasses]),
             I32(v[kFunctions]), I32(v[kParams]), I32(v[kReturns]), I32(v[kInterCmp]),
             I32(v[kCycloCmp]), I32(v[kTotalCmp]), I32(v[kNotices]));

@@ -58,7 +58,12 @@ void DetailHeading(const char* name, time_t date, long size, int no_rule, Global
       }
       break;
     case Form::Csv:
-      fprintf(gTVKOUT, summary ? "\n%s\n" : "\nFile,%s\n", name);
+      // A summary row's label is the program's own: its comma parts fields.
+      if (summary) {
+        fprintf(gTVKOUT, "\n%s\n", name);
+      } else {
+        fprintf(gTVKOUT, "\nFile,%s\n", CsvField(name).c_str());
+      }
       break;
     case Form::Xml:
       if (summary && !G->list_files_flag) {
@@ -97,7 +102,7 @@ void TotalsHeading(const char* name, time_t date, long size, GlobalData* G) {
       break;
     }
     case Form::Csv:
-      if (G->show_file_date_size) fprintf(gTVKOUT, "%s\n", name);
+      if (G->show_file_date_size) fprintf(gTVKOUT, "%s\n", CsvField(name).c_str());
       break;
     case Form::Xml:
       if (!G->list_files_flag) {
@@ -266,11 +271,9 @@ void FunctionListingLine(Form form, bool inline_fn, bool templ, GlobalData* G) {
     }
     case Form::Csv: {
       const char* type = inline_fn ? "Inline Function" : "Function";
-      if (templ) {
-        fprintf(gTVKOUT, "%s,%s,%s,template %s\n", type, name, params, tmpl);
-      } else {
-        fprintf(gTVKOUT, "%s,%s,%s\n", type, name, params);
-      }
+      fprintf(gTVKOUT, "%s,%s,%s", type, CsvField(name).c_str(), CsvField(params).c_str());
+      if (templ) fprintf(gTVKOUT, ",%s", CsvField(std::string("template ") + tmpl).c_str());
+      fputs("\n", gTVKOUT);
       break;
     }
     default:
@@ -332,8 +335,8 @@ void WriteClassHeading(GlobalData* G) {
   const std::string label = k.Label();
   switch (form) {
     case Form::Csv:
-      fprintf(gTVKOUT, "%s,%s\n", label.c_str(), k.shown);
-      if (templ) fprintf(gTVKOUT, "Template,%s\n", G->class_template);
+      fprintf(gTVKOUT, "%s,%s\n", label.c_str(), CsvField(k.shown).c_str());
+      if (templ) fprintf(gTVKOUT, "Template,%s\n", CsvField(G->class_template).c_str());
       break;
     case Form::Html: {
       const std::string& color =
@@ -506,7 +509,7 @@ void EmitNamespace(GlobalData* G, int begin) {
               Attr(G->html_notice_color).c_str(), Labelled(shown, label, true, G).c_str());
       break;
     case Form::Csv:
-      fprintf(gTVKOUT, "%s,%s\n", label.c_str(), shown);
+      fprintf(gTVKOUT, "%s,%s\n", label.c_str(), CsvField(shown).c_str());
       break;
     default:
       NamedLine("", label, "", Labelled(shown, label, false, G), false);

@@ -48,7 +48,7 @@ void ShowTotalDirSummary(GlobalData* G) {
     }
     switch (PickForm(G, "HCXT")) {
       case Form::Html:
-        fprintf(gTVKOUT, "<b><font color=\"%s\">", G->html_header_color.c_str());
+        SectionTitleOpen(G);
         Center(title);
         fputs("</font></b>\n", gTVKOUT);
         break;
@@ -68,7 +68,7 @@ void ShowTotalDirSummary(GlobalData* G) {
     const int files = static_cast<int>(rec->params);
     switch (PickForm(G, "CXHT")) {
       case Form::Csv:
-        fprintf(gTVKOUT, "Files,%d,%s\n", files, rec->name);
+        fprintf(gTVKOUT, "Files,%d,%s\n", files, CsvField(rec->name).c_str());
         break;
       case Form::Xml:
         fprintf(gTVKOUT, "<directory>\n<name>%s</name>\n<file_count>%d</file_count>\n",

@@ -122,7 +122,7 @@ void HtmlHeader(FILE* stream, GlobalData* G) {
   fputs("<pre>\n", stream);
   const std::string header = a(G->html_header_color);
   if (!G->no_header_flag) {
-    if (G->report_header_flag) fprintf(stream, "%s\n", G->report_header_html.c_str());
+    if (G->report_header_flag) fprintf(stream, "%s\n", NoControlBytes(G->report_header_html).c_str());
     fprintf(stream, "<b><font color=\"%s\">\n", a(G->html_tvk_color).c_str());
     Center_HTML(kProductHtml, kProductHtml);
     fputs("</font></b>", stream);
@@ -221,7 +221,10 @@ void ShowHeader(FILE* stream, GlobalData* G) {
 }
 
 void ShowFMCHeader(GlobalData* G) {
-  if (G->notice_vs_format && G->notice_list_flag) {
+  // The driver writes this before the XML declaration, where no text may
+  // stand: an XML report goes without the note.
+  const bool xml_report = G->xml_flag && !G->csv_flag;
+  if (G->notice_vs_format && G->notice_list_flag && !xml_report) {
     Center("Visual Studio Code Quality Notices");
     fputs(
         "\n  Double click any notice in the Visual Studio output window to\n"
@@ -238,7 +241,7 @@ void ShowFMCHeader(GlobalData* G) {
 }
 
 void CSV_Header(FILE* stream, GlobalData* G) {
-  if (G->report_header_flag) fprintf(stream, "%s\n\n", G->report_header_text.c_str());
+  if (G->report_header_flag) fprintf(stream, "%s\n\n", CsvField(G->report_header_text).c_str());
   fputs("Tavrosk\n", stream);
   fprintf(stream, "%s,%s\n", "Version", G->program_version.c_str());
   time_t now = time(nullptr);
@@ -246,10 +249,12 @@ void CSV_Header(FILE* stream, GlobalData* G) {
   char stamp[64] = "\n";
   if (localtime_r(&now, &tmv)) asctime_r(&tmv, stamp);
   fprintf(stream, "Date Processed,%s\n", stamp);
-  if (!G->no_command_flag) fprintf(stream, "TVK Command Line,%s\n", G->command_line.c_str());
-  if (!G->no_config_flag) fprintf(stream, "Configuration File,%s\n", G->cfg_file.c_str());
+  if (!G->no_command_flag) {
+    fprintf(stream, "TVK Command Line,%s\n", CsvField(G->command_line).c_str());
+  }
+  if (!G->no_config_flag) fprintf(stream, "Configuration File,%s\n", CsvField(G->cfg_file).c_str());
   LoadHeaderUdqn(G);
-  if (ShowsTitle(G)) fprintf(stream, "\n%s\n", G->page_header.c_str());
+  if (ShowsTitle(G)) fprintf(stream, "\n%s\n", CsvField(G->page_header).c_str());
 }
 
 void XML_Header(FILE* stream, GlobalData* G) {

@@ -116,7 +116,9 @@ void WriteHeadLine(Form form, const HeadLine& h, const char* text, const char* f
               xml_encode(h.wrapped_outside ? wrapped : std::string(text)).c_str(), h.xml);
       break;
     case Form::Csv:
-      if (h.csv) fprintf(out, "%s,%s\n", h.csv, h.wrapped_outside ? wrapped.c_str() : text);
+      if (h.csv) {
+        fprintf(out, "%s,%s\n", h.csv, CsvField(h.wrapped_outside ? wrapped : std::string(text)).c_str());
+      }
       break;
   }
 }

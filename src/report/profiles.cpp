@@ -329,7 +329,7 @@ void QualityRows(Form form, int32_t total, GlobalData* G) {
                 HTML_esc(title).c_str());
         break;
       case Form::Csv:
-        fprintf(gTVKOUT, "%-2d,%7d,%6.2f,%s\n", n, I32(count), pct, title);
+        fprintf(gTVKOUT, "%-2d,%7d,%6.2f,%s\n", n, I32(count), pct, CsvField(title).c_str());
         break;
       case Form::Xml:
         fprintf(gTVKOUT,

@@ -81,8 +81,8 @@ void WriteCsvRow(FILE* stream, const CsvLayout& layout, char* name, const char* 
   double v[kFigCount];
   std::copy(std::begin(row.v), std::end(row.v), v);
   Derive(v);
-  std::string line = StrPrintf("%s,%s,", layout.type, name ? name : "");
-  if (layout.params) line += StrPrintf("%s,", params ? params : "");
+  std::string line = StrPrintf("%s,%s,", layout.type, CsvField(name ? name : "").c_str());
+  if (layout.params) line += StrPrintf("%s,", CsvField(params ? params : "").c_str());
   bool first = true;
   for (int col : layout.columns) {
     if (!first) line += ',';

@@ -50,7 +50,7 @@ void RootLine(const TreeData* t, Form form, GlobalData* G) {
               xml_encode(t->name).c_str(), t->depth, c);
       break;
     case Form::Csv:
-      fprintf(out, "\n'+ %s,[D%d.C%d]\n", t->name, t->depth, c);
+      fprintf(out, "\n%s,[D%d.C%d]\n", CsvField(std::string("'+ ") + t->name).c_str(), t->depth, c);
       break;
     case Form::Text:
       fprintf(out, "\n  + %s [D%d.C%d]\n", t->name, t->depth, c);
@@ -79,7 +79,8 @@ void DerivedLine(const TreeData* t, Form form, GlobalData* G) {
       break;
     case Form::Csv:
       Repeat(',', indent);
-      fprintf(out, "- %s,[D%d.C%d.P%d]\n", t->name, t->depth, c, t->parents);
+      fprintf(out, "%s,[D%d.C%d.P%d]\n", CsvField(std::string("- ") + t->name).c_str(), t->depth, c,
+              t->parents);
       break;
     case Form::Text:
       Repeat(' ', 2 + 2 * static_cast<int64_t>(indent));
@@ -260,7 +261,8 @@ void LostChildNodeShow(const TreeData* node, GlobalData* G) {
       fprintf(gTVKOUT, "<parent>%s</parent>\n</lost_child_node>\n", xml_encode(parent).c_str());
       break;
     case Form::Csv:
-      fprintf(gTVKOUT, "Lost Child Node,%s,parent,%s\n", name, parent);
+      fprintf(gTVKOUT, "Lost Child Node,%s,parent,%s\n", CsvField(name).c_str(),
+              CsvField(parent).c_str());
       break;
     case Form::Text:
       fprintf(gTVKOUT, "  Lost Child Node: %s  Parent: %s\n", name, parent);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -258,7 +257,8 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
             Record(1, 'C', 1) + Record(2, 'L', 2) + Record(3, 'G', 3) + Record(4, 'N', 4));
   WriteFile(dir.File("n.dat.dif/a_c.dif"),
             Record(1, 'C', 1) + Record(2, 'L', 2) + Record(3, 'G', 33) + Record(4, 'N', 4));
-  // e.c: an empty file that gained two lines.
+  // e.c: an empty file that gained two lines: no records on one side, so no
+  // comparison and no line counts.
   WriteFile(dir.File("o.dat.dif/e_c.dif"), "");
   WriteFile(dir.File("n.dat.dif/e_c.dif"), Record(1, 'C', 5) + Record(2, 'C', 6));
   // s.c: unchanged.
@@ -276,8 +276,8 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
   Result r = Match({a, e, s}, {an, en, sn}, G.get());
   EXPECT_EQ(r.report, "");
   // A modified file gives its unchanged lines (added second, listed first)
-  // and its changed lines.
-  EXPECT_EQ(States(r), "a.c:Equ a.c:Mod e.c:Equ e.c:Mod s.c:Equ ");
+  // and its changed lines; e.c differs only in size.
+  EXPECT_EQ(States(r), "a.c:Equ a.c:Mod e.c:Equ s.c:Equ ");
   const Row& aequ = r.rows[0];
   EXPECT_EQ(aequ.loc, 2);  // L and N
   EXPECT_EQ(aequ.eloc, 1);
@@ -291,11 +291,11 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
   EXPECT_EQ(amod.lloc, 1);
   EXPECT_EQ(amod.lines, 1);
   EXPECT_FLOAT_EQ(amod.pct, 50.0f);
-  EXPECT_EQ(r.rows[2].lines, 0);
-  const Row& emod = r.rows[3];
-  EXPECT_EQ(emod.comments, 2);
-  EXPECT_EQ(emod.lines, 2);
-  const Row& sequ = r.rows[4];  // an equal file keeps its complexity figures
+  const Row& eequ = r.rows[2];
+  EXPECT_EQ(eequ.loc, 0);
+  EXPECT_EQ(eequ.comments, 0);
+  EXPECT_EQ(eequ.lines, 0);
+  const Row& sequ = r.rows[3];  // an equal file keeps its complexity figures
   EXPECT_EQ(sequ.loc, 1);
   EXPECT_EQ(sequ.comments, 1);
   EXPECT_EQ(sequ.cyclo, 3);
@@ -304,7 +304,7 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
   EXPECT_EQ(sequ.total, 7);
   EXPECT_EQ(sequ.functions, 1);
   EXPECT_EQ(G->diff_totals.loc, 1);
-  EXPECT_EQ(G->diff_totals.comments, 2);
+  EXPECT_EQ(G->diff_totals.comments, 0);
 
   // With removed lines counted as modified, the changed line counts twice.
   G = CodeContext(dir);
@@ -332,6 +332,41 @@ TEST(Baselines, PairWithoutFingerprintFileHasNoLineCounts) {
   EXPECT_EQ(r.rows[0].loc, 0);
 }
 
+// A fingerprint file without records on either side: no comparison, no line
+// counts, whatever the other file holds.
+TEST(Baselines, PairWithAnEmptyFingerprintFileHasNoLineCounts) {
+  TempDir dir;
+  mkdir(dir.File("o.dat.dif").c_str(), 0700);
+  mkdir(dir.File("n.dat.dif").c_str(), 0700);
+  WriteFile(dir.File("o.dat.dif/full.dif"), Record(1, 'L', 1) + Record(2, 'C', 2));
+  WriteFile(dir.File("n.dat.dif/full.dif"), Record(1, 'L', 1) + Record(2, 'C', 2));
+  WriteFile(dir.File("o.dat.dif/empty.dif"), "");
+  WriteFile(dir.File("n.dat.dif/empty.dif"), "");
+  struct Case {
+    const char* older;
+    const char* newer;
+  } cases[] = {
+      {"o.dat.dif/empty.dif", "n.dat.dif/full.dif"},
+      {"o.dat.dif/full.dif", "n.dat.dif/empty.dif"},
+      {"o.dat.dif/empty.dif", "n.dat.dif/missing.dif"},  // the newer is not tried
+  };
+  for (const Case& c : cases) {
+    auto G = CodeContext(dir);
+    W o = {"a.c", 1, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, c.older};
+    W n = o;
+    n.dif = c.newer;
+    Result r = Match({o}, {n}, G.get());
+    EXPECT_EQ(r.report, "") << c.older << " " << c.newer;
+    EXPECT_EQ(States(r), "a.c:Equ ") << c.older << " " << c.newer;
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0].loc, 0);
+    EXPECT_EQ(r.rows[0].comments, 0);
+    EXPECT_EQ(r.rows[0].lines, 0);
+    EXPECT_EQ(G->diff_totals.loc, 0);
+    EXPECT_EQ(G->diff_totals.comments, 0);
+  }
+}
+
 TEST(Baselines, ProgressOnStandardError) {
   TempDir dir;
   auto G = NewDefaultG();
@@ -348,10 +383,13 @@ TEST(Baselines, ProgressOnStandardError) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "  Processing 1 Files - Status(.) 2 Files\n  ");
 }
 
-TEST(Baselines, LargeBaselinesMatchInLinearTime) {
+// Many files, a tenth of them named in another letter case: each pairs with
+// its own. (The time of a match of a million files is measured by
+// bench/lists.sh.)
+TEST(Baselines, LargeBaselinesPairEveryFile) {
   auto G = NewDefaultG();
   Llist o{}, n{}, r{};
-  const int kFiles = 40000;
+  const int kFiles = 10000;
   for (int k = 0; k < kFiles; k++) {
     W w = kA;
     std::string name = StrPrintf("dir%03d/File%05d.c", k % 700, k);
@@ -363,14 +401,14 @@ TEST(Baselines, LargeBaselinesMatchInLinearTime) {
     }
     Add(&n, w, G.get());
   }
-  auto start = std::chrono::steady_clock::now();
   DiffWorkLists(&o, &n, &r, G.get());
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(r.count, kFiles);
   EXPECT_EQ(G->old_totals.files, kFiles);
   EXPECT_EQ(G->new_totals.files, kFiles);
   EXPECT_EQ(G->diff_totals.loc, 0);
-  EXPECT_LT(seconds, 5.0);
+  int equal = 0;
+  for (LlistNode* x = r.head; x; x = x->next) equal += static_cast<NodeData*>(x->data)->returns == 1;
+  EXPECT_EQ(equal, kFiles);
   LlistDestroy(&o, NodeDataFree);
   LlistDestroy(&n, NodeDataFree);
   LlistDestroy(&r, NodeDataFree);

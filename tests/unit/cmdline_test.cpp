@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -612,8 +613,22 @@ const EndingCase kEndingCases[] = {
      true, true, true},
 };
 
-TEST(EndingPaths, MessageStatusAndHtmlClose) {
-  for (const EndingCase& c : kEndingCases) {
+// One test per case, so that the cases (each ends a child process) run side
+// by side; a case shows as its switches.
+class EndingPathCases : public testing::TestWithParam<EndingCase> {};
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+  std::string shown;
+  for (const std::string& w : c.args) shown += (shown.empty() ? "" : " ") + w.substr(0, 40);
+  for (char& ch : shown) {
+    if (!isalnum(static_cast<unsigned char>(ch)) && !strchr(" ._,/-", ch)) ch = '_';
+  }
+  *os << shown;
+}
+
+TEST_P(EndingPathCases, MessageStatusAndHtmlClose) {
+  const EndingCase& c = GetParam();
+  {
     for (bool html : {false, true}) {
       std::vector<std::string> args = c.args;
       if (html) args.insert(args.begin(), "-H");
@@ -630,6 +645,8 @@ TEST(EndingPaths, MessageStatusAndHtmlClose) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EndingPaths, EndingPathCases, testing::ValuesIn(kEndingCases));
 
 TEST(EndingPaths, HtmlIsClosedOnlyWhenSetBeforeTheEnd) {
   EXPECT_EQ(RunEnding({"-H", "-q"}, 1),
@@ -852,34 +869,48 @@ std::vector<std::string> StrangeValues() {
 
 const char kValueSwitches[] = "BDEFfhkLMNOPRrSTuwx";
 
-TEST(StrangeValues, AttachedValuesNeverCrashTheParser) {
+// Each strange value is a test of its own (each parse is a child process),
+// so that they run side by side.
+class StrangeValue : public testing::TestWithParam<size_t> {};
+
+TEST_P(StrangeValue, AttachedValuesNeverCrashTheParser) {
   testfiles::TempDir dir;  // the children run here: -O writes files
-  for (const std::string& value : StrangeValues()) {
-    for (const char* l = kValueSwitches; *l; ++l) {
-      // -O names a file: keep it inside the scratch directory.
-      const std::string v = *l == 'O' ? dir.path() + "/" + value.substr(0, 200) : value;
-      ParseSurvives({std::string("-") + *l + v, "a.c"}, dir.path());
-    }
+  const std::string value = StrangeValues()[GetParam()];
+  for (const char* l = kValueSwitches; *l; ++l) {
+    // -O names a file: keep it inside the scratch directory.
+    const std::string v = *l == 'O' ? dir.path() + "/" + value.substr(0, 200) : value;
+    ParseSurvives({std::string("-") + *l + v, "a.c"}, dir.path());
   }
 }
 
-TEST(StrangeValues, NextWordValuesNeverCrashTheParser) {
+INSTANTIATE_TEST_SUITE_P(StrangeValues, StrangeValue, testing::Range<size_t>(0, 13));
+
+TEST(StrangeValues, ThirteenValues) { EXPECT_EQ(StrangeValues().size(), 13u); }
+
+// The empty, long and binary values as the next word of each switch.
+class NextWordValue : public testing::TestWithParam<size_t> {};
+
+TEST_P(NextWordValue, NeverCrashesTheParser) {
   testfiles::TempDir dir;
-  const std::vector<std::string> all = StrangeValues();
-  for (const std::string& value : {all[0], all[1], all[10], all[11]}) {
-    for (const char* l = kValueSwitches; *l; ++l) {
-      const std::string v = *l == 'O' ? dir.path() + "/" + value.substr(0, 200) : value;
-      ParseSurvives({"-H", std::string("-") + *l, v, "a.c"}, dir.path());
-    }
+  const std::string value = StrangeValues()[GetParam()];
+  for (const char* l = kValueSwitches; *l; ++l) {
+    const std::string v = *l == 'O' ? dir.path() + "/" + value.substr(0, 200) : value;
+    ParseSurvives({"-H", std::string("-") + *l, v, "a.c"}, dir.path());
   }
 }
 
-TEST(StrangeValues, RandomCommandLinesNeverCrash) {
+INSTANTIATE_TEST_SUITE_P(StrangeValues, NextWordValue, testing::Values<size_t>(0, 1, 10, 11));
+
+// 80 random command lines in 8 tests of 10, run side by side.
+class RandomCommandLines : public testing::TestWithParam<int> {};
+
+TEST_P(RandomCommandLines, NeverCrash) {
   testfiles::TempDir dir;
   std::mt19937 rng(7);
   const std::vector<std::string> strange = StrangeValues();
   const std::string letters = "AabBcCDdEeFfHhiklLmMnNoOpPqrRsSTuvwWxXyz";
-  for (int round = 0; round < 80; ++round) {
+  const int first = GetParam() * 10;
+  for (int round = 0; round < first + 10; ++round) {
     std::vector<std::string> args;
     int words = 1 + static_cast<int>(rng() % 6);
     for (int w = 0; w < words; ++w) {
@@ -892,8 +923,10 @@ TEST(StrangeValues, RandomCommandLinesNeverCrash) {
         default: args.push_back(value); break;
       }
     }
-    ParseSurvives(args, dir.path());
+    if (round >= first) ParseSurvives(args, dir.path());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(StrangeValues, RandomCommandLines, testing::Range(0, 8));
 
 }  // namespace

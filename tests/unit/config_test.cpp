@@ -1,6 +1,7 @@
 // Configuration: defaults, the template, the reader's value kinds and bounds,
 // the version rule, user configuration files and hostile input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -99,6 +100,7 @@ TEST(ConfigDefaults, EverySettingHasItsDefault) {
       {"skip_tokens_flag", G->skip_tokens_flag, 0},
       {"report_header_flag", G->report_header_flag, 0},
       {"user_cfg_flag", G->user_cfg_flag, 0},
+      {"show_progress", G->show_progress, 0},
       {"progress_flag", G->progress_flag, 0},
       {"detailed_progress", G->detailed_progress, 0},
       {"progress_interval", G->progress_interval, 10},
@@ -715,6 +717,61 @@ TEST(ConfigFile, MissingFileIsCreatedFromTheDefaultsAndThenLeftAlone) {
   WriteFile(G->cfg_file, created + "# my note\n");
   ASSERT_EQ(LoadCfg(again.get()), 1);
   EXPECT_EQ(ReadFile(G->cfg_file), created + "# my note\n");
+}
+
+// A configuration file of the program that exists but cannot be read (here
+// one its owner may write but not read) is left as it is, byte for byte, and
+// the run keeps its settings; only a missing file is created.
+TEST(ConfigFile, AnExistingFileThatCannotBeReadIsNeverRewritten) {
+  struct Case {
+    const char* name;
+    std::function<void(GlobalData*, const std::string&)> load;
+  } cases[] = {
+      {"tvk.cfg",
+       [](GlobalData* G, const std::string& path) {
+         G->cfg_file = path;
+         LoadCfg(G);
+       }},
+      {"tvk_macro.cfg",
+       [](GlobalData* G, const std::string& path) {
+         G->macro_file = path;
+         LoadMacros(G);
+       }},
+      {"tvk_workdiff.cfg",
+       [](GlobalData* G, const std::string& path) {
+         LoadReportCfg(path.c_str(), G->diff_fields, G);
+       }},
+      {"fields.csv",
+       [](GlobalData* G, const std::string& path) {
+         G->csv_cfg_file = path;
+         CaptureReport([&] { CreateCSVCfg(G->csv_fields, G); });
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string path = dir.File(c.name);
+    WriteFile(path, "kept\n");
+    EXPECT_EXIT(
+        {
+          // Root reads any file: the load runs as an unprivileged user that
+          // owns the file.
+          if (geteuid() == 0) {
+            if (chmod(dir.path().c_str(), 0777) != 0 || chown(path.c_str(), 65534, 65534) != 0 ||
+                setgid(65534) != 0 || setuid(65534) != 0) {
+              _exit(3);
+            }
+          }
+          if (chmod(path.c_str(), 0200) != 0) _exit(4);
+          GPtr G = NewDefaultG();
+          G->macro_file = dir.File("m.cfg");
+          c.load(G.get(), path);
+          _exit(0);
+        },
+        testing::ExitedWithCode(0), "")
+        << c.name;
+    chmod(path.c_str(), 0600);
+    EXPECT_EQ(ReadFile(path), "kept\n") << c.name;
+  }
 }
 
 TEST(ConfigFile, CreatedFileNamesTheNoticeFileOfTheConfigurationDirectory) {

@@ -153,7 +153,7 @@ TEST_F(FileLine, DetailHtmlCsvXml) {
   G->html_flag = 0;
   G->csv_flag = 1;
   EXPECT_EQ(Show("src/a,b.c", kDate, 77, 0, 0),
-            "\nFile,src/a,b.c\nDate,Sat Feb  3 04:05:06 2001\nSize,77,Bytes\n");
+            "\nFile,\"src/a,b.c\"\nDate,Sat Feb  3 04:05:06 2001\nSize,77,Bytes\n");
   G->csv_flag = 0;
   G->xml_flag = 1;
   EXPECT_EQ(Show("<a&'b\">.c", kDate, 77, 0, 0),

@@ -295,10 +295,11 @@ TEST(EmitFunction, EveryFormOfTheHeading) {
       {0, 0, 1, 1, 1, "  inline template template<T> f (int a, int b)\n"},
       {0, 1, 0, 0, 1, ""},
       {0, 1, 0, 1, 0, ""},
-      {0, 1, 1, 0, 0, "Function,f,(int a, int b)\n"},
-      {0, 1, 1, 0, 1, "Function,f,(int a, int b),template template<T>\n"},
-      {0, 1, 1, 1, 0, "Inline Function,f,(int a, int b)\n"},
-      {0, 1, 1, 1, 1, "Inline Function,f,(int a, int b),template template<T>\n"},
+      // The parameter text holds commas: one quoted field.
+      {0, 1, 1, 0, 0, "Function,f,\"(int a, int b)\"\n"},
+      {0, 1, 1, 0, 1, "Function,f,\"(int a, int b)\",template template<T>\n"},
+      {0, 1, 1, 1, 0, "Inline Function,f,\"(int a, int b)\"\n"},
+      {0, 1, 1, 1, 1, "Inline Function,f,\"(int a, int b)\",template template<T>\n"},
       {1, 1, 0, 0, 1,
        "  <b>" + link +
            "</b>: <b><font color=\"#F1\">f</font></b>\n"

@@ -249,7 +249,7 @@ TEST_F(Frame, CsvHeader) {
             "Version,7.75\n"
             "Date Processed,@NOW@\n"
             "\n"
-            "TVK Command Line,-C -fa \"a<b>&c\".c\n"
+            "TVK Command Line,\"-C -fa \"\"a<b>&c\"\".c\"\n"
             "Configuration File,/home/u/tvk.cfg\n"
             "\n"
             "Nightly\n");

@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ctime>
-
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -97,7 +94,7 @@ TEST(InheritanceLine, EveryForm) {
   G->class_analysis_flag = 1;
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "  Inheritance: A<x&y>,B\n");
   G->csv_flag = 1;
-  EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "Inheritance,A<x&y>,B\n");
+  EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "Inheritance,\"A<x&y>,B\"\n");
   G->html_flag = 1;  // HTML is tested first
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"),
             "  <b>Inheritance</b>: <b><font color=\"#FF3300\">A&lt;x&amp;y&gt;,B</font></b>\n");
@@ -366,49 +363,15 @@ TEST(Forest, DeepChainsInEitherOrder) {
   }
 }
 
-// n classes: a chain met from its end, a base with n/4 children met after
-// them, bases never defined, and classes with two bases.
-GPtr Workload(int n) {
-  GPtr G = NewDefaultG();
-  for (int i = n - 1; i >= 0; i--) {
-    std::string base;
-    if (i % 4 == 1) {
-      base = "K0";
-    } else if (i % 100 == 3) {
-      base = StrPrintf("Undefined%d", i % 7);
-    } else if (i % 50 == 7) {
-      base = StrPrintf("K%d,K%d", i - 1, i / 3);
-    } else if (i > 0) {
-      base = StrPrintf("K%d", i - 2 >= 0 ? i - 2 : 0);
-    }
-    AddClass(G.get(), StrPrintf("K%d", i).c_str(), base.empty() ? nullptr : base.c_str());
-  }
-  return G;
-}
-
-// The shortest of three builds, in seconds.
-double BuildSeconds(int n) {
-  double best = 1e9;
-  for (int k = 0; k < 3; k++) {
-    GPtr G = Workload(n);
-    // Processor time of this process: other work on the machine does not count.
-    const std::clock_t start = std::clock();
+// Workloads of 5,000 and 20,000 classes build whole, sound forests. (How the
+// build time grows with the number of classes is measured by bench/lists.sh.)
+TEST(Forest, LargeWorkloadsBuildSoundForests) {
+  for (int n : {5000, 20000}) {
+    GPtr G = treetest::Workload(n);
     BuildTree(G.get());
-    const double s = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-    if (s < best) best = s;
-    EXPECT_EQ(G->lost_child_list.count, 0);
-    if (k == 0) {
-      EXPECT_EQ(TreeFaults(G.get()), "");
-    }
+    EXPECT_EQ(G->lost_child_list.count, 0) << n;
+    EXPECT_EQ(TreeFaults(G.get()), "") << n;
   }
-  return best;
-}
-
-TEST(Forest, BuildTimeGrowsLinearly) {
-  // Four times the classes: about four times the time (sixteen if quadratic).
-  const double small = BuildSeconds(5000);
-  const double large = BuildSeconds(20000);
-  EXPECT_LT(large, 10.0 * small + 0.05) << small << " s, then " << large << " s";
 }
 
 // Random class lists: names with and without qualifiers, several bases,

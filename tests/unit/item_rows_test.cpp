@@ -139,8 +139,8 @@ TEST(ItemRows, ClassBlockInCsvIsTheRowTheHeadingsAndTheMetricRows) {
                       .inheritance = "public Base<K, V>"});
   EXPECT_EQ(
       "Class,Map Impl,20,16,8,4,0.25,25,2,1,3,3,6,3,2,1,0,3,1,0,2\n"
-      "Template,template <class K, class V>\n"
-      "Inheritance,public Base<K, V>\n"
+      "Template,\"template <class K, class V>\"\n"  // a text with a comma is quoted
+      "Inheritance,\"public Base<K, V>\"\n"
       "Attributes,Publ,      1,Prot,      0,Private,      2,Total,       3\n"
       "Methods,Publ,2,Prot,1,Private,0,Total,3\n"
       "Param,2,Return,1,Cyclo Vg,3,Total,6\n"
@@ -250,7 +250,7 @@ TEST(ItemRows, NamespaceFunctionsFollowTheCppFlag) {
                     .find("  <b><a href=\"file:///w/g.cpp\" target=\"_blank\">Namespace/Package"
                           "</a></b>: <b><font color=\"#CC0000\">geo</font></b>\n"));
   OneRecord csv("C", {.name = "a,b", .pub_m = 1, .nested = 1});
-  EXPECT_EQ("Namespace/Package,a,b,0,0,0,0,0.00,0,0,0,0,0,0,1,1,1,0,0,0,0,0,0\n",
+  EXPECT_EQ("Namespace/Package,\"a,b\",0,0,0,0,0.00,0,0,0,0,0,0,1,1,1,0,0,0,0,0,0\n",
             csv.Show(NamespaceDataShow));
   EXPECT_STREQ("a,b", csv.rec->name);
   OneRecord xml("X", r);

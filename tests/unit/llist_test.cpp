@@ -2,7 +2,7 @@
 // destruction, and the indexed insertion against a plain reference walk.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -284,25 +284,32 @@ TEST(LlistIndex, FileKeysAndNameDescendingMatchTheWalk) {
   }
 }
 
-TEST(LlistIndex, AMillionSortedInsertionsAndAResortTakeSeconds) {
+// Many insertions with many ties, in LOC order, then re-sorted by name and by
+// eLOC: every record stays, each order holds. (Their time at a million
+// records is measured by bench/lists.sh.)
+TEST(LlistIndex, ManySortedInsertionsAndResortsKeepEveryRecordInOrder) {
   auto G = NewG();
   Llist l{};
   std::mt19937 rng(42);
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 1000000; i++) {
-    AddFunc(&l, 2, "f", static_cast<int>(rng() % 100000), G.get());
+  const int kRecords = 50000;
+  for (int i = 0; i < kRecords; i++) {
+    AddFunc(&l, 2, i % 2 ? "g" : "f", static_cast<int>(rng() % 5000), G.get());
   }
+  auto expect_order = [&](auto figure) {
+    int64_t prev = INT64_MIN;
+    for (LlistNode* n = l.head; n; n = n->next) {
+      const int64_t v = figure(static_cast<NodeData*>(n->data));
+      ASSERT_LE(prev, v);
+      prev = v;
+    }
+  };
+  expect_order([](const NodeData* d) { return static_cast<int64_t>(d->loc); });
   LlistResort_NodeData(&l, 1, G.get());
+  expect_order([](const NodeData* d) { return static_cast<int64_t>(d->name[0]); });
   LlistResort_NodeData(&l, 3, G.get());
-  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(l.count, 1000000);
-  int64_t prev = -1;
-  for (LlistNode* n = l.head; n; n = n->next) {
-    int32_t v = static_cast<NodeData*>(n->data)->eloc;
-    ASSERT_LE(prev, v);
-    prev = v;
-  }
-  EXPECT_LT(secs, 120.0);  // a quadratic walk would take hours
+  expect_order([](const NodeData* d) { return static_cast<int64_t>(d->eloc); });
+  ExpectWellFormed(l);
+  EXPECT_EQ(l.count, kRecords);
   LlistDestroy(&l, NodeDataFree);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ struct ClassCase {
   Split last;
 };
 
+// A case shows as its name in test listings (not as a dump of its bytes).
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
+
 // loc, blank, comment, brace_lines, paren_lines, statements, white, chars
 const ClassCase kClassCases[] = {
     {"comment markers inside a string", kC, {"x = \"/* no */ // no\";\n"},
@@ -160,6 +164,11 @@ TEST_P(LineClasses, CountsAndSplit) {
   // The buffers are empty again after every line.
   EXPECT_EQ(G->line_code_len + G->line_strings_len + G->line_comments_len, 0);
   EXPECT_EQ(G->line_code[0] | G->line_strings[0] | G->line_comments[0], 0);
+}
+
+// Test listings (ctest -N, the run's lines) name each case.
+TEST(LineClassesTable, CasesPrintAsTheirNames) {
+  for (const ClassCase& c : kClassCases) EXPECT_EQ(testing::PrintToString(c), c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineClasses, testing::ValuesIn(kClassCases),

@@ -192,6 +192,14 @@ TEST(ReportFields, CsvTemplate) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(out.substr(out.find("FILE_NAME ")), ExpectedTemplate({"FILE_NAME"}));
 
+  // A field file that does not exist is not written: every field is on.
+  GPtr missing = NewDefaultG();
+  missing->csv_cfg_file = dir.File("nosuch.cfg");
+  out = CaptureReport([&] { result = CreateCSVCfg(missing->csv_fields, missing.get()); });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(out.substr(out.find("FILE_NAME ")), ExpectedTemplate({}));
+  EXPECT_FALSE(std::filesystem::exists(missing->csv_cfg_file));
+
   // The template itself does not read back: each line's second word is ":".
   WriteFile(named->csv_cfg_file, out);
   GPtr reread = NewDefaultG();

@@ -562,8 +562,9 @@ TEST(NamespaceSummary, FunctionsFigureAndCommasInNames) {
       {.name = "a,b", .loc = 4, .func_count = 5.0f, .pub_m = 1, .prot_m = 1, .nested = 3});
   const std::string got = Report([&] { ShowProjectNamespaceSummary(G.get()); });
   // The row shows the method sum (no C++ function reached a namespace); the
-  // Total row the larger of methods and functions.
-  EXPECT_TRUE(Contains(got, "Namespace/Package,a,b,4,0,0,0,0.00,0,0,0,0,0,0,3,2,1,1,0,0,0,0,0\n"))
+  // Total row the larger of methods and functions. The name, with its comma,
+  // is one quoted field.
+  EXPECT_TRUE(Contains(got, "Namespace/Package,\"a,b\",4,0,0,0,0.00,0,0,0,0,0,0,3,2,1,1,0,0,0,0,0\n"))
       << got;
   EXPECT_TRUE(Contains(got, "Namespace/Package,Total,4,0,0,0,0.00,0,0,0,0,0,0,3,5,1,1,0,"));
   EXPECT_TRUE(Contains(got, "Namespace/Package,Maximum,4,0,0,0,0.00,0,0,0,0,0,0,3,2,1,1,0,"));

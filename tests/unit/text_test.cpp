@@ -25,6 +25,45 @@ TEST(Text, XmlEncodeEscapesAllFiveAndNeverCutsAnEntity) {
   EXPECT_EQ(xml_encode("a&b", 4), "a");
 }
 
+// Bytes that XML forbids and bytes of no valid UTF-8 character never reach a
+// page or a document as they are.
+TEST(Text, ControlBytesAndInvalidUtf8) {
+  struct Case {
+    const char* in;
+    const char* html;
+    const char* xml;
+  } cases[] = {
+      {"a\001b\014c\037d", "a?b?c?d", "a?b?c?d"},
+      {"tab\tlf\ncr\r", "tab\tlf\ncr\r", "tab\tlf\ncr\r"},
+      {"caf\xe9.c", "caf\xe9.c", "caf&#xE9;.c"},
+      {"caf\xc3\xa9", "caf\xc3\xa9", "caf\xc3\xa9"},                 // valid UTF-8 kept
+      {"\xe2\x82\xac \xf0\x9f\x98\x80", "\xe2\x82\xac \xf0\x9f\x98\x80",
+       "\xe2\x82\xac \xf0\x9f\x98\x80"},
+      {"\xc3", "\xc3", "&#xC3;"},                                   // cut sequence
+      {"\xc0\xaf", "\xc0\xaf", "&#xC0;&#xAF;"},                    // overlong form
+      {"\xed\xa0\x80", "\xed\xa0\x80", "&#xED;&#xA0;&#x80;"},     // surrogate
+      {"\xef\xbf\xbf", "\xef\xbf\xbf", "&#xEF;&#xBF;&#xBF;"},     // U+FFFF
+      {"\x7f\x80", "\x7f\x80", "\x7f&#x80;"},
+      {"<\x01&\xff>", "&lt;?&amp;\xff&gt;", "&lt;?&amp;&#xFF;&gt;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HTML_esc(c.in), c.html) << "input [" << c.in << "]";
+    EXPECT_EQ(xml_encode(c.in), c.xml) << "input [" << c.in << "]";
+  }
+  EXPECT_EQ(NoControlBytes("<b>\x01x\x0b</b>\xe9"), "<b>?x?</b>\xe9");
+}
+
+TEST(Text, BoundedOutputKeepsCharactersAndReferencesWhole) {
+  // A two-byte character or a character reference that does not fit is left
+  // out whole.
+  EXPECT_EQ(xml_encode("ab\xc3\xa9", 3), "ab");
+  EXPECT_EQ(xml_encode("ab\xe9", 7), "ab");
+  EXPECT_EQ(xml_encode("ab\xe9", 8), "ab&#xE9;");
+  EXPECT_EQ(HTML_esc("ab'c", false, 5), "ab");
+  EXPECT_EQ(HTML_esc("ab'c", false, 8), "ab&apos;");
+  EXPECT_EQ(HTML_esc("abc\x02", false, 3), "abc");
+}
+
 TEST(Text, XmlTagEncode) {
   EXPECT_EQ(xml_tag_encode("File Name/Path<1>"), "file_name_path_1_");
   EXPECT_EQ(xml_tag_encode("A\"B&C'D"), "a_b_c_d");

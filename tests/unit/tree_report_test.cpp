@@ -153,6 +153,25 @@ TEST(TreeReport, Csv) {
                 "Parents Not Found - Inheritance Tree\nLost Child Node,A,parent,B\n");
 }
 
+// Class names holding commas (template arguments) or quotes stay one field.
+TEST(TreeReport, CsvNamesWithCommasAreQuoted) {
+  GPtr G = NewDefaultG();
+  AddClass(G.get(), "Map<K,V>", nullptr, "a.cpp", 1);
+  AddClass(G.get(), "Q\"x", "Map<K,V>", "a.cpp", 5);
+  BuildTree(G.get());
+  G->csv_flag = 1;
+  const std::string got = Report(G.get());
+  EXPECT_NE(got.find("\n\"'+ Map<K,V>\",[D0.C1]\n,\"- Q\"\"x\",[D1.C0.P1]\n"), std::string::npos)
+      << got;
+  GPtr L = NewDefaultG();
+  AddClass(L.get(), "A<x,y>", "B<p,q>", "a.cpp", 1);
+  AddClass(L.get(), "B<p,q>", "A<x,y>", "a.cpp", 2);
+  BuildTree(L.get());
+  L->csv_flag = 1;
+  const std::string lost = Report(L.get());
+  EXPECT_NE(lost.find("Lost Child Node,\"A<x,y>\",parent,\"B<p,q>\"\n"), std::string::npos) << lost;
+}
+
 TEST(TreeReport, Xml) {
   GPtr G = WithLostChild();
   G->xml_flag = 1;

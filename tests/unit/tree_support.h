@@ -92,4 +92,25 @@ inline std::string TreeFaults(const GlobalData* G) {
   return faults;
 }
 
+// A context whose class_list holds n classes: a chain met from its end, a
+// base with n/4 children met after them, bases never defined, and classes
+// with two bases (also the workload of bench/lists.sh).
+inline testfiles::GPtr Workload(int n) {
+  testfiles::GPtr G = testfiles::NewDefaultG();
+  for (int i = n - 1; i >= 0; i--) {
+    std::string base;
+    if (i % 4 == 1) {
+      base = "K0";
+    } else if (i % 100 == 3) {
+      base = StrPrintf("Undefined%d", i % 7);
+    } else if (i % 50 == 7) {
+      base = StrPrintf("K%d,K%d", i - 1, i / 3);
+    } else if (i > 0) {
+      base = StrPrintf("K%d", i - 2 >= 0 ? i - 2 : 0);
+    }
+    AddClass(G.get(), StrPrintf("K%d", i).c_str(), base.empty() ? nullptr : base.c_str());
+  }
+  return G;
+}
+
 }  // namespace treetest

@@ -770,7 +770,7 @@ TEST(UdqnProfile, EveryForm) {
   const Case cases[] = {
       {"text", [](GlobalData*) {}, 8, "  110       3   37.50  a, <b>\n  114       1   12.50  \n"},
       {"text, no total", [](GlobalData*) {}, 0, ""},
-      {"CSV", [](GlobalData* G) { G->csv_flag = 1; }, 8, " 110,     3, 37.50,a, <b>\n 114,     1, 12.50,\n"},
+      {"CSV", [](GlobalData* G) { G->csv_flag = 1; }, 8, " 110,     3, 37.50,\"a, <b>\"\n 114,     1, 12.50,\n"},
       {"XML", [](GlobalData* G) { G->xml_flag = 1; }, 8,
        "<notice>\n<type>110</type>\n<count>3</count>\n<percent>37.50</percent>\n"
        "<description>a, &lt;b&gt;</description>\n</notice>\n"
