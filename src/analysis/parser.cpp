@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "analysis/line_notices.h"
 #include "core/core.h"
 #include "diff/diff.h"
 #include "report/report.h"
@@ -79,6 +80,32 @@ void EmptyLineBuffers(GlobalData* G) {
 }
 
 bool CommentOpen(const GlobalData* G) { return G->in_block_comment || G->in_line_comment; }
+
+// A statement without braces (notice 22) or an assigned value (notice 50)
+// of an earlier line that the code characters of this line may act on. A
+// pending statement acts only inside a function body, or after an `else`
+// whose `if` may open the line; no handler raises the function depth without
+// a '{', which ends the statement.
+bool NoticesDue(const GlobalData* G) {
+  if ((G->notice22_line_start | G->notice50_line_start) == 0) return false;
+  const int line = G->line_no;
+  if (G->notice50_line_start >= 1 && G->notice50_line_start < line) return true;
+  return G->notice22_kind >= 1 && G->notice22_line_start >= 1 && G->notice22_line_start < line &&
+         (G->notice22_kind == 2 || G->function_scope > 0);
+}
+
+// Whether a due notice can act at a code character of this line before the
+// next handler runs: notice 50 always does (once); notice 22 at the first
+// code character of a line after an `else`, and inside a function body while
+// the parentheses balance (what the handlers change is tested again after
+// each of them).
+bool NoticesActive(const GlobalData* G) {
+  if (!NoticesDue(G)) return false;
+  if (G->notice50_line_start >= 1 && G->notice50_line_start < G->line_no) return true;
+  return (G->notice22_kind == 2 && G->notice22_if_line != G->line_no) ||
+         (G->function_scope > 0 && G->open_paren_count == G->close_paren_count);
+}
+
 bool LexicalOpen(const GlobalData* G) {
   return G->in_block_comment || G->in_line_comment || G->in_string || G->in_char_literal;
 }
@@ -108,7 +135,7 @@ void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
   switch (line[P]) {
     case '\t':
       G->white_count += G->tab_width;
-      if (!G->in_string) EmitTabNotice(G);
+      if (!G->in_string) EmitTabNotices(1, G);
       break;
     case ' ':
       G->white_count += 1;
@@ -374,7 +401,7 @@ void TakeConsumed(LineCursor& L, int from, GlobalData* G) {
       G->white_count += 1;
     } else if (c == '\t') {
       G->white_count += G->tab_width;
-      EmitTabNotice(G);
+      EmitTabNotices(1, G);
     }
     Append(G->line_code, G->line_code_len, c);
     if (Significant(c)) L.prev = c;
@@ -382,7 +409,7 @@ void TakeConsumed(LineCursor& L, int from, GlobalData* G) {
 }
 
 // The full handling of the character at L.pos; returns the next column.
-int StepChar(LineCursor& L, int line_no, GlobalData* G) {
+int StepChar(LineCursor& L, int line_no, bool& due, GlobalData* G) {
   const int P = L.pos;
   const char c = L.line[P];
   const signed char sc = static_cast<signed char>(c);
@@ -397,7 +424,13 @@ int StepChar(LineCursor& L, int line_no, GlobalData* G) {
   if (!G->region_flag) {
     LexicalStep(L, line_no, G);
     if (!LexicalOpen(G)) {
-      if (G->notice22_line_start != 0) LineNoticesBeforeCode(L, G);
+      if (due) {
+        if (NoticesDue(G)) {
+          LineNoticesBeforeCode(L, G);
+        } else {
+          due = false;
+        }
+      }
       if (!G->lang_other) Dispatch(L, G);
       if (L.abort) return L.len;
     }
@@ -423,11 +456,11 @@ inline void ClassifyChar(LineCursor& L, int P, bool loc_chars) {
 }
 
 // Code, while no comment, string or character literal is open, no region line
-// is being skipped and no notice 22 or 50 waits for a later line. Ordinary
+// is being skipped and no notice 22 or 50 waits for this line's code. Ordinary
 // characters, white space, keyword initials and punctuation are handled here;
 // the loop stops at a character with lexical meaning, and after a handler
 // when the state it needs no longer holds. Returns the column reached.
-int CodeLoop(LineCursor& L, int P, GlobalData* G) {
+int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(L.line);
   const int len = L.len;
   const bool dispatch = !G->lang_other;
@@ -437,6 +470,7 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
   char* const code = G->line_code;
   int code_len = G->line_code_len;
   int64_t white = 0;
+  int tabs = 0;  // tabs whose notice 30 is raised before the next handler runs
   char prev = L.prev;
   bool loc = L.loc;
   auto sync = [&] {
@@ -444,6 +478,10 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
     G->white_count += white;
     white = 0;
     L.prev = prev;
+    if (tabs) {
+      EmitTabNotices(tabs, G);
+      tabs = 0;
+    }
   };
   // A character of 33 or more (signed) other than '/' ends the blank state
   // and makes the line a line of code.
@@ -481,10 +519,9 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
     if (P >= len || k == kLexical) break;
     if (k == kTab) {
       white += G->tab_width;
+      tabs++;
       if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
       P++;
-      sync();
-      EmitTabNotice(G);
       continue;
     }
     if (!loc) classify(c);
@@ -497,7 +534,13 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
     sync();
     L.pos = P;
     L.next = P + 1;
-    Dispatch(L, G);
+    // An initial here follows a keyword boundary: Dispatch would hand it to
+    // the keyword table and do nothing else.
+    if (k == kInitial) {
+      KeywordAt(L, G);
+    } else {
+      Dispatch(L, G);
+    }
     if (L.abort) return len;
     code_len = G->line_code_len;
     if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
@@ -509,7 +552,7 @@ int CodeLoop(LineCursor& L, int P, GlobalData* G) {
       prev = L.prev;
     }
     P = L.next > P ? L.next : P + 1;
-    if (LexicalOpen(G) || G->region_flag || G->notice22_line_start != 0) break;
+    if (LexicalOpen(G) || G->region_flag || (due && NoticesActive(G))) break;
   }
   sync();
   return P;
@@ -534,7 +577,7 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
   if (P == from) return P;
   G->white_count += blanks + static_cast<int64_t>(tabs) * G->tab_width;
   if (!G->in_string) {
-    for (int i = 0; i < tabs; i++) EmitTabNotice(G);
+    EmitTabNotices(tabs, G);
   }
   if (L.blank || (loc_chars && !L.loc)) {
     for (int i = from; i < P && (L.blank || (loc_chars && !L.loc)); i++)
@@ -553,9 +596,26 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
   return P;
 }
 
+// Blanks and tabs in code from column P, before a character that a notice of
+// an earlier line waits for. Returns the column reached.
+int WhiteRun(LineCursor& L, int P, GlobalData* G) {
+  int tabs = 0;
+  for (; P < L.len && (L.line[P] == ' ' || L.line[P] == '\t'); P++) {
+    if (L.line[P] == '\t') {
+      G->white_count += G->tab_width;
+      tabs++;
+    } else {
+      G->white_count += 1;
+    }
+    Append(G->line_code, G->line_code_len, L.line[P]);
+  }
+  EmitTabNotices(tabs, G);
+  return P;
+}
+
 // The characters from column P that need no full step; returns the column
 // of the next one that does (P when it is the one at P).
-int FastRun(LineCursor& L, int P, GlobalData* G) {
+int FastRun(LineCursor& L, int P, bool due, GlobalData* G) {
   if (G->region_flag) return P;
   if (G->in_block_comment || G->in_line_comment) {
     return OpenRun(L, P, kTables.stop_comment, G->line_comments, G->line_comments_len, false, G);
@@ -566,8 +626,8 @@ int FastRun(LineCursor& L, int P, GlobalData* G) {
   if (G->in_char_literal) {
     return OpenRun(L, P, kTables.stop_char, G->line_code, G->line_code_len, true, G);
   }
-  if (G->notice22_line_start != 0) return P;
-  return CodeLoop(L, P, G);
+  if (due && NoticesActive(G)) return WhiteRun(L, P, G);
+  return CodeLoop(L, P, due, G);
 }
 
 // ---- Listings ----
@@ -720,7 +780,9 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     memcpy(G->prev_func_name, L.line, static_cast<size_t>(raw_len));
     G->prev_func_name[raw_len] = '\0';
   }
-  if (L.prev != '\\') {
+  // A trailing backslash continues a comment, a string or a #define in C and
+  // C++ files only; in the other languages it continues nothing.
+  if (L.prev != '\\' || !(G->lang_c || G->lang_cpp)) {
     if (G->macro_call_flag) {
       G->macro_call_flag = 0;
       if (G->macro_flag && G->notices_flag) MacroEnd(G->mname, G);
@@ -756,15 +818,19 @@ int ParseLineWith(char* line, int line_no, GlobalData* G) {
   L.blank = 1;
   L.first_col = -1;
   L.comment_mark = G->in_block_comment ? 1 : 0;
+  // Whether a notice 22 or 50 of an earlier line waits for this line's code.
+  // The handlers never make one wait on the line they run on, so a line that
+  // begins without one is never looked at for them.
+  bool due = NoticesDue(G);
   int P = 0;
   while (P < len) {
     if constexpr (kFast) {
-      P = FastRun(L, P, G);
+      P = FastRun(L, P, due, G);
       if (L.abort) break;
       if (P >= len) break;
     }
     L.pos = P;
-    P = StepChar(L, line_no, G);
+    P = StepChar(L, line_no, due, G);
     if (L.abort) break;
   }
   if (L.abort) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/llist.h"
+#include "core/macro_names.h"
 
 constexpr int kLineBufferSize = 2048;   // one piece of a source line and its terminator
 constexpr int kNoticeSlots = 59;        // notices 1 to 58, slot 0 unused
@@ -99,6 +100,16 @@ struct DisplayBlock {
 //
 // Keywords, operators, preprocessor lines and the line-level notices.
 struct KeywordState {
+  // The open switch statements: slot d holds the function_scope at the switch
+  // of depth d (1 to 32); slot 0 always reads 0. A deeper switch is counted in
+  // switch_depth but not stored.
+  int switch_slots[kStackDepth + 1];
+  int catch_flag;           // `catch` was seen: the next '(' starts no function
+  int new_on_line;          // `new` was seen on the statement
+  int where_clause_flag;    // a C# `where` clause was seen
+  int get_accessor_flag;    // a C# `get {` accessor body is open
+  int notice50_line_start;  // notice 50: the line of an assignment whose value follows on a later line
+  int notice22_if_line;     // notice 22: the last line tested for the `if` of a pending `else`
 };
 // Function recognition, parameters and template headers.
 struct FunctionState {
@@ -111,8 +122,6 @@ struct FunctionState {
   // File counters taken when the current function's body began.
   int64_t func_start_loc, func_start_noneff, func_start_white, func_start_chars;
   // Set by the keyword and class areas; read by function recognition.
-  int catch_flag;           // `catch` precedes the next '('
-  int new_on_line;          // `new` was met on the line
 };
 // Classes, structs, interfaces, namespaces, packages and their scope stacks.
 //
@@ -154,9 +163,6 @@ struct ClassState {
   NestedClass class_overflow;
   // A class ended just before a ';' (`};`): that ';' declares no data member.
   int class_end_semicolon;
-  // Set by the keyword area (kept here until it lands there):
-  int get_accessor_flag;  // a C# `get {` accessor body is open
-  int where_clause_flag;  // a C# `where` clause is pending
   std::array<NestedClass, kStackDepth> class_stack;
   std::array<NestedNamespace, kStackDepth> namespace_stack;
 };
@@ -391,7 +397,7 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   Llist tree_list;
   Llist lost_child_list;
   Llist lcs_list;
-  std::unordered_set<std::string, NameHash, std::equal_to<>> macro_names;  // names of macro_list
+  MacroNames macro_names;  // the names of macro_list and of every #define of the run
 
   // ---- Current file state (display block is the base record) ----
   uint32_t file_size;

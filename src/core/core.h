@@ -162,8 +162,12 @@ void FileShow(void* rec, GlobalData* G);
 // ---- Macro file ----
 int LoadMacros(GlobalData* G);
 int is_macro(const char* token, GlobalData* G);
-// Appends a macro name to macro_list and the lookup set (the file and #define lines).
+// Appends a macro name to macro_list and the lookup set (the names of the macro file).
 int AddMacroName(const char* name, int line, int type, GlobalData* G);
+// The name of a #define of the sources: known to is_macro from now on, in this
+// file and every later one. A run meets millions of them, so they join the
+// lookup set only, with no record of their own.
+void AddDefinedMacro(std::string_view name, GlobalData* G);
 
 // ---- Report field configuration files ----
 extern const char* const RepCfgStr[kRepCfgFields];

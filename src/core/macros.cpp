@@ -35,6 +35,8 @@ void WriteDefaultMacroFile(FILE* fp, GlobalData* G) {
 
 }  // namespace
 
+// The names loaded are known macros; they are no #define lines of a source
+// file, so they add nothing to macro_count.
 int LoadMacros(GlobalData* G) {
   const char* path = G->macro_file.c_str();
   bool created = false;
@@ -54,7 +56,6 @@ int LoadMacros(GlobalData* G) {
     if (SkippedMacroLine(buf)) continue;
     Rtrim(buf);
     if (!buf[0]) continue;
-    G->macro_count += 1;
     loaded += 1;
     AddMacroName(buf, 0, 1, G);
   }
@@ -64,11 +65,15 @@ int LoadMacros(GlobalData* G) {
 
 int is_macro(const char* token, GlobalData* G) {
   if (!token || static_cast<signed char>(token[0]) <= 32) return 0;
-  return G->macro_names.find(std::string_view(token)) != G->macro_names.end() ? 1 : 0;
+  return G->macro_names.Contains(token) ? 1 : 0;
 }
 
 int AddMacroName(const char* name, int line, int type, GlobalData* G) {
   if (!name || !AddNameNode(name, line, type, &G->macro_list, 0, G)) return 0;
-  G->macro_names.emplace(name);
+  G->macro_names.Add(name);
   return 1;
+}
+
+void AddDefinedMacro(std::string_view name, GlobalData* G) {
+  if (!name.empty()) G->macro_names.Add(name);
 }

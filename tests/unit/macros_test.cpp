@@ -55,7 +55,7 @@ TEST(Macros, FirstRunCreatesTheFileAndLoadsNothingSecondRunLoadsSix) {
   GPtr next = NewDefaultG();
   next->macro_file = G->macro_file;
   EXPECT_EQ(LoadMacros(next.get()), 6);
-  EXPECT_EQ(next->macro_count, 6);
+  EXPECT_EQ(next->macro_count, 0);  // loaded names are no #define lines
   EXPECT_EQ(MacroNames(next.get()),
             (std::vector<std::string>{"__declspec", "DECLSPEC_UUID", "DECLARE_MESSAGE_MAP", "afx_msg",
                                       "ATL_NO_VTABLE", "__attribute__"}));
@@ -85,7 +85,7 @@ TEST(Macros, LineForms) {
             "API:CALL\n"
             "LAST_WITHOUT_LINE_END");
   EXPECT_EQ(LoadMacros(G.get()), 4);
-  EXPECT_EQ(G->macro_count, 4);
+  EXPECT_EQ(G->macro_count, 0);
   EXPECT_EQ(MacroNames(G.get()),
             (std::vector<std::string>{"MY_EXPORT", "TWO WORDS", "API:CALL", "LAST_WITHOUT_LINE_END"}));
   EXPECT_EQ(is_macro("MY_EXPORT", G.get()), 1);

@@ -223,7 +223,8 @@ TEST(LineParser, KeyStringAndStaticBraceOnNextLine) {
   G->static_brace_next = 1;
   G->openbrace_count = 3;
   G->closebrace_count = 1;
-  Feed(G.get(), {"  /* c */ { x; // Copyright\n"});
+  // (No ';' on the line: a statement's end closes the static block.)
+  Feed(G.get(), {"  /* c */ { x // Copyright\n"});
   EXPECT_EQ(G->key_string_found, 1);
   EXPECT_EQ(G->static_block, 1);
   EXPECT_EQ(G->static_brace_next, 0);

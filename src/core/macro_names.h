@@ -1,0 +1,42 @@
+// The set of known macro names: the names of the macro file and of every
+// #define met in the run. A run over a large tree meets millions of #define
+// lines, so the set keeps no text: each distinct name is held as a 64-bit hash
+// (two different names share one with a chance of about one in 10^19), eight
+// bytes per name in an open-addressing table. Names added are queued and
+// entered in batches whose table slots are fetched ahead; a lookup enters the
+// queue first, so it sees every name added before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class MacroNames {
+ public:
+  MacroNames() = default;
+  MacroNames(MacroNames&& other) noexcept { *this = static_cast<MacroNames&&>(other); }
+  MacroNames& operator=(MacroNames&& other) noexcept;
+  MacroNames(const MacroNames&) = delete;
+  MacroNames& operator=(const MacroNames&) = delete;
+  ~MacroNames() { Clear(); }
+
+  void Add(std::string_view name);
+  bool Contains(std::string_view name);
+  // Distinct names held.
+  size_t Size();
+  void Clear();
+
+ private:
+  void Flush();
+  void Insert(uint64_t hash);
+  void Grow();
+
+  // The table: a power of two of slots, 0 for an empty one. Large tables are
+  // mapped from the system directly, in huge pages where it has them, so
+  // that their random accesses stay cheap.
+  uint64_t* slots_ = nullptr;
+  size_t size_ = 0;
+  std::vector<uint64_t> queue_;  // hashes not entered yet
+  size_t count_ = 0;
+};
