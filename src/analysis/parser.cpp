@@ -202,7 +202,8 @@ void TraceOpenParen(const LineCursor& L, GlobalData* G) {
           "*** G->preproc_flag           = %d\n*** G->assignment_flag        = %d\n"
           "*** G->typedef_flag           = %d\n*** G->define_flag            = %d\n"
           "*** G->template_beg_flag      = %d\n\n",
-          L.line, G->instantiate_colon_flag, G->function_scope, G->funcname_flag, G->preproc_flag,
+          ShownText(L.line, G).c_str(), G->instantiate_colon_flag, G->function_scope,
+          G->funcname_flag, G->preproc_flag,
           G->assignment_flag, G->typedef_flag, G->define_flag, G->template_beg_flag);
 }
 
@@ -213,13 +214,15 @@ void TraceNamespaceState(GlobalData* G) {
           "*** namespace_scope   = %d ***\n*** using_count       = %d ***\n"
           "*** namespace_count   = %d ***\n*** closebrace_count  = %d ***\n"
           "*** function_scope       = %d ***\n",
-          G->namespace_name, G->using_flag, G->namespacebeg_flag, G->namespace_flag,
+          ShownText(G->namespace_name, G).c_str(), G->using_flag, G->namespacebeg_flag,
+          G->namespace_flag,
           G->namespace_scope, I32(G->using_count), I32(G->namespace_count),
           I32(G->closebrace_count), G->function_scope);
 }
 
 void TraceOpenBrace(GlobalData* G) {
-  fprintf(gTVKOUT, "*** Debug: open { ***\n*** funcname          = %s ***\n", G->func_name);
+  fprintf(gTVKOUT, "*** Debug: open { ***\n*** funcname          = %s ***\n",
+          ShownText(G->func_name, G).c_str());
   TraceNamespaceState(G);
 }
 
@@ -227,7 +230,7 @@ void TraceCloseBrace(GlobalData* G) {
   fprintf(gTVKOUT,
           "*** Debug: close } ***\n*** funcname          = %s ***\n"
           "*** funcname_flag     = %d ***\n*** assignment_flag   = %d ***\n",
-          G->func_name, G->funcname_flag, G->assignment_flag);
+          ShownText(G->func_name, G).c_str(), G->funcname_flag, G->assignment_flag);
   TraceNamespaceState(G);
 }
 
@@ -662,7 +665,7 @@ void ShowLocTypes(const LineCursor& L, int line_no, GlobalData* G) {
     while (*text == ' ' || *text == '\t') text++;
     fprintf(gTVKOUT,
             "\n  <b>Line</b> %d: <font color=\"%s\">%s</font>  <b>LOC Type(s)</b>:", line_no,
-            G->html_line_color.c_str(), HTML_esc(text).c_str());
+            HTML_esc(G->html_line_color, true).c_str(), HTML_esc(text).c_str());
   } else {
     std::string escaped;
     fprintf(gTVKOUT, "\n  Line %d: %s  LOC Type(s):", line_no, ForReport(L.line, escaped, G));
@@ -692,7 +695,7 @@ void ShowDiffLine(const LineCursor& L, int line_no, char letter, GlobalData* G) 
   const bool csv = PickForm(G, "CT") == Form::Csv;
   if (line_no == 1) {
     if (csv) {
-      fprintf(gTVKOUT, "File,%s\nLine,Type,Code,Source\n", G->file_name.c_str());
+      fprintf(gTVKOUT, "File,%s\nLine,Type,Code,Source\n", CsvField(G->file_name).c_str());
     } else {
       std::string escaped;
       fprintf(gTVKOUT, "\n  File: %s\n", ForReport(G->file_name.c_str(), escaped, G));
@@ -704,7 +707,7 @@ void ShowDiffLine(const LineCursor& L, int line_no, char letter, GlobalData* G) 
   if (!letter) return;
   const double print = LineFingerprint(L.line, G);
   if (csv) {
-    fprintf(gTVKOUT, "%d,%c,%-20.15f,%s", line_no, letter, print, L.line);
+    fprintf(gTVKOUT, "%d,%c,%-20.15f,%s", line_no, letter, print, CsvLines(L.line).c_str());
   } else {
     std::string escaped;
     fprintf(gTVKOUT, "  %6d |  %c  %-20.15f | %s", line_no, letter, print,
@@ -797,7 +800,8 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
   if (G->debug_flag) {
     fprintf(gTVKOUT,
             "*** Debug:\n*** Line   : %s*** Code   : %s\n*** String : %s\n*** Comment: %s\n",
-            L.line, G->line_code, G->line_strings, G->line_comments);
+            ShownText(L.line, G).c_str(), ShownText(G->line_code, G).c_str(),
+            ShownText(G->line_strings, G).c_str(), ShownText(G->line_comments, G).c_str());
   }
   EmptyLineBuffers(G);
 }

@@ -37,11 +37,9 @@ BODY = (b"/* x\x0cy caf\xe9 <a&b> \"q\" 's' */\n"
         b"// a, b, \"c\"\n"
         b"int main(void) { char *t = \"ok, \\\"fine\\\"\"; return 0; }\n")
 HOSTILE_TEXT = b"#99\"3<&>'300"
-# The line colour reaches the page through the -d listing of the line parser,
-# which does not escape it yet: it is left out of the hostile colours.
 COLOURS = [b"HTML Background Color", b"HTML Class Color", b"HTML Date Color",
            b"HTML Equal Code Differential Color", b"HTML Error Color", b"HTML File Name Color",
-           b"HTML Function Color", b"HTML Function Parameter Color", b"HTML Header Color",
+           b"HTML Function Color", b"HTML Line Color", b"HTML Function Parameter Color", b"HTML Header Color",
            b"HTML Inheritance Child Color", b"HTML Inheritance Color",
            b"HTML Inheritance Depth Color", b"HTML Link Color", b"HTML Macro Color",
            b"HTML Modified Code Differential Color", b"HTML New Code Differential Color",
@@ -75,9 +73,7 @@ RUNS = [[], [b"-Es"], [b"-Ec"], [b"-EC"], [b"-p"], [b"-d"], [b"-Rl"], [b"-Ta"],
         [b"-wd", b"-wv", b"-wcreate .", b"-wFile dat v.dat"],
         [EXTRACT, b"FILES"], [b"-wd", b"-ws", EXTRACT, b"FILES"],
         [b"-wd", b"-wD", EXTRACT, b"FILES"], [b"-wp", b"-wb", b"-wg", EXTRACT, b"FILES"]]
-# The -wD listing of a CSV run is written by the line parser, which does not
-# quote its fields yet.
-CSV_SKIPPED = [[b"-wD"]]
+CSV_SKIPPED = []
 
 
 def write(path, data):
