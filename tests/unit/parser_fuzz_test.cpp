@@ -39,9 +39,8 @@ std::string RandomLine(std::mt19937& rng) {
   return line;
 }
 
-std::unique_ptr<GlobalData> NewG(unsigned lang, unsigned flags) {
-  auto G = std::make_unique<GlobalData>();
-  InitGlobals(G.get());
+testfiles::GPtr NewG(unsigned lang, unsigned flags) {
+  testfiles::GPtr G = testfiles::NewDefaultG();
   G->tab_width = 3;
   G->max_line_length = 80;
   G->lang_c = lang == 0;

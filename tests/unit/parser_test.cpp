@@ -17,9 +17,8 @@ namespace {
 
 enum Lang { kC, kCpp, kJava, kCSharp, kOther };
 
-std::unique_ptr<GlobalData> NewG(Lang lang = kC) {
-  auto G = std::make_unique<GlobalData>();
-  InitGlobals(G.get());
+testfiles::GPtr NewG(Lang lang = kC) {
+  testfiles::GPtr G = testfiles::NewDefaultG();
   G->tab_width = 2;
   G->max_line_length = 80;
   G->html_line_color = "#000080";

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "test_files.h"
 #include "core/core.h"
 
 namespace {
 
-std::unique_ptr<GlobalData> NewG() {
-  auto G = std::make_unique<GlobalData>();
-  InitGlobals(G.get());
+testfiles::GPtr NewG() {
+  testfiles::GPtr G = testfiles::NewDefaultG();
   G->tab_width = 2;
   G->max_line_length = 80;
   return G;
