@@ -9,6 +9,7 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "parse_support.h"
 #include "test_files.h"
 
 namespace {
@@ -84,13 +85,8 @@ TEST(CountParams, Counts) {
 
 // ---- Template headers ----
 
-GPtr NewCppG() {
-  GPtr G = testfiles::NewDefaultG();
-  G->function_flag = 1;
-  G->totals_flag = 1;
-  G->lang_cpp = 1;
-  return G;
-}
+// Function analysis on, totals only: the records are checked.
+GPtr NewCppG() { return parsetest::NewG(parsetest::kCpp, {.function_flag = 1, .totals_flag = 1}); }
 
 // The one function recorded.
 const NodeData* OnlyFunction(const GlobalData* G) {
@@ -99,68 +95,17 @@ const NodeData* OnlyFunction(const GlobalData* G) {
                                : nullptr;
 }
 
-// A source line as the driver hands it to the parser: with its line feed.
-struct SourceLine {
-  char buf[kLineBufferSize] = {};
-  explicit SourceLine(const std::string& text) {
-    const size_t n = std::min(text.size(), sizeof buf - 2);
-    memcpy(buf, text.data(), n);
-    buf[n] = '\n';
-  }
-};
-
-void FeedLine(GlobalData* G, const std::string& text) {
-  SourceLine line(text);
-  G->line_no += 1;
-  testfiles::CaptureReport([&] { ParseLine(line.buf, G->line_no, G); });
-}
-
-// Whether the keyword table hands `template` headers to TemplateKeyword.
-bool KeywordTableTakesTemplates() {
-  static const bool takes = [] {
-    GPtr G = NewCppG();
-    FeedLine(G.get(), "template <class T>");
-    return G->template_count == 1;
-  }();
-  return takes;
-}
-
-// Feeds a line and, where a `template` keyword starts a header on it and the
-// keyword table does not, calls what the table calls once it has counted the
-// keyword.
-void FeedTemplateLine(GlobalData* G, const std::string& text) {
-  const size_t at = text.find("template");
-  if (at == std::string::npos || KeywordTableTakesTemplates()) {
-    FeedLine(G, text);
-  } else {
-    SourceLine line(text);
-    char* buf = line.buf;
-    G->line_no += 1;
-    // The parser's prologue, then the keyword, then the rest of the line.
-    ContinueTemplate(buf, G);
-    G->template_count += 1;
-    LineCursor L{};
-    L.line = buf;
-    L.len = static_cast<int>(text.size());
-    L.pos = static_cast<int>(at);
-    TemplateKeyword(L, static_cast<int>(at), G);
-    const bool beg = G->template_beg_flag;
-    G->template_beg_flag = 0;  // no second collection of the same line
-    testfiles::CaptureReport([&] { ParseLine(buf, G->line_no, G); });
-    // The keyword table's '>' closes the header on the line when it holds it.
-    G->template_beg_flag = beg && text.find('>') == std::string::npos;
-  }
-}
+void FeedLine(GlobalData* G, const std::string& text) { parsetest::FeedLines(G, {text}); }
 
 TEST(TemplateHeaders, AttachedToTheNextFunction) {
   GPtr G = NewCppG();
-  FeedTemplateLine(G.get(), "template <class T, typename U>");
+  FeedLine(G.get(), "template <class T, typename U>");
   EXPECT_EQ(G->template_pending, 1);
   EXPECT_EQ(G->template_count, 1);
-  FeedTemplateLine(G.get(), "T max(T a, U b) {");
-  FeedTemplateLine(G.get(), "}");
-  FeedTemplateLine(G.get(), "int plain(int a) {");
-  FeedTemplateLine(G.get(), "}");
+  FeedLine(G.get(), "T max(T a, U b) {");
+  FeedLine(G.get(), "}");
+  FeedLine(G.get(), "int plain(int a) {");
+  FeedLine(G.get(), "}");
   ASSERT_EQ(G->function_list.count, 2);
   const auto* first = static_cast<NodeData*>(G->function_list.head->data);
   const auto* second = static_cast<NodeData*>(G->function_list.tail->data);
@@ -173,12 +118,12 @@ TEST(TemplateHeaders, AttachedToTheNextFunction) {
 
 TEST(TemplateHeaders, HeaderOverTwoLinesToAClass) {
   GPtr G = NewCppG();
-  FeedTemplateLine(G.get(), "template <class T,   // first");
+  FeedLine(G.get(), "template <class T,   // first");
   EXPECT_EQ(G->template_beg_flag, 1);
-  FeedTemplateLine(G.get(), "          class U> /* second */");
-  G->template_beg_flag = 0;  // the keyword table's '>'
+  FeedLine(G.get(), "          class U> /* second */");
+  EXPECT_EQ(G->template_beg_flag, 0);  // closed by its '>'
   EXPECT_EQ(G->template_pending, 1);
-  AttachClassTemplate(G.get());
+  FeedLine(G.get(), "class Box {");
   EXPECT_STREQ(G->class_template, "template<T,U>");
   EXPECT_EQ(G->class_template_flag, 1);
   EXPECT_EQ(G->class_template_count, 1);
@@ -188,10 +133,10 @@ TEST(TemplateHeaders, HeaderOverTwoLinesToAClass) {
 
 TEST(TemplateHeaders, DeclarationsOnOneLineAreTakenBack) {
   GPtr G = NewCppG();
-  FeedTemplateLine(G.get(), "template <class T> void f(T t);");
+  FeedLine(G.get(), "template <class T> void f(T t);");
   EXPECT_EQ(G->template_count, 0);
   EXPECT_EQ(G->template_pending, 0);
-  FeedTemplateLine(G.get(), "template <class T> void g(T t) { return; }");
+  FeedLine(G.get(), "template <class T> void g(T t) { return; }");
   EXPECT_EQ(G->template_count, 1);
   const NodeData* f = OnlyFunction(G.get());
   ASSERT_NE(f, nullptr);
@@ -200,11 +145,11 @@ TEST(TemplateHeaders, DeclarationsOnOneLineAreTakenBack) {
 
 TEST(TemplateHeaders, DroppedAtASemicolonOutsideBraces) {
   GPtr G = NewCppG();
-  FeedTemplateLine(G.get(), "template <class T>");
-  FeedTemplateLine(G.get(), "extern int x;");
+  FeedLine(G.get(), "template <class T>");
+  FeedLine(G.get(), "extern int x;");
   EXPECT_EQ(G->template_pending, 0);
-  FeedTemplateLine(G.get(), "int f(int a) {");
-  FeedTemplateLine(G.get(), "}");
+  FeedLine(G.get(), "int f(int a) {");
+  FeedLine(G.get(), "}");
   const NodeData* f = OnlyFunction(G.get());
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->template_text, nullptr);
