@@ -163,9 +163,7 @@ TEST(FunctionNames, RecognisedNamesAndParameterTexts) {
 
 TEST(FunctionNames, DefaultArgumentsAssignNothing) {
   GPtr G = NewG(kCpp, kRecords);
-  FeedLines(G.get(), {"int f(int a, int b ="});
-  G->assignment_flag = 1;  // what the keyword table sets at the '='
-  FeedLines(G.get(), {"      1)", "{", "  for (;;) {", "  }", "}"});
+  FeedLines(G.get(), {"int f(int a, int b =", "      1)", "{", "  for (;;) {", "  }", "}"});
   const std::vector<Fn> fns = Functions(G.get());
   ASSERT_EQ(Names(G.get()), (Strings{"f"}));
   EXPECT_EQ(fns[0].params, "(int a, int b = 1)");
@@ -174,12 +172,8 @@ TEST(FunctionNames, DefaultArgumentsAssignNothing) {
 
 TEST(FunctionNames, AnnotationArgumentsAssignNothing) {
   GPtr G = NewG(kJava, kRecords);
-  G->class_flag = 1;
-  strcpy(G->class_name, "A");
-  G->annotation_pending = 1;  // what the keyword table sets at '@'
-  FeedLines(G.get(), {"  @Deprecated(since"});
-  G->assignment_flag = 1;  // and at the '='
-  FeedLines(G.get(), {"      = \"9\")", "  protected A() {", "  }"});
+  FeedLines(G.get(), {"class A {", "  @Deprecated(since", "      = \"9\")", "  protected A() {", "  }",
+                      "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"A.A"}));
 }
 
@@ -264,13 +258,11 @@ TEST(FunctionNames, QualifiedByNamespaceAndClass) {
 TEST(FunctionNames, NamespaceBraceIsSettledBeforeTheCandidate) {
   // The namespace's own '{' is a block; its first '(' settles it.
   GPtr G = NewG(kCpp, kRecords);
-  G->namespace_flag = 1;
-  strcpy(G->namespace_name, "N");
-  FeedLines(G.get(), {"{"});
+  FeedLines(G.get(), {"namespace N", "{"});
   EXPECT_EQ(G->function_scope, 1);
-  G->namespacebeg_flag = 1;
-  G->function_scope = 0;  // what the namespace side does at the first '('
-  FeedLines(G.get(), {"int g() {", "}"});
+  FeedLines(G.get(), {"int g() {"});
+  EXPECT_EQ(G->function_scope, 1);  // the namespace's level settled, the body's opened
+  FeedLines(G.get(), {"}"});
   EXPECT_EQ(Names(G.get()), (Strings{"N::g"}));
 }
 
@@ -463,22 +455,20 @@ TEST(FunctionMetrics, BodyWithoutEndAndSurplusBraces) {
 }
 
 // A brace that opened no depth (after `new`, under an assignment) closes
-// none: the body goes on to its own closing brace.
+// none: the body goes on to its own closing brace, and only the block of
+// the `if` goes deeper than the body (notice 55 beyond one level). (A `new`
+// just after '(' is no keyword: the blank before it here makes it one.)
 TEST(FunctionMetrics, BracesThatOpenNoDepthCloseNone) {
   GPtr G = NewG(kJava, kRecords);
-  FeedLines(G.get(), {"int f(int a)", "{"});
-  G->new_on_line = 1;  // what the keyword table sets at `new`
-  FeedLines(G.get(), {"  g(new int[] {1, 2});"});
-  G->new_on_line = 0;
-  G->assignment_flag = 1;  // and at an assignment
-  FeedLines(G.get(), {"  int[] b = {3, 4}"});
-  G->assignment_flag = 0;
-  FeedLines(G.get(), {"  if (a) {", "    h();", "  }", "}"});
+  G->max_scope_depth = 1;
+  FeedLines(G.get(), {"int f(int a)", "{", "  g(a, new int[] {1, 2});", "  int[] b = {3, 4};",
+                      "  if (a) {", "    h();", "  }", "}"});
   const std::vector<Fn> fns = Functions(G.get());
   ASSERT_EQ(fns.size(), 1u);
   EXPECT_EQ(fns[0].loc, 7);
   EXPECT_EQ(fns[0].line, 8);
   EXPECT_EQ(G->function_begin_count, 1);
+  EXPECT_EQ(G->notice_count[55], 1);
 }
 
 TEST(FunctionMetrics, NestedBlocksRaiseTheScopeAndNotice55) {
