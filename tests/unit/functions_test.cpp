@@ -14,19 +14,17 @@
 
 namespace {
 
+using parsetest::FeedLines;
 using parsetest::kC;
 using parsetest::kCpp;
 using parsetest::kCSharp;
+using parsetest::kFunctionRecords;
 using parsetest::kJava;
-using parsetest::FeedLines;
 using parsetest::Lang;
 using parsetest::NewG;
 using testfiles::CaptureReport;
 using testfiles::GPtr;
 
-// Function analysis on, totals only (no detail lines): the records and
-// counts are checked.
-constexpr parsetest::Switches kRecords{.function_flag = 1, .totals_flag = 1};
 // Function analysis with its detail lines.
 constexpr parsetest::Switches kDetail{.function_flag = 1};
 
@@ -54,7 +52,7 @@ std::vector<std::string> Names(const GlobalData* G) {
 }
 
 std::vector<Fn> Parse(Lang lang, const std::vector<std::string>& lines) {
-  GPtr G = NewG(lang, kRecords);
+  GPtr G = NewG(lang, kFunctionRecords);
   FeedLines(G.get(), lines);
   return Functions(G.get());
 }
@@ -149,7 +147,7 @@ TEST(FunctionNames, RecognisedNamesAndParameterTexts) {
       {"trailing const and throws", kJava, {"void f() throws IOException {", "}"}, {"f"}, {"()"}},
   };
   for (const NameCase& c : cases) {
-    GPtr G = NewG(c.lang, kRecords);
+    GPtr G = NewG(c.lang, kFunctionRecords);
     FeedLines(G.get(), c.lines);
     Strings names, params;
     for (const Fn& f : Functions(G.get())) {
@@ -162,7 +160,7 @@ TEST(FunctionNames, RecognisedNamesAndParameterTexts) {
 }
 
 TEST(FunctionNames, DefaultArgumentsAssignNothing) {
-  GPtr G = NewG(kCpp, kRecords);
+  GPtr G = NewG(kCpp, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a, int b =", "      1)", "{", "  for (;;) {", "  }", "}"});
   const std::vector<Fn> fns = Functions(G.get());
   ASSERT_EQ(Names(G.get()), (Strings{"f"}));
@@ -171,14 +169,14 @@ TEST(FunctionNames, DefaultArgumentsAssignNothing) {
 }
 
 TEST(FunctionNames, AnnotationArgumentsAssignNothing) {
-  GPtr G = NewG(kJava, kRecords);
+  GPtr G = NewG(kJava, kFunctionRecords);
   FeedLines(G.get(), {"class A {", "  @Deprecated(since", "      = \"9\")", "  protected A() {", "  }",
                       "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"A.A"}));
 }
 
 TEST(FunctionNames, ConfiguredMacros) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   AddMacroName("DECLSPEC", 0, 1, G.get());
   AddMacroName("EXPORT", 0, 1, G.get());
   AddMacroName("__attribute__", 0, 1, G.get());
@@ -195,7 +193,7 @@ TEST(FunctionNames, ConfiguredMacros) {
 }
 
 TEST(FunctionNames, NameInFrontOfAMacro) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   AddMacroName("NOTHROW", 0, 1, G.get());
   FeedLines(G.get(), {"int f NOTHROW", "(int a)", "{", "}"});
   const std::vector<Fn> fns = Functions(G.get());
@@ -204,14 +202,14 @@ TEST(FunctionNames, NameInFrontOfAMacro) {
 }
 
 TEST(FunctionNames, MacroInFrontOfTheParenthesisIsNoFunction) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   AddMacroName("LIST_HEAD", 0, 1, G.get());
   FeedLines(G.get(), {"LIST_HEAD(foo)", "{", "}", "int g(void) {", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"g"}));
 }
 
 TEST(FunctionNames, UpperCaseCandidateGivesWayToTheNextDefinition) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"DEFINE_THING(foo)", "static int g(int a)", "{", "}", "SYSCALL_DEFINE1(x, int, a)",
                  "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"g", "SYSCALL_DEFINE1"}));
@@ -221,35 +219,28 @@ TEST(FunctionNames, QualifiedByNamespaceAndClass) {
   struct Case {
     const char* what;
     Lang lang;
-    const char* ns;
-    const char* cls;
+    Strings opening;  // the namespace, package and class the function stands in
     const char* line;
     const char* want;
   };
   const Case cases[] = {
-      {"free function in a C++ namespace", kCpp, "N", "", "int g() {", "N::g"},
-      {"already qualified by its namespace", kCpp, "N", "", "int N::g() {", "N::g"},
-      {"qualified by another name", kCpp, "N", "", "int A::g() {", "N::A::g"},
-      {"method in a namespace's class", kCpp, "N", "N::A", "int g() {", "N::A::g"},
-      {"C# namespace", kCSharp, "N", "", "int g() {", "N.g"},
-      {"C# class in a namespace", kCSharp, "N", "N.A", "int g() {", "N.A.g"},
-      {"Java package and class", kJava, "a.b", "a.b.A", "void f() {", "a.b.A.f"},
-      {"C++ class", kCpp, "", "A", "void f() {", "A::f"},
-      {"C++ class, qualified name", kCpp, "", "A", "void B::f() {", "B::f"},
-      {"Java class", kJava, "", "A", "void f() {", "A.f"},
-      {"C# class", kCSharp, "", "A", "void f() {", "A.f"},
-      {"C struct", kC, "", "S", "void f() {", "f"},
+      {"free function in a C++ namespace", kCpp, {"namespace N {"}, "int g() {", "N::g"},
+      {"already qualified by its namespace", kCpp, {"namespace N {"}, "int N::g() {", "N::g"},
+      {"qualified by another name", kCpp, {"namespace N {"}, "int A::g() {", "N::A::g"},
+      {"method in a namespace's class", kCpp, {"namespace N {", "class A {"}, "int g() {",
+       "N::A::g"},
+      {"C# namespace", kCSharp, {"namespace N {"}, "int g() {", "N.g"},
+      {"C# class in a namespace", kCSharp, {"namespace N {", "class A {"}, "int g() {", "N.A.g"},
+      {"Java package and class", kJava, {"package a.b;", "class A {"}, "void f() {", "a.b.A.f"},
+      {"C++ class", kCpp, {"class A {"}, "void f() {", "A::f"},
+      {"C++ class, qualified name", kCpp, {"class A {"}, "void B::f() {", "B::f"},
+      {"Java class", kJava, {"class A {"}, "void f() {", "A.f"},
+      {"C# class", kCSharp, {"class A {"}, "void f() {", "A.f"},
+      {"C struct", kC, {"struct S {"}, "void f() {", "f"},
   };
   for (const Case& c : cases) {
-    GPtr G = NewG(c.lang, kRecords);
-    if (*c.ns) {
-      G->namespace_flag = 1;
-      strcpy(G->namespace_name, c.ns);
-    }
-    if (*c.cls) {
-      G->class_flag = 1;
-      strcpy(G->class_name, c.cls);
-    }
+    GPtr G = NewG(c.lang, kFunctionRecords);
+    FeedLines(G.get(), c.opening);
     FeedLines(G.get(), {c.line, "}"});
     EXPECT_EQ(Names(G.get()), (Strings{c.want})) << c.what;
   }
@@ -257,7 +248,7 @@ TEST(FunctionNames, QualifiedByNamespaceAndClass) {
 
 TEST(FunctionNames, NamespaceBraceIsSettledBeforeTheCandidate) {
   // The namespace's own '{' is a block; its first '(' settles it.
-  GPtr G = NewG(kCpp, kRecords);
+  GPtr G = NewG(kCpp, kFunctionRecords);
   FeedLines(G.get(), {"namespace N", "{"});
   EXPECT_EQ(G->function_scope, 1);
   FeedLines(G.get(), {"int g() {"});
@@ -267,7 +258,7 @@ TEST(FunctionNames, NamespaceBraceIsSettledBeforeTheCandidate) {
 }
 
 TEST(FunctionNames, ReadFunctionNameLeavesTheCandidateAlone) {
-  GPtr G = NewG(kCpp, kRecords);
+  GPtr G = NewG(kCpp, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a)"});
   ASSERT_EQ(G->funcname_flag, 1);
   char out[kLineBufferSize];
@@ -281,15 +272,15 @@ TEST(FunctionNames, ReadFunctionNameLeavesTheCandidateAlone) {
 TEST(FunctionNames, RefusedWordsAndCharacters) {
   for (const char* word : {"unsigned", "char", "short", "int", "long", "float", "double", "void",
                            "signed", "while", "if", "else", "for"}) {
-    GPtr G = NewG(kC, kRecords);
+    GPtr G = NewG(kC, kFunctionRecords);
     G->debug_flag = 0;
     FeedLines(G.get(), {std::string(word) + " (a)", "{", "}"});
     EXPECT_TRUE(Functions(G.get()).empty()) << word;
   }
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int a::b(void) {", "}"});
   EXPECT_TRUE(Functions(G.get()).empty());
-  GPtr debug = NewG(kC, kRecords);
+  GPtr debug = NewG(kC, kFunctionRecords);
   debug->debug_flag = 1;
   const std::string out = FeedLines(debug.get(), {"while (x)"});
   EXPECT_NE(out.find("*** Debug:\n  Warning: Line No. 1\n           Function name is a system type - "
@@ -339,7 +330,7 @@ TEST(FunctionMetrics, SizesLinesCommentsAndBlanks) {
 }
 
 TEST(FunctionMetrics, FileFiguresOverTheFunctions) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a, int b)", "{", "  x;", "  y;", "}", "int g(void)", "{", "}"});
   EXPECT_EQ(G->function_count, 2);
   EXPECT_EQ(G->function_begin_count, 2);
@@ -363,7 +354,7 @@ TEST(FunctionMetrics, FileFiguresOverTheFunctions) {
 }
 
 TEST(FunctionMetrics, ConstructCountsOfTheBodyMakeTheComplexity) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a)", "{"});
   G->local_if = 2;
   G->local_for = 1;
@@ -409,7 +400,7 @@ TEST(FunctionMetrics, EachComplexityKeySwitchesItsTerm) {
   auto complexity = [&](const std::string& cfg) {
     testfiles::TempDir home;
     testfiles::WriteFile(home.File("tvk.cfg"), cfg);
-    GPtr G = NewG(kC, kRecords);
+    GPtr G = NewG(kC, kFunctionRecords);
     G->cfg_file = home.File("tvk.cfg");
     CaptureReport([&] { LoadCfg(G.get()); });
     FeedLines(G.get(), {"int f(void)", "{"});
@@ -436,7 +427,7 @@ TEST(FunctionMetrics, EachComplexityKeySwitchesItsTerm) {
 }
 
 TEST(FunctionMetrics, RecordsFollowTheSortKey) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   G->sort_key = 2;  // LOC
   FeedLines(G.get(), {"int big(void)", "{", "a;", "b;", "}", "int small(void) { }", "int mid(void)", "{",
                  "}"});
@@ -444,10 +435,10 @@ TEST(FunctionMetrics, RecordsFollowTheSortKey) {
 }
 
 TEST(FunctionMetrics, BodyWithoutEndAndSurplusBraces) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"}", "int f(a)", "}", "int g(void) {", "  {", "  }", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"f"}));
-  GPtr open = NewG(kC, kRecords);
+  GPtr open = NewG(kC, kFunctionRecords);
   FeedLines(open.get(), {"int f(void) {", "  if (x) {"});
   EXPECT_TRUE(Functions(open.get()).empty());
   EXPECT_EQ(open->function_scope, 2);
@@ -459,7 +450,7 @@ TEST(FunctionMetrics, BodyWithoutEndAndSurplusBraces) {
 // the `if` goes deeper than the body (notice 55 beyond one level). (A `new`
 // just after '(' is no keyword: the blank before it here makes it one.)
 TEST(FunctionMetrics, BracesThatOpenNoDepthCloseNone) {
-  GPtr G = NewG(kJava, kRecords);
+  GPtr G = NewG(kJava, kFunctionRecords);
   G->max_scope_depth = 1;
   FeedLines(G.get(), {"int f(int a)", "{", "  g(a, new int[] {1, 2});", "  int[] b = {3, 4};",
                       "  if (a) {", "    h();", "  }", "}"});
@@ -472,7 +463,7 @@ TEST(FunctionMetrics, BracesThatOpenNoDepthCloseNone) {
 }
 
 TEST(FunctionMetrics, NestedBlocksRaiseTheScopeAndNotice55) {
-  GPtr G = NewG(kC, kRecords);
+  GPtr G = NewG(kC, kFunctionRecords);
   G->max_scope_depth = 2;
   FeedLines(G.get(), {"int f(void) {", "{", "{"});
   EXPECT_EQ(G->function_scope, 3);
@@ -509,7 +500,7 @@ TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
        0},
   };
   for (const Case& c : cases) {
-    GPtr G = NewG(kCpp, kRecords);
+    GPtr G = NewG(kCpp, kFunctionRecords);
     FeedLines(G.get(), c.lines);
     EXPECT_EQ(G->notice_count[c.notice], c.want) << c.what;
   }
@@ -632,7 +623,7 @@ TEST(FunctionNotices, ParenthesisNoticeOnlyInPrintedRuns) {
     FeedLines(G.get(), {"}"});
     EXPECT_EQ(G->notice_count[12], csv ? 0 : 1);
   }
-  GPtr quiet = NewG(kC, kRecords);
+  GPtr quiet = NewG(kC, kFunctionRecords);
   FeedLines(quiet.get(), {"int f(int a)", "{"});
   quiet->local_paren = -1;
   FeedLines(quiet.get(), {"}"});

@@ -14,6 +14,10 @@
 
 namespace {
 
+using parsetest::FeedLines;
+using parsetest::kCpp;
+using parsetest::kFunctionRecords;
+using parsetest::NewG;
 using testfiles::GPtr;
 
 TEST(PackParams, RecordedForms) {
@@ -85,9 +89,6 @@ TEST(CountParams, Counts) {
 
 // ---- Template headers ----
 
-// Function analysis on, totals only: the records are checked.
-GPtr NewCppG() { return parsetest::NewG(parsetest::kCpp, {.function_flag = 1, .totals_flag = 1}); }
-
 // The one function recorded.
 const NodeData* OnlyFunction(const GlobalData* G) {
   EXPECT_EQ(G->function_list.count, 1);
@@ -95,17 +96,12 @@ const NodeData* OnlyFunction(const GlobalData* G) {
                                : nullptr;
 }
 
-void FeedLine(GlobalData* G, const std::string& text) { parsetest::FeedLines(G, {text}); }
-
 TEST(TemplateHeaders, AttachedToTheNextFunction) {
-  GPtr G = NewCppG();
-  FeedLine(G.get(), "template <class T, typename U>");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"template <class T, typename U>"});
   EXPECT_EQ(G->template_pending, 1);
   EXPECT_EQ(G->template_count, 1);
-  FeedLine(G.get(), "T max(T a, U b) {");
-  FeedLine(G.get(), "}");
-  FeedLine(G.get(), "int plain(int a) {");
-  FeedLine(G.get(), "}");
+  FeedLines(G.get(), {"T max(T a, U b) {", "}", "int plain(int a) {", "}"});
   ASSERT_EQ(G->function_list.count, 2);
   const auto* first = static_cast<NodeData*>(G->function_list.head->data);
   const auto* second = static_cast<NodeData*>(G->function_list.tail->data);
@@ -117,13 +113,13 @@ TEST(TemplateHeaders, AttachedToTheNextFunction) {
 }
 
 TEST(TemplateHeaders, HeaderOverTwoLinesToAClass) {
-  GPtr G = NewCppG();
-  FeedLine(G.get(), "template <class T,   // first");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"template <class T,   // first"});
   EXPECT_EQ(G->template_beg_flag, 1);
-  FeedLine(G.get(), "          class U> /* second */");
+  FeedLines(G.get(), {"          class U> /* second */"});
   EXPECT_EQ(G->template_beg_flag, 0);  // closed by its '>'
   EXPECT_EQ(G->template_pending, 1);
-  FeedLine(G.get(), "class Box {");
+  FeedLines(G.get(), {"class Box {"});
   EXPECT_STREQ(G->class_template, "template<T,U>");
   EXPECT_EQ(G->class_template_flag, 1);
   EXPECT_EQ(G->class_template_count, 1);
@@ -132,11 +128,11 @@ TEST(TemplateHeaders, HeaderOverTwoLinesToAClass) {
 }
 
 TEST(TemplateHeaders, DeclarationsOnOneLineAreTakenBack) {
-  GPtr G = NewCppG();
-  FeedLine(G.get(), "template <class T> void f(T t);");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"template <class T> void f(T t);"});
   EXPECT_EQ(G->template_count, 0);
   EXPECT_EQ(G->template_pending, 0);
-  FeedLine(G.get(), "template <class T> void g(T t) { return; }");
+  FeedLines(G.get(), {"template <class T> void g(T t) { return; }"});
   EXPECT_EQ(G->template_count, 1);
   const NodeData* f = OnlyFunction(G.get());
   ASSERT_NE(f, nullptr);
@@ -144,28 +140,22 @@ TEST(TemplateHeaders, DeclarationsOnOneLineAreTakenBack) {
 }
 
 TEST(TemplateHeaders, DroppedAtASemicolonOutsideBraces) {
-  GPtr G = NewCppG();
-  FeedLine(G.get(), "template <class T>");
-  FeedLine(G.get(), "extern int x;");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"template <class T>"});
+  FeedLines(G.get(), {"extern int x;"});
   EXPECT_EQ(G->template_pending, 0);
-  FeedLine(G.get(), "int f(int a) {");
-  FeedLine(G.get(), "}");
+  FeedLines(G.get(), {"int f(int a) {", "}"});
   const NodeData* f = OnlyFunction(G.get());
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->template_text, nullptr);
 }
 
 TEST(Params, ContinuationSkipsDirectivesAndStopsAtItsLimit) {
-  GPtr G = NewCppG();
-  auto feed = [&](const std::string& text) { FeedLine(G.get(), text); };
-  feed("int f(int a,");
-  feed("#pragma X");
-  feed("      int b,");
-  feed("  #pragma Y");
-  feed("int " + std::string(1100, 'c') + ",");
-  feed("int " + std::string(1100, 'e') + ",");  // would pass 2,047 characters
-  feed("      int d) {");
-  feed("}");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"int f(int a,", "#pragma X", "      int b,", "  #pragma Y",
+                      "int " + std::string(1100, 'c') + ",",
+                      "int " + std::string(1100, 'e') + ",",  // would pass 2,047 characters
+                      "      int d) {", "}"});
   const NodeData* f = OnlyFunction(G.get());
   ASSERT_NE(f, nullptr);
   // Lines are appended as they stand: this one had no blank before its text.

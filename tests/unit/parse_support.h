@@ -41,6 +41,10 @@ struct Switches {
   int class_analysis_flag = 0;  // class analysis (function analysis with it)
 };
 
+// Function analysis, totals only (no detail lines): for tests that read the
+// function records and counts.
+inline constexpr Switches kFunctionRecords{.function_flag = 1, .totals_flag = 1};
+
 // A context with every default, its first file of the given language.
 inline testfiles::GPtr NewG(Lang lang, Switches on = {}) {
   testfiles::GPtr G = testfiles::NewDefaultG();
