@@ -3,6 +3,7 @@
 // The lines go through the line parser as the driver feeds them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,15 @@ std::vector<std::string> Names(const Llist& list) {
 }
 
 using Strings = std::vector<std::string>;
+
+// A record's members by access: public, protected and private methods, then
+// public, protected and private attributes.
+using Access = std::array<int, 6>;
+
+Access Members(const NodeData* rec) {
+  return {rec->public_methods,    rec->protected_methods,    rec->private_methods,
+          rec->public_attributes, rec->protected_attributes, rec->private_attributes};
+}
 
 // ---- Names and records ----
 
@@ -105,7 +115,7 @@ struct MemberCase {
   Lang lang;
   Strings lines;
   const char* name;
-  int pub_m, prot_m, priv_m, pub_a, prot_a, priv_a;
+  Access members;
 };
 
 class ClassMembers : public ::testing::TestWithParam<MemberCase> {};
@@ -116,38 +126,34 @@ TEST_P(ClassMembers, CountsByAccess) {
   FeedLines(G.get(), c.lines);
   const NodeData* rec = Find(G->class_list, c.name);
   ASSERT_NE(rec, nullptr) << c.title;
-  EXPECT_EQ(rec->public_methods, c.pub_m) << c.title;
-  EXPECT_EQ(rec->protected_methods, c.prot_m) << c.title;
-  EXPECT_EQ(rec->private_methods, c.priv_m) << c.title;
-  EXPECT_EQ(rec->public_attributes, c.pub_a) << c.title;
-  EXPECT_EQ(rec->protected_attributes, c.prot_a) << c.title;
-  EXPECT_EQ(rec->private_attributes, c.priv_a) << c.title;
+  EXPECT_EQ(Members(rec), c.members) << c.title;
 }
 
+// The members by access: methods public, protected, private, then attributes.
 const MemberCase kMemberCases[] = {
     {"sections", kCpp,
      {"class A {", "  int a, b, c;", "  void f(int);", "public:", "  int d;", "  void g();",
       "protected:", "  int *e;", "};"},
-     "A", 1, 0, 1, 1, 1, 3},
-    {"struct is public", kCpp, {"struct S {", "  int a;", "  void f();", "};"}, "S", 1, 0, 0, 1, 0,
-     0},
+     "A", {1, 0, 1, 1, 1, 3}},
+    {"struct is public", kCpp, {"struct S {", "  int a;", "  void f();", "};"}, "S",
+     {1, 0, 0, 1, 0, 0}},
     {"initialisers and pure virtual", kCpp,
-     {"class V {", "public:", "  int n = 5;", "  virtual void f() = 0;", "};"}, "V", 1, 0, 0, 1,
-     0, 0},
+     {"class V {", "public:", "  int n = 5;", "  virtual void f() = 0;", "};"}, "V",
+     {1, 0, 0, 1, 0, 0}},
     {"friend declarations are no members", kCpp,
-     {"class F {", "  friend void g(F&);", "  int x;", "};"}, "F", 0, 0, 0, 0, 0, 1},
+     {"class F {", "  friend void g(F&);", "  int x;", "};"}, "F", {0, 0, 0, 0, 0, 1}},
     {"nested class continues the outer counts", kCpp,
-     {"class O {", "  int a;", "  class I {", "    int b, c;", "  };", "  int d;", "};"}, "O", 0,
-     0, 0, 0, 0, 2},
+     {"class O {", "  int a;", "  class I {", "    int b, c;", "  };", "  int d;", "};"}, "O",
+     {0, 0, 0, 0, 0, 2}},
     {"inner class counts", kCpp,
      {"class O {", "  int a;", "  class I {", "    int b, c;", "  };", "  int d;", "};"},
-     "O::I", 0, 0, 0, 0, 0, 2},
+     "O::I", {0, 0, 0, 0, 0, 2}},
     {"java modifiers", kJava,
      {"class J {", "  public int a;", "  private int b;", "  protected int c;",
       "  public void f(int x);", "}"},
-     "J", 1, 0, 0, 1, 1, 1},
-    {"struct variable in a class", kCpp, {"class H {", "  struct stat st;", "};"}, "H", 0, 0, 0,
-     0, 0, 1},
+     "J", {1, 0, 0, 1, 1, 1}},
+    {"struct variable in a class", kCpp, {"class H {", "  struct stat st;", "};"}, "H",
+     {0, 0, 0, 0, 0, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases));
@@ -183,7 +189,8 @@ TEST(ClassRecords, JavaExtendsAndImplements) {
 
 TEST(ClassRecords, SizesAndNesting) {
   auto G = NewG(kCpp, kClasses);
-  FeedLines(G.get(), {"class Outer {", "", "  int a;", "  class Inner {", "    int b;", "  };", "};"});
+  FeedLines(G.get(),
+            {"class Outer {", "", "  int a;", "  class Inner {", "    int b;", "  };", "};"});
   const NodeData* outer = Find(G->class_list, "Outer");
   const NodeData* inner = Find(G->class_list, "Outer::Inner");
   ASSERT_NE(outer, nullptr);
@@ -235,7 +242,8 @@ TEST(ClassDetail, NamespaceBeginAndEndLines) {
 TEST(ClassDetail, MemberListing) {
   auto G = NewG(kCpp, kClasses);
   G->class_methods_flag = 1;
-  const std::string out = FeedLines(G.get(), {"class A {", "  void f(int);", "public:", "  int a;", "};"});
+  const std::string out =
+      FeedLines(G.get(), {"class A {", "  void f(int);", "public:", "  int a;", "};"});
   EXPECT_NE(out.find("  Class Method Private  :     2 | A::f(int)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Class Data Public     :     4 | int a;\n"), std::string::npos) << out;
   G->xml_flag = 1;
@@ -249,7 +257,8 @@ TEST(ClassDetail, ClassEndLinesAndNotice39) {
   auto G = NewG(kCpp, kClasses);
   G->notices_flag = 1;
   G->max_class_methods = 1;
-  const std::string out = FeedLines(G.get(), {"// c", "class A {", "  void f();", "  void g();", "};"});
+  const std::string out =
+      FeedLines(G.get(), {"// c", "class A {", "  void f();", "  void g();", "};"});
   EXPECT_NE(out.find("Class Begin Line: 2"), std::string::npos) << out;
   EXPECT_NE(out.find("  Class: A\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Class End Line: 5"), std::string::npos) << out;
@@ -413,10 +422,7 @@ TEST(RollUp, ClassToNamespace) {
   EXPECT_EQ(ns->loc, 15);
   EXPECT_EQ(ns->lloc, 6);
   EXPECT_EQ(ns->eloc, 8);
-  EXPECT_EQ(ns->public_methods, 1);
-  EXPECT_EQ(ns->private_methods, 2);
-  EXPECT_EQ(ns->public_attributes, 3);
-  EXPECT_EQ(ns->private_attributes, 4);
+  EXPECT_EQ(Members(ns), (Access{1, 0, 2, 3, 0, 4}));
   EXPECT_EQ(ns->func_count, 2.0f);
   EXPECT_EQ(ns->nested, 3);
 }
@@ -430,8 +436,7 @@ TEST(RollUp, ClassToItsOwnRecord) {
   Add_Class2Class(5, 4, 3, 2, 1, 6, G.get());
   const NodeData* rec = Find(G->class_list, "A");
   EXPECT_EQ(rec->loc, 10);
-  EXPECT_EQ(rec->private_methods, 4);
-  EXPECT_EQ(rec->public_attributes, 2);
+  EXPECT_EQ(Members(rec), (Access{0, 0, 4, 2, 0, 0}));
   EXPECT_EQ(rec->nested, 0);
 }
 

@@ -170,8 +170,8 @@ TEST(FunctionNames, DefaultArgumentsAssignNothing) {
 
 TEST(FunctionNames, AnnotationArgumentsAssignNothing) {
   GPtr G = NewG(kJava, kFunctionRecords);
-  FeedLines(G.get(), {"class A {", "  @Deprecated(since", "      = \"9\")", "  protected A() {", "  }",
-                      "}"});
+  FeedLines(G.get(), {"class A {", "  @Deprecated(since", "      = \"9\")", "  protected A() {",
+                      "  }", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"A.A"}));
 }
 
@@ -181,9 +181,9 @@ TEST(FunctionNames, ConfiguredMacros) {
   AddMacroName("EXPORT", 0, 1, G.get());
   AddMacroName("__attribute__", 0, 1, G.get());
   FeedLines(G.get(), {"DECLSPEC(dllexport) int f(int a) {", "}",            //
-                 "int EXPORT", "(int b)", "{", "}",                     //
-                 "static int __attribute__((unused)) h(void) {", "}",  //
-                 "EXPORT(x);", "int k(void) {", "}"});
+                      "int EXPORT", "(int b)", "{", "}",                    //
+                      "static int __attribute__((unused)) h(void) {", "}",  //
+                      "EXPORT(x);", "int k(void) {", "}"});
   // A name in front of a macro that is not called is looked for before it:
   // here that is a type word, so the second definition names no function.
   const std::vector<Fn> fns = Functions(G.get());
@@ -210,8 +210,8 @@ TEST(FunctionNames, MacroInFrontOfTheParenthesisIsNoFunction) {
 
 TEST(FunctionNames, UpperCaseCandidateGivesWayToTheNextDefinition) {
   GPtr G = NewG(kC, kFunctionRecords);
-  FeedLines(G.get(), {"DEFINE_THING(foo)", "static int g(int a)", "{", "}", "SYSCALL_DEFINE1(x, int, a)",
-                 "{", "}"});
+  FeedLines(G.get(), {"DEFINE_THING(foo)", "static int g(int a)", "{", "}",
+                      "SYSCALL_DEFINE1(x, int, a)", "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"g", "SYSCALL_DEFINE1"}));
 }
 
@@ -429,8 +429,8 @@ TEST(FunctionMetrics, EachComplexityKeySwitchesItsTerm) {
 TEST(FunctionMetrics, RecordsFollowTheSortKey) {
   GPtr G = NewG(kC, kFunctionRecords);
   G->sort_key = 2;  // LOC
-  FeedLines(G.get(), {"int big(void)", "{", "a;", "b;", "}", "int small(void) { }", "int mid(void)", "{",
-                 "}"});
+  FeedLines(G.get(), {"int big(void)", "{", "a;", "b;", "}", "int small(void) { }", "int mid(void)",
+                      "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"small", "mid", "big"}));
 }
 
@@ -604,9 +604,9 @@ TEST(FunctionNotices, CaseBreakWithoutDefaultAndPercentForms) {
 TEST(FunctionNotices, UnbalancedParenthesesDoNotKeepTheBodyOpen) {
   GPtr G = NewG(kC, kDetail);
   G->notices_flag = 1;
-  const std::string out = FeedLines(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else",
-                                          "  g(b,", "#endif", "    c);", "}", "int h(void)", "{",
-                                          "}"});
+  const std::string out =
+      FeedLines(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else", "  g(b,", "#endif",
+                          "    c);", "}", "int h(void)", "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
   EXPECT_EQ(G->notice_count[12], 1);
   EXPECT_NE(out.find("\n    Notice #12: Line 9: Parenthesis, () are not balanced.\n"),
