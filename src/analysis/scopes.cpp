@@ -50,6 +50,15 @@ void ForClassFields(NestedClass& e, GlobalData* G, Fn copy) {
   copy(e.struct_keyword, G->struct_keyword);
 }
 
+// A pop with no level pushed (more closing braces than openings): the
+// error line (the same for both stacks), the depth back at 0.
+bool PopUnderflows(int& index) {
+  if (index >= 1) return false;
+  fputs("\n  Error: Nested Class indexing\n", gTVKOUT);
+  index = 0;
+  return true;
+}
+
 }  // namespace
 
 void SaveClassLevel(NestedClass& e, GlobalData* G) {
@@ -93,11 +102,7 @@ int PushNestedClass(GlobalData* G) {
 }
 
 int PopNestedClass(GlobalData* G) {
-  if (G->class_index < 1) {
-    fputs("\n  Error: Nested Class indexing\n", gTVKOUT);
-    G->class_index = 0;
-    return 0;
-  }
+  if (PopUnderflows(G->class_index)) return 0;
   // A level beyond the stack saved nothing: the inner class went on from the
   // enclosing one's state, which stays as it is.
   if (G->class_index <= kStackDepth) {
@@ -126,11 +131,7 @@ int PushNestedNamespace(GlobalData* G) {
 }
 
 int PopNestedNamespace(GlobalData* G) {
-  if (G->namespace_index < 1) {
-    fputs("\n  Error: Nested Class indexing\n", gTVKOUT);
-    G->namespace_index = 0;
-    return 0;
-  }
+  if (PopUnderflows(G->namespace_index)) return 0;
   if (G->namespace_index <= kStackDepth) {
     const NestedNamespace& e = G->namespace_stack[static_cast<size_t>(G->namespace_index - 1)];
     CopyText(G->namespace_name, e.namespace_name);

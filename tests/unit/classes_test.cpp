@@ -1,162 +1,30 @@
 // Classes, structs, interfaces, namespaces and packages: names, records,
 // members by access, nesting through the scope stacks, and the roll-ups.
-//
-// The lines are walked by a small driver of the class and namespace handlers
-// (the keywords of this area, braces, parentheses, ';', ':', ',' and '='), so
-// that these tests depend on nothing but the handlers themselves.
+// The lines go through the line parser as the driver feeds them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "parse_support.h"
 #include "test_files.h"
 
 namespace {
 
-enum Lang { kC, kCpp, kJava, kCSharp };
+using parsetest::FeedLines;
+using parsetest::kC;
+using parsetest::kCpp;
+using parsetest::kCSharp;
+using parsetest::kJava;
+using parsetest::Lang;
+using parsetest::NewG;
 
-testfiles::GPtr NewG(Lang lang) {
-  testfiles::GPtr G = testfiles::NewDefaultG();
-  G->lang_c = lang == kC;
-  G->lang_cpp = lang == kCpp;
-  G->lang_java = lang == kJava;
-  G->lang_csharp = lang == kCSharp;
-  static FileData file{};
-  static char name[] = "unit.src";
-  file.name = name;
-  G->file_rec = &file;
-  G->file_name = name;
-  return G;
-}
-
-bool Boundary(const char* line, int p) {
-  return p == 0 || strchr(" \t;)={}:(", line[p - 1]) != nullptr;
-}
-
-// Calls the keyword hook when a keyword of this area starts at column p.
-bool Keyword(LineCursor& L, int p, GlobalData* G) {
-  struct Row {
-    const char* word;
-    int access;
-  };
-  static const Row kRows[] = {{"class", 0},    {"struct", 0},  {"interface", 0}, {"public", 1},
-                              {"protected", 2}, {"private", 3}, {"extends", 0},   {"namespace", 0},
-                              {"package", 0},   {"friend", 0}};
-  if (!Boundary(L.line, p)) return false;
-  for (const Row& r : kRows) {
-    const size_t n = strlen(r.word);
-    if (strncmp(L.line + p, r.word, n) != 0 || isalnum(static_cast<unsigned char>(L.line[p + n])) ||
-        L.line[p + n] == '_') {
-      continue;
-    }
-    const std::string w = r.word;
-    if (w == "class") ClassKeyword(L, p, G);
-    if (w == "struct") StructKeyword(L, p, G);
-    if (w == "interface") InterfaceKeyword(L, p, G);
-    if (r.access) AccessKeyword(L, p, r.access, G);
-    if (w == "extends") ExtendsKeyword(L, p, G);
-    if (w == "namespace") NamespaceKeyword(L, p, G);
-    if (w == "package") PackageKeyword(L, p, G);
-    if (w == "friend") G->friend_flag = 1;  // as the keyword table sets it
-    return true;
-  }
-  return false;
-}
-
-// One line through the handlers, with the line counts they read.
-void Walk(GlobalData* G, const std::string& text) {
-  char line[kLineBufferSize] = {};
-  ASSERT_LT(text.size() + 1, sizeof line);
-  memcpy(line, text.data(), text.size());
-  line[text.size()] = '\n';
-  G->line_no += 1;
-  G->char_count += static_cast<int64_t>(text.size());
-  if (G->class_name_next_line) GetClassname(line, 0, G);
-  if (G->inherit_pending) ContinueBaseList(line, G);
-  LineCursor L{};
-  L.line = line;
-  L.len = static_cast<int>(text.size());
-  L.prev = ' ';
-  bool blank = true;
-  for (int p = 0; p < L.len; p++) {
-    const char c = line[p];
-    L.pos = p;
-    L.next = p + 1;
-    if (c == ' ') G->white_count += 1;
-    if (c != ' ' && c != '\t') blank = false;
-    switch (c) {
-      case ';':
-        G->statement_count += 1;
-        ClassSemicolon(L, G);
-        G->assignment_flag = G->decl_commas = G->pointer_seen = 0;
-        G->member_const = G->member_event = G->member_delegate = 0;
-        break;
-      case '(':
-        G->local_paren += 1;
-        if (G->macro_before_class_name) break;
-        NamespaceOpenParen(L, G);
-        ClassOpenParen(L, G);
-        if (G->class_beg && G->class_scope < 1 && !G->class_flag) {
-          G->class_beg = G->struct_keyword = 0;  // a name followed by '(' is no class head
-        }
-        break;
-      case ')':
-        G->local_paren -= 1;
-        break;
-      case '{':
-        G->openbrace_count += 1;
-        if (!ClassOpenBrace(L, G)) G->function_scope += 1;
-        NamespaceOpenBrace(L, G);
-        if (G->class_flag) G->class_scope += 1;
-        break;
-      case '}':
-        G->closebrace_count += 1;
-        if (G->function_scope > 0) G->function_scope -= 1;
-        ClassCloseBrace(L, G);
-        NamespaceCloseBrace(L, G);
-        break;
-      case ':':
-        if (line[p + 1] == ':') {
-          p++;
-          break;
-        }
-        ClassColon(L, G);
-        break;
-      case ',':
-        ClassComma(L, G);
-        break;
-      case '=':
-        if (line[p + 1] != '=' && !strchr("=!<>", p > 0 ? line[p - 1] : ' ')) {
-          G->assignment_flag = 1;
-        }
-        ClassEquals(L, G);
-        break;
-      case '*':
-        G->pointer_seen = 1;
-        break;
-      default:
-        Keyword(L, p, G);
-        break;
-    }
-    if (L.abort) return;
-    if (c != ' ' && c != '\t') L.prev = c;
-  }
-  if (blank) {
-    G->blank_count += 1;
-    G->comment_run = 0;
-  } else {
-    G->loc_count += 1;
-  }
-}
-
-std::string Drive(GlobalData* G, const std::vector<std::string>& lines) {
-  return testfiles::CaptureReport([&] {
-    for (const std::string& l : lines) Walk(G, l);
-  });
-}
+// Class analysis on, as the command line sets it (with function analysis).
+constexpr parsetest::Switches kClasses{.class_analysis_flag = 1};
 
 const NodeData* Find(const Llist& list, const std::string& name) {
   for (const LlistNode* n = list.head; n; n = n->next) {
@@ -176,6 +44,15 @@ std::vector<std::string> Names(const Llist& list) {
 
 using Strings = std::vector<std::string>;
 
+// A record's members by access: public, protected and private methods, then
+// public, protected and private attributes.
+using Access = std::array<int, 6>;
+
+Access Members(const NodeData* rec) {
+  return {rec->public_methods,    rec->protected_methods,    rec->private_methods,
+          rec->public_attributes, rec->protected_attributes, rec->private_attributes};
+}
+
 // ---- Names and records ----
 
 struct NameCase {
@@ -194,7 +71,7 @@ TEST_P(ClassNames, RecordsInOrder) {
   auto G = NewG(c.lang);
   AddMacroName("EXPORT", 0, 0, G.get());
   AddMacroName("DECL", 0, 0, G.get());
-  Drive(G.get(), c.lines);
+  FeedLines(G.get(), c.lines);
   EXPECT_EQ(Names(G->class_list), c.classes) << c.title;
   EXPECT_EQ(Names(G->interface_list), c.interfaces) << c.title;
   EXPECT_EQ(Names(G->namespace_list), c.namespaces) << c.title;
@@ -238,50 +115,45 @@ struct MemberCase {
   Lang lang;
   Strings lines;
   const char* name;
-  int pub_m, prot_m, priv_m, pub_a, prot_a, priv_a;
+  Access members;
 };
 
 class ClassMembers : public ::testing::TestWithParam<MemberCase> {};
 
 TEST_P(ClassMembers, CountsByAccess) {
   const MemberCase& c = GetParam();
-  auto G = NewG(c.lang);
-  G->class_analysis_flag = 1;
-  Drive(G.get(), c.lines);
+  auto G = NewG(c.lang, kClasses);
+  FeedLines(G.get(), c.lines);
   const NodeData* rec = Find(G->class_list, c.name);
   ASSERT_NE(rec, nullptr) << c.title;
-  EXPECT_EQ(rec->public_methods, c.pub_m) << c.title;
-  EXPECT_EQ(rec->protected_methods, c.prot_m) << c.title;
-  EXPECT_EQ(rec->private_methods, c.priv_m) << c.title;
-  EXPECT_EQ(rec->public_attributes, c.pub_a) << c.title;
-  EXPECT_EQ(rec->protected_attributes, c.prot_a) << c.title;
-  EXPECT_EQ(rec->private_attributes, c.priv_a) << c.title;
+  EXPECT_EQ(Members(rec), c.members) << c.title;
 }
 
+// The members by access: methods public, protected, private, then attributes.
 const MemberCase kMemberCases[] = {
     {"sections", kCpp,
      {"class A {", "  int a, b, c;", "  void f(int);", "public:", "  int d;", "  void g();",
       "protected:", "  int *e;", "};"},
-     "A", 1, 0, 1, 1, 1, 3},
-    {"struct is public", kCpp, {"struct S {", "  int a;", "  void f();", "};"}, "S", 1, 0, 0, 1, 0,
-     0},
+     "A", {1, 0, 1, 1, 1, 3}},
+    {"struct is public", kCpp, {"struct S {", "  int a;", "  void f();", "};"}, "S",
+     {1, 0, 0, 1, 0, 0}},
     {"initialisers and pure virtual", kCpp,
-     {"class V {", "public:", "  int n = 5;", "  virtual void f() = 0;", "};"}, "V", 1, 0, 0, 1,
-     0, 0},
+     {"class V {", "public:", "  int n = 5;", "  virtual void f() = 0;", "};"}, "V",
+     {1, 0, 0, 1, 0, 0}},
     {"friend declarations are no members", kCpp,
-     {"class F {", "  friend void g(F&);", "  int x;", "};"}, "F", 0, 0, 0, 0, 0, 1},
+     {"class F {", "  friend void g(F&);", "  int x;", "};"}, "F", {0, 0, 0, 0, 0, 1}},
     {"nested class continues the outer counts", kCpp,
-     {"class O {", "  int a;", "  class I {", "    int b, c;", "  };", "  int d;", "};"}, "O", 0,
-     0, 0, 0, 0, 2},
+     {"class O {", "  int a;", "  class I {", "    int b, c;", "  };", "  int d;", "};"}, "O",
+     {0, 0, 0, 0, 0, 2}},
     {"inner class counts", kCpp,
      {"class O {", "  int a;", "  class I {", "    int b, c;", "  };", "  int d;", "};"},
-     "O::I", 0, 0, 0, 0, 0, 2},
+     "O::I", {0, 0, 0, 0, 0, 2}},
     {"java modifiers", kJava,
      {"class J {", "  public int a;", "  private int b;", "  protected int c;",
       "  public void f(int x);", "}"},
-     "J", 1, 0, 0, 1, 1, 1},
-    {"struct variable in a class", kCpp, {"class H {", "  struct stat st;", "};"}, "H", 0, 0, 0,
-     0, 0, 1},
+     "J", {1, 0, 0, 1, 1, 1}},
+    {"struct variable in a class", kCpp, {"class H {", "  struct stat st;", "};"}, "H",
+     {0, 0, 0, 0, 0, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases));
@@ -290,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases))
 
 TEST(ClassRecords, BaseClauseAndParents) {
   auto G = NewG(kCpp);
-  Drive(G.get(), {"class A : public B, private C {", "};"});
+  FeedLines(G.get(), {"class A : public B, private C {", "};"});
   const NodeData* rec = Find(G->class_list, "A");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->parents, 2);
@@ -300,7 +172,7 @@ TEST(ClassRecords, BaseClauseAndParents) {
 
 TEST(ClassRecords, BaseClauseOverLines) {
   auto G = NewG(kCpp);
-  Drive(G.get(), {"class A :", "  public B,  // first", "  public C", "{", "};"});
+  FeedLines(G.get(), {"class A :", "  public B,  // first", "  public C", "{", "};"});
   const NodeData* rec = Find(G->class_list, "A");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->parents, 2);
@@ -309,16 +181,16 @@ TEST(ClassRecords, BaseClauseOverLines) {
 
 TEST(ClassRecords, JavaExtendsAndImplements) {
   auto G = NewG(kJava);
-  Drive(G.get(), {"class A extends B implements I, J {", "}"});
+  FeedLines(G.get(), {"class A extends B implements I, J {", "}"});
   const NodeData* rec = Find(G->class_list, "A");
   ASSERT_NE(rec, nullptr);
   EXPECT_STREQ(rec->inheritance, "B");
 }
 
 TEST(ClassRecords, SizesAndNesting) {
-  auto G = NewG(kCpp);
-  G->class_analysis_flag = 1;
-  Drive(G.get(), {"class Outer {", "", "  int a;", "  class Inner {", "    int b;", "  };", "};"});
+  auto G = NewG(kCpp, kClasses);
+  FeedLines(G.get(),
+            {"class Outer {", "", "  int a;", "  class Inner {", "    int b;", "  };", "};"});
   const NodeData* outer = Find(G->class_list, "Outer");
   const NodeData* inner = Find(G->class_list, "Outer::Inner");
   ASSERT_NE(outer, nullptr);
@@ -338,10 +210,10 @@ TEST(ClassRecords, SizesAndNesting) {
 
 TEST(ClassRecords, ReopenedInAnotherFileMovesTheRecord) {
   auto G = NewG(kCpp);
-  Drive(G.get(), {"class A {", "};"});
+  FeedLines(G.get(), {"class A {", "};"});
   ResetState(G.get());
   G->lang_cpp = 1;
-  Drive(G.get(), {"", "", "class A : public B {", "};"});
+  FeedLines(G.get(), {"", "", "class A : public B {", "};"});
   ASSERT_EQ(G->class_list.count, 1);
   const NodeData* rec = Find(G->class_list, "A");
   EXPECT_EQ(rec->line, 3);
@@ -350,7 +222,7 @@ TEST(ClassRecords, ReopenedInAnotherFileMovesTheRecord) {
 
 TEST(ClassRecords, NamespaceOfTheSameNameTakesNoClass) {
   auto G = NewG(kCpp);
-  Drive(G.get(), {"namespace N { }", "class N { };"});
+  FeedLines(G.get(), {"namespace N { }", "class N { };"});
   EXPECT_EQ(G->class_list.count, 0);
   EXPECT_EQ(G->namespace_list.count, 1);
 }
@@ -358,10 +230,9 @@ TEST(ClassRecords, NamespaceOfTheSameNameTakesNoClass) {
 // ---- Detail lines ----
 
 TEST(ClassDetail, NamespaceBeginAndEndLines) {
-  auto G = NewG(kCpp);
-  G->class_analysis_flag = 1;
+  auto G = NewG(kCpp, kClasses);
   G->notices_flag = 1;
-  const std::string out = Drive(G.get(), {"namespace A {", "namespace B {", "}", "}"});
+  const std::string out = FeedLines(G.get(), {"namespace A {", "namespace B {", "}", "}"});
   EXPECT_NE(out.find("  Namespace Begin: A\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Nested Namespace Begin: A::B\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Nested Namespace End: A::B\n"), std::string::npos) << out;
@@ -369,26 +240,25 @@ TEST(ClassDetail, NamespaceBeginAndEndLines) {
 }
 
 TEST(ClassDetail, MemberListing) {
-  auto G = NewG(kCpp);
+  auto G = NewG(kCpp, kClasses);
   G->class_methods_flag = 1;
-  strcpy(G->func_name, "A::f");
-  strcpy(G->func_params, "(int)\n");
-  const std::string out = Drive(G.get(), {"class A {", "  void f(int);", "public:", "  int a;", "};"});
+  const std::string out =
+      FeedLines(G.get(), {"class A {", "  void f(int);", "public:", "  int a;", "};"});
   EXPECT_NE(out.find("  Class Method Private  :     2 | A::f(int)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Class Data Public     :     4 | int a;\n"), std::string::npos) << out;
   G->xml_flag = 1;
-  const std::string xml = Drive(G.get(), {"struct S {", "  int b;", "};"});
+  const std::string xml = FeedLines(G.get(), {"struct S {", "  int b;", "};"});
   EXPECT_NE(xml.find("<data_public>\n<lineno>7</lineno>\n<line>int b;</line>\n</data_public>\n"),
             std::string::npos)
       << xml;
 }
 
 TEST(ClassDetail, ClassEndLinesAndNotice39) {
-  auto G = NewG(kCpp);
-  G->class_analysis_flag = 1;
+  auto G = NewG(kCpp, kClasses);
   G->notices_flag = 1;
   G->max_class_methods = 1;
-  const std::string out = Drive(G.get(), {"// c", "class A {", "  void f();", "  void g();", "};"});
+  const std::string out =
+      FeedLines(G.get(), {"// c", "class A {", "  void f();", "  void g();", "};"});
   EXPECT_NE(out.find("Class Begin Line: 2"), std::string::npos) << out;
   EXPECT_NE(out.find("  Class: A\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Class End Line: 5"), std::string::npos) << out;
@@ -397,13 +267,12 @@ TEST(ClassDetail, ClassEndLinesAndNotice39) {
 }
 
 TEST(ClassDetail, Notice31TextAndNoComment52) {
-  auto G = NewG(kCpp);
-  G->class_analysis_flag = 1;
+  auto G = NewG(kCpp, kClasses);
   G->notices_flag = 1;
   G->notice_enable[52] = 1;
   G->min_class_loc_content = 1;
   G->min_class_comment_pct = 10.0f;
-  const std::string out = Drive(G.get(), {"class A {", "  int a;", "};"});
+  const std::string out = FeedLines(G.get(), {"class A {", "  int a;", "};"});
   EXPECT_NE(out.find("\n    Notice #31: Class comments, 0.0% are less than 10.0%.\n"),
             std::string::npos)
       << out;
@@ -413,12 +282,12 @@ TEST(ClassDetail, Notice31TextAndNoComment52) {
 // ---- Scope stacks ----
 
 TEST(ScopeStacks, ThirtyThreeLevelsAndBack) {
-  auto G = NewG(kCpp);
+  auto G = NewG(kCpp, kClasses);
   Strings lines;
   for (int i = 0; i < 34; i++) lines.push_back("class C" + std::to_string(i) + " {");
   for (int i = 0; i < 34; i++) lines.push_back("};");
-  G->class_analysis_flag = G->notices_flag = 1;
-  const std::string out = Drive(G.get(), lines);
+  G->notices_flag = 1;
+  const std::string out = FeedLines(G.get(), lines);
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
   EXPECT_EQ(G->class_index, 0);
   EXPECT_EQ(G->class_flag, 0) << out << G->class_scope << " " << G->class_beg;
@@ -434,7 +303,7 @@ TEST(ScopeStacks, HundredDeepClassesAndNamespaces) {
     }
     for (int i = 0; i < 100; i++) lines.push_back("struct S" + std::to_string(i) + " { int a; };");
     for (int i = 0; i < 100; i++) lines.push_back("}");
-    const std::string out = Drive(G.get(), lines);
+    const std::string out = FeedLines(G.get(), lines);
     EXPECT_EQ(out.find("Error"), std::string::npos);
     EXPECT_LE(G->namespace_index, 100);
     EXPECT_GE(G->namespace_index, 0);
@@ -521,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FuncToClass, ::testing::ValuesIn(kQualifierCases
 
 TEST(RollUp, FunctionOfANamespaceCountsOnce) {
   auto G = NewG(kCpp);
-  Drive(G.get(), {"namespace N {", "}"});
+  FeedLines(G.get(), {"namespace N {", "}"});
   strcpy(G->func_name, "N::g");
   Add_Func2Class(10, 8, 6, 2, 1, 12, 3, 2, 1, G.get());
   const NodeData* ns = Find(G->namespace_list, "N");
@@ -542,7 +411,7 @@ TEST(RollUp, FunctionOfANamespaceCountsOnce) {
 
 TEST(RollUp, ClassToNamespace) {
   auto G = NewG(kJava);
-  Drive(G.get(), {"package a.b;"});
+  FeedLines(G.get(), {"package a.b;"});
   Add_Class2namespace("a.b.C", 10, 6, 8, 2, 1, 12, 3, 2, 1, 1, 0, 2, 3, 0, 4, 0, G.get(), 2.0f);
   Add_Class2namespace("Interface-a.b.I", 5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, G.get(),
                       0.0f);
@@ -553,25 +422,21 @@ TEST(RollUp, ClassToNamespace) {
   EXPECT_EQ(ns->loc, 15);
   EXPECT_EQ(ns->lloc, 6);
   EXPECT_EQ(ns->eloc, 8);
-  EXPECT_EQ(ns->public_methods, 1);
-  EXPECT_EQ(ns->private_methods, 2);
-  EXPECT_EQ(ns->public_attributes, 3);
-  EXPECT_EQ(ns->private_attributes, 4);
+  EXPECT_EQ(Members(ns), (Access{1, 0, 2, 3, 0, 4}));
   EXPECT_EQ(ns->func_count, 2.0f);
   EXPECT_EQ(ns->nested, 3);
 }
 
 TEST(RollUp, ClassToItsOwnRecord) {
   auto G = NewG(kCpp);
-  Drive(G.get(), {"class A {"});
+  FeedLines(G.get(), {"class A {"});
   G->private_methods = 2;
   G->public_attributes = 1;
   Add_Class2Class(5, 4, 3, 2, 1, 6, G.get());
   Add_Class2Class(5, 4, 3, 2, 1, 6, G.get());
   const NodeData* rec = Find(G->class_list, "A");
   EXPECT_EQ(rec->loc, 10);
-  EXPECT_EQ(rec->private_methods, 4);
-  EXPECT_EQ(rec->public_attributes, 2);
+  EXPECT_EQ(Members(rec), (Access{0, 0, 4, 2, 0, 0}));
   EXPECT_EQ(rec->nested, 0);
 }
 

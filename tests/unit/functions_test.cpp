@@ -9,42 +9,24 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "parse_support.h"
 #include "test_files.h"
 
 namespace {
 
+using parsetest::FeedLines;
+using parsetest::kC;
+using parsetest::kCpp;
+using parsetest::kCSharp;
+using parsetest::kFunctionRecords;
+using parsetest::kJava;
+using parsetest::Lang;
+using parsetest::NewG;
 using testfiles::CaptureReport;
 using testfiles::GPtr;
 
-enum Lang { kC, kCpp, kJava, kCSharp };
-
-GPtr NewG(Lang lang = kC) {
-  GPtr G = testfiles::NewDefaultG();
-  G->function_flag = 1;
-  G->totals_flag = 1;  // no detail lines: the records and counts are checked
-  G->lang_c = lang == kC;
-  G->lang_cpp = lang == kCpp;
-  G->lang_java = lang == kJava;
-  G->lang_csharp = lang == kCSharp;
-  return G;
-}
-
-void FeedLine(GlobalData* G, const std::string& text) {
-  char buf[kLineBufferSize] = {};
-  ASSERT_LT(text.size() + 1, sizeof buf);
-  memcpy(buf, text.data(), text.size());
-  buf[text.size()] = '\n';
-  G->line_no += 1;
-  ParseLine(buf, G->line_no, G);
-  G->annotation_pending = 0;
-  G->region_flag = 0;
-}
-
-std::string Feed(GlobalData* G, const std::vector<std::string>& lines) {
-  return CaptureReport([&] {
-    for (const std::string& l : lines) FeedLine(G, l);
-  });
-}
+// Function analysis with its detail lines.
+constexpr parsetest::Switches kDetail{.function_flag = 1};
 
 struct Fn {
   std::string name, params, templ;
@@ -70,8 +52,8 @@ std::vector<std::string> Names(const GlobalData* G) {
 }
 
 std::vector<Fn> Parse(Lang lang, const std::vector<std::string>& lines) {
-  GPtr G = NewG(lang);
-  Feed(G.get(), lines);
+  GPtr G = NewG(lang, kFunctionRecords);
+  FeedLines(G.get(), lines);
   return Functions(G.get());
 }
 
@@ -165,8 +147,8 @@ TEST(FunctionNames, RecognisedNamesAndParameterTexts) {
       {"trailing const and throws", kJava, {"void f() throws IOException {", "}"}, {"f"}, {"()"}},
   };
   for (const NameCase& c : cases) {
-    GPtr G = NewG(c.lang);
-    Feed(G.get(), c.lines);
+    GPtr G = NewG(c.lang, kFunctionRecords);
+    FeedLines(G.get(), c.lines);
     Strings names, params;
     for (const Fn& f : Functions(G.get())) {
       names.push_back(f.name);
@@ -178,10 +160,8 @@ TEST(FunctionNames, RecognisedNamesAndParameterTexts) {
 }
 
 TEST(FunctionNames, DefaultArgumentsAssignNothing) {
-  GPtr G = NewG(kCpp);
-  Feed(G.get(), {"int f(int a, int b ="});
-  G->assignment_flag = 1;  // what the keyword table sets at the '='
-  Feed(G.get(), {"      1)", "{", "  for (;;) {", "  }", "}"});
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"int f(int a, int b =", "      1)", "{", "  for (;;) {", "  }", "}"});
   const std::vector<Fn> fns = Functions(G.get());
   ASSERT_EQ(Names(G.get()), (Strings{"f"}));
   EXPECT_EQ(fns[0].params, "(int a, int b = 1)");
@@ -189,25 +169,21 @@ TEST(FunctionNames, DefaultArgumentsAssignNothing) {
 }
 
 TEST(FunctionNames, AnnotationArgumentsAssignNothing) {
-  GPtr G = NewG(kJava);
-  G->class_flag = 1;
-  strcpy(G->class_name, "A");
-  G->annotation_pending = 1;  // what the keyword table sets at '@'
-  Feed(G.get(), {"  @Deprecated(since"});
-  G->assignment_flag = 1;  // and at the '='
-  Feed(G.get(), {"      = \"9\")", "  protected A() {", "  }"});
+  GPtr G = NewG(kJava, kFunctionRecords);
+  FeedLines(G.get(), {"class A {", "  @Deprecated(since", "      = \"9\")", "  protected A() {",
+                      "  }", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"A.A"}));
 }
 
 TEST(FunctionNames, ConfiguredMacros) {
-  GPtr G = NewG(kC);
+  GPtr G = NewG(kC, kFunctionRecords);
   AddMacroName("DECLSPEC", 0, 1, G.get());
   AddMacroName("EXPORT", 0, 1, G.get());
   AddMacroName("__attribute__", 0, 1, G.get());
-  Feed(G.get(), {"DECLSPEC(dllexport) int f(int a) {", "}",            //
-                 "int EXPORT", "(int b)", "{", "}",                     //
-                 "static int __attribute__((unused)) h(void) {", "}",  //
-                 "EXPORT(x);", "int k(void) {", "}"});
+  FeedLines(G.get(), {"DECLSPEC(dllexport) int f(int a) {", "}",            //
+                      "int EXPORT", "(int b)", "{", "}",                    //
+                      "static int __attribute__((unused)) h(void) {", "}",  //
+                      "EXPORT(x);", "int k(void) {", "}"});
   // A name in front of a macro that is not called is looked for before it:
   // here that is a type word, so the second definition names no function.
   const std::vector<Fn> fns = Functions(G.get());
@@ -217,25 +193,25 @@ TEST(FunctionNames, ConfiguredMacros) {
 }
 
 TEST(FunctionNames, NameInFrontOfAMacro) {
-  GPtr G = NewG(kC);
+  GPtr G = NewG(kC, kFunctionRecords);
   AddMacroName("NOTHROW", 0, 1, G.get());
-  Feed(G.get(), {"int f NOTHROW", "(int a)", "{", "}"});
+  FeedLines(G.get(), {"int f NOTHROW", "(int a)", "{", "}"});
   const std::vector<Fn> fns = Functions(G.get());
   ASSERT_EQ(Names(G.get()), (Strings{"f"}));
   EXPECT_EQ(fns[0].params, "(int a)");
 }
 
 TEST(FunctionNames, MacroInFrontOfTheParenthesisIsNoFunction) {
-  GPtr G = NewG(kC);
+  GPtr G = NewG(kC, kFunctionRecords);
   AddMacroName("LIST_HEAD", 0, 1, G.get());
-  Feed(G.get(), {"LIST_HEAD(foo)", "{", "}", "int g(void) {", "}"});
+  FeedLines(G.get(), {"LIST_HEAD(foo)", "{", "}", "int g(void) {", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"g"}));
 }
 
 TEST(FunctionNames, UpperCaseCandidateGivesWayToTheNextDefinition) {
-  GPtr G = NewG(kC);
-  Feed(G.get(), {"DEFINE_THING(foo)", "static int g(int a)", "{", "}", "SYSCALL_DEFINE1(x, int, a)",
-                 "{", "}"});
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"DEFINE_THING(foo)", "static int g(int a)", "{", "}",
+                      "SYSCALL_DEFINE1(x, int, a)", "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"g", "SYSCALL_DEFINE1"}));
 }
 
@@ -243,56 +219,47 @@ TEST(FunctionNames, QualifiedByNamespaceAndClass) {
   struct Case {
     const char* what;
     Lang lang;
-    const char* ns;
-    const char* cls;
+    Strings opening;  // the namespace, package and class the function stands in
     const char* line;
     const char* want;
   };
   const Case cases[] = {
-      {"free function in a C++ namespace", kCpp, "N", "", "int g() {", "N::g"},
-      {"already qualified by its namespace", kCpp, "N", "", "int N::g() {", "N::g"},
-      {"qualified by another name", kCpp, "N", "", "int A::g() {", "N::A::g"},
-      {"method in a namespace's class", kCpp, "N", "N::A", "int g() {", "N::A::g"},
-      {"C# namespace", kCSharp, "N", "", "int g() {", "N.g"},
-      {"C# class in a namespace", kCSharp, "N", "N.A", "int g() {", "N.A.g"},
-      {"Java package and class", kJava, "a.b", "a.b.A", "void f() {", "a.b.A.f"},
-      {"C++ class", kCpp, "", "A", "void f() {", "A::f"},
-      {"C++ class, qualified name", kCpp, "", "A", "void B::f() {", "B::f"},
-      {"Java class", kJava, "", "A", "void f() {", "A.f"},
-      {"C# class", kCSharp, "", "A", "void f() {", "A.f"},
-      {"C struct", kC, "", "S", "void f() {", "f"},
+      {"free function in a C++ namespace", kCpp, {"namespace N {"}, "int g() {", "N::g"},
+      {"already qualified by its namespace", kCpp, {"namespace N {"}, "int N::g() {", "N::g"},
+      {"qualified by another name", kCpp, {"namespace N {"}, "int A::g() {", "N::A::g"},
+      {"method in a namespace's class", kCpp, {"namespace N {", "class A {"}, "int g() {",
+       "N::A::g"},
+      {"C# namespace", kCSharp, {"namespace N {"}, "int g() {", "N.g"},
+      {"C# class in a namespace", kCSharp, {"namespace N {", "class A {"}, "int g() {", "N.A.g"},
+      {"Java package and class", kJava, {"package a.b;", "class A {"}, "void f() {", "a.b.A.f"},
+      {"C++ class", kCpp, {"class A {"}, "void f() {", "A::f"},
+      {"C++ class, qualified name", kCpp, {"class A {"}, "void B::f() {", "B::f"},
+      {"Java class", kJava, {"class A {"}, "void f() {", "A.f"},
+      {"C# class", kCSharp, {"class A {"}, "void f() {", "A.f"},
+      {"C struct", kC, {"struct S {"}, "void f() {", "f"},
   };
   for (const Case& c : cases) {
-    GPtr G = NewG(c.lang);
-    if (*c.ns) {
-      G->namespace_flag = 1;
-      strcpy(G->namespace_name, c.ns);
-    }
-    if (*c.cls) {
-      G->class_flag = 1;
-      strcpy(G->class_name, c.cls);
-    }
-    Feed(G.get(), {c.line, "}"});
+    GPtr G = NewG(c.lang, kFunctionRecords);
+    FeedLines(G.get(), c.opening);
+    FeedLines(G.get(), {c.line, "}"});
     EXPECT_EQ(Names(G.get()), (Strings{c.want})) << c.what;
   }
 }
 
 TEST(FunctionNames, NamespaceBraceIsSettledBeforeTheCandidate) {
   // The namespace's own '{' is a block; its first '(' settles it.
-  GPtr G = NewG(kCpp);
-  G->namespace_flag = 1;
-  strcpy(G->namespace_name, "N");
-  Feed(G.get(), {"{"});
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"namespace N", "{"});
   EXPECT_EQ(G->function_scope, 1);
-  G->namespacebeg_flag = 1;
-  G->function_scope = 0;  // what the namespace side does at the first '('
-  Feed(G.get(), {"int g() {", "}"});
+  FeedLines(G.get(), {"int g() {"});
+  EXPECT_EQ(G->function_scope, 1);  // the namespace's level settled, the body's opened
+  FeedLines(G.get(), {"}"});
   EXPECT_EQ(Names(G.get()), (Strings{"N::g"}));
 }
 
 TEST(FunctionNames, ReadFunctionNameLeavesTheCandidateAlone) {
-  GPtr G = NewG(kCpp);
-  Feed(G.get(), {"int f(int a)"});
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"int f(int a)"});
   ASSERT_EQ(G->funcname_flag, 1);
   char out[kLineBufferSize];
   const char* text = "  friend class Other;";
@@ -305,17 +272,17 @@ TEST(FunctionNames, ReadFunctionNameLeavesTheCandidateAlone) {
 TEST(FunctionNames, RefusedWordsAndCharacters) {
   for (const char* word : {"unsigned", "char", "short", "int", "long", "float", "double", "void",
                            "signed", "while", "if", "else", "for"}) {
-    GPtr G = NewG(kC);
+    GPtr G = NewG(kC, kFunctionRecords);
     G->debug_flag = 0;
-    Feed(G.get(), {std::string(word) + " (a)", "{", "}"});
+    FeedLines(G.get(), {std::string(word) + " (a)", "{", "}"});
     EXPECT_TRUE(Functions(G.get()).empty()) << word;
   }
-  GPtr G = NewG(kC);
-  Feed(G.get(), {"int a::b(void) {", "}"});
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"int a::b(void) {", "}"});
   EXPECT_TRUE(Functions(G.get()).empty());
-  GPtr debug = NewG(kC);
+  GPtr debug = NewG(kC, kFunctionRecords);
   debug->debug_flag = 1;
-  const std::string out = Feed(debug.get(), {"while (x)"});
+  const std::string out = FeedLines(debug.get(), {"while (x)"});
   EXPECT_NE(out.find("*** Debug:\n  Warning: Line No. 1\n           Function name is a system type - "
                      "while\n           This may occur if a macro name is equivalent\n"),
             std::string::npos);
@@ -363,8 +330,8 @@ TEST(FunctionMetrics, SizesLinesCommentsAndBlanks) {
 }
 
 TEST(FunctionMetrics, FileFiguresOverTheFunctions) {
-  GPtr G = NewG(kC);
-  Feed(G.get(), {"int f(int a, int b)", "{", "  x;", "  y;", "}", "int g(void)", "{", "}"});
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"int f(int a, int b)", "{", "  x;", "  y;", "}", "int g(void)", "{", "}"});
   EXPECT_EQ(G->function_count, 2);
   EXPECT_EQ(G->function_begin_count, 2);
   EXPECT_EQ(G->func_sums[0], 4 + 2);
@@ -387,8 +354,8 @@ TEST(FunctionMetrics, FileFiguresOverTheFunctions) {
 }
 
 TEST(FunctionMetrics, ConstructCountsOfTheBodyMakeTheComplexity) {
-  GPtr G = NewG(kC);
-  Feed(G.get(), {"int f(int a)", "{"});
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"int f(int a)", "{"});
   G->local_if = 2;
   G->local_for = 1;
   G->local_while = 1;
@@ -401,7 +368,7 @@ TEST(FunctionMetrics, ConstructCountsOfTheBodyMakeTheComplexity) {
   G->local_or = 2;
   G->local_and = 1;
   G->func_returns = 3;
-  Feed(G.get(), {"}"});
+  FeedLines(G.get(), {"}"});
   const std::vector<Fn> fns = Functions(G.get());
   ASSERT_EQ(fns.size(), 1u);
   // Default terms: 1 + for + case + if + ? + goto + || + && + while.
@@ -433,14 +400,14 @@ TEST(FunctionMetrics, EachComplexityKeySwitchesItsTerm) {
   auto complexity = [&](const std::string& cfg) {
     testfiles::TempDir home;
     testfiles::WriteFile(home.File("tvk.cfg"), cfg);
-    GPtr G = NewG(kC);
+    GPtr G = NewG(kC, kFunctionRecords);
     G->cfg_file = home.File("tvk.cfg");
     CaptureReport([&] { LoadCfg(G.get()); });
-    Feed(G.get(), {"int f(void)", "{"});
+    FeedLines(G.get(), {"int f(void)", "{"});
     for (const Term& t : terms) {
       if (t.count) G.get()->*t.count = t.weight;
     }
-    Feed(G.get(), {"}"});
+    FeedLines(G.get(), {"}"});
     const std::vector<Fn> fns = Functions(G.get());
     return fns.empty() ? -1 : fns[0].cyclo;
   };
@@ -460,50 +427,48 @@ TEST(FunctionMetrics, EachComplexityKeySwitchesItsTerm) {
 }
 
 TEST(FunctionMetrics, RecordsFollowTheSortKey) {
-  GPtr G = NewG(kC);
+  GPtr G = NewG(kC, kFunctionRecords);
   G->sort_key = 2;  // LOC
-  Feed(G.get(), {"int big(void)", "{", "a;", "b;", "}", "int small(void) { }", "int mid(void)", "{",
-                 "}"});
+  FeedLines(G.get(), {"int big(void)", "{", "a;", "b;", "}", "int small(void) { }", "int mid(void)",
+                      "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"small", "mid", "big"}));
 }
 
 TEST(FunctionMetrics, BodyWithoutEndAndSurplusBraces) {
-  GPtr G = NewG(kC);
-  Feed(G.get(), {"}", "int f(a)", "}", "int g(void) {", "  {", "  }", "}"});
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"}", "int f(a)", "}", "int g(void) {", "  {", "  }", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"f"}));
-  GPtr open = NewG(kC);
-  Feed(open.get(), {"int f(void) {", "  if (x) {"});
+  GPtr open = NewG(kC, kFunctionRecords);
+  FeedLines(open.get(), {"int f(void) {", "  if (x) {"});
   EXPECT_TRUE(Functions(open.get()).empty());
   EXPECT_EQ(open->function_scope, 2);
   EXPECT_EQ(open->funcname_flag, 1);
 }
 
 // A brace that opened no depth (after `new`, under an assignment) closes
-// none: the body goes on to its own closing brace.
+// none: the body goes on to its own closing brace, and only the block of
+// the `if` goes deeper than the body (notice 55 beyond one level). (A `new`
+// just after '(' is no keyword: the blank before it here makes it one.)
 TEST(FunctionMetrics, BracesThatOpenNoDepthCloseNone) {
-  GPtr G = NewG(kJava);
-  Feed(G.get(), {"int f(int a)", "{"});
-  G->new_on_line = 1;  // what the keyword table sets at `new`
-  Feed(G.get(), {"  g(new int[] {1, 2});"});
-  G->new_on_line = 0;
-  G->assignment_flag = 1;  // and at an assignment
-  Feed(G.get(), {"  int[] b = {3, 4}"});
-  G->assignment_flag = 0;
-  Feed(G.get(), {"  if (a) {", "    h();", "  }", "}"});
+  GPtr G = NewG(kJava, kFunctionRecords);
+  G->max_scope_depth = 1;
+  FeedLines(G.get(), {"int f(int a)", "{", "  g(a, new int[] {1, 2});", "  int[] b = {3, 4};",
+                      "  if (a) {", "    h();", "  }", "}"});
   const std::vector<Fn> fns = Functions(G.get());
   ASSERT_EQ(fns.size(), 1u);
   EXPECT_EQ(fns[0].loc, 7);
   EXPECT_EQ(fns[0].line, 8);
   EXPECT_EQ(G->function_begin_count, 1);
+  EXPECT_EQ(G->notice_count[55], 1);
 }
 
 TEST(FunctionMetrics, NestedBlocksRaiseTheScopeAndNotice55) {
-  GPtr G = NewG(kC);
+  GPtr G = NewG(kC, kFunctionRecords);
   G->max_scope_depth = 2;
-  Feed(G.get(), {"int f(void) {", "{", "{"});
+  FeedLines(G.get(), {"int f(void) {", "{", "{"});
   EXPECT_EQ(G->function_scope, 3);
   EXPECT_EQ(G->notice_count[55], 1);
-  Feed(G.get(), {"}", "}", "}"});
+  FeedLines(G.get(), {"}", "}", "}"});
   EXPECT_EQ(Functions(G.get()).size(), 1u);
 }
 
@@ -535,15 +500,14 @@ TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
        0},
   };
   for (const Case& c : cases) {
-    GPtr G = NewG(kCpp);
-    Feed(G.get(), c.lines);
+    GPtr G = NewG(kCpp, kFunctionRecords);
+    FeedLines(G.get(), c.lines);
     EXPECT_EQ(G->notice_count[c.notice], c.want) << c.what;
   }
 }
 
 TEST(FunctionNotices, LongFormsInTheirOrder) {
-  GPtr G = NewG(kC);
-  G->totals_flag = 0;
+  GPtr G = NewG(kC, kDetail);
   G->notices_flag = 1;
   G->notice_enable[17] = 0;
   G->notice_enable[16] = 0;
@@ -551,14 +515,14 @@ TEST(FunctionNotices, LongFormsInTheirOrder) {
   G->notice_enable[51] = 0;
   G->max_function_name_length = 3;
   G->default_in_case_break = 1;
-  Feed(G.get(), {"int abcd(a)", "int a;", "{"});
+  FeedLines(G.get(), {"int abcd(a)", "int a;", "{"});
   G->local_switch = 1;
   G->local_case = 3;
   G->local_default = 0;
   G->local_break = 1;
   G->bracket_depth = 1;
   G->local_paren = -1;
-  const std::string out = Feed(G.get(), {"}"});
+  const std::string out = FeedLines(G.get(), {"}"});
   const std::string want =
       "\n    Notice #2: Line 4: The function name:\n"
       "           abcd\n"
@@ -590,24 +554,22 @@ TEST(FunctionNotices, LongFormsInTheirOrder) {
 }
 
 TEST(FunctionNotices, ReorderedAndHtmlForms) {
-  GPtr G = NewG(kC);
-  G->totals_flag = 0;
+  GPtr G = NewG(kC, kDetail);
   G->notices_flag = 1;
   G->reorder_notice_line = 1;
-  Feed(G.get(), {"int f(a)", "int a;", "{"});
-  std::string out = Feed(G.get(), {"}"});
+  FeedLines(G.get(), {"int f(a)", "int a;", "{"});
+  std::string out = FeedLines(G.get(), {"}"});
   EXPECT_NE(out.find("\n    Line 4: Notice #10: Identified a Non-ANSI function prototype\n"
                      "           Function parameters will not be type checked.\n"),
             std::string::npos);
-  GPtr H = NewG(kC);
-  H->totals_flag = 0;
+  GPtr H = NewG(kC, kDetail);
   H->notices_flag = 1;
   H->html_flag = 1;
   H->html_notice_color = "#CC0000";
   H->min_function_whitespace_pct = 99.0f;
   H->min_function_loc_content = 0;
-  Feed(H.get(), {"int f(a)", "int a;", "{", "  x = 1;"});
-  out = Feed(H.get(), {"}"});
+  FeedLines(H.get(), {"int f(a)", "int a;", "{", "  x = 1;"});
+  out = FeedLines(H.get(), {"}"});
   EXPECT_NE(out.find("\n    <font color=\"#CC0000\"><b>Notice</b></font> #10: Identified a "
                      "<b>Non-ANSI</b> function prototype.  Function\n"
                      "           parameters will not be type checked.\n"),
@@ -618,8 +580,7 @@ TEST(FunctionNotices, ReorderedAndHtmlForms) {
 }
 
 TEST(FunctionNotices, CaseBreakWithoutDefaultAndPercentForms) {
-  GPtr G = NewG(kC);
-  G->totals_flag = 0;
+  GPtr G = NewG(kC, kDetail);
   G->notices_flag = 1;
   G->default_in_case_break = 0;
   G->notice_enable[46] = 1;
@@ -627,10 +588,10 @@ TEST(FunctionNotices, CaseBreakWithoutDefaultAndPercentForms) {
   G->min_function_comment_pct = 50.0f;
   G->min_function_blank_pct = 50.0f;
   G->min_function_whitespace_pct = 0.0f;
-  Feed(G.get(), {"int f(int a)", "{", "  x;"});
+  FeedLines(G.get(), {"int f(int a)", "{", "  x;"});
   G->local_case = 2;
   G->local_default = 5;
-  const std::string out = Feed(G.get(), {"}"});
+  const std::string out = FeedLines(G.get(), {"}"});
   EXPECT_NE(out.find("           case : 2                                 Total 2   \n"),
             std::string::npos);
   EXPECT_NE(out.find("\n    Notice #17: Function comments, 0.0% are less than 50.0%.\n"),
@@ -641,12 +602,11 @@ TEST(FunctionNotices, CaseBreakWithoutDefaultAndPercentForms) {
 }
 
 TEST(FunctionNotices, UnbalancedParenthesesDoNotKeepTheBodyOpen) {
-  GPtr G = NewG(kC);
-  G->totals_flag = 0;
+  GPtr G = NewG(kC, kDetail);
   G->notices_flag = 1;
-  const std::string out = Feed(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else",
-                                          "  g(b,", "#endif", "    c);", "}", "int h(void)", "{",
-                                          "}"});
+  const std::string out =
+      FeedLines(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else", "  g(b,", "#endif",
+                          "    c);", "}", "int h(void)", "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
   EXPECT_EQ(G->notice_count[12], 1);
   EXPECT_NE(out.find("\n    Notice #12: Line 9: Parenthesis, () are not balanced.\n"),
@@ -655,30 +615,28 @@ TEST(FunctionNotices, UnbalancedParenthesesDoNotKeepTheBodyOpen) {
 
 TEST(FunctionNotices, ParenthesisNoticeOnlyInPrintedRuns) {
   for (int csv : {0, 1}) {
-    GPtr G = NewG(kC);
-    G->totals_flag = 0;
+    GPtr G = NewG(kC, kDetail);
     G->notices_flag = 1;
     G->csv_flag = csv;
-    Feed(G.get(), {"int f(int a)", "{"});
+    FeedLines(G.get(), {"int f(int a)", "{"});
     G->local_paren = -1;
-    Feed(G.get(), {"}"});
+    FeedLines(G.get(), {"}"});
     EXPECT_EQ(G->notice_count[12], csv ? 0 : 1);
   }
-  GPtr quiet = NewG(kC);
-  Feed(quiet.get(), {"int f(int a)", "{"});
+  GPtr quiet = NewG(kC, kFunctionRecords);
+  FeedLines(quiet.get(), {"int f(int a)", "{"});
   quiet->local_paren = -1;
-  Feed(quiet.get(), {"}"});
+  FeedLines(quiet.get(), {"}"});
   EXPECT_EQ(quiet->notice_count[12], 0);
 }
 
 // ---- Detail lines ----
 
 TEST(FunctionDetail, BeginAndEndLinesWithNotices) {
-  GPtr G = NewG(kC);
-  G->totals_flag = 0;
+  GPtr G = NewG(kC, kDetail);
   G->notices_flag = 1;
   for (int n = 1; n < kNoticeSlots; n++) G->notice_enable[n] = 0;
-  const std::string out = Feed(G.get(), {"int f(int a)", "{", "}"});
+  const std::string out = FeedLines(G.get(), {"int f(int a)", "{", "}"});
   EXPECT_EQ(out.find("\n  ------------------------ Function Begin Line: 2 ------------------------\n"
                      "  Function: f\n  Parameters: (int a)\n"),
             0u);
@@ -687,19 +645,17 @@ TEST(FunctionDetail, BeginAndEndLinesWithNotices) {
 }
 
 TEST(FunctionDetail, ListingModeNamesEachFunctionOnce) {
-  GPtr G = NewG(kC);
-  G->totals_flag = 0;
+  GPtr G = NewG(kC, kDetail);
   G->list_functions_flag = 1;
-  const std::string out = Feed(G.get(), {"int f(int a)", "{", "}", "int g(void) { }"});
+  const std::string out = FeedLines(G.get(), {"int f(int a)", "{", "}", "int g(void) { }"});
   EXPECT_EQ(out, "  f (int a)\n  g (void)\n");
   EXPECT_EQ(Functions(G.get()).size(), 2u);
 }
 
 TEST(FunctionDetail, CsvRowsKeepTheRecordsCommas) {
-  GPtr G = NewG(kC);
-  G->totals_flag = 0;
+  GPtr G = NewG(kC, kDetail);
   G->csv_flag = G->csv_mode = G->csv_function_lines = 1;
-  const std::string out = Feed(G.get(), {"int f(int a, int b)", "{", "}"});
+  const std::string out = FeedLines(G.get(), {"int f(int a, int b)", "{", "}"});
   EXPECT_NE(out.find("f, (int a; int b), "), std::string::npos);
   EXPECT_EQ(Functions(G.get())[0].params, "(int a, int b)");
 }

@@ -34,8 +34,6 @@ void InBody(GlobalData* G) {
   G->function_flag = 1;
   G->function_scope = 1;
 }
-// After `friend class` (the class keyword's recogniser sets the flag).
-void FriendClass(GlobalData* G) { G->friend_class_flag = 1; }
 
 const NoticeCase kCases[] = {
     {"1 line longer than the limit", kC, "/* short */\n// xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
@@ -61,7 +59,7 @@ const NoticeCase kCases[] = {
     {"12 a parenthesis too many", kC, "(a);\nb);\n", 12, {2}},
     {"12 a brace too many", kC, "{\n}\n}\n", 12, {3}},
     {"12 balanced", kC, "(a);\n{ }\n", 12, {}},
-    {"15 friend class", kCpp, "  friend class Foo;\n", 15, {1}, FriendClass},
+    {"15 friend class", kCpp, "  friend class Foo;\n", 15, {1}},
     {"15 friend function", kCpp, "  friend int f(A a);\n", 15, {}},
     {"22 if without braces", kC, "if (x) y = 1;\nz = 2;\n", 22, {1}, InBody},
     {"22 if on its own line", kC, "if (x)\n  y = 1;\n", 22, {1}, InBody},
@@ -233,13 +231,11 @@ const TextCase kTexts[] = {
      TVK_BRACE_TEXT},
     {"15", kCpp, "friend class N::Foo<A, B>;\n", false, false,
      "\n    Notice #15: Line 1, friend class 'N::Foo<A,B>' identified.\n"
-     "           This is a problematic construct as it breaks encapsulation.\n",
-     FriendClass},
+     "           This is a problematic construct as it breaks encapsulation.\n"},
     {"15 html escapes the name", kCpp, "friend class Foo<A&>;\n", true, false,
      "\n    <font color=\"#CC0000\"><b>Notice</b></font> #15: <b>Line 1</b>, friend class "
      "'<b>Foo&lt;A&amp;&gt;</b>' identified.\n"
-     "           This is a problematic construct as it breaks encapsulation.\n",
-     FriendClass},
+     "           This is a problematic construct as it breaks encapsulation.\n"},
     {"23", kC, "x = a ? b : c;\n", false, false,
      "\n    Notice #23: Line 1, The '?' operator was identified.  This implied\n"
      "           if-else construct can reduce code readability.\n"},

@@ -9,10 +9,15 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "parse_support.h"
 #include "test_files.h"
 
 namespace {
 
+using parsetest::FeedLines;
+using parsetest::kCpp;
+using parsetest::kFunctionRecords;
+using parsetest::NewG;
 using testfiles::GPtr;
 
 TEST(PackParams, RecordedForms) {
@@ -84,14 +89,6 @@ TEST(CountParams, Counts) {
 
 // ---- Template headers ----
 
-GPtr NewCppG() {
-  GPtr G = testfiles::NewDefaultG();
-  G->function_flag = 1;
-  G->totals_flag = 1;
-  G->lang_cpp = 1;
-  return G;
-}
-
 // The one function recorded.
 const NodeData* OnlyFunction(const GlobalData* G) {
   EXPECT_EQ(G->function_list.count, 1);
@@ -99,68 +96,12 @@ const NodeData* OnlyFunction(const GlobalData* G) {
                                : nullptr;
 }
 
-// A source line as the driver hands it to the parser: with its line feed.
-struct SourceLine {
-  char buf[kLineBufferSize] = {};
-  explicit SourceLine(const std::string& text) {
-    const size_t n = std::min(text.size(), sizeof buf - 2);
-    memcpy(buf, text.data(), n);
-    buf[n] = '\n';
-  }
-};
-
-void FeedLine(GlobalData* G, const std::string& text) {
-  SourceLine line(text);
-  G->line_no += 1;
-  testfiles::CaptureReport([&] { ParseLine(line.buf, G->line_no, G); });
-}
-
-// Whether the keyword table hands `template` headers to TemplateKeyword.
-bool KeywordTableTakesTemplates() {
-  static const bool takes = [] {
-    GPtr G = NewCppG();
-    FeedLine(G.get(), "template <class T>");
-    return G->template_count == 1;
-  }();
-  return takes;
-}
-
-// Feeds a line and, where a `template` keyword starts a header on it and the
-// keyword table does not, calls what the table calls once it has counted the
-// keyword.
-void FeedTemplateLine(GlobalData* G, const std::string& text) {
-  const size_t at = text.find("template");
-  if (at == std::string::npos || KeywordTableTakesTemplates()) {
-    FeedLine(G, text);
-  } else {
-    SourceLine line(text);
-    char* buf = line.buf;
-    G->line_no += 1;
-    // The parser's prologue, then the keyword, then the rest of the line.
-    ContinueTemplate(buf, G);
-    G->template_count += 1;
-    LineCursor L{};
-    L.line = buf;
-    L.len = static_cast<int>(text.size());
-    L.pos = static_cast<int>(at);
-    TemplateKeyword(L, static_cast<int>(at), G);
-    const bool beg = G->template_beg_flag;
-    G->template_beg_flag = 0;  // no second collection of the same line
-    testfiles::CaptureReport([&] { ParseLine(buf, G->line_no, G); });
-    // The keyword table's '>' closes the header on the line when it holds it.
-    G->template_beg_flag = beg && text.find('>') == std::string::npos;
-  }
-}
-
 TEST(TemplateHeaders, AttachedToTheNextFunction) {
-  GPtr G = NewCppG();
-  FeedTemplateLine(G.get(), "template <class T, typename U>");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"template <class T, typename U>"});
   EXPECT_EQ(G->template_pending, 1);
   EXPECT_EQ(G->template_count, 1);
-  FeedTemplateLine(G.get(), "T max(T a, U b) {");
-  FeedTemplateLine(G.get(), "}");
-  FeedTemplateLine(G.get(), "int plain(int a) {");
-  FeedTemplateLine(G.get(), "}");
+  FeedLines(G.get(), {"T max(T a, U b) {", "}", "int plain(int a) {", "}"});
   ASSERT_EQ(G->function_list.count, 2);
   const auto* first = static_cast<NodeData*>(G->function_list.head->data);
   const auto* second = static_cast<NodeData*>(G->function_list.tail->data);
@@ -172,13 +113,13 @@ TEST(TemplateHeaders, AttachedToTheNextFunction) {
 }
 
 TEST(TemplateHeaders, HeaderOverTwoLinesToAClass) {
-  GPtr G = NewCppG();
-  FeedTemplateLine(G.get(), "template <class T,   // first");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"template <class T,   // first"});
   EXPECT_EQ(G->template_beg_flag, 1);
-  FeedTemplateLine(G.get(), "          class U> /* second */");
-  G->template_beg_flag = 0;  // the keyword table's '>'
+  FeedLines(G.get(), {"          class U> /* second */"});
+  EXPECT_EQ(G->template_beg_flag, 0);  // closed by its '>'
   EXPECT_EQ(G->template_pending, 1);
-  AttachClassTemplate(G.get());
+  FeedLines(G.get(), {"class Box {"});
   EXPECT_STREQ(G->class_template, "template<T,U>");
   EXPECT_EQ(G->class_template_flag, 1);
   EXPECT_EQ(G->class_template_count, 1);
@@ -187,11 +128,11 @@ TEST(TemplateHeaders, HeaderOverTwoLinesToAClass) {
 }
 
 TEST(TemplateHeaders, DeclarationsOnOneLineAreTakenBack) {
-  GPtr G = NewCppG();
-  FeedTemplateLine(G.get(), "template <class T> void f(T t);");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"template <class T> void f(T t);"});
   EXPECT_EQ(G->template_count, 0);
   EXPECT_EQ(G->template_pending, 0);
-  FeedTemplateLine(G.get(), "template <class T> void g(T t) { return; }");
+  FeedLines(G.get(), {"template <class T> void g(T t) { return; }"});
   EXPECT_EQ(G->template_count, 1);
   const NodeData* f = OnlyFunction(G.get());
   ASSERT_NE(f, nullptr);
@@ -199,28 +140,22 @@ TEST(TemplateHeaders, DeclarationsOnOneLineAreTakenBack) {
 }
 
 TEST(TemplateHeaders, DroppedAtASemicolonOutsideBraces) {
-  GPtr G = NewCppG();
-  FeedTemplateLine(G.get(), "template <class T>");
-  FeedTemplateLine(G.get(), "extern int x;");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"template <class T>"});
+  FeedLines(G.get(), {"extern int x;"});
   EXPECT_EQ(G->template_pending, 0);
-  FeedTemplateLine(G.get(), "int f(int a) {");
-  FeedTemplateLine(G.get(), "}");
+  FeedLines(G.get(), {"int f(int a) {", "}"});
   const NodeData* f = OnlyFunction(G.get());
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->template_text, nullptr);
 }
 
 TEST(Params, ContinuationSkipsDirectivesAndStopsAtItsLimit) {
-  GPtr G = NewCppG();
-  auto feed = [&](const std::string& text) { FeedLine(G.get(), text); };
-  feed("int f(int a,");
-  feed("#pragma X");
-  feed("      int b,");
-  feed("  #pragma Y");
-  feed("int " + std::string(1100, 'c') + ",");
-  feed("int " + std::string(1100, 'e') + ",");  // would pass 2,047 characters
-  feed("      int d) {");
-  feed("}");
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"int f(int a,", "#pragma X", "      int b,", "  #pragma Y",
+                      "int " + std::string(1100, 'c') + ",",
+                      "int " + std::string(1100, 'e') + ",",  // would pass 2,047 characters
+                      "      int d) {", "}"});
   const NodeData* f = OnlyFunction(G.get());
   ASSERT_NE(f, nullptr);
   // Lines are appended as they stand: this one had no blank before its text.

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "test_files.h"
@@ -33,14 +34,28 @@ inline void SetLanguage(GlobalData* G, Lang lang) {
   G->lang_other = lang == kOther;
 }
 
+// What a test switches on over the defaults, as the command line would.
+struct Switches {
+  int function_flag = 0;        // function analysis
+  int totals_flag = 0;          // totals only: no detail lines
+  int class_analysis_flag = 0;  // class analysis (function analysis with it)
+};
+
+// Function analysis, totals only (no detail lines): for tests that read the
+// function records and counts.
+inline constexpr Switches kFunctionRecords{.function_flag = 1, .totals_flag = 1};
+
 // A context with every default, its first file of the given language.
-inline testfiles::GPtr NewG(Lang lang) {
+inline testfiles::GPtr NewG(Lang lang, Switches on = {}) {
   testfiles::GPtr G = testfiles::NewDefaultG();
   SetLanguage(G.get(), lang);
   G->file_name = "t.src";
   ResetState(G.get());
   SetLanguage(G.get(), lang);
   G->first_line_flag = 1;
+  G->function_flag = on.function_flag | on.class_analysis_flag;
+  G->totals_flag = on.totals_flag;
+  G->class_analysis_flag = on.class_analysis_flag;
   return G;
 }
 
@@ -65,6 +80,17 @@ inline void Feed(GlobalData* G, const std::string& text) {
 // What the parser writes while it reads the text.
 inline std::string FeedCapture(GlobalData* G, const std::string& text) {
   return testfiles::CaptureReport([&] { Feed(G, text); });
+}
+
+// Feeds each line with a line feed of its own; returns what the parser
+// wrote meanwhile.
+inline std::string FeedLines(GlobalData* G, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line;
+    text += '\n';
+  }
+  return FeedCapture(G, text);
 }
 
 // A test name made of a case's description: letters and digits kept, every
