@@ -168,15 +168,13 @@ bool RecordClass(Kind kind, GlobalData* G) {
       if (clause) {
         char* copy = strdup(G->class_inherit);
         if (!copy) return false;
-        free(rec->inheritance);
-        rec->inheritance = copy;
+        NodeDataSetText(rec, &rec->inheritance, copy);
         rec->parents = CountParents(G->class_inherit);
       }
       if (templ) {
         char* copy = strdup(G->class_template);
         if (!copy) return false;
-        free(rec->template_text);
-        rec->template_text = copy;
+        NodeDataSetText(rec, &rec->template_text, copy);
       }
       if (kind == Kind::Struct) rec->struct_flag = G->struct_flag;
     }

@@ -100,8 +100,7 @@ bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G) {
     if (it != ix->names.end() && it->second == rec) ix->names.erase(it);
     ix->names.emplace(copy, rec);
   }
-  free(rec->name);
-  rec->name = copy;
+  NodeDataSetText(rec, &rec->name, copy);
   return true;
 }
 

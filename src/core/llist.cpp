@@ -324,44 +324,79 @@ void LlistSplice(Llist* dst, Llist* src) {
 }
 
 // ---- Record constructors and destructors ----
+//
+// A record and its texts take one allocation: the texts follow the record, so
+// that a large list costs one block per record.
 
 namespace {
 
-char* CopyText(const char* s, bool* ok) {
-  if (!s) return nullptr;
-  char* c = strdup(s);
-  if (!c) *ok = false;
-  return c;
+// The bit of a NodeData text field in packed_texts.
+int32_t PackedBit(const NodeData* d, char* const* field) {
+  if (field == &d->name) return kPackedName;
+  if (field == &d->parameters) return kPackedParameters;
+  if (field == &d->inheritance) return kPackedInheritance;
+  if (field == &d->template_text) return kPackedTemplate;
+  if (field == &d->dif_path) return kPackedDifPath;
+  return 0;
+}
+
+void ReleaseText(NodeData* d, char** field) {
+  if (!(d->packed_texts & PackedBit(d, field))) free(*field);
+  d->packed_texts &= ~PackedBit(d, field);
+  *field = nullptr;
+}
+
+size_t TextBytes(const char* s) { return s ? strlen(s) + 1 : 0; }
+
+// Allocates a zeroed record of `size` bytes with room for `texts` bytes of
+// texts behind it; *at is where the first text goes.
+void* NewRecord(size_t size, size_t texts, char** at) {
+  char* block = static_cast<char*>(malloc(size + texts));
+  if (!block) return nullptr;
+  memset(block, 0, size);
+  *at = block + size;
+  return block;
+}
+
+// Copies a text of `bytes` bytes (terminator included) to *at and moves *at past it.
+char* PackText(char** at, const char* s, size_t bytes) {
+  char* copy = *at;
+  memcpy(copy, s, bytes);
+  *at += bytes;
+  return copy;
 }
 
 }  // namespace
 
+void NodeDataSetText(NodeData* d, char** field, char* text) {
+  if (!d || !field) return;
+  ReleaseText(d, field);
+  *field = text;
+}
+
 void NodeDataFree(void* rec) {
   auto* d = static_cast<NodeData*>(rec);
   if (!d) return;
-  free(d->name);
-  d->name = nullptr;
-  free(d->parameters);
-  d->parameters = nullptr;
-  free(d->inheritance);
-  d->inheritance = nullptr;
-  free(d->template_text);
-  d->template_text = nullptr;
-  free(d->dif_path);
-  d->dif_path = nullptr;
+  ReleaseText(d, &d->name);
+  ReleaseText(d, &d->parameters);
+  ReleaseText(d, &d->inheritance);
+  ReleaseText(d, &d->template_text);
+  ReleaseText(d, &d->dif_path);
 }
 
+// The name of a FileData or NameData record lies behind it unless it was
+// given separately.
 void NameDataFree(void* rec) {
   auto* d = static_cast<NameData*>(rec);
   if (!d) return;
-  free(d->name);
+  if (d->name != reinterpret_cast<char*>(d + 1)) free(d->name);
   d->name = nullptr;
 }
 
 void FileDataFree(void* rec) {
   auto* d = static_cast<FileData*>(rec);
   if (!d) return;
-  free(d->name);
+  if (d->name != reinterpret_cast<char*>(d + 1)) free(d->name);
   d->name = nullptr;
 }
 
@@ -374,18 +409,21 @@ int AddListNode(int sort_key, const char* name, const char* parameters, const ch
                 int32_t private_attributes, int32_t nested, int32_t parents, int32_t struct_flag,
                 const char* dif_path, Llist* list, GlobalData* G) {
   if (!name || !list) return 0;
-  auto* d = static_cast<NodeData*>(calloc(1, sizeof(NodeData)));
+  const char* const texts[] = {name, parameters, inheritance, template_text, dif_path};
+  constexpr int32_t kBits[] = {kPackedName, kPackedParameters, kPackedInheritance,
+                               kPackedTemplate, kPackedDifPath};
+  size_t bytes[5];
+  size_t total = 0;
+  for (int i = 0; i < 5; ++i) total += bytes[i] = TextBytes(texts[i]);
+  char* at = nullptr;
+  auto* d = static_cast<NodeData*>(NewRecord(sizeof(NodeData), total, &at));
   if (!d) return 0;
-  bool ok = true;
-  d->name = CopyText(name, &ok);
-  d->parameters = CopyText(parameters, &ok);
-  d->inheritance = CopyText(inheritance, &ok);
-  d->template_text = CopyText(template_text, &ok);
-  d->dif_path = CopyText(dif_path, &ok);
-  if (!ok) {
-    NodeDataFree(d);
-    free(d);
-    return 0;
+  char** const fields[] = {&d->name, &d->parameters, &d->inheritance, &d->template_text,
+                           &d->dif_path};
+  for (int i = 0; i < 5; ++i) {
+    if (!texts[i]) continue;
+    *fields[i] = PackText(&at, texts[i], bytes[i]);
+    d->packed_texts |= kBits[i];
   }
   d->file = file;
   d->line = line;
@@ -423,13 +461,11 @@ int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, 
                 int32_t notices, double fp_loc, double fp_eloc, double fp_lloc, Llist* list,
                 int sort_key, GlobalData* G) {
   if (!name || !list) return 0;
-  auto* d = static_cast<FileData*>(calloc(1, sizeof(FileData)));
+  const size_t name_bytes = TextBytes(name);
+  char* at = nullptr;
+  auto* d = static_cast<FileData*>(NewRecord(sizeof(FileData), name_bytes, &at));
   if (!d) return 0;
-  d->name = strdup(name);
-  if (!d->name) {
-    free(d);
-    return 0;
-  }
+  d->name = PackText(&at, name, name_bytes);
   d->date = date;
   d->size = size;
   d->language = language;
@@ -458,13 +494,11 @@ int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, 
 int AddNameNode(const char* name, int32_t line, int32_t type, Llist* list, int sort_flag,
                 GlobalData* G) {
   if (!name || !list) return 0;
-  auto* d = static_cast<NameData*>(calloc(1, sizeof(NameData)));
+  const size_t name_bytes = TextBytes(name);
+  char* at = nullptr;
+  auto* d = static_cast<NameData*>(NewRecord(sizeof(NameData), name_bytes, &at));
   if (!d) return 0;
-  d->name = strdup(name);
-  if (!d->name) {
-    free(d);
-    return 0;
-  }
+  d->name = PackText(&at, name, name_bytes);
   d->line = line;
   d->type = type;
   if (!LlistAdd(list, d, sort_flag == 1 ? CompName_NameData : nullptr, G)) {

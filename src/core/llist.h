@@ -41,8 +41,11 @@ void LlistTake(Llist* dst, Llist* src);
 void LlistSplice(Llist* dst, Llist* src);
 
 // Metrics record of a function, class, struct, interface, namespace, package,
-// directory or work-file row. Texts are owned (malloc'd) copies or null, except
-// `file`, which borrows the name of the file's FileData record.
+// directory or work-file row. Texts are owned copies or null, except `file`,
+// which borrows the name of the file's FileData record. AddListNode stores the
+// texts behind the record, in its one allocation; `packed_texts` marks them
+// (a bit per text, kPacked*), and such a text is replaced through
+// NodeDataSetText, never freed on its own.
 struct NodeData {
   char* name;
   char* parameters;
@@ -60,10 +63,18 @@ struct NodeData {
   int32_t line;
   int32_t parents;
   int32_t struct_flag;
+  int32_t packed_texts;
   char* dif_path;
 };
+enum : int32_t {
+  kPackedName = 1, kPackedParameters = 2, kPackedInheritance = 4, kPackedTemplate = 8,
+  kPackedDifPath = 16
+};
+// Gives a record's text field a new malloc'd text (or null), releasing the old.
+void NodeDataSetText(NodeData* d, char** field, char* text);
 
-// One input file.
+// One input file. AddFileNode stores the name behind the record, in its one
+// allocation (as AddNameNode does for NameData).
 struct FileData {
   char* name;
   int64_t date;
