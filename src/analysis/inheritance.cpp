@@ -169,8 +169,9 @@ struct TreeBuild {
   std::unordered_map<const Llist*, std::multimap<std::string, LlistNode*>> list_index;
   // Lost entries by name and base ("name\nbase"), counted.
   std::unordered_map<std::string, int> lost_pairs;
-  // Whole qualified names of the class records, each to the first record's name.
-  std::unordered_map<std::string, const char*, NameHash, std::equal_to<>> class_names;
+  // Whole qualified names of the class records, each to the first record's
+  // name; the keys are views of those names, which outlive the build.
+  std::unordered_map<std::string_view, const char*> class_names;
   bool class_names_built = false;
 
   TreeBuild(GlobalData* g, Llist* r, Llist* l, bool lit) : G(g), roots(r), lost(l), literal(lit) {
@@ -460,7 +461,7 @@ struct TreeBuild {
       const std::string_view name(d->name);
       for (size_t i = 0; i < name.size(); i++) {
         if (i == 0 || IsQualifier(name[i]) || IsQualifier(name[i - 1])) {
-          class_names.emplace(std::string(name.substr(i)), d->name);
+          class_names.emplace(name.substr(i), d->name);
         }
       }
     }
@@ -473,7 +474,7 @@ struct TreeBuild {
     if (!literal) {
       // Every node of the forest carries the name of a class record at this
       // stage, so the class list answers for both.
-      auto it = class_names.find(key);
+      auto it = class_names.find(std::string_view(key));
       return it == class_names.end() ? nullptr : it->second;
     }
     for (const LlistNode* n = G->class_list.head; n; n = n->next) {

@@ -223,28 +223,53 @@ void NoteAppend(Llist* list, LlistNode* node) {
 
 }  // namespace
 
-LlistNode* LlistAdd(Llist* list, void* rec, LlistCmp cmp, GlobalData* G) {
-  if (!list || !rec) return nullptr;
-  LlistNode* node = NewNode(rec);
-  if (!node) return nullptr;
+namespace {
+
+// Places a node that carries its record into the list: the position of LlistAdd.
+void PlaceNode(Llist* list, LlistNode* node, LlistCmp cmp, GlobalData* G) {
   if (!list->head || list->count <= 0) {
     DropIndex(list);
     LinkOnly(list, node);
-    return node;
+    return;
   }
   if (!cmp) {
     LinkAfter(list, list->tail, node);
     NoteAppend(list, node);
-    return node;
+    return;
   }
   int descend = G ? G->sort_descend_flag : 0;
-  if (list->count >= kIndexThreshold && IndexedAdd(list, rec, cmp, descend, node)) return node;
-  LlistNode* at = WalkPosition(list, rec, cmp, descend);
+  if (list->count >= kIndexThreshold && IndexedAdd(list, node->data, cmp, descend, node)) return;
+  LlistNode* at = WalkPosition(list, node->data, cmp, descend);
   if (at) LinkBefore(list, at, node); else LinkAfter(list, list->tail, node);
   // A usable index is now out of step and is rebuilt when next needed; an
   // unsorted verdict stays true.
   if (list->index && list->index->usable) DropIndex(list);
+}
+
+// A node made by a record constructor shares one block with its record.
+bool SharesBlock(const LlistNode* node) { return node->data == static_cast<const void*>(node + 1); }
+
+}  // namespace
+
+LlistNode* LlistAdd(Llist* list, void* rec, LlistCmp cmp, GlobalData* G) {
+  if (!list || !rec) return nullptr;
+  LlistNode* node = NewNode(rec);
+  if (!node) return nullptr;
+  PlaceNode(list, node, cmp, G);
   return node;
+}
+
+void LlistReorder(Llist* list, LlistCmp cmp, GlobalData* G) {
+  if (!list) return;
+  LlistNode* n = list->head;
+  DropIndex(list);
+  list->head = list->tail = nullptr;
+  list->count = 0;
+  while (n) {
+    LlistNode* next = n->next;
+    if (n->data) PlaceNode(list, n, cmp, G); else free(n);
+    n = next;
+  }
 }
 
 LlistNode* LlistInsert(Llist* list, LlistNode* node, void* rec, int after) {
@@ -275,6 +300,11 @@ void LlistShow(Llist* list, LlistShowFn fn, GlobalData* G) {
 
 void LlistFreeNode(LlistNode* node, LlistFreeFn freefn) {
   if (!node) return;
+  if (SharesBlock(node)) {
+    if (freefn) freefn(node->data);
+    free(node);
+    return;
+  }
   if (node->data && freefn) {
     freefn(node->data);
     free(node->data);
@@ -348,14 +378,21 @@ void ReleaseText(NodeData* d, char** field) {
 
 size_t TextBytes(const char* s) { return s ? strlen(s) + 1 : 0; }
 
-// Allocates a zeroed record of `size` bytes with room for `texts` bytes of
-// texts behind it; *at is where the first text goes.
-void* NewRecord(size_t size, size_t texts, char** at) {
-  char* block = static_cast<char*>(malloc(size + texts));
+// Allocates the list node of a new record, the zeroed record of `size` bytes
+// behind it and room for `texts` bytes of texts behind the record; *at is
+// where the first text goes. The node carries the record.
+LlistNode* NewRecord(size_t size, size_t texts, char** at) {
+  static_assert(sizeof(LlistNode) % alignof(NodeData) == 0 &&
+                    sizeof(LlistNode) % alignof(FileData) == 0 &&
+                    sizeof(LlistNode) % alignof(NameData) == 0,
+                "a record behind its node stays aligned");
+  char* block = static_cast<char*>(malloc(sizeof(LlistNode) + size + texts));
   if (!block) return nullptr;
-  memset(block, 0, size);
-  *at = block + size;
-  return block;
+  auto* node = reinterpret_cast<LlistNode*>(block);
+  node->prev = node->next = nullptr;
+  node->data = memset(block + sizeof(LlistNode), 0, size);
+  *at = block + sizeof(LlistNode) + size;
+  return node;
 }
 
 // Copies a text of `bytes` bytes (terminator included) to *at and moves *at past it.
@@ -416,8 +453,9 @@ int AddListNode(int sort_key, const char* name, const char* parameters, const ch
   size_t total = 0;
   for (int i = 0; i < 5; ++i) total += bytes[i] = TextBytes(texts[i]);
   char* at = nullptr;
-  auto* d = static_cast<NodeData*>(NewRecord(sizeof(NodeData), total, &at));
-  if (!d) return 0;
+  LlistNode* node = NewRecord(sizeof(NodeData), total, &at);
+  if (!node) return 0;
+  auto* d = static_cast<NodeData*>(node->data);
   char** const fields[] = {&d->name, &d->parameters, &d->inheritance, &d->template_text,
                            &d->dif_path};
   for (int i = 0; i < 5; ++i) {
@@ -447,11 +485,7 @@ int AddListNode(int sort_key, const char* name, const char* parameters, const ch
   d->nested = nested;
   d->parents = parents;
   d->struct_flag = struct_flag;
-  if (!LlistAdd(list, d, NodeDataComparator(sort_key), G)) {
-    NodeDataFree(d);
-    free(d);
-    return 0;
-  }
+  PlaceNode(list, node, NodeDataComparator(sort_key), G);
   return 1;
 }
 
@@ -463,8 +497,9 @@ int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, 
   if (!name || !list) return 0;
   const size_t name_bytes = TextBytes(name);
   char* at = nullptr;
-  auto* d = static_cast<FileData*>(NewRecord(sizeof(FileData), name_bytes, &at));
-  if (!d) return 0;
+  LlistNode* node = NewRecord(sizeof(FileData), name_bytes, &at);
+  if (!node) return 0;
+  auto* d = static_cast<FileData*>(node->data);
   d->name = PackText(&at, name, name_bytes);
   d->date = date;
   d->size = size;
@@ -483,11 +518,7 @@ int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, 
   d->fp_loc = fp_loc;
   d->fp_eloc = fp_eloc;
   d->fp_lloc = fp_lloc;
-  if (!LlistAdd(list, d, FileDataComparator(sort_key), G)) {
-    FileDataFree(d);
-    free(d);
-    return 0;
-  }
+  PlaceNode(list, node, FileDataComparator(sort_key), G);
   return 1;
 }
 
@@ -496,15 +527,12 @@ int AddNameNode(const char* name, int32_t line, int32_t type, Llist* list, int s
   if (!name || !list) return 0;
   const size_t name_bytes = TextBytes(name);
   char* at = nullptr;
-  auto* d = static_cast<NameData*>(NewRecord(sizeof(NameData), name_bytes, &at));
-  if (!d) return 0;
+  LlistNode* node = NewRecord(sizeof(NameData), name_bytes, &at);
+  if (!node) return 0;
+  auto* d = static_cast<NameData*>(node->data);
   d->name = PackText(&at, name, name_bytes);
   d->line = line;
   d->type = type;
-  if (!LlistAdd(list, d, sort_flag == 1 ? CompName_NameData : nullptr, G)) {
-    NameDataFree(d);
-    free(d);
-    return 0;
-  }
+  PlaceNode(list, node, sort_flag == 1 ? CompName_NameData : nullptr, G);
   return 1;
 }

@@ -31,8 +31,15 @@ using LlistShowFn = void (*)(void* rec, GlobalData* G);
 
 LlistNode* LlistAdd(Llist* list, void* rec, LlistCmp cmp, GlobalData* G);
 LlistNode* LlistInsert(Llist* list, LlistNode* node, void* rec, int after);
+// Re-adds every node of the list, in list order, as LlistAdd would place it
+// under cmp: the list is sorted anew without a new node (nodes without a
+// record are dropped).
+void LlistReorder(Llist* list, LlistCmp cmp, GlobalData* G);
 LlistNode* LlistSearch(Llist* list, const void* key, LlistCmp cmp);
 void LlistShow(Llist* list, LlistShowFn fn, GlobalData* G);
+// Frees a node, and its record through freefn when one is given. A record made
+// by a record constructor (AddListNode, AddFileNode, AddNameNode) shares its
+// node's allocation and goes with that node in any case.
 void LlistFreeNode(LlistNode* node, LlistFreeFn freefn);
 void LlistDestroy(Llist* list, LlistFreeFn freefn);
 // Moves the nodes of src into dst (dst must be empty or destroyed); src becomes empty.

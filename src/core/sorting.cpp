@@ -165,31 +165,12 @@ bool LlistKeyFor(LlistCmp cmp, int descend, LlistKeySpec* out) {
 // ---- Re-sorting ----
 //
 // A list is re-sorted by inserting its records one by one, from the head, into
-// a new list under the new key, exactly as the record constructors would place
-// copies of them. The records themselves move to the new list rather than
-// being copied, so the file names that metric records borrow stay valid.
-
-namespace {
-
-void Resort(Llist* list, LlistCmp cmp, GlobalData* G) {
-  if (!list) return;
-  Llist fresh{};
-  for (LlistNode* n = list->head; n; n = n->next) {
-    if (!n->data) continue;
-    if (!LlistAdd(&fresh, n->data, cmp, G)) {
-      fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(ENOMEM));
-      LlistDestroy(&fresh, nullptr);  // the records stay in the old list
-      return;
-    }
-  }
-  LlistDestroy(list, nullptr);
-  LlistTake(list, &fresh);
-}
-
-}  // namespace
+// the list anew under the new key, exactly as the record constructors would
+// place copies of them. The records and their nodes stay where they are, so
+// the file names that metric records borrow stay valid.
 
 void LlistResort_NodeData(Llist* list, int sort_key, GlobalData* G) {
-  Resort(list, NodeDataComparator(sort_key), G);
+  LlistReorder(list, NodeDataComparator(sort_key), G);
 }
 
 void LlistResort_FileData(Llist* list, int sort_key, GlobalData* G) {
@@ -198,9 +179,9 @@ void LlistResort_FileData(Llist* list, int sort_key, GlobalData* G) {
   for (LlistNode* n = list->head; n; n = n->next) {
     if (n->data) static_cast<FileData*>(n->data)->skipped_lines = 0;
   }
-  Resort(list, FileDataComparator(sort_key), G);
+  LlistReorder(list, FileDataComparator(sort_key), G);
 }
 
 void LlistResort_NameData(Llist* list, int sort_flag, GlobalData* G) {
-  Resort(list, sort_flag == 1 ? CompName_NameData : nullptr, G);
+  LlistReorder(list, sort_flag == 1 ? CompName_NameData : nullptr, G);
 }

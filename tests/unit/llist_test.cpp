@@ -314,3 +314,32 @@ TEST(LlistIndex, ManySortedInsertionsAndResortsKeepEveryRecordInOrder) {
 }
 
 }  // namespace
+
+// A record keeps the texts it was made with in its own block; a text given
+// later replaces one of them and is released with the record.
+TEST(Llist, TextsGivenLaterReplaceTheRecordsOwn) {
+  auto G = NewG();
+  Llist l{};
+  ASSERT_EQ(AddListNode(0, "Outer::Inner", "int a, char* b", "public Base", "template <class T>",
+                        "f.cpp", 3, 0, 2, 1, 1, 1, 0, 0, 1, 1, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0,
+                        "dir/f.cpp", &l, G.get()),
+            1);
+  auto* d = static_cast<NodeData*>(l.head->data);
+  EXPECT_STREQ(d->parameters, "int a, char* b");
+  EXPECT_STREQ(d->inheritance, "public Base");
+  EXPECT_STREQ(d->template_text, "template <class T>");
+  EXPECT_STREQ(d->dif_path, "dir/f.cpp");
+  NodeDataSetText(d, &d->name, strdup("Outer::Renamed"));
+  NodeDataSetText(d, &d->inheritance, strdup("public Other"));
+  NodeDataSetText(d, &d->inheritance, strdup("private Third"));  // a given text replaced again
+  NodeDataSetText(d, &d->template_text, nullptr);
+  EXPECT_STREQ(d->name, "Outer::Renamed");
+  EXPECT_STREQ(d->inheritance, "private Third");
+  EXPECT_EQ(d->template_text, nullptr);
+  EXPECT_STREQ(d->parameters, "int a, char* b");  // the texts not replaced stay
+  EXPECT_STREQ(d->dif_path, "dir/f.cpp");
+  LlistResort_NodeData(&l, 1, G.get());
+  EXPECT_EQ(static_cast<NodeData*>(l.head->data), d);  // re-sorting keeps the record in place
+  LlistDestroy(&l, NodeDataFree);
+  EXPECT_EQ(l.count, 0);
+}
