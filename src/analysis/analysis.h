@@ -321,6 +321,9 @@ int CountParents(const char* clause);
 void EmitInheritanceLine(GlobalData* G);
 // Building the forest after the last file.
 void AddClasses2Tree(GlobalData* G);
+// Releases the name indexes of the class, interface and namespace lists once
+// the last file is parsed (an index is built again if a lookup needs it).
+void ReleaseNameIndexes(GlobalData* G);
 int LoadTree(Llist* lost, Llist* tree, GlobalData* G);
 void MergeTreeRoots(GlobalData* G);
 // The same three steps with plain walks of the lists and the forest in place

@@ -49,6 +49,13 @@ NameIndex& IndexOf(Llist* list, GlobalData* G) {
   return *ix;
 }
 
+void ReleaseNameIndexes(GlobalData* G) {
+  for (NameIndex* ix : {&G->class_index_names, &G->interface_index_names,
+                        &G->namespace_index_names}) {
+    *ix = NameIndex{};
+  }
+}
+
 NodeData* FindNamed(Llist* list, const char* name, GlobalData* G) {
   if (!list || !name) return nullptr;
   NameIndex* ix = IndexFor(list, G);

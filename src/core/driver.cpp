@@ -697,6 +697,7 @@ int tvk(int argc, char** argv) {
     ProcessFile(static_cast<FileData*>(n->data), G, st);
     NoteReportError(G);
   }
+  ReleaseNameIndexes(G);
 
   if (G->progress_flag) {
     fprintf(stderr, "(100%%)\n  Processing Files Complete\n");
