@@ -697,7 +697,11 @@ int tvk(int argc, char** argv) {
     ProcessFile(static_cast<FileData*>(n->data), G, st);
     NoteReportError(G);
   }
+  // The lookups that only the parser needs go before the reports are built:
+  // the name indexes of the class lists and the macro names (a table of
+  // millions of names over a large tree).
   ReleaseNameIndexes(G);
+  G->macro_names.Clear();
 
   if (G->progress_flag) {
     fprintf(stderr, "(100%%)\n  Processing Files Complete\n");
