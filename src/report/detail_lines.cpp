@@ -116,11 +116,25 @@ void TotalsHeading(const char* name, time_t date, long size, GlobalData* G) {
 
 }  // namespace
 
+namespace {
+
+// A name that the width leaves unwrapped.
+bool FitsWidth(size_t n, int width, const GlobalData* G) {
+  return width < 1 || n <= static_cast<size_t>(width) || !G->wrap_names_flag;
+}
+
+}  // namespace
+
+bool NameShownWhole(const char* name, int width, const GlobalData* G) {
+  const size_t n = strnlen(name, kNameMax + 1);
+  return n <= kNameMax && FitsWidth(n, width, G);
+}
+
 void AdjNameLength(const char* name, std::string& out, int width, int indent, GlobalData* G) {
   out.clear();
   if (!name) return;
   const size_t n = strlen(name);
-  if (width < 1 || n <= static_cast<size_t>(width) || !G->wrap_names_flag) {
+  if (FitsWidth(n, width, G)) {
     out.assign(name, n < kNameMax ? n : kNameMax);
     return;
   }

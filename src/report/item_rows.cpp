@@ -78,9 +78,16 @@ const ClassKind kInterfaceKinds[2] = {
 void WriteHeadLine(Form form, const HeadLine& h, const char* text, const char* file,
                    GlobalData* G) {
   if (!text) text = "";
+  FILE* out = gTVKOUT;
+  if (form == Form::Text && NameShownWhole(text, h.width, G)) {
+    // The common line of a text report, written without a copy of the text.
+    fputs(h.text, out);
+    fputs(text, out);
+    fputc('\n', out);
+    return;
+  }
   std::string wrapped;
   AdjNameLength(text, wrapped, h.width, h.indent, G);
-  FILE* out = gTVKOUT;
   switch (form) {
     case Form::Text:
       fprintf(out, "%s%s\n", h.text, wrapped.c_str());

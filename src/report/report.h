@@ -47,6 +47,8 @@ double GetFP(int64_t count, int kind, GlobalData* G);
 
 // ---- Names, file headings and detail lines ----
 void AdjNameLength(const char* name, std::string& out, int width, int indent, GlobalData* G);
+// Whether AdjNameLength gives the name back as it is (no wrap, no cut).
+bool NameShownWhole(const char* name, int width, const GlobalData* G);
 void ShowFileLine(const char* name, time_t date, long size, int totals_form, int no_rule,
                   GlobalData* G);
 std::string PathFile(const char* path, GlobalData* G);

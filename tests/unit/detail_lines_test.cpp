@@ -45,6 +45,25 @@ TEST(AdjNameLength, OutputStopsAt2047Characters) {
   EXPECT_EQ(Wrap(longname, 10, 30, 0).size(), 2047u);
 }
 
+// A name is shown whole exactly when AdjNameLength gives it back unchanged.
+TEST(AdjNameLength, ShownWholeAgreesWithTheWrap) {
+  struct Case {
+    size_t length;
+    int width, wrap;
+  } cases[] = {
+      {0, 62, 1},    {62, 62, 1},   {63, 62, 1},  {63, 62, 0},   {63, 0, 1},
+      {2047, 0, 1},  {2048, 0, 1},  {2048, 62, 0}, {5000, 10, 0}, {10, 10, 1},
+  };
+  for (const Case& c : cases) {
+    auto G = NewContext();
+    G->wrap_names_flag = c.wrap;
+    const std::string name(c.length, 'n');
+    const bool whole = Wrap(name, c.width, 12, c.wrap) == name;
+    EXPECT_EQ(NameShownWhole(name.c_str(), c.width, G.get()), whole)
+        << c.length << " " << c.width << " " << c.wrap;
+  }
+}
+
 TEST(PathFile, LinkPaths) {
   struct Case {
     const char* path;
