@@ -38,7 +38,8 @@ const char* SysErrorText(int err);
 // ("r+b"); any other kind of file is refused without blocking on it: null
 // (or -1) with errno EISDIR or kNotRegularFile.
 FILE* OpenRegularFile(const char* path, const char* mode);
-int OpenRegularFd(const char* path, int flags);
+// The same on a descriptor; *size, when asked, gets the size of the open file.
+int OpenRegularFd(const char* path, int flags, int64_t* size = nullptr);
 // Creates or truncates a regular file for writing ("wb"); another kind of
 // file of that name is refused without blocking on it.
 FILE* CreateRegularFile(const char* path);

@@ -31,7 +31,9 @@ constexpr size_t kReadChunk = 1 << 20;
 // while the last piece was read (the stream's end-of-file indicator).
 class PieceReader {
  public:
-  explicit PieceReader(int fd) : fd_(fd) {
+  // size: the size of the open file when known (else -1): a read that ends
+  // short at that size ends the file without another read.
+  PieceReader(int fd, int64_t size) : fd_(fd), size_(size) {
     static char* shared = static_cast<char*>(malloc(kReadChunk));
     buf_ = shared;
   }
@@ -73,10 +75,14 @@ class PieceReader {
     }
     pos_ = 0;
     len_ = static_cast<size_t>(got);
+    total_ += got;
+    if (size_ > 0 && static_cast<size_t>(got) < kReadChunk && total_ >= size_) done_ = true;
     return true;
   }
 
   int fd_;
+  int64_t size_;
+  int64_t total_ = 0;
   char* buf_ = nullptr;
   size_t pos_ = 0;
   size_t len_ = 0;
@@ -288,8 +294,8 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
 
 // Reads the file piece by piece and passes every line that is not skipped to
 // the line parser.
-void ReadLines(FILE* stream, GlobalData* G) {
-  PieceReader reader(fileno(stream));
+void ReadLines(int fd, int64_t size, GlobalData* G) {
+  PieceReader reader(fd, size);
   char* buf = G->line_buffer;
   const size_t limit = kLineBufferSize - 1;
   for (;;) {
@@ -423,8 +429,18 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
 
   // Only a regular file is read: a directory, FIFO, device or socket is
   // refused without waiting on it.
-  FILE* stream = OpenRegularFile(name.c_str(), G->decharacter_flag ? "r+b" : "rb");
-  if (!stream) {
+  // Only the listing and line-end rewriting modes need a stream; the analysis
+  // reads the descriptor directly.
+  const bool whole = G->print_flag || G->detab_flag || G->unix_lines_flag || G->dos_lines_flag;
+  FILE* stream = nullptr;
+  int fd = -1;
+  int64_t size = -1;
+  if (whole) {
+    stream = OpenRegularFile(name.c_str(), G->decharacter_flag ? "r+b" : "rb");
+  } else {
+    fd = OpenRegularFd(name.c_str(), G->decharacter_flag ? O_RDWR : O_RDONLY, &size);
+  }
+  if (!stream && fd < 0) {
     fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
             ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
             SysErrorText(errno));
@@ -453,9 +469,9 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
   G->files_processed += 1;
   if (G->work_create_flag && G->code_diff_flag) OpenFingerprintFile(G, st);
 
-  ReadLines(stream, G);
+  ReadLines(fd, size, G);
   EndOfFile(rec, name, G);
-  fclose(stream);
+  close(fd);
 }
 
 // ---- Start-up helpers ----
@@ -599,7 +615,7 @@ void ReleaseGlobals(GlobalData* G) {
   delete G;
 }
 
-void ReadSourceLines(FILE* stream, GlobalData* G) { ReadLines(stream, G); }
+void ReadSourceLines(FILE* stream, GlobalData* G) { ReadLines(fileno(stream), -1, G); }
 
 void CloseHtml(GlobalData* G) {
   if (G && G->html_flag) fputs("</pre></body></html>", gTVKOUT);

@@ -135,28 +135,39 @@ namespace {
 // The error of a file that is no regular file.
 int KindError(const struct stat& st) { return S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile; }
 
-// open(path, flags, mode) for a regular file only: another kind of file is
-// refused before it is opened, and opened without blocking in case the name
-// was given to another kind of file meanwhile (it is checked again once open).
-int OpenChecked(const char* path, int flags, mode_t mode) {
+// open(path, flags, mode) for a regular file only. A file only read is opened
+// without blocking and checked on its descriptor, so a FIFO or device never
+// blocks the open and the check and the read see the same file; a file that
+// may be created or truncated is checked by name first, so no other kind of
+// file is opened for writing. Either way the kind is checked once open.
+int OpenChecked(const char* path, int flags, mode_t mode, int64_t* size = nullptr) {
   if (!path) {
     errno = ENOENT;
     return -1;
   }
   struct stat st;
-  if (stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+  const bool read_only = (flags & (O_ACCMODE | O_CREAT | O_TRUNC)) == O_RDONLY;
+  if (!read_only && stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
     errno = KindError(st);
     return -1;
   }
   int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-  if (fd < 0) return -1;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = KindError(st);
+  if (fd < 0) {
+    // A socket or the like cannot be opened at all: it is still named as
+    // no regular file.
+    const int err = errno;
+    errno = read_only && stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? KindError(st) : err;
+    return -1;
+  }
+  const bool known = fstat(fd, &st) == 0;
+  if (!known || !S_ISREG(st.st_mode)) {
+    const int err = known ? KindError(st) : errno;
     close(fd);
     errno = err;
     return -1;
   }
   fcntl(fd, F_SETFL, 0);  // blocking again: no other status flag was asked for
+  if (size) *size = static_cast<int64_t>(st.st_size);
   return fd;
 }
 
@@ -174,7 +185,9 @@ FILE* StreamOn(int fd, const char* mode) {
 
 }  // namespace
 
-int OpenRegularFd(const char* path, int flags) { return OpenChecked(path, flags, 0); }
+int OpenRegularFd(const char* path, int flags, int64_t* size) {
+  return OpenChecked(path, flags, 0, size);
+}
 
 FILE* OpenRegularFile(const char* path, const char* mode) {
   const bool update = mode && strchr(mode, '+');
