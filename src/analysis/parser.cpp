@@ -567,17 +567,20 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
             GlobalData* G) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(L.line);
   const int from = P;
-  int64_t blanks = 0;
-  int tabs = 0;
-  while (P < L.len && !stop[s[P]]) {
-    if (s[P] == ' ') {
-      blanks++;
-    } else if (s[P] == '\t') {
-      tabs++;
-    }
-    P++;
+  if (stop == kTables.stop_comment) {
+    // Only a '*' means something inside a comment.
+    const void* star = memchr(s + P, '*', static_cast<size_t>(L.len - P));
+    P = star ? static_cast<int>(static_cast<const unsigned char*>(star) - s) : L.len;
+  } else {
+    while (P < L.len && !stop[s[P]]) P++;
   }
   if (P == from) return P;
+  int blanks = 0;
+  int tabs = 0;
+  for (int i = from; i < P; i++) {
+    blanks += s[i] == ' ';
+    tabs += s[i] == '\t';
+  }
   G->white_count += blanks + static_cast<int64_t>(tabs) * G->tab_width;
   if (!G->in_string) {
     EmitTabNotices(tabs, G);
