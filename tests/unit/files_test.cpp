@@ -2,10 +2,14 @@
 // (a complete new file renamed over its target), and the run's own outputs
 // as the file list meets them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -36,6 +40,15 @@ TEST(OpenRegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
   ASSERT_EQ(symlink("/dev/zero", dir.File("z.c").c_str()), 0);
   ASSERT_EQ(symlink(dir.File("p.c").c_str(), dir.File("lp.c").c_str()), 0);
   ASSERT_EQ(mkdir(dir.File("d.c").c_str(), 0755), 0);
+  // A socket cannot be opened at all; it is still named as no regular file.
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sock_path = dir.File("s.c");
+  ASSERT_LT(sock_path.size(), sizeof addr.sun_path);
+  memcpy(addr.sun_path, sock_path.c_str(), sock_path.size());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
   struct Case {
     std::string path;
     const char* mode;
@@ -50,6 +63,7 @@ TEST(OpenRegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
       {"/dev/null", "rb", kNotRegularFile},
       {dir.File("d.c"), "rb", EISDIR},
       {dir.File("missing.c"), "rb", ENOENT},
+      {sock_path, "rb", kNotRegularFile},
   };
   for (const Case& c : cases) {
     errno = 0;
@@ -83,6 +97,21 @@ TEST(OpenRegularFile, OnlyRegularFilesOpenAndNothingBlocks) {
       EXPECT_EQ(errno, c.err) << c.path;
     }
   }
+  // The descriptor form gives the size of the file it opened.
+  int64_t size = -1;
+  const int fd = OpenRegularFd(dir.File("new.c").c_str(), O_RDONLY, &size);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(size, 0);
+  close(fd);
+  WriteFile(dir.File("a.c"), "int a;\n");
+  const int fd2 = OpenRegularFd(dir.File("a.c").c_str(), O_RDONLY, &size);
+  ASSERT_GE(fd2, 0);
+  EXPECT_EQ(size, 7);
+  close(fd2);
+  errno = 0;
+  EXPECT_EQ(OpenRegularFd(sock_path.c_str(), O_RDONLY, &size), -1);
+  EXPECT_EQ(errno, kNotRegularFile);
+  close(sock);
   EXPECT_STREQ(SysErrorText(kNotRegularFile), "Not a regular file");
   EXPECT_STREQ(SysErrorText(ENOENT), "No such file or directory");
 }
