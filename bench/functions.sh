@@ -27,32 +27,14 @@ cd "$BENCH_DIR"
 export TVKHOME=$WORK/
 unset TVKCFGHOME TVKDEBUG TVKCLASSMF POSIXLY_CORRECT
 
-# One timed command: prints "<elapsed seconds> <peak RSS in KB>".
-measure() {
-  /usr/bin/time -o "$WORK/time.txt" -f '%e %M' "$@" >/dev/null 2>&1 || true
-  tail -1 "$WORK/time.txt"
-}
-median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+. "$HERE/timing.sh"
 
 wc_cmd() { tr '\n' '\0' <"$LIST" | xargs -0 wc -l >/dev/null; }
 export -f wc_cmd
 export LIST
 
-# Warm the page cache and tvk's configuration file once.
-bash -c wc_cmd
-"$TVK" -F"$LIST" -O"$WORK/report.txt" >/dev/null 2>&1 || true
-
-wc_times=() tvk_times=() tvk_rss=()
-for ((i = 0; i < RUNS; i++)); do
-  read -r t _ < <(measure bash -c wc_cmd)
-  wc_times+=("$t")
-  read -r t m < <(measure "$TVK" -Ta -n -fa -c -o -F"$LIST" -O"$WORK/report.txt")
-  tvk_times+=("$t")
-  tvk_rss+=("$m")
-done
-WC=$(printf '%s\n' "${wc_times[@]}" | median)
-TVKT=$(printf '%s\n' "${tvk_times[@]}" | median)
-RSS=$(printf '%s\n' "${tvk_rss[@]}" | sort -g | tail -1)
+time_against wc_cmd -Ta -n -fa -c -o -F"$LIST" -O"$WORK/report.txt"
+WC=$REF_T TVKT=$TVK_T RSS=$TVK_RSS
 awk -v wc="$WC" -v tvk="$TVKT" -v rss="$RSS" -v runs="$RUNS" 'BEGIN {
   printf "runs                 %d (medians)\n", runs
   printf "wc -l seconds        %.2f\n", wc

@@ -52,34 +52,14 @@ cd "$BENCH_DIR"
 export TVKHOME=$WORK/
 unset TVKCFGHOME TVKDEBUG TVKCLASSMF POSIXLY_CORRECT
 
-# One timed command: prints "<elapsed seconds> <peak RSS in KB>".
-measure() {
-  /usr/bin/time -o "$WORK/time.txt" -f '%e %M' "$@" >/dev/null 2>&1 || true
-  tail -1 "$WORK/time.txt"
-}
-
-median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+. "$HERE/timing.sh"
 
 cat_cmd() { tr '\n' '\0' <"$LIST" | xargs -0 cat >/dev/null; }
 export -f cat_cmd
 export LIST
 
-# Warm the page cache and tvk's configuration file once.
-bash -c cat_cmd
-"$TVK" -F"$LIST" -O"$WORK/report.txt" >/dev/null 2>&1 || true
-
-cat_times=() tvk_times=() tvk_rss=()
-for ((i = 0; i < RUNS; i++)); do
-  read -r t _ < <(measure bash -c cat_cmd)
-  cat_times+=("$t")
-  read -r t m < <(measure "$TVK" -F"$LIST" -O"$WORK/report.txt")
-  tvk_times+=("$t")
-  tvk_rss+=("$m")
-done
-
-CAT=$(printf '%s\n' "${cat_times[@]}" | median)
-TVKT=$(printf '%s\n' "${tvk_times[@]}" | median)
-RSS=$(printf '%s\n' "${tvk_rss[@]}" | sort -g | tail -1)
+time_against cat_cmd -F"$LIST" -O"$WORK/report.txt"
+CAT=$REF_T TVKT=$TVK_T RSS=$TVK_RSS
 
 awk -v files="$FILES" -v bytes="$BYTES" -v cat="$CAT" -v tvk="$TVKT" -v rss="$RSS" -v runs="$RUNS" 'BEGIN {
   printf "files            %d\n", files
