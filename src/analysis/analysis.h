@@ -188,6 +188,25 @@ const char* GetNoticeStr(int notice, GlobalData* G);
 // is the line the notice names. Returns 1 when the notice was counted.
 int RaiseNotice(int n, int line, const std::string& plain, const std::string& reordered,
                 const std::string& html, GlobalData* G, bool printable = true);
+// Whether the raising rule writes a long form now: notices on outside
+// totals-only mode, `printable`, and neither -Ns nor -Nv.
+bool LongFormWritten(bool printable, const GlobalData* G);
+// A notice's long forms: plain, reordered (empty: as plain) and HTML.
+struct LongForms {
+  std::string plain, reordered, html;
+};
+// RaiseNotice with long forms that `build` makes only when one is written, so
+// a notice that is only counted, listed or written in its one-line form
+// builds no text.
+template <typename Build>
+int RaiseNoticeBuilt(int n, int line, GlobalData* G, Build&& build, bool printable = true) {
+  if (!LongFormWritten(printable, G) || !G->notice_enable[n] || G->skip_quality_flag) {
+    static const std::string kNone;
+    return RaiseNotice(n, line, kNone, kNone, kNone, G, printable);
+  }
+  const LongForms f = build();
+  return RaiseNotice(n, line, f.plain, f.reordered, f.html, G, printable);
+}
 // The same rule for a member of the emitter family, whose long forms the
 // notice table holds (1, 22, 24, 26-29, 32, 34-45, 48-56): `a` and `b` are the
 // figures its texts print (notice 1: the length and max_line_length), `word`

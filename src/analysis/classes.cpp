@@ -233,15 +233,17 @@ ClassFigures MeasureClass(GlobalData* G) {
 void ClassPercentNotice(int n, const char* what, const char* verb, float value, float limit,
                         GlobalData* G) {
   const char* kind = G->struct_flag ? "Struct" : "Class";
-  const std::string text = StrPrintf("\n    Notice #%d: %s %s, %.1f%% %s less than %.1f%%.\n", n,
-                                     kind, what, static_cast<double>(value), verb,
-                                     static_cast<double>(limit));
-  const std::string html = StrPrintf(
-      "\n    <font color=\"%s\"><b>Notice</b></font> #%d: %s %s, <b>%.1f%%</b> %s less than "
-      "<b>%.1f%%</b>.\n",
-      HTML_esc(G->html_notice_color, true).c_str(), n, kind, what, static_cast<double>(value),
-      verb, static_cast<double>(limit));
-  RaiseNotice(n, G->line_no, text, std::string(), html, G);
+  RaiseNoticeBuilt(n, G->line_no, G, [&] {
+    const std::string text = StrPrintf("\n    Notice #%d: %s %s, %.1f%% %s less than %.1f%%.\n", n,
+                                       kind, what, static_cast<double>(value), verb,
+                                       static_cast<double>(limit));
+    const std::string html = StrPrintf(
+        "\n    <font color=\"%s\"><b>Notice</b></font> #%d: %s %s, <b>%.1f%%</b> %s less than "
+        "<b>%.1f%%</b>.\n",
+        HTML_esc(G->html_notice_color, true).c_str(), n, kind, what, static_cast<double>(value),
+        verb, static_cast<double>(limit));
+    return LongForms{text, std::string(), html};
+  });
 }
 
 void ClassNotices(const ClassFigures& f, GlobalData* G) {

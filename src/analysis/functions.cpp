@@ -308,26 +308,6 @@ void QualifyByClass(GlobalData* G) {
 
 // ---- Function-level notices ----
 
-// The long forms of a notice: plain, with the line first, and HTML.
-struct LongForms {
-  std::string plain, reordered, html;
-};
-
-// Raises notice n at the current line; its long forms are built only when
-// the raising rule writes one (a long run in totals-only mode builds none).
-template <typename Build>
-void RaiseBuilt(int n, GlobalData* G, Build&& build) {
-  if (!G->notice_enable[n] || G->skip_quality_flag) return;
-  const bool written =
-      G->notices_flag && !G->totals_flag && !G->notice_vs_format && !G->notice_single_line;
-  if (!written) {
-    RaiseNotice(n, G->line_no, std::string(), std::string(), std::string(), G);
-    return;
-  }
-  const LongForms f = build();
-  RaiseNotice(n, G->line_no, f.plain, f.reordered, f.html, G);
-}
-
 std::string HtmlHead(int n, GlobalData* G) {
   return StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #%d: ",
                    HTML_esc(G->html_notice_color, true).c_str(), n);
@@ -338,7 +318,7 @@ std::string HtmlHead(int n, GlobalData* G) {
 // `bodies` gives the text body and the HTML body.
 template <typename Bodies>
 void RaiseLineNotice(int n, GlobalData* G, Bodies&& bodies) {
-  RaiseBuilt(n, G, [&] {
+  RaiseNoticeBuilt(n, G->line_no, G, [&] {
     const std::pair<std::string, std::string> b = bodies();
     return LongForms{StrPrintf("\n    Notice #%d: Line %d: ", n, G->line_no) + b.first,
                      StrPrintf("\n    Line %d: Notice #%d: ", G->line_no, n) + b.first,
@@ -349,7 +329,7 @@ void RaiseLineNotice(int n, GlobalData* G, Bodies&& bodies) {
 // A notice without a line, the same in its plain and reordered forms.
 template <typename Build>
 void RaisePlainNotice(int n, GlobalData* G, Build&& build) {
-  RaiseBuilt(n, G, [&] {
+  RaiseNoticeBuilt(n, G->line_no, G, [&] {
     const std::pair<std::string, std::string> b = build();
     return LongForms{b.first, b.first, b.second};
   });

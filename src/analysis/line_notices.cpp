@@ -120,18 +120,12 @@ const LineText* FindLineText(int n, bool macro) {
   return nullptr;
 }
 
-// Whether the raising rule would write a long form now.
-bool LongFormDue(bool printable, const GlobalData* G) {
-  return G->notices_flag && !G->totals_flag && printable && !G->notice_vs_format &&
-         !G->notice_single_line;
-}
-
 // Raises a notice of the table: the one long form the run writes is made
 // only when it will be written, so counting a notice allocates nothing.
 void RaiseText(const LineText& t, const char* word, bool printable, GlobalData* G) {
   static const std::string kNone;
   if (NoticesOnlyCounted(t.n, 1, G)) return;
-  if (!LongFormDue(printable, G)) {
+  if (!LongFormWritten(printable, G)) {
     RaiseNotice(t.n, G->line_no, kNone, kNone, kNone, G, printable);
     return;
   }
@@ -209,7 +203,7 @@ void RaiseLineNotice(int n, const char* word, GlobalData* G) {
 void EmitLineLengthNotice(int length, GlobalData* G) {
   static const std::string kNone;
   if (NoticesOnlyCounted(1, 1, G)) return;
-  if (LongFormDue(true, G)) {
+  if (LongFormWritten(true, G)) {
     EmitFamilyNotice(1, G->line_no, length, G->max_line_length, nullptr, G);
   } else {
     RaiseNotice(1, G->line_no, kNone, kNone, kNone, G);  // counted, or in its one-line form

@@ -315,12 +315,10 @@ int Raise(int n, const char* file, int line, bool printable, GlobalData* G,
   if (!IsCatalogueNotice(n) || !G->notice_enable[n] || G->skip_quality_flag) return 0;
   G->notice_total += 1;
   G->notice_count[n] += 1;
-  if (G->notices_flag && !G->totals_flag && printable) {
-    if (G->notice_vs_format || G->notice_single_line) {
-      EmitNotice(file, line, n, G);
-    } else {
-      write_long();
-    }
+  if (LongFormWritten(printable, G)) {
+    write_long();
+  } else if (G->notices_flag && !G->totals_flag && printable) {
+    EmitNotice(file, line, n, G);  // the one-line form of -Ns and -Nv
   } else if (G->notice_list_flag) {
     EmitNotice(file, line, n, G);
   }
@@ -399,6 +397,11 @@ std::string BaseName(std::string_view path) {
 }  // namespace
 
 // ---- Public interface ----
+
+bool LongFormWritten(bool printable, const GlobalData* G) {
+  return G->notices_flag && !G->totals_flag && printable && !G->notice_vs_format &&
+         !G->notice_single_line;
+}
 
 int RaiseNotice(int n, int line, const std::string& plain, const std::string& reordered,
                 const std::string& html, GlobalData* G, bool printable) {
