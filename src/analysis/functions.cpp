@@ -317,7 +317,7 @@ std::string HtmlHead(int n, GlobalData* G) {
 // reordered form "Line %d: Notice #n: body"; the HTML form carries no line.
 // `bodies` gives the text body and the HTML body.
 template <typename Bodies>
-void RaiseLineNotice(int n, GlobalData* G, Bodies&& bodies) {
+void RaiseLinedNotice(int n, GlobalData* G, Bodies&& bodies) {
   RaiseNoticeBuilt(n, G->line_no, G, [&] {
     const std::pair<std::string, std::string> b = bodies();
     return LongForms{StrPrintf("\n    Notice #%d: Line %d: ", n, G->line_no) + b.first,
@@ -352,7 +352,7 @@ void NoticeNameLength(GlobalData* G) {
   if (length <= static_cast<size_t>(G->max_function_name_length < 0 ? 0 : G->max_function_name_length)) {
     return;
   }
-  RaiseLineNotice(2, G, [&] {
+  RaiseLinedNotice(2, G, [&] {
     std::string wrapped;
     AdjNameLength(std::string(name, length).c_str(), wrapped, 62, 12, G);
     const std::string shown = ShownText(wrapped, G);
@@ -369,7 +369,7 @@ void NoticeNameLength(GlobalData* G) {
 }
 
 void NoticeUnbalanced(int n, const char* what, const char* html_what, GlobalData* G) {
-  RaiseLineNotice(n, G, [&] {
+  RaiseLinedNotice(n, G, [&] {
     return std::make_pair(std::string(what) + kUnbalancedTail,
                           std::string(html_what) + kUnbalancedTail);
   });
@@ -536,7 +536,7 @@ FunctionFigures Measure(GlobalData* G) {
 void FunctionNotices(const FunctionFigures& f, GlobalData* G) {
   NoticeNameLength(G);
   if (G->non_ansi_params) {
-    RaiseLineNotice(10, G, [] {
+    RaiseLinedNotice(10, G, [] {
       return std::make_pair(std::string("Identified a Non-ANSI function prototype\n"
                                         "           Function parameters will not be type checked.\n"),
                             std::string("Identified a <b>Non-ANSI</b> function prototype.  Function\n"
@@ -546,7 +546,7 @@ void FunctionNotices(const FunctionFigures& f, GlobalData* G) {
   if (G->bracket_depth != 0) NoticeUnbalanced(11, "Brackets, [ ]", "Brackets, <b>[ ]</b>", G);
   if (G->local_paren != 0) NoticeParenBalance(G);
   if (G->local_switch > G->local_default) {
-    RaiseLineNotice(13, G, [] {
+    RaiseLinedNotice(13, G, [] {
       const char* rest =
           "           statements.  This could cause unexpected behavior if the\n"
           "           'switch' statement is not met by a 'case' statement.\n";
