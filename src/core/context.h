@@ -121,7 +121,6 @@ struct FunctionState {
   std::bitset<kBraceMarks> brace_uncounted;
   // File counters taken when the current function's body began.
   int64_t func_start_loc, func_start_noneff, func_start_white, func_start_chars;
-  // Set by the keyword and class areas; read by function recognition.
 };
 // Classes, structs, interfaces, namespaces, packages and their scope stacks.
 //
