@@ -146,7 +146,7 @@ bool EmittersCount(int notice) {
 }
 
 TEST(InheritanceLine, MultipleInheritanceNotice) {
-  if (!EmittersCount(42)) GTEST_SKIP() << "the notice emitters are not built in this tree";
+  ASSERT_TRUE(EmittersCount(42));  // the emitter counts what it raises
   const struct {
     const char* clause;
     int raised;

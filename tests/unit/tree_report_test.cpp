@@ -254,7 +254,7 @@ TEST(TreeReport, SkipsNodesWithoutAName) {
   EXPECT_EQ(G->tree_figures.depth_sum, 4);
 }
 
-// Whether the notice emitters count what they raise (they are built apart).
+// Whether the notice emitters count what they raise.
 bool EmittersCount() {
   GPtr G = NewDefaultG();
   G->notice_enable[40] = G->notice_enable[41] = 1;
@@ -282,7 +282,7 @@ GPtr Shaped(int depth, int children) {
 }
 
 TEST(TreeReport, DepthAndChildrenNoticesAreStrict) {
-  if (!EmittersCount()) GTEST_SKIP() << "the notice emitters are not built in this tree";
+  ASSERT_TRUE(EmittersCount());  // the emitters count what they raise
   const struct {
     int depth, children;
     int64_t n40, n41;
@@ -337,7 +337,7 @@ TEST(TreeReport, TotalsWithTreeAndProfile) {
     EXPECT_EQ(out.find("~~ Class Inheritance Tree ~~") != std::string::npos, profile == 0);
     EXPECT_EQ(out.find("~~ Project Quality Profile ~~") != std::string::npos, profile == 1);
     EXPECT_EQ(G->tree_figures.classes, 4);
-    if (profile && EmittersCount()) {
+    if (profile) {
       EXPECT_NE(out.find(StrPrintf("  40        1  100.00  %s\n", GetNoticeStr(40, G.get()))),
                 std::string::npos)
           << out;
