@@ -1,0 +1,67 @@
+// Disagreements grouped by kind, each with a count and a few examples kept
+// by reservoir sampling (a fixed seed, so two runs show the same examples).
+import fs from 'node:fs';
+
+export const TVK = 'tvk';
+export const PARSER = 'parser';
+
+export class Kinds {
+  constructor(keep = 5) {
+    this.map = new Map();
+    this.keep = keep;
+    this.seed = 20261217;
+  }
+
+  rand() {
+    this.seed = (Math.imul(this.seed, 1103515245) + 12345) >>> 0;
+    return this.seed >>> 8;
+  }
+
+  // side: TVK (counted against tvk) or PARSER (the parser's gap, counted apart)
+  add(side, kind, example) {
+    const key = `${side}\u0000${kind}`;
+    let k = this.map.get(key);
+    if (!k) {
+      k = { side, kind, count: 0, examples: [] };
+      this.map.set(key, k);
+    }
+    k.count++;
+    if (k.examples.length < this.keep) k.examples.push(example);
+    else {
+      const r = this.rand() % k.count;
+      if (r < this.keep) k.examples[r] = example;
+    }
+  }
+
+  list(side) {
+    return [...this.map.values()].filter((k) => k.side === side).sort((a, b) => b.count - a.count || (a.kind < b.kind ? -1 : 1));
+  }
+
+  total(side) {
+    let n = 0;
+    for (const k of this.map.values()) if (k.side === side) n += k.count;
+    return n;
+  }
+}
+
+// Source lines for the examples, read when they are printed.
+const cache = new Map();
+export function sourceLine(path, line) {
+  let lines = cache.get(path);
+  if (!lines) {
+    try {
+      lines = fs.readFileSync(path, 'latin1').split('\n');
+    } catch {
+      lines = [];
+    }
+    if (cache.size > 200) cache.clear();
+    cache.set(path, lines);
+  }
+  const text = (lines[line - 1] || '').replace(/\s+$/, '').replace(/\t/g, '    ');
+  const trimmed = text.trim();
+  return trimmed.length > 150 ? `${trimmed.slice(0, 147)}...` : trimmed;
+}
+
+export function pct(n, d) {
+  return d > 0 ? `${((100 * n) / d).toFixed(2)}%` : '-';
+}
