@@ -1,7 +1,7 @@
 // Level 3: classes, structs, unions and interfaces of each file paired with
 // the parser's, their members by access, base lists, and the depth of each
 // class in the inheritance tree of the analysed set.
-import { Kinds, TVK, PARSER } from './kinds.mjs';
+import { Kinds, TVK, PARSER, lexicalCause } from './kinds.mjs';
 
 // Kinds the program does not take for classes (compared only as counts).
 const NOT_COMPARED = new Set(['enum', 'record', 'annotation']);
@@ -18,7 +18,10 @@ export function plainName(name) {
   }
   return s;
 }
-const lastPart = (q) => q.slice(Math.max(q.lastIndexOf('::') + 1, q.lastIndexOf('.') + 1));
+const lastPart = (q) => {
+  const colons = q.lastIndexOf('::');
+  return q.slice(Math.max(colons >= 0 ? colons + 2 : 0, q.lastIndexOf('.') + 1));
+};
 
 // Splits a base list at its top-level commas.
 export function splitBases(text) {
@@ -85,21 +88,26 @@ export class ClassStats {
       }
     }
     for (const r of rows) {
-      if (r.paired) this.pairFigures(path, r, r.paired);
+      if (r.paired) this.pairFigures(path, r, r.paired, F);
       else this.extra(path, r, F);
     }
     for (const d of defs) {
       if (d.paired) continue;
       const ex = { file: path, line: d.start, note: `${d.kind} ${d.qual}` };
-      this.kinds.add(d.err ? PARSER : TVK, `missed: ${missKind(d)}${d.err ? ' (class holds a syntax error)' : ''}`, ex);
+      let kind = missKind(d);
+      let side = d.err ? PARSER : TVK;
+      const cause = lexicalCause(F, d.start, d.end);
+      if (cause && !d.err && kind === d.kind) { kind = `after ${cause.text}`; side = cause.side; }
+      this.kinds.add(side, `missed: ${kind}${d.err ? ' (class holds a syntax error)' : ''}`, ex);
     }
   }
 
-  pairFigures(path, r, d) {
+  pairFigures(path, r, d, F) {
     this.paired++;
     this.pairs.push([r, d.src, path]);
-    const side = d.err ? PARSER : TVK;
-    const tag = d.err ? ' (class holds a syntax error)' : '';
+    const cause = lexicalCause(F, d.start, d.end);
+    const side = d.err ? PARSER : cause ? cause.side : TVK;
+    const tag = d.err ? ' (class holds a syntax error)' : cause ? ` (after ${cause.text})` : '';
     const ex = (note, line = d.start) => ({ file: path, line, note });
     const tvkName = plainName(r.name).replace(/^Interface-/, '');
     const nameOk = tvkName === plainName(d.qual) || (r.name === 'instance' && !d.name);
@@ -136,6 +144,8 @@ export class ClassStats {
       this.kinds.add(PARSER, 'extra: in a region the parser could not parse', ex);
       return;
     }
+    const cause = lexicalCause(F, r.begin, r.end || r.begin);
+    if (cause) { this.kinds.add(cause.side, `extra: after ${cause.text}`, ex); return; }
     this.kinds.add(TVK, 'extra: tvk invents a class', ex);
   }
 

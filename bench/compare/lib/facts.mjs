@@ -46,6 +46,7 @@ export const LANGS = {
   java: {
     grammar: 'tree-sitter-java',
     sep: '.',
+    conditional: 'ternary_expression',
     functions: ['method_declaration', 'constructor_declaration', 'compact_constructor_declaration'],
     classes: {
       class_declaration: 'class', interface_declaration: 'interface',
@@ -96,11 +97,37 @@ for (const L of Object.values(LANGS)) {
   L.boolOpSet = new Set(L.boolOps);
   L.patternOpSet = new Set(L.patternOps || []);
   L.anonParents = new Set(L.anonymousBodyParents || []);
+  L.conditional = L.conditional || 'conditional_expression';
   L.classMap = new Map(Object.entries(L.classes));
   L.callMap = new Map(Object.entries(L.call));
 }
 
 const EXIT_CALLS = new Set(['exit', '_exit', 'abort']);
+// A '?' that is no conditional operator, by what it belongs to.
+const QUESTION_KIND = {
+  wildcard: 'wildcard', nullable_type: 'nullable', conditional_access_expression: 'access',
+};
+
+// Literals and lines that a line scanner easily gets wrong; a disagreement
+// after one of them is grouped under it.
+function lexicalHazard(lang, t, c, src) {
+  switch (t) {
+    case 'raw_string_literal': return lang === 'cs' ? 'a C# raw string' : 'a raw string R"(...)"';
+    case 'verbatim_string_literal': {
+      const inner = c.nodeText.slice(2, -1);
+      return inner.endsWith('\\') || inner.includes('\\"') || inner.includes('""') ? 'a verbatim string holding \\ or ""' : null;
+    }
+    case 'string_literal':
+      return lang === 'java' && src.startsWith('"""', c.startIndex) ? 'a text block """' : null;
+    case 'number_literal':
+      return c.nodeText.includes("'") ? "a digit separator (1'000)" : null;
+    case 'preproc_call': {
+      const text = c.nodeText;
+      return /^#\s*(error|warning)\b[^\n]*['"]/.test(text) ? "a quote or apostrophe on an #error or #warning line" : null;
+    }
+    default: return null;
+  }
+}
 
 // Where a keyword stands so that a scanner that only knows blanks, a few
 // punctuation marks before it and a few characters after it misses it:
@@ -435,7 +462,7 @@ export function fileFacts(lang, tree, src) {
     errors: 0, errRanges: [],
     fns: [], excluded: [], classes: [],
     macrosFn: [], macrosObj: [], bareBlocks: [],
-    ns: '', imports: [],
+    ns: '', imports: [], hazards: [], longLines: longLines(src),
   };
   const macro = { kw: F.macroKw, semi: 0, forc: 0, cond: 0 };
   const c = tree.walk();
@@ -481,8 +508,10 @@ export function fileFacts(lang, tree, src) {
       } else if (L.boolOpSet.has(t) && fnTop && c.startIndex >= fnTop.b0) {
         if (parent === 'binary_expression') fnTop.rec.andor++;
         else fnTop.rec.oddAndOr++;
-      } else if ((t === '?' || t === '??' || t === '?.' || t === '??=') && fnTop && c.startIndex >= fnTop.b0) {
-        if (parent !== 'conditional_expression') fnTop.rec.oddQuestion++;
+      } else if (t === '?' && parent !== L.conditional && fnTop && c.startIndex >= fnTop.b0) {
+        const q = fnTop.rec.q;
+        const kind = QUESTION_KIND[parent] || 'other';
+        q[kind] = (q[kind] || 0) + 1;
       }
       return;
     }
@@ -495,7 +524,9 @@ export function fileFacts(lang, tree, src) {
       if (cf && cf.rec) cf.rec.err = true;
       return;
     }
-    if (t === 'conditional_expression') {
+    const hazard = lexicalHazard(lang, t, c, src);
+    if (hazard) F.hazards.push([c.startPosition.row + 1, hazard]);
+    if (t === L.conditional) {
       F.cond++;
       if (fnTop && c.startIndex >= fnTop.b0) fnTop.rec.cond++;
       return;
@@ -620,7 +651,7 @@ export function fileFacts(lang, tree, src) {
         name: info.name, line: row1(body), end: endRow1(body), start: row1(node), params: info.params,
         cls: cls && cls.rec ? cls.rec.qual : '',
         semi: 0, forc: 0, kw: newCounts(), glued: newCounts(), cond: 0, andor: 0, exits: 0, err: false,
-        eachFor: 0, oddQuestion: 0, oddAndOr: 0,
+        eachFor: 0, q: {}, oddAndOr: 0,
         head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 400)),
         before: src.slice(Math.max(0, node.startIndex - 240), node.startIndex),
       };
@@ -654,6 +685,21 @@ export function fileFacts(lang, tree, src) {
   F.macroCond = macro.cond;
   for (const r of F.fns) finishFunction(r);
   return F;
+}
+
+// Lines of more than 2,047 bytes, which tvk reads only in part.
+function longLines(src) {
+  const out = [];
+  let line = 1;
+  let from = 0;
+  for (;;) {
+    const e = src.indexOf('\n', from);
+    const end = e < 0 ? src.length : e;
+    if (end - from > 2047) out.push(line);
+    if (e < 0) return out;
+    from = e + 1;
+    line++;
+  }
 }
 
 // Figures of a function as the program defines them: lLOC = statements less

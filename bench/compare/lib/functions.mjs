@@ -1,7 +1,7 @@
 // Level 1 and 2: per-file keyword counts and lLOC, and the functions of each
 // file paired with the parser's definitions.
 import { KEYWORDS } from './facts.mjs';
-import { Kinds, TVK, PARSER } from './kinds.mjs';
+import { Kinds, TVK, PARSER, lexicalCause } from './kinds.mjs';
 
 // The last component of a function name: template arguments and qualifiers
 // (Outer::, package.Class.) dropped, blanks squeezed out.
@@ -18,7 +18,8 @@ export function simpleName(name) {
   }
   if (op >= 0) return ('operator' + name.slice(op + 8)).replace(/\s+/g, '');
   s = s.replace(/\s+/g, '');
-  return s.slice(Math.max(s.lastIndexOf('::') + 2, s.lastIndexOf('.') + 1, 0));
+  const colons = s.lastIndexOf('::');
+  return s.slice(Math.max(colons >= 0 ? colons + 2 : 0, s.lastIndexOf('.') + 1));
 }
 
 export class FunctionStats {
@@ -55,17 +56,24 @@ export class FunctionStats {
     for (const k of KEYWORDS) ref[k] = F.kw[k] + F.macroKw[k];
     ref.lloc = F.semi + F.macroSemi - F.forc - F.macroForc;
     const tvk = { ...T.kw, lloc: T.lloc };
+    const cause = lexicalCause(F, 1, Infinity);
     for (const k of ['lloc', ...KEYWORDS]) {
       if (tvk[k] === ref[k]) { this.kwEqual[k]++; continue; }
       all = false;
       const d = tvk[k] - ref[k];
       const ex = { file: path, line: 0, note: `tvk ${tvk[k]}, parser ${ref[k]}` };
-      this.kwKinds.add(F.errors ? PARSER : TVK, `${k}: ${keywordKind(k, d, F)}${F.errors ? ' (file has syntax errors)' : ''}`, ex);
+      const label = k === 'lloc' ? 'lLOC' : `'${k}'`;
+      let kind = keywordKind(k, d, F);
+      let side = TVK;
+      if (/tvk counts/.test(kind) && cause) { kind = `${kind}; the file holds ${cause.text.replace(/ inside$/, '')}`; side = cause.side; }
+      if (F.errors) { side = side === TVK ? PARSER : side; kind += ' (file has syntax errors)'; }
+      this.kwKinds.add(side, `${label}: ${kind}`, ex);
     }
     if (all) this.kwFilesAllEqual++;
   }
 
   file(index, path, F, T) {
+    this.F = F;
     const rows = T ? T.fns.filter((r) => r.name !== null) : [];
     this.tvkRows += rows.length;
     this.tree += F.fns.length;
@@ -104,7 +112,7 @@ export class FunctionStats {
     }
     let prevMissed = false;
     for (const d of defs) {
-      if (!d.paired) this.misses.push({ index, path, d, prevMissed, errors: F.errors });
+      if (!d.paired) this.misses.push({ index, path, d, prevMissed, errors: F.errors, cause: lexicalCause(F, d.start, d.end) });
       prevMissed = !d.paired;
     }
   }
@@ -118,9 +126,15 @@ export class FunctionStats {
       ['begin', r.begin === d.line, () => `tvk begins at ${r.begin}, parser's body at ${d.line}`, () => lineKind('begin', r.begin - d.line, d), d.start],
       ['end', r.end === d.end, () => `tvk ends at ${r.end}, parser at ${d.end}`, () => lineKind('end', r.end === null ? null : r.end - d.end, d), d.end],
     ];
+    const cause = lexicalCause(this.F, d.start, d.end);
+    const classify = (what, kind) => {
+      if (d.err) return [PARSER, `${what}: ${kind} (function holds a syntax error)`];
+      if (cause && /tvk counts|another|tvk (later|earlier)/.test(kind)) return [cause.side, `${what}: after ${cause.text}`];
+      return [TVK, `${what}: ${kind}`];
+    };
     for (const [what, ok, note, kind, line] of checks) {
       if (ok) this.eq[what]++;
-      else this.kinds.add(d.err ? PARSER : TVK, `${what}: ${kind()}${d.err ? ' (function holds a syntax error)' : ''}`, ex(note(), line));
+      else this.kinds.add(...classify(what, kind()), ex(note(), line));
     }
     const figs = [['lloc', r.lloc, d.lloc], ['ret', r.ret, d.ret], ['dec', r.cyclo, d.dec]];
     if (!d.err) this.clean.n++;
@@ -131,8 +145,7 @@ export class FunctionStats {
         continue;
       }
       const label = { lloc: 'lLOC', ret: 'returns', dec: 'decisions' }[what];
-      this.figKinds.add(d.err ? PARSER : TVK, `${label}: ${figureKind(what, t - p, d)}${d.err ? ' (function holds a syntax error)' : ''}`,
-        ex(`${d.name}: tvk ${t}, parser ${p}${termNote(what, d)}`, d.start));
+      this.figKinds.add(...classify(label, figureKind(what, t - p, d)), ex(`${d.name}: tvk ${t}, parser ${p}${termNote(what, d)}`, d.start));
     }
   }
 
@@ -152,6 +165,8 @@ export class FunctionStats {
       this.kinds.add(PARSER, 'extra: in a region the parser could not parse', ex);
       return;
     }
+    const cause = lexicalCause(F, r.begin, r.end || r.begin);
+    if (cause) { this.kinds.add(cause.side, `extra: after ${cause.text}`, ex); return; }
     const inFn = F.fns.find(at);
     if (inFn) { this.kinds.add(TVK, 'extra: tvk invents a function inside another function', ex); return; }
     const inClass = F.classes.find((c) => r.begin > c.line && r.begin <= c.end);
@@ -171,8 +186,9 @@ export class FunctionStats {
         continue;
       }
       const ex = { file: x.path, line: d.start, note: d.name };
-      const side = d.err ? PARSER : TVK;
+      let side = d.err ? PARSER : TVK;
       let kind = missKind(this.lang, d, x, earlier(macrosObj.get(d.simple), x));
+      if (x.cause && /^(other|follows another)/.test(kind)) { kind = `after ${x.cause.text}`; side = d.err ? side : x.cause.side; }
       if (d.err) kind += ' (function holds a syntax error)';
       this.kinds.add(side, `missed: ${kind}`, ex);
     }
@@ -231,7 +247,14 @@ function figureKind(what, delta, d) {
     return more ? 'tvk counts more' : 'tvk counts fewer';
   }
   if (!more && glued(['if', 'for', 'while', 'case', 'goto']) >= -delta) return 'keyword glued to the character before or after it';
-  if (more && d.oddQuestion >= delta) return "a '?' that is no conditional (?. ?? nullable type, wildcard)";
+  const q = d.q;
+  const qn = Object.values(q).reduce((a, b) => a + b, 0);
+  if (more && qn >= delta) {
+    if ((q.wildcard || 0) >= delta) return "the '?' of a generic wildcard <?>";
+    if ((q.nullable || 0) >= delta) return "the '?' of a nullable type (int?)";
+    if ((q.access || 0) >= delta) return "the '?' of '?.' or '?['";
+    return "a '?' that is no conditional (wildcard, nullable type, ?. ?[)";
+  }
   if (more && d.oddAndOr >= delta) return "'&&' or '||' that is no logical operator";
   return more ? 'tvk counts more' : 'tvk counts fewer';
 }
@@ -247,7 +270,6 @@ function missKind(lang, d, x, objectMacro) {
   const before = d.before;
   const firstLine = head.split('\n')[0];
   if (objectMacro) return 'name is an object-like macro (#define NAME ...) seen earlier';
-  if (x.prevMissed) return 'follows another missed function in the file';
   if (/operator\s*[^\s(]*=\s*\(/.test(head) && !/operator\s*(==|!=|<=|>=)/.test(head)) return 'operator= or a compound assignment operator';
   if (lang === 'cs' && /\bwhere\b/.test(head)) return "C# 'where' clause";
   if (lang === 'cs' && /\.[A-Za-z_]\w*(<[^>]*>)?\s*\($/.test(head.slice(0, head.indexOf('(') + 1))) return 'C# explicit interface implementation';
@@ -261,6 +283,7 @@ function missKind(lang, d, x, objectMacro) {
   }
   if (/^\s*template\b/.test(head)) return 'template function';
   if (lang === 'c' && /\(\s*[A-Za-z_]\w*(\s*,\s*[A-Za-z_]\w*)*\s*\)\s*[^{;]*;/.test(head)) return 'K&R definition';
+  if (x.prevMissed) return 'follows another missed function in the file';
   if (x.errors) return 'other (the file has syntax errors)';
   return 'other';
 }

@@ -4,6 +4,21 @@ import fs from 'node:fs';
 
 export const TVK = 'tvk';
 export const PARSER = 'parser';
+export const LIMIT = 'limit';
+
+// Something in the file before or inside a range that a line scanner easily
+// gets wrong: a line longer than tvk reads whole (its documented limit), or a
+// literal of the kinds listed in facts.mjs.
+export function lexicalCause(F, from, to) {
+  if (F.longLines.some((l) => l <= to)) return { side: LIMIT, text: 'a line over 2,047 bytes at or before it' };
+  let before = null;
+  for (const [l, h] of F.hazards) {
+    if (l > to) break;
+    if (l >= from) return { side: TVK, text: `${h} inside` };
+    before = h;
+  }
+  return before ? { side: TVK, text: `${before} earlier in the file` } : null;
+}
 
 export class Kinds {
   constructor(keep = 5) {

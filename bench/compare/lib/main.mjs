@@ -13,7 +13,7 @@ import { KEYWORDS, LANGS } from './facts.mjs';
 import { readDetail, readClassSummary, readClassSummaryCsv } from './tvkreport.mjs';
 import { FunctionStats } from './functions.mjs';
 import { ClassStats } from './classes.mjs';
-import { sourceLine, pct, TVK, PARSER } from './kinds.mjs';
+import { sourceLine, pct, TVK, PARSER, LIMIT } from './kinds.mjs';
 
 function parseArgs(argv) {
   const o = { level: 'all', summary: [], blank: [], jobs: Math.max(1, Math.min(6, os.cpus().length - 2)), examples: 3, timeout: 60, title: '' };
@@ -155,8 +155,10 @@ if (levels.has('keywords')) {
   row('decisions (cyclomatic complexity)', F.eq.dec, F.paired, `   clean ${pct(F.clean.dec, F.clean.n)}`);
   say();
   printKinds(F.kwKinds, TVK, 'per-file disagreements by kind');
+  printKinds(F.kwKinds, LIMIT, "per-file disagreements in files with lines over tvk's 2,047 bytes");
   printKinds(F.kwKinds, PARSER, 'per-file disagreements in files the parser could not fully parse');
   printKinds(F.figKinds, TVK, 'per-function disagreements by kind');
+  printKinds(F.figKinds, LIMIT, "per-function disagreements after lines over tvk's 2,047 bytes");
   printKinds(F.figKinds, PARSER, 'per-function disagreements in functions holding a syntax error');
   say();
 }
@@ -176,6 +178,7 @@ if (levels.has('functions')) {
   row('end lines equal', F.eq.end, F.paired);
   say();
   printKinds(F.kinds, TVK, 'disagreements by kind');
+  printKinds(F.kinds, LIMIT, "after lines over tvk's 2,047 bytes (its documented limit)");
   printKinds(F.kinds, PARSER, "the parser's side (not counted against tvk)");
   say();
 }
@@ -225,6 +228,7 @@ if (levels.has('classes')) {
   }
   say();
   printKinds(C.kinds, TVK, 'disagreements by kind');
+  printKinds(C.kinds, LIMIT, "after lines over tvk's 2,047 bytes (its documented limit)");
   printKinds(C.kinds, PARSER, "the parser's side (not counted against tvk)");
   say();
 }
