@@ -1,7 +1,7 @@
 // Level 3: classes, structs, unions and interfaces of each file paired with
 // the parser's, their members by access, base lists, and the depth of each
 // class in the inheritance tree of the analysed set.
-import { Kinds, TVK, PARSER, lexicalCause } from './kinds.mjs';
+import { Kinds, TVK, PARSER, lexicalCause, pairNearest } from './kinds.mjs';
 
 // Kinds the program does not take for classes (compared only as counts).
 const NOT_COMPARED = new Set(['enum', 'record', 'annotation']);
@@ -74,19 +74,8 @@ export class ClassStats {
       const d = defs.find((x) => !x.paired && x.line === r.begin && same(r, x));
       if (d) pair(r, d);
     }
-    for (const sameName of [true, false]) {
-      for (const r of rows) {
-        if (r.paired) continue;
-        let best = null;
-        for (const d of defs) {
-          if (d.paired || (sameName && !same(r, d))) continue;
-          const inside = r.begin >= d.start && r.begin <= d.end;
-          if (!inside) continue;
-          if (!best || Math.abs(d.line - r.begin) < Math.abs(best.line - r.begin)) best = d;
-        }
-        if (best) pair(r, best);
-      }
-    }
+    pairNearest(rows, defs, (r, d) => same(r, d) && r.begin >= d.start && r.begin <= d.end);
+    pairNearest(rows, defs, (r, d) => r.begin >= d.start && r.begin <= d.end);
     for (const r of rows) {
       if (r.paired) this.pairFigures(path, r, r.paired, F);
       else this.extra(path, r, F);

@@ -115,6 +115,7 @@ function lexicalHazard(lang, t, c, src) {
     case 'raw_string_literal': return lang === 'cs' ? 'a C# raw string' : 'a raw string R"(...)"';
     case 'verbatim_string_literal': {
       const inner = c.nodeText.slice(2, -1);
+      if (inner.includes('\n')) return 'a verbatim string over several lines';
       return inner.endsWith('\\') || inner.includes('\\"') || inner.includes('""') ? 'a verbatim string holding \\ or ""' : null;
     }
     case 'string_literal':
@@ -457,12 +458,12 @@ const MEMBER = { c: cppMember, cpp: cppMember, java: javaMember, cs: csMember };
 export function fileFacts(lang, tree, src) {
   const L = LANGS[lang];
   const F = {
-    kw: newCounts(), glued: newCounts(), semi: 0, forc: 0, eachFor: 0, cond: 0,
+    kw: newCounts(), glued: newCounts(), kwIdent: newCounts(), semi: 0, forc: 0, eachFor: 0, cond: 0,
     macroKw: newCounts(), macroSemi: 0, macroForc: 0,
     errors: 0, errRanges: [],
     fns: [], excluded: [], classes: [],
     macrosFn: [], macrosObj: [], bareBlocks: [],
-    ns: '', imports: [], hazards: [], longLines: longLines(src),
+    ns: '', imports: [], hazards: [], longLines: longLines(src), anonBodies: [],
   };
   const macro = { kw: F.macroKw, semi: 0, forc: 0, cond: 0 };
   const c = tree.walk();
@@ -542,6 +543,12 @@ export function fileFacts(lang, tree, src) {
       F.eachFor++;
       if (fnTop && c.startIndex >= fnTop.b0) fnTop.rec.eachFor++;
     }
+    if (t === 'identifier' && KEYWORD_TOKEN.has(c.nodeText)) {
+      const k = KEYWORD_TOKEN.get(c.nodeText);
+      F.kwIdent[k]++;
+      if (fnTop && c.startIndex >= fnTop.b0) fnTop.rec.kwIdent[k]++;
+      return;
+    }
     const callField = L.callMap.get(parent);
     if (callField && (t === 'identifier') && fnTop && c.currentFieldName === callField) {
       const name = c.nodeText;
@@ -553,7 +560,11 @@ export function fileFacts(lang, tree, src) {
       return;
     }
     if (t === 'preproc_arg') {
-      if (parent === 'preproc_def' || parent === 'preproc_function_def') scanMacroBody(c.nodeText, macro);
+      if (parent === 'preproc_def' || parent === 'preproc_function_def') {
+        const text = c.nodeText;
+        scanMacroBody(text, macro);
+        if (fnTop && c.startIndex >= fnTop.b0) scanMacroBody(text, fnTop.rec.mac);
+      }
       return;
     }
     if (t === 'preproc_function_def' || t === 'preproc_def') {
@@ -592,6 +603,7 @@ export function fileFacts(lang, tree, src) {
       const top = frames[frames.length - 1];
       if (top && top.kind === 'class' && top.depth === depth - 1 && c.startIndex === top.bodyStart) memberOf[depth] = top;
       else if (L.anonParents && L.anonParents.has(parent)) {
+        F.anonBodies.push([c.startPosition.row + 1, parent === 'enum_constant' ? 'an enum constant with a body' : 'an anonymous class new X(...) {']);
         frames.push({ kind: 'class', depth, anon: true, rec: null });
         memberOf[depth] = null;
       }
@@ -636,7 +648,7 @@ export function fileFacts(lang, tree, src) {
       } else {
         info = FUNCTION_INFO[lang](node);
         if (info.reason) reason = info.reason;
-        else if (fnTop) reason = 'nested';
+        else if (fnTop) reason = (lang === 'c' || lang === 'cpp') && !(cls && cls.rec && cls.rec.local) ? 'misnested' : 'nested';
         else if (cls && (cls.anon || (cls.rec && cls.rec.local))) reason = 'anonymous';
       }
       if (reason) {
@@ -651,9 +663,10 @@ export function fileFacts(lang, tree, src) {
         name: info.name, line: row1(body), end: endRow1(body), start: row1(node), params: info.params,
         cls: cls && cls.rec ? cls.rec.qual : '',
         semi: 0, forc: 0, kw: newCounts(), glued: newCounts(), cond: 0, andor: 0, exits: 0, err: false,
-        eachFor: 0, q: {}, oddAndOr: 0,
-        head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 400)),
-        before: src.slice(Math.max(0, node.startIndex - 240), node.startIndex),
+        eachFor: 0, q: {}, oddAndOr: 0, kwIdent: newCounts(),
+        mac: { kw: newCounts(), semi: 0, forc: 0, cond: 0 },
+        head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 240)),
+        before: src.slice(Math.max(0, node.startIndex - 160), node.startIndex),
       };
       F.fns.push(rec);
       fnTop = { depth, rec, b0: body.startIndex };

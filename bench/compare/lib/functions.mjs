@@ -1,7 +1,7 @@
 // Level 1 and 2: per-file keyword counts and lLOC, and the functions of each
 // file paired with the parser's definitions.
 import { KEYWORDS } from './facts.mjs';
-import { Kinds, TVK, PARSER, lexicalCause } from './kinds.mjs';
+import { Kinds, TVK, PARSER, lexicalCause, pairNearest } from './kinds.mjs';
 
 // The last component of a function name: template arguments and qualifiers
 // (Outer::, package.Class.) dropped, blanks squeezed out.
@@ -64,7 +64,7 @@ export class FunctionStats {
       const ex = { file: path, line: 0, note: `tvk ${tvk[k]}, parser ${ref[k]}` };
       const label = k === 'lloc' ? 'lLOC' : `'${k}'`;
       let kind = keywordKind(k, d, F);
-      let side = TVK;
+      let side = kind === PARSER_KW ? PARSER : TVK;
       if (/tvk counts/.test(kind) && cause) { kind = `${kind}; the file holds ${cause.text.replace(/ inside$/, '')}`; side = cause.side; }
       if (F.errors) { side = side === TVK ? PARSER : side; kind += ' (file has syntax errors)'; }
       this.kwKinds.add(side, `${label}: ${kind}`, ex);
@@ -90,21 +90,9 @@ export class FunctionStats {
       if (d && !d.paired) pair(r, d);
     }
     // 2. same name, lines overlapping; 3. another name at the same place
-    for (const sameName of [true, false]) {
-      for (const r of left) {
-        if (r.paired) continue;
-        let best = null;
-        for (const d of defs) {
-          if (d.paired || (sameName && d.simple !== r.simple)) continue;
-          const overlap = sameName
-            ? (r.begin >= d.start && r.begin <= d.end) || (d.line >= r.begin && d.line <= (r.end || r.begin))
-            : r.begin >= d.start && r.begin <= d.line;
-          if (!overlap) continue;
-          if (!best || Math.abs(d.line - r.begin) < Math.abs(best.line - r.begin)) best = d;
-        }
-        if (best) pair(r, best);
-      }
-    }
+    pairNearest(left, defs, (r, d) => d.simple === r.simple &&
+      ((r.begin >= d.start && r.begin <= d.end) || (d.line >= r.begin && d.line <= (r.end || r.begin))));
+    pairNearest(left, defs, (r, d) => r.begin >= d.start && r.begin <= d.line);
 
     for (const r of left) {
       if (r.paired) this.pairFigures(path, r, r.paired);
@@ -128,6 +116,7 @@ export class FunctionStats {
     ];
     const cause = lexicalCause(this.F, d.start, d.end);
     const classify = (what, kind) => {
+      if (kind === PARSER_KW) return [PARSER, `${what}: ${kind}`];
       if (d.err) return [PARSER, `${what}: ${kind} (function holds a syntax error)`];
       if (cause && /tvk counts|another|tvk (later|earlier)/.test(kind)) return [cause.side, `${what}: after ${cause.text}`];
       return [TVK, `${what}: ${kind}`];
@@ -154,6 +143,9 @@ export class FunctionStats {
     const ex = { file: path, line: r.begin, note: `tvk "${r.name}" ${r.ptext}` };
     const x = F.excluded.find((e) => e.line === r.begin) || F.excluded.find(at);
     if (x && x.reason === 'misparse') { this.parserSideRows++; this.kinds.add(PARSER, 'extra: the parser misreads this definition (no declarator)', ex); return; }
+    if (x && x.reason === 'misnested') { this.parserSideRows++; this.kinds.add(PARSER, 'extra: the parser nests this definition in the one before it', ex); return; }
+    const anon = F.anonBodies.find(([l]) => l === r.begin);
+    if (anon) { this.kinds.add(TVK, `extra: tvk takes ${anon[1]} for a function`, ex); return; }
     if (x) { this.kinds.add(TVK, `extra: tvk reports a ${EXCLUDED_LABEL[x.reason] || x.reason}`, ex); return; }
     if (F.bareBlocks.includes(r.begin) || F.bareBlocks.includes(r.begin + 1)) {
       this.parserSideRows++;
@@ -196,6 +188,8 @@ export class FunctionStats {
   }
 }
 
+const PARSER_KW = "a keyword in a macro's arguments, which the parser reads as a name";
+
 const EXCLUDED_LABEL = {
   nested: 'nested function', lambda: 'lambda body', accessor: 'C# accessor', arrow: "'=>' body",
   anonymous: "method of an anonymous or local class",
@@ -208,6 +202,7 @@ function keywordKind(k, d, F) {
     return more;
   }
   if (d < 0 && -d === F.glued[k]) return 'keyword glued to the character before or after it';
+  if (d > 0 && d <= F.kwIdent[k]) return PARSER_KW;
   if (k === 'else' && d < 0 && -d === F.macroKw.else) return "'else' on a #define line is not counted";
   if (k === 'else' && d < 0 && -d === F.macroKw.else + F.glued.else) return "glued 'else' and 'else' on #define lines";
   return more;
@@ -221,7 +216,9 @@ function nameKind(r, d) {
 
 function paramsKind(lang, r, d) {
   const head = d.head;
-  if (/Non-ANSI/.test(r.ptext)) return 'taken for a K&R definition';
+  if (/Non-ANSI/.test(r.ptext)) {
+    return lang === 'c' ? 'taken for a K&R definition' : "marked K&R: a declaration before it ends in a ';' tvk does not take as its end";
+  }
   if (/\(\s*\*[^)]*\)\s*\(/.test(head)) return 'function-pointer parameter';
   if (/<[^<>()]*,[^<>()]*>/.test(head)) return 'template arguments with commas';
   if (/=/.test(head.slice(head.indexOf('(')))) return 'default values';
@@ -237,6 +234,11 @@ function lineKind(which, delta, d) {
 
 function figureKind(what, delta, d) {
   const more = delta > 0;
+  const m = d.mac;
+  const macro = { lloc: m.semi - m.forc, ret: m.kw.return + m.kw.goto, dec: m.kw.if + m.kw.for + m.kw.while + m.kw.case + m.kw.goto + m.cond }[what];
+  const ident = { lloc: 0, ret: d.kwIdent.return + d.kwIdent.goto, dec: d.kwIdent.if + d.kwIdent.for + d.kwIdent.while + d.kwIdent.case + d.kwIdent.goto }[what];
+  if (more && delta <= ident) return PARSER_KW;
+  if (more && macro && delta <= macro) return 'a #define inside the function, whose body tvk counts';
   if (what === 'lloc') {
     if (!more && -delta === d.eachFor) return 'a for-each header takes a statement away';
     return more ? 'tvk counts more' : 'tvk counts fewer';

@@ -80,3 +80,17 @@ export function sourceLine(path, line) {
 export function pct(n, d) {
   return d > 0 ? `${((100 * n) / d).toFixed(2)}%` : '-';
 }
+
+// Pairs each unpaired tvk row with the unpaired parser item that accept()
+// allows and whose line is nearest to the row's begin line.
+export function pairNearest(rows, items, accept) {
+  for (const r of rows) {
+    if (r.paired) continue;
+    let best = null;
+    for (const d of items) {
+      if (d.paired || !accept(r, d)) continue;
+      if (!best || Math.abs(d.line - r.begin) < Math.abs(best.line - r.begin)) best = d;
+    }
+    if (best) { r.paired = best; best.paired = r; }
+  }
+}

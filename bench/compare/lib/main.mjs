@@ -62,6 +62,7 @@ let noTvk = 0;
 // that "defined earlier in the run" means what it means for tvk.
 const pending = new Map();
 let nextIndex = 0;
+let done = 0;
 
 function handle(F) {
   const path = files[F.index];
@@ -75,6 +76,9 @@ function handle(F) {
   if (levels.has('keywords')) fnStats.keywords(path, F, T);
   if (levels.has('keywords') || levels.has('functions')) fnStats.file(F.index, path, F, T);
   if (levels.has('classes')) clsStats.file(F.index, path, F, T);
+  detail.files.delete(path);
+  done++;
+  if (process.stderr.isTTY && done % 2000 === 0) process.stderr.write(`\r  ${done} of ${files.length} files compared`);
 }
 
 function drain() {
@@ -110,6 +114,7 @@ await new Promise((resolve, reject) => {
   if (!files.length) resolve();
 });
 drain();
+if (process.stderr.isTTY) process.stderr.write('\n');
 fnStats.finish(macrosFn, macrosObj);
 if (levels.has('classes')) clsStats.finish(detail.depths);
 

@@ -16,16 +16,19 @@ parser.setTimeoutMicros(Math.round(timeoutSeconds * 1e6));
 // Names the parser cannot expand (export and attribute macros) are blanked
 // out, with a parenthesised argument list after them, keeping every line
 // break so that line numbers stay those of the file.
-const blankRe = blankNames.length
-  ? new RegExp(`\\b(?:${blankNames.map((n) => n.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('|')})\\b`, 'g')
-  : null;
+const blankSet = new Set(blankNames);
+const prefixes = [...new Set(blankNames.map((n) => n.slice(0, 2)))].map((p) => p.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'));
+const blankRe = blankNames.length ? new RegExp(`\\b(?:${prefixes.join('|')})\\w*`, 'g') : null;
 
-function blank(src) {
+function blank(text) {
+  // A UTF-8 byte order mark (read as three Latin-1 characters) is no code.
+  const src = text.startsWith('\u00ef\u00bb\u00bf') ? `   ${text.slice(3)}` : text;
   if (!blankRe) return src;
   let out = '';
   let last = 0;
   blankRe.lastIndex = 0;
   for (let m; (m = blankRe.exec(src));) {
+    if (!blankSet.has(m[0])) continue;
     let end = m.index + m[0].length;
     let j = end;
     while (j < src.length && (src[j] === ' ' || src[j] === '\t')) j++;
