@@ -158,17 +158,19 @@ export class ClassStats {
         if (hit && hit !== c) return hit;
       }
       const info = this.ns.get(c.fileIndex) || { imports: [] };
+      const imported = (hit) => { if (hit) viaImport.add(c); return hit; };
       for (const imp of info.imports) {
         const clean = imp.replace(/^static/, '');
-        if (clean.endsWith('.*')) { const hit = byName.get(`${clean.slice(0, -2)}.${b}`); if (hit) return hit; }
-        else if (clean.endsWith(`.${b}`) || clean === b) { const hit = byName.get(clean); if (hit) return hit; }
-        else if (this.lang === 'cs' && !clean.includes('=')) { const hit = byName.get(`${clean}.${b}`); if (hit) return hit; }
+        if (clean.endsWith('.*')) { const hit = byName.get(`${clean.slice(0, -2)}.${b}`); if (hit) return imported(hit); }
+        else if (clean.endsWith(`.${b}`) || clean === b) { const hit = byName.get(clean); if (hit) return imported(hit); }
+        else if (this.lang === 'cs' && !clean.includes('=')) { const hit = byName.get(`${clean}.${b}`); if (hit) return imported(hit); }
       }
-      if (this.lang === 'java') return byName.get(`java.lang.${b}`) || null;
+      if (this.lang === 'java') return imported(byName.get(`java.lang.${b}`) || null);
       return null;
     };
     const depth = new Map();
     const visiting = new Set();
+    const viaImport = new Set(); // classes with a base found through an import or using
     const depthOf = (c) => {
       if (depth.has(c)) return depth.get(c);
       if (visiting.has(c)) return 0;
@@ -190,7 +192,8 @@ export class ClassStats {
       const want = depthOf(c);
       const got = tvkDepths.get(r.name);
       if (got === want) { this.depthEq++; continue; }
-      const kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;
+      let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;
+      if (viaImport.has(c)) kind += ' (a base found through an import or using)';
       this.kinds.add(c.err ? PARSER : TVK, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
     }
   }
@@ -198,8 +201,8 @@ export class ClassStats {
 
 function missKind(d) {
   const head = d.head || '';
-  if (d.kind === 'union') return 'union';
   if (!d.name) return `anonymous ${d.kind}`;
+  if (d.kind === 'union') return 'union';
   if (d.name.includes('::')) return 'class named with its outer class (class Outer::Inner)';
   if (/\b(class|struct|union)\s+(alignas\s*\(|\[\[|__declspec\s*\()/.test(head)) return 'alignas, [[...]] or __declspec before the name';
   if (/\b(class|struct|union)\s+[A-Z_][A-Z0-9_]*\s+[A-Za-z_]/.test(head)) return 'a macro between the keyword and the name';
@@ -210,6 +213,7 @@ function missKind(d) {
 
 function nameKind(tvkName, d) {
   const want = plainName(d.qual);
+  if (/::::|^::|\.\./.test(tvkName)) return 'an unnamed namespace gives an empty name part';
   if (tvkName.endsWith(want) || want.endsWith(tvkName)) return 'qualification differs';
   if (tvkName === 'instance') return "tvk names it 'instance'";
   return 'another name';

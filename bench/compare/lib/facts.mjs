@@ -458,7 +458,7 @@ const MEMBER = { c: cppMember, cpp: cppMember, java: javaMember, cs: csMember };
 export function fileFacts(lang, tree, src) {
   const L = LANGS[lang];
   const F = {
-    kw: newCounts(), glued: newCounts(), kwIdent: newCounts(), semi: 0, forc: 0, eachFor: 0, cond: 0,
+    kw: newCounts(), glued: newCounts(), kwIdent: newCounts(), constexprIf: 0, semi: 0, forc: 0, eachFor: 0, cond: 0,
     macroKw: newCounts(), macroSemi: 0, macroForc: 0,
     errors: 0, errRanges: [],
     fns: [], excluded: [], classes: [],
@@ -498,13 +498,16 @@ export function fileFacts(lang, tree, src) {
         if (fnTop && c.startIndex >= fnTop.b0) fnTop.rec.semi++;
       } else if (KEYWORD_TOKEN.has(t)) {
         const k = KEYWORD_TOKEN.get(t);
-        const glued = gluedKeyword(src, t, c.startIndex, c.endIndex);
+        const constexprIf = t === 'if' && /^[ \t]+constexpr\b/.test(src.slice(c.endIndex, c.endIndex + 24));
+        const glued = !constexprIf && gluedKeyword(src, t, c.startIndex, c.endIndex);
         F.kw[k]++;
         if (glued) F.glued[k]++;
+        if (constexprIf) F.constexprIf++;
         if (fnTop && c.startIndex >= fnTop.b0) {
           const r = fnTop.rec;
           r.kw[k]++;
           if (glued) r.glued[k]++;
+          if (constexprIf) r.constexprIf++;
         }
       } else if (L.boolOpSet.has(t) && fnTop && c.startIndex >= fnTop.b0) {
         if (parent === 'binary_expression') fnTop.rec.andor++;
@@ -663,7 +666,7 @@ export function fileFacts(lang, tree, src) {
         name: info.name, line: row1(body), end: endRow1(body), start: row1(node), params: info.params,
         cls: cls && cls.rec ? cls.rec.qual : '',
         semi: 0, forc: 0, kw: newCounts(), glued: newCounts(), cond: 0, andor: 0, exits: 0, err: false,
-        eachFor: 0, q: {}, oddAndOr: 0, kwIdent: newCounts(),
+        eachFor: 0, q: {}, oddAndOr: 0, kwIdent: newCounts(), constexprIf: 0,
         mac: { kw: newCounts(), semi: 0, forc: 0, cond: 0 },
         head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 240)),
         before: src.slice(Math.max(0, node.startIndex - 160), node.startIndex),

@@ -202,6 +202,7 @@ function keywordKind(k, d, F) {
     return more;
   }
   if (d < 0 && -d === F.glued[k]) return 'keyword glued to the character before or after it';
+  if (k === 'if' && d < 0 && -d === F.constexprIf) return "'if constexpr', which tvk does not count as an if";
   if (d > 0 && d <= F.kwIdent[k]) return PARSER_KW;
   if (k === 'else' && d < 0 && -d === F.macroKw.else) return "'else' on a #define line is not counted";
   if (k === 'else' && d < 0 && -d === F.macroKw.else + F.glued.else) return "glued 'else' and 'else' on #define lines";
@@ -217,7 +218,7 @@ function nameKind(r, d) {
 function paramsKind(lang, r, d) {
   const head = d.head;
   if (/Non-ANSI/.test(r.ptext)) {
-    return lang === 'c' ? 'taken for a K&R definition' : "marked K&R: a declaration before it ends in a ';' tvk does not take as its end";
+    return lang === 'c' ? 'taken for a K&R definition' : "marked K&R (Non-ANSI), as after a declaration ending in 'throws X;' or 'const;'";
   }
   if (/\(\s*\*[^)]*\)\s*\(/.test(head)) return 'function-pointer parameter';
   if (/<[^<>()]*,[^<>()]*>/.test(head)) return 'template arguments with commas';
@@ -248,6 +249,7 @@ function figureKind(what, delta, d) {
     if (!more && glued(['return', 'goto']) >= -delta) return 'return or goto glued to the character before or after it';
     return more ? 'tvk counts more' : 'tvk counts fewer';
   }
+  if (!more && d.constexprIf >= -delta) return "'if constexpr', which tvk does not count as an if";
   if (!more && glued(['if', 'for', 'while', 'case', 'goto']) >= -delta) return 'keyword glued to the character before or after it';
   const q = d.q;
   const qn = Object.values(q).reduce((a, b) => a + b, 0);
