@@ -1,0 +1,240 @@
+// Level 3: classes, structs, unions and interfaces of each file paired with
+// the parser's, their members by access, base lists, and the depth of each
+// class in the inheritance tree of the analysed set.
+import { Kinds, TVK, PARSER, lexicalCause, pairNearest } from './kinds.mjs';
+
+// Kinds the program does not take for classes (compared only as counts).
+const NOT_COMPARED = new Set(['enum', 'record', 'annotation']);
+const ACC = ['public attributes', 'protected attributes', 'private attributes', 'public methods', 'protected methods', 'private methods'];
+
+// A class name without template or generic arguments and blanks.
+export function plainName(name) {
+  let s = '';
+  let depth = 0;
+  for (const ch of name || '') {
+    if (ch === '<') depth++;
+    else if (ch === '>') depth = Math.max(0, depth - 1);
+    else if (depth === 0 && !/\s/.test(ch)) s += ch;
+  }
+  return s;
+}
+const lastPart = (q) => {
+  const colons = q.lastIndexOf('::');
+  return q.slice(Math.max(colons >= 0 ? colons + 2 : 0, q.lastIndexOf('.') + 1));
+};
+
+// Splits a base list at its top-level commas.
+export function splitBases(text) {
+  const out = [];
+  let depth = 0;
+  let cur = '';
+  for (const ch of text || '') {
+    if (ch === '<' || ch === '(') depth++;
+    else if (ch === '>' || ch === ')') depth--;
+    if (ch === ',' && depth === 0) { out.push(cur); cur = ''; } else cur += ch;
+  }
+  if (cur.trim()) out.push(cur);
+  return out.map((s) => s.replace(/\s+/g, '')).filter(Boolean);
+}
+
+export class ClassStats {
+  constructor(lang) {
+    this.lang = lang;
+    this.kinds = new Kinds();
+    this.tree = 0;
+    this.notCompared = new Map();
+    this.local = 0;
+    this.tvk = 0;
+    this.paired = 0;
+    this.parserSide = 0;
+    this.eq = { name: 0, begin: 0, end: 0, members: 0, attributes: 0, methods: 0, bases: 0 };
+    this.depthN = 0;
+    this.depthEq = 0;
+    this.all = []; // every class of the set, for the inheritance depths
+    this.pairs = []; // [tvk class, parser class, path]
+    this.ns = new Map(); // file index -> { ns, imports }
+  }
+
+  file(index, path, F, T) {
+    this.ns.set(index, { ns: F.ns, imports: F.imports });
+    const defs = [];
+    for (const c of F.classes) {
+      c.fileIndex = index;
+      if (!c.local) this.all.push(c);
+      if (c.local) { this.local++; continue; }
+      if (NOT_COMPARED.has(c.kind)) { this.notCompared.set(c.kind, (this.notCompared.get(c.kind) || 0) + 1); continue; }
+      defs.push({ ...c, simple: lastPart(plainName(c.name)), paired: null, src: c });
+    }
+    this.tree += defs.length;
+    const rows = (T ? T.classes : []).map((r) => ({ ...r, simple: lastPart(plainName(r.name || '')), paired: null }));
+    this.tvk += rows.length;
+    const pair = (r, d) => { r.paired = d; d.paired = r; };
+    const same = (r, d) => r.simple === d.simple || (r.simple === 'instance' && !d.name);
+    for (const r of rows) {
+      const d = defs.find((x) => !x.paired && x.line === r.begin && same(r, x));
+      if (d) pair(r, d);
+    }
+    pairNearest(rows, defs, (r, d) => same(r, d) && r.begin >= d.start && r.begin <= d.end);
+    pairNearest(rows, defs, (r, d) => r.begin >= d.start && r.begin <= d.end);
+    for (const r of rows) {
+      if (r.paired) this.pairFigures(path, r, r.paired, F);
+      else this.extra(path, r, F);
+    }
+    for (const d of defs) {
+      if (d.paired) continue;
+      const ex = { file: path, line: d.start, note: `${d.kind} ${d.qual}` };
+      let kind = missKind(d);
+      let side = d.err ? PARSER : TVK;
+      const cause = lexicalCause(F, d.start, d.end);
+      if (cause && !d.err && kind === d.kind) { kind = `after ${cause.text}`; side = cause.side; }
+      this.kinds.add(side, `missed: ${kind}${d.err ? ' (class holds a syntax error)' : ''}`, ex);
+    }
+  }
+
+  pairFigures(path, r, d, F) {
+    this.paired++;
+    this.pairs.push([r, d.src, path]);
+    const cause = lexicalCause(F, d.start, d.end);
+    const side = d.err ? PARSER : cause ? cause.side : TVK;
+    const tag = d.err ? ' (class holds a syntax error)' : cause ? ` (after ${cause.text})` : '';
+    const ex = (note, line = d.start) => ({ file: path, line, note });
+    const tvkName = plainName(r.name).replace(/^Interface-/, '');
+    const nameOk = tvkName === plainName(d.qual) || (r.name === 'instance' && !d.name);
+    if (nameOk) this.eq.name++;
+    else this.kinds.add(side, `name: ${nameKind(tvkName, d)}${tag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
+    if (r.begin === d.line) this.eq.begin++;
+    else this.kinds.add(side, `begin: tvk ${r.begin > d.line ? 'later' : 'earlier'}${tag}`, ex(`tvk ${r.begin}, parser ${d.line}`));
+    if (r.end === d.end) this.eq.end++;
+    else this.kinds.add(side, `end: ${r.end === null ? 'tvk gives no end' : `tvk ${r.end > d.end ? 'later' : 'earlier'}`}${tag}`, ex(`tvk ${r.end}, parser ${d.end}`, d.end));
+    const t = r.acc || [0, 0, 0, 0, 0, 0];
+    const p = d.acc;
+    const eqRange = (a, b) => t.slice(a, b).every((v, i) => v === p[a + i]);
+    if (eqRange(0, 3)) this.eq.attributes++;
+    if (eqRange(3, 6)) this.eq.methods++;
+    if (eqRange(0, 6)) this.eq.members++;
+    else {
+      const diffs = [];
+      for (let i = 0; i < 6; i++) if (t[i] !== p[i]) diffs.push(`${ACC[i]} tvk ${t[i]} parser ${p[i]}`);
+      this.kinds.add(side, `members: ${memberKind(t, p, d)}${tag}`, ex(diffs.join('; ')));
+    }
+    const tb = splitBases(r.bases);
+    const pb = d.bases;
+    if (tb.join(',') === pb.join(',')) this.eq.bases++;
+    else this.kinds.add(side, `bases: ${basesKind(tb, pb)}${tag}`, ex(`tvk "${tb.join(',')}", parser "${pb.join(',')}"`));
+  }
+
+  extra(path, r, F) {
+    const ex = { file: path, line: r.begin, note: `tvk ${r.kind} "${r.name}"` };
+    const at = F.classes.find((c) => c.line === r.begin || (r.begin >= c.start && r.begin <= c.line));
+    if (at && NOT_COMPARED.has(at.kind)) { this.kinds.add(TVK, `extra: tvk reports a ${at.kind} as a ${r.kind}`, ex); return; }
+    if (at && at.local) { this.kinds.add(TVK, 'extra: tvk reports a class local to a function', ex); return; }
+    if (F.errRanges.some(([a, b]) => r.begin >= a - 1 && r.begin <= b + 1)) {
+      this.parserSide++;
+      this.kinds.add(PARSER, 'extra: in a region the parser could not parse', ex);
+      return;
+    }
+    const cause = lexicalCause(F, r.begin, r.end || r.begin);
+    if (cause) { this.kinds.add(cause.side, `extra: after ${cause.text}`, ex); return; }
+    this.kinds.add(TVK, 'extra: tvk invents a class', ex);
+  }
+
+  // Inheritance depths of the analysed set: the parser's classes, their
+  // bases looked up as the language would, against tvk's tree report.
+  finish(tvkDepths) {
+    const byName = new Map();
+    for (const c of this.all) {
+      const key = plainName(c.qual);
+      if (!byName.has(key)) byName.set(key, c);
+    }
+    const lookup = (c, base) => {
+      const b = plainName(base);
+      if (!b) return null;
+      const sep = this.lang === 'cpp' || this.lang === 'c' ? '::' : '.';
+      if (b.startsWith('::')) return byName.get(b.slice(2)) || null;
+      const scope = plainName(c.qual).split(sep);
+      scope.pop();
+      for (let k = scope.length; k >= 0; k--) {
+        const hit = byName.get([...scope.slice(0, k), b].join(sep));
+        if (hit && hit !== c) return hit;
+      }
+      const info = this.ns.get(c.fileIndex) || { imports: [] };
+      const imported = (hit) => { if (hit) viaImport.add(c); return hit; };
+      for (const imp of info.imports) {
+        const clean = imp.replace(/^static/, '');
+        if (clean.endsWith('.*')) { const hit = byName.get(`${clean.slice(0, -2)}.${b}`); if (hit) return imported(hit); }
+        else if (clean.endsWith(`.${b}`) || clean === b) { const hit = byName.get(clean); if (hit) return imported(hit); }
+        else if (this.lang === 'cs' && !clean.includes('=')) { const hit = byName.get(`${clean}.${b}`); if (hit) return imported(hit); }
+      }
+      if (this.lang === 'java') return imported(byName.get(`java.lang.${b}`) || null);
+      return null;
+    };
+    const depth = new Map();
+    const visiting = new Set();
+    const viaImport = new Set(); // classes with a base found through an import or using
+    const depthOf = (c) => {
+      if (depth.has(c)) return depth.get(c);
+      if (visiting.has(c)) return 0;
+      visiting.add(c);
+      let d = 0;
+      for (const base of c.bases) {
+        const hit = lookup(c, base);
+        const isClass = hit && hit.kind !== 'interface' && !NOT_COMPARED.has(hit.kind);
+        d = Math.max(d, isClass ? depthOf(hit) + 1 : 1);
+      }
+      if (this.lang === 'java' && c.kind === 'interface') d = 0;
+      visiting.delete(c);
+      depth.set(c, d);
+      return d;
+    };
+    for (const [r, c, path] of this.pairs) {
+      if (c.kind === 'interface') continue;
+      this.depthN++;
+      const want = depthOf(c);
+      const got = tvkDepths.get(r.name);
+      if (got === want) { this.depthEq++; continue; }
+      let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;
+      if (viaImport.has(c)) kind += ' (a base found through an import or using)';
+      this.kinds.add(c.err ? PARSER : TVK, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
+    }
+  }
+}
+
+function missKind(d) {
+  const head = d.head || '';
+  if (!d.name) return `anonymous ${d.kind}`;
+  if (d.kind === 'union') return 'union';
+  if (d.name.includes('::')) return 'class named with its outer class (class Outer::Inner)';
+  if (/\b(class|struct|union)\s+(alignas\s*\(|\[\[|__declspec\s*\()/.test(head)) return 'alignas, [[...]] or __declspec before the name';
+  if (/\b(class|struct|union)\s+[A-Z_][A-Z0-9_]*\s+[A-Za-z_]/.test(head)) return 'a macro between the keyword and the name';
+  if (/^\s*template\s*</.test(head)) return `template ${d.kind}`;
+  if (d.nested) return `nested ${d.kind}`;
+  return d.kind;
+}
+
+function nameKind(tvkName, d) {
+  const want = plainName(d.qual);
+  if (/::::|^::|\.\./.test(tvkName)) return 'an unnamed namespace gives an empty name part';
+  if (tvkName.endsWith(want) || want.endsWith(tvkName)) return 'qualification differs';
+  if (tvkName === 'instance') return "tvk names it 'instance'";
+  return 'another name';
+}
+
+function memberKind(t, p, d) {
+  const da = [0, 1, 2].reduce((n, i) => n + t[i] - p[i], 0);
+  const dm = [3, 4, 5].reduce((n, i) => n + t[i] - p[i], 0);
+  const totals = da === 0 && dm === 0;
+  if (totals) return 'same totals, another access';
+  if (da !== 0 && dm !== 0 && da === -dm) return `tvk takes ${da > 0 ? 'methods for attributes' : 'attributes for methods'}`;
+  const parts = [];
+  if (da) parts.push(`attributes ${da > 0 ? 'more' : 'fewer'}`);
+  if (dm) parts.push(`methods ${dm > 0 ? 'more' : 'fewer'}`);
+  return `tvk counts ${parts.join(', ')}${d.kind === 'interface' ? ' (interface)' : ''}`;
+}
+
+function basesKind(tb, pb) {
+  if (!tb.length) return 'tvk gives none';
+  if (!pb.length) return 'tvk gives bases the parser does not see';
+  if (tb.length !== pb.length) return 'another number of bases';
+  if (tb.map(plainName).join(',') === pb.map(plainName).join(',')) return 'template arguments differ';
+  return 'another text';
+}
