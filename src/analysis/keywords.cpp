@@ -200,12 +200,12 @@ void ActEnum(LineCursor& L, int col, const Row& r, GlobalData* G) {
   }
 }
 
-// `static`: a static block whose '{' follows, a static field with an
-// initialiser, or a '{' expected on the next line.
+// `static`: a static block whose '{' follows, or a '{' expected on the next
+// line (a static field with an initialiser is a member like any other).
 void ActStatic(LineCursor& L, int col, const Row& r, GlobalData* G) {
   const char* rest = L.line + After(col, r);
   const char next = NextChar(rest - 1);
-  if (next == '{' || (strchr(rest, '=') && !strstr(rest, "=="))) {
+  if (next == '{') {
     G->static_block = 1;
     G->static_block_scope = I32(G->openbrace_count - G->closebrace_count);
   } else if (next == '\n' || next == '\r') {
@@ -450,6 +450,7 @@ constexpr Row kRows[] = {
     {.word = "inline", .ends = Set("B([LT;)RC"), .count = &G_::inline_count,
      .set1 = &G_::inline_flag},
     {.word = "interface", .ends = kB_LTRC, .langs = kJavaCs, .act = ActInterface},
+    {.word = "internal", .ends = kB_LTRC, .langs = kCs, .act = ActAccess, .arg = 3},
     // m
     {.word = "malloc", .end = End::kTermin, .termin = '(', .count = &G_::alloc_count},
     {.word = "mutable", .ends = kB_LTRC, .langs = kC, .cpp_word = true},
