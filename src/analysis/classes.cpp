@@ -365,11 +365,12 @@ ClassFigures MeasureClass(GlobalData* G) {
   f.lloc = I32(G->statement_count - G->for_count - G->class_start_lloc);
   f.comments = I32(G->comment_count - G->class_start_comments);
   f.blanks = I32(G->blank_count - G->class_start_blanks);
-  f.lines = G->line_no - G->class_begin_line;
-  if (f.lines == 0) f.lines = 1;
-  const int64_t chars = G->char_count - G->class_start_chars;
-  f.white_pct = chars != 0 ? static_cast<float>(G->white_count - G->class_start_white) /
-                                 static_cast<float>(chars) * 100.0f
+  f.lines = G->line_no - G->class_begin_line + 1;
+  // A class that begins and ends on one line measures that whole line.
+  const bool one_line = G->class_begin_line == G->line_no;
+  const int64_t chars = G->char_count - (one_line ? G->line_start_chars : G->class_start_chars);
+  const int64_t white = G->white_count - (one_line ? G->line_start_white : G->class_start_white);
+  f.white_pct = chars != 0 ? static_cast<float>(white) / static_cast<float>(chars) * 100.0f
                            : 0.0f;
   f.blank_pct = f.blanks > 0 && f.lines != 0
                     ? static_cast<float>(f.blanks) / static_cast<float>(f.lines) * 100.0f
@@ -446,6 +447,9 @@ void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
 }
 
 void ResetClassState(GlobalData* G) {
+  // A class template header belongs to its own class only.
+  G->class_template_flag = 0;
+  G->class_template[0] = '\0';
   G->template_beg_flag = G->template_pending = G->class_flag = G->interface_keyword = 0;
   G->class_beg = G->struct_flag = G->struct_keyword = 0;
   G->inherit_pending = G->inherit_next_line = G->virtual_in_class = G->virtual_destructor = 0;
@@ -455,6 +459,8 @@ void ResetClassState(GlobalData* G) {
   G->access_public = G->access_protected = 0;
   G->access_private = 1;
   G->function_scope = G->member_init_pending = G->method_decl_pending = 0;
+  // The '=' state of the class body ends with it.
+  G->assignment_flag = G->member_none = 0;
 }
 
 void EndClass(const LineCursor& L, GlobalData* G) {
@@ -915,7 +921,6 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
       SetInterface(G->class_name);
       break;
   }
-  EndMember(G);
   if (kind != Kind::Interface) {
     AttachClassTemplate(G);
     G->class_flag = 1;
@@ -928,6 +933,7 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
     G->comment_before_decl = 0;
     TakeClassStart(G);
   }
+  EndMember(G);
   if (!RecordClass(kind, G)) {
     RecordMemoryError();
     L.abort = 1;

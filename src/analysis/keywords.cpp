@@ -333,6 +333,10 @@ void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
     G->enum_count += 1;
     G->enum_state = 1;
   }
+  // The depth of an enum's body, whose '}' ends the enum.
+  if (G->enum_state == 1 && G->enum_brace == 0) {
+    G->enum_brace = I32(G->openbrace_count - G->closebrace_count);
+  }
   ClearStatement(G);
 }
 
@@ -340,6 +344,14 @@ void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
 // sequential-break state, the end of a static block and of a C# accessor.
 void ActCloseBrace(LineCursor&, int, const Row&, GlobalData* G) {
   PopSwitch(G);
+  // An enum ends with its body, with or without a ';' after it: its
+  // enumerators' values assign nothing after it.
+  if (G->enum_brace > 0 && G->openbrace_count - G->closebrace_count < G->enum_brace) {
+    G->enum_brace = 0;
+    G->enum_state = 0;
+    G->assignment_flag = 0;
+    G->member_init_pending = 0;
+  }
   G->break_seen = 0;
   if (G->static_block && G->openbrace_count - G->closebrace_count == G->static_block_scope) {
     G->static_block = 0;

@@ -173,10 +173,14 @@ void AddMembers(NodeData* rec, int32_t pub_m, int32_t prot_m, int32_t priv_m, in
 void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                     int32_t lines, int32_t cyclo, int32_t params, int32_t returns, GlobalData* G) {
   std::string name(G->func_name, strnlen(G->func_name, kLineBufferSize - 1));
-  for (int k = G->class_index; k >= 0 && !name.empty(); k--) {
+  // One pass per enclosing class: the nesting levels open here, and every
+  // further qualifier that names a class (`Outer::Inner::k` defined out of
+  // class adds to Inner and to Outer).
+  for (int k = G->class_index; !name.empty(); k--) {
     const bool separator = CutQualifier(name, G);
     if (name.empty()) break;
     NodeData* rec = FindNamed(&G->class_list, name.c_str(), G);
+    if (k < 0 && (!rec || !separator)) break;
     if (!rec) {
       if (!separator) continue;
       rec = FindNamed(&G->namespace_list, name.c_str(), G);

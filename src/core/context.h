@@ -165,6 +165,10 @@ struct ClassState {
   int class_end_semicolon;
   // The statement at class level declares no member (`static_assert(...)`).
   int member_none;
+  // The brace depth of the open enum body (0: none).
+  int enum_brace;
+  // White space and characters counted before the current line.
+  int64_t line_start_white, line_start_chars;
   std::array<NestedClass, kStackDepth> class_stack;
   std::array<NestedNamespace, kStackDepth> namespace_stack;
 };

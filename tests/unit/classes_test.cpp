@@ -199,9 +199,9 @@ TEST(ClassRecords, SizesAndNesting) {
   EXPECT_EQ(inner->nested, 1);
   EXPECT_EQ(outer->loc, 6);
   EXPECT_EQ(outer->blanks, 1);
-  EXPECT_EQ(outer->lines, 6);
+  EXPECT_EQ(outer->lines, 7);
   EXPECT_EQ(inner->loc, 3);
-  EXPECT_EQ(inner->lines, 2);
+  EXPECT_EQ(inner->lines, 3);
   EXPECT_EQ(outer->line, 1);
   EXPECT_EQ(inner->line, 4);
   EXPECT_EQ(G->class_count, 2);
