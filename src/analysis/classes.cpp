@@ -831,7 +831,7 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
                            outside_body && !strstr(L.line, "{};");
   if (!G->class_decl_end && G->enum_state == 0 && !G->friend_flag && !G->typedef_flag &&
       !G->using_flag && !G->member_none && !G->class_end_semicolon &&
-      (G->member_init_pending || member_data) && G->state_line != G->line_no) {
+      (G->member_init_pending || member_data)) {
     G->member_init_pending = 0;
     ClassAttribute(L.line, G);
   }
@@ -965,6 +965,8 @@ void ClassCloseBrace(LineCursor& L, GlobalData* G) {
   if (G->class_scope == 1 && G->function_scope <= 0 && !G->assignment_flag) {
     EndMember(G);
     if (G->friend_flag && !G->friend_class_flag) G->friend_flag = 0;
+    // A ';' just after a body (`void f() { };`) declares nothing.
+    G->class_end_semicolon = NextChar(L.line + L.pos) == ';';
   }
   if (G->class_scope > 0 || G->assignment_flag) return;
   EndClass(L, G);

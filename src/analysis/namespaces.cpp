@@ -44,8 +44,11 @@ bool OpenLevel(LineCursor& L, const char* word, GlobalData* G) {
   } else {
     std::string outer(G->namespace_name, strnlen(G->namespace_name, kLineBufferSize - 1));
     PushNestedNamespace(G);
-    outer += G->lang_csharp ? "." : "::";
-    outer += word;
+    // An anonymous namespace adds nothing to the names inside it.
+    if (word[0] || !isfirstchar(static_cast<unsigned char>(outer[0]))) {
+      outer += G->lang_csharp ? "." : "::";
+      outer += word;
+    }
     SetName(G, outer.c_str());
   }
   G->namespacebeg_flag = 1;
