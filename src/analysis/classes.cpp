@@ -767,8 +767,13 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
   if (G->method_decl_pending || G->member_none) return;
   // A Java annotation's arguments declare no method.
   if (G->lang_java && (G->annotation_pending || G->annotation_paren)) return;
-  // Friends, type aliases and typedefs declare no method of the class.
+  // Friends, type aliases and typedefs declare no method of the class; a
+  // C# delegate declares no member.
   if (G->friend_flag || G->typedef_flag || G->using_flag) return;
+  if (G->lang_csharp && G->member_delegate) {
+    G->member_none = 1;
+    return;
+  }
   switch (ParenKind(L.line, L.pos)) {
     case Paren::kMethod:
       G->method_decl_pending = 1;
@@ -784,9 +789,9 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
 void ClassEquals(LineCursor& L, GlobalData* G) {
   if (!G->class_flag || G->function_scope > 0 || G->method_decl_pending) return;
   // No initialiser: an enumerator's value, a default template argument, the
-  // arguments of a Java annotation.
+  // arguments of a Java annotation or of a C# attribute.
   if (G->enum_state || G->template_beg_flag || G->template_pending || G->annotation_pending ||
-      G->annotation_paren) {
+      G->annotation_paren || G->bracket_depth > 0) {
     return;
   }
   const int P = L.pos;
@@ -881,8 +886,22 @@ void ClassAttribute(const char* line, GlobalData* G) {
 
 // ---- Braces ----
 
+// A C# property, indexer or event with accessors (`int P { get; set; }`) is
+// an attribute, counted at its '{'; an initialiser after its '}' (`= 5;`)
+// counts nothing more.
+void PropertyBrace(LineCursor& L, GlobalData* G) {
+  if (!G->lang_csharp || !G->class_flag || G->class_scope != 1 || G->function_scope > 0 ||
+      G->class_beg || G->method_decl_pending || G->method_counted || G->assignment_flag ||
+      G->member_init_pending || G->member_none || G->enum_state || G->local_paren > 0) {
+    return;
+  }
+  ClassAttribute(L.line, G);
+  G->member_none = 1;
+}
+
 int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
+  PropertyBrace(L, G);
   if (G->class_scope > 0) {
     // A keyword beyond the stack: its body is a block of the enclosing class.
     if (G->class_push_pending == 2) CancelKeyword(G);
@@ -928,10 +947,12 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
     TakeClassStart(G);
     if (G->inherit_pending) FormatInheritline(G->class_inherit, G);
   } else {
-    // An interface body is a class body too (its members and end).
+    // An interface body is a class body too (its members and end); its base
+    // list is printed as a class's is.
     G->class_flag = 1;
     G->comment_before_decl = 0;
     TakeClassStart(G);
+    if (G->inherit_pending) FormatInheritline(G->class_inherit, G);
   }
   EndMember(G);
   if (!RecordClass(kind, G)) {
@@ -965,8 +986,12 @@ void ClassCloseBrace(LineCursor& L, GlobalData* G) {
   if (G->class_scope == 1 && G->function_scope <= 0 && !G->assignment_flag) {
     EndMember(G);
     if (G->friend_flag && !G->friend_class_flag) G->friend_flag = 0;
-    // A ';' just after a body (`void f() { };`) declares nothing.
-    G->class_end_semicolon = NextChar(L.line + L.pos) == ';';
+    // A ';' just after a body (`void f() { };`) declares nothing; a
+    // property's initialiser follows its accessors.
+    const char next = NextChar(L.line + L.pos);
+    G->class_end_semicolon = next == ';';
+    if (next != '=') G->member_none = 0;
+    G->method_counted = 0;
   }
   if (G->class_scope > 0 || G->assignment_flag) return;
   EndClass(L, G);

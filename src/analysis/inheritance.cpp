@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/class_records.h"
 #include "core/core.h"
 #include "report/report.h"
 
@@ -37,8 +38,6 @@ constexpr size_t kWrappedClauseMax = 2046;
 constexpr int32_t kListIndexThreshold = 32;
 
 bool IsQualifier(char c) { return c == ':' || c == '.'; }
-
-bool HasQualifier(std::string_view s) { return s.find_first_of(":.") != std::string_view::npos; }
 
 // A whole qualified name: equal, or `name` ends in `key` at a "::" or "."
 // boundary (the key itself may begin with the separator).
@@ -570,19 +569,68 @@ Placed AddTreeNodeByName(TreeBuild& B, const char* name, const char* base, const
   return Placed::kLost;
 }
 
+// The class record named `key`, or (for a base written with template
+// arguments, `Base<T>`) the one named without them; its name or null.
+const char* ExactClass(const std::string& key, GlobalData* G) {
+  if (const NodeData* d = FindNamed(&G->class_list, key.c_str(), G)) return d->name;
+  const size_t angle = key.find('<');
+  if (angle == std::string::npos || angle == 0) return nullptr;
+  const NodeData* d = FindNamed(&G->class_list, key.substr(0, angle).c_str(), G);
+  return d ? d->name : nullptr;
+}
+
+// The end of the enclosing scope's part of a qualified name: the position of
+// its last separator outside template arguments, or npos.
+size_t ScopeEnd(std::string_view name, std::string_view sep) {
+  int angle = 0;
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < name.size(); i++) {
+    if (name[i] == '<') angle++;
+    if (name[i] == '>' && angle > 0) angle--;
+    if (angle == 0 && name.compare(i, sep.size(), sep) == 0) last = i;
+  }
+  return last;
+}
+
+// The class a base names, looked up as the language would: a base written
+// with a leading "::" from the top; otherwise in the namespaces, package and
+// classes that enclose the derived class, from the innermost outward, then
+// at the top; then, for a base brought in by an import or a using
+// directive, a class whose qualified name ends in it. A base found nowhere
+// stays as written.
+std::string ResolveBase(TreeBuild& B, const char* name, const std::string& base) {
+  GlobalData* G = B.G;
+  const std::string_view cls(name);
+  const std::string sep = cls.find("::") != std::string_view::npos ? "::"
+                          : cls.find('.') != std::string_view::npos || G->lang_java ||
+                                  G->lang_csharp
+                              ? "."
+                              : "::";
+  if (base.compare(0, 2, "::") == 0) {
+    const std::string top = base.substr(2);
+    const char* found = ExactClass(top, G);
+    return found ? found : top;
+  }
+  std::string_view scope = cls;
+  for (;;) {
+    const size_t end = ScopeEnd(scope, sep);
+    if (end == std::string_view::npos) break;
+    scope = scope.substr(0, end);
+    if (const char* found = ExactClass(std::string(scope) + sep + base, G)) return found;
+  }
+  if (const char* found = ExactClass(base, G)) return found;
+  if (const char* found = B.FindQualified(sep + base)) return found;
+  const size_t angle = base.find('<');
+  if (angle != std::string::npos && angle > 0) {
+    if (const char* found = B.FindQualified(sep + base.substr(0, angle))) return found;
+  }
+  return base;
+}
+
 // Resolves the base name of class `name` and places the class below it.
 void AddInheritClass2Tree(TreeBuild& B, const char* name, const std::string& base,
                           const char* file, int32_t line, int32_t parents) {
-  std::string resolved = base;
-  if (!HasQualifier(base)) {
-    const char* found = nullptr;
-    const std::string_view cls(name);
-    size_t cut = cls.rfind(':');
-    if (cut == std::string_view::npos) cut = cls.rfind('.');
-    if (cut != std::string_view::npos) found = B.FindQualified(std::string(cls.substr(0, cut + 1)) + base);
-    if (!found) found = B.FindQualified("::" + base);
-    if (found) resolved = found;
-  }
+  const std::string resolved = ResolveBase(B, name, base);
   AddTreeNodeByName(B, name, resolved.c_str(), file, line, parents, nullptr, true);
 }
 
