@@ -635,7 +635,11 @@ void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
   if (GetClassname(L.line, col + 5, G)) G->class_beg = 0;
 }
 
-void StructKeyword(LineCursor& L, int col, GlobalData* G) {
+namespace {
+
+// `struct` and `union` (a union body is a class body like a struct's), their
+// keyword `n` characters long.
+void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
   if (G->local_paren > 0 || strchr(L.line, '=') || G->static_block || G->define_flag ||
       G->enum_state || G->template_beg_flag || G->funcname_flag) {
     return;
@@ -644,15 +648,15 @@ void StructKeyword(LineCursor& L, int col, GlobalData* G) {
   if (G->friend_flag) G->friend_class_flag = 1;
   if (DeclarationEndsOnLine(L.line, 5)) {
     // `struct X;` declares no member; `struct stat st;` is counted at its ';'.
-    if (!G->class_flag || ForwardDeclaration(L.line, col + 6)) G->class_decl_end = 1;
+    if (!G->class_flag || ForwardDeclaration(L.line, col + n)) G->class_decl_end = 1;
     return;
   }
   PushForKeyword(G);
   G->struct_keyword = 1;
   G->class_beg = 1;
-  const int after = col + 6;
-  if (NextChar(L.line + col + 5) == '{') {
-    GetClassname("instance", 0, G);  // an anonymous struct
+  const int after = col + n;
+  if (NextChar(L.line + col + n - 1) == '{') {
+    GetClassname("instance", 0, G);  // an anonymous struct or union
     return;
   }
   // `struct Name`, `struct Name : Base` or `struct Name {` name a struct;
@@ -674,6 +678,12 @@ void StructKeyword(LineCursor& L, int col, GlobalData* G) {
     G->class_name[0] = '\0';
   }
 }
+
+}  // namespace
+
+void StructKeyword(LineCursor& L, int col, GlobalData* G) { AggregateKeyword(L, col, 6, G); }
+
+void UnionKeyword(LineCursor& L, int col, GlobalData* G) { AggregateKeyword(L, col, 5, G); }
 
 void InterfaceKeyword(LineCursor& L, int col, GlobalData* G) {
   if (G->template_beg_flag || G->funcname_flag) return;
@@ -764,7 +774,8 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
   if (G->class_beg && !G->assignment_flag) G->function_scope = 0;
   if (!G->class_flag || G->function_scope > 0 || G->class_beg) return;
   if (G->bracket_depth > 0 || G->member_init_pending || G->assignment_flag) return;
-  if (G->method_decl_pending || G->member_none) return;
+  // A '(' inside another one (`decltype(f(x))`) begins nothing.
+  if (G->method_decl_pending || G->member_none || G->local_paren > 1) return;
   // A Java annotation's arguments declare no method.
   if (G->lang_java && (G->annotation_pending || G->annotation_paren)) return;
   // Friends, type aliases and typedefs declare no method of the class; a
@@ -899,8 +910,24 @@ void PropertyBrace(LineCursor& L, GlobalData* G) {
   G->member_none = 1;
 }
 
+// The body of a member function that the function path will not begin (no
+// candidate took its name): the method is counted here, as at a ';'.
+void MethodBodyBrace(GlobalData* G) {
+  if (!G->class_flag || G->class_scope != 1 || G->function_scope > 0 ||
+      !G->method_decl_pending || G->friend_flag) {
+    return;
+  }
+  // A brace inside parentheses (`Base(T{})` in an initialiser list) is no body.
+  if (G->local_paren > 0 || (G->funcname_flag && !G->assignment_flag)) return;
+  packParams(G->func_params, G->func_name, G);
+  G->method_decl_pending = 0;
+  G->method_counted = 1;
+  ClassMethod(G);
+}
+
 int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
+  MethodBodyBrace(G);
   PropertyBrace(L, G);
   if (G->class_scope > 0) {
     // A keyword beyond the stack: its body is a block of the enclosing class.
@@ -986,12 +1013,14 @@ void ClassCloseBrace(LineCursor& L, GlobalData* G) {
   if (G->class_scope == 1 && G->function_scope <= 0 && !G->assignment_flag) {
     EndMember(G);
     if (G->friend_flag && !G->friend_class_flag) G->friend_flag = 0;
-    // A ';' just after a body (`void f() { };`) declares nothing; a
-    // property's initialiser follows its accessors.
+    // A ';' just after a method's or a property's body (`void f() { };`)
+    // declares nothing (after a brace initialiser, `T x{1};`, it ends the
+    // member); a property's initialiser follows its accessors.
     const char next = NextChar(L.line + L.pos);
-    G->class_end_semicolon = next == ';';
+    const bool body = G->method_counted || G->method_decl_pending || G->member_none;
+    G->class_end_semicolon = body && next == ';';
     if (next != '=') G->member_none = 0;
-    G->method_counted = 0;
+    G->method_counted = G->method_decl_pending = 0;
   }
   if (G->class_scope > 0 || G->assignment_flag) return;
   EndClass(L, G);

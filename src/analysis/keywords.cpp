@@ -242,6 +242,7 @@ void ActNotice(LineCursor&, int, const Row& r, GlobalData* G) { RaiseLineNotice(
 
 void ActClass(LineCursor& L, int col, const Row&, GlobalData* G) { ClassKeyword(L, col, G); }
 void ActStruct(LineCursor& L, int col, const Row&, GlobalData* G) { StructKeyword(L, col, G); }
+void ActUnionClass(LineCursor& L, int col, const Row&, GlobalData* G) { UnionKeyword(L, col, G); }
 void ActInterface(LineCursor& L, int col, const Row&, GlobalData* G) {
   InterfaceKeyword(L, col, G);
 }
@@ -342,13 +343,14 @@ void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
 
 // After the function path has handled the '}': the switch stack, the
 // sequential-break state, the end of a static block and of a C# accessor.
-void ActCloseBrace(LineCursor&, int, const Row&, GlobalData* G) {
+void ActCloseBrace(LineCursor& L, int, const Row&, GlobalData* G) {
   PopSwitch(G);
   // An enum ends with its body, with or without a ';' after it: its
-  // enumerators' values assign nothing after it.
+  // enumerators' values assign nothing after it, and only a `;` just after
+  // the body still belongs to the enum (`} e;` declares `e`).
   if (G->enum_brace > 0 && G->openbrace_count - G->closebrace_count < G->enum_brace) {
     G->enum_brace = 0;
-    G->enum_state = 0;
+    if (NextChar(L.line + L.pos) != ';') G->enum_state = 0;
     G->assignment_flag = 0;
     G->member_init_pending = 0;
   }
@@ -512,6 +514,7 @@ constexpr Row kRows[] = {
     {.word = "typeid", .ends = Set("B(LTC"), .langs = kC, .cpp_word = true},
     // u
     {.word = "union", .end = End::kTermin, .termin = '{', .count = &G_::union_count},
+    {.word = "union", .ends = Set("{BLTRC"), .langs = kC | kCpp, .act = ActUnionClass},
     {.word = "using", .ends = Set("BLTC"), .langs = kCppCs, .cpp_word = true,
      .count = &G_::using_count, .set1 = &G_::using_flag},
     // v
