@@ -773,6 +773,9 @@ void ContinueBaseList(const char* line, GlobalData* G) {
 void ClassOpenParen(LineCursor& L, GlobalData* G) {
   if (G->class_beg && !G->assignment_flag) G->function_scope = 0;
   if (!G->class_flag || G->function_scope > 0 || G->class_beg) return;
+  // Members stand in the class body itself, not in an initialiser's braces
+  // (an anonymous class's methods are not the enclosing class's).
+  if (G->class_scope != 1) return;
   if (G->bracket_depth > 0 || G->member_init_pending || G->assignment_flag) return;
   // A '(' inside another one (`decltype(f(x))`) begins nothing.
   if (G->method_decl_pending || G->member_none || G->local_paren > 1) return;
@@ -799,6 +802,7 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
 
 void ClassEquals(LineCursor& L, GlobalData* G) {
   if (!G->class_flag || G->function_scope > 0 || G->method_decl_pending) return;
+  if (G->class_scope != 1) return;
   // No initialiser: an enumerator's value, a default template argument, the
   // arguments of a Java annotation or of a C# attribute.
   if (G->enum_state || G->template_beg_flag || G->template_pending || G->annotation_pending ||
@@ -832,7 +836,9 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
   // A keyword whose body never opened (`struct tm *p` / `;`).
   if (G->class_beg && G->class_scope < 1) CancelKeyword(G);
-  const bool outside_body = G->function_scope <= 0;
+  // Outside every function body, and in the class body itself (not in an
+  // initialiser's braces).
+  const bool outside_body = G->function_scope <= 0 && (!G->class_flag || G->class_scope <= 1);
   if (G->class_flag && outside_body && G->method_decl_pending) {
     if (G->friend_flag) {
       G->method_decl_pending = 0;
@@ -846,7 +852,7 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
   const bool member_data = G->class_flag && !G->method_decl_pending && !G->method_counted &&
                            outside_body && !strstr(L.line, "{};");
   if (!G->class_decl_end && G->enum_state == 0 && !G->friend_flag && !G->typedef_flag &&
-      !G->using_flag && !G->member_none && !G->class_end_semicolon &&
+      !G->using_flag && !G->member_none && !G->class_end_semicolon && outside_body &&
       (G->member_init_pending || member_data)) {
     G->member_init_pending = 0;
     ClassAttribute(L.line, G);
