@@ -933,8 +933,14 @@ void MethodBodyBrace(GlobalData* G) {
 
 int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
+  // The body of a member function (a friend's too) or of a property.
+  if (G->class_flag && G->class_scope == 1 && G->function_scope <= 0 && G->local_paren <= 0 &&
+      (G->method_decl_pending || G->friend_flag)) {
+    G->member_body = 1;
+  }
   MethodBodyBrace(G);
   PropertyBrace(L, G);
+  if (G->member_none && G->class_scope == 1) G->member_body = 1;
   if (G->class_scope > 0) {
     // A keyword beyond the stack: its body is a block of the enclosing class.
     if (G->class_push_pending == 2) CancelKeyword(G);
@@ -1023,8 +1029,8 @@ void ClassCloseBrace(LineCursor& L, GlobalData* G) {
     // declares nothing (after a brace initialiser, `T x{1};`, it ends the
     // member); a property's initialiser follows its accessors.
     const char next = NextChar(L.line + L.pos);
-    const bool body = G->method_counted || G->method_decl_pending || G->member_none;
-    G->class_end_semicolon = body && next == ';';
+    G->class_end_semicolon = G->member_body && next == ';';
+    G->member_body = 0;
     if (next != '=') G->member_none = 0;
     G->method_counted = G->method_decl_pending = 0;
   }

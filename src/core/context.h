@@ -165,6 +165,8 @@ struct ClassState {
   int class_end_semicolon;
   // The statement at class level declares no member (`static_assert(...)`).
   int member_none;
+  // The open brace at class level is a member's body (a method's, a property's).
+  int member_body;
   // The brace depth of the open enum body (0: none).
   int enum_brace;
   // White space and characters counted before the current line.
