@@ -933,9 +933,10 @@ void MethodBodyBrace(GlobalData* G) {
 
 int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
-  // The body of a member function (a friend's too) or of a property.
+  // The body of a member function (a friend's too), of a property or of an
+  // enum: a ';' just after it declares no data member.
   if (G->class_flag && G->class_scope == 1 && G->function_scope <= 0 && G->local_paren <= 0 &&
-      (G->method_decl_pending || G->friend_flag)) {
+      (G->method_decl_pending || G->friend_flag || G->enum_state)) {
     G->member_body = 1;
   }
   MethodBodyBrace(G);

@@ -343,14 +343,13 @@ void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
 
 // After the function path has handled the '}': the switch stack, the
 // sequential-break state, the end of a static block and of a C# accessor.
-void ActCloseBrace(LineCursor& L, int, const Row&, GlobalData* G) {
+void ActCloseBrace(LineCursor&, int, const Row&, GlobalData* G) {
   PopSwitch(G);
   // An enum ends with its body, with or without a ';' after it: its
-  // enumerators' values assign nothing after it, and only a `;` just after
-  // the body still belongs to the enum (`} e;` declares `e`).
+  // enumerators' values assign nothing after it.
   if (G->enum_brace > 0 && G->openbrace_count - G->closebrace_count < G->enum_brace) {
     G->enum_brace = 0;
-    if (NextChar(L.line + L.pos) != ';') G->enum_state = 0;
+    G->enum_state = 0;
     G->assignment_flag = 0;
     G->member_init_pending = 0;
   }
