@@ -201,6 +201,15 @@ int ClassNameStart(const char* text, int i, GlobalData* G) {
   }
 }
 
+// The '(' at the cursor opens a Java annotation's arguments: `@Name(`,
+// `@a.b.Name (`.
+bool AnnotationParen(const LineCursor& L) {
+  int i = L.pos;
+  while (i > 0 && (L.line[i - 1] == ' ' || L.line[i - 1] == '\t')) i--;
+  while (i > 0 && (IsIdent(L.line[i - 1]) || L.line[i - 1] == '.')) i--;
+  return i > 0 && L.line[i - 1] == '@';
+}
+
 // A forward declaration: the keyword is followed by one name and a ';'.
 bool ForwardDeclaration(const char* line, int after) {
   int i = SkipBlanksAndComments(line, after);
@@ -779,8 +788,11 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
   if (G->bracket_depth > 0 || G->member_init_pending || G->assignment_flag) return;
   // A '(' inside another one (`decltype(f(x))`) begins nothing.
   if (G->method_decl_pending || G->member_none || G->local_paren > 1) return;
-  // A Java annotation's arguments declare no method.
-  if (G->lang_java && (G->annotation_pending || G->annotation_paren)) return;
+  // A Java annotation's arguments declare no method; a method after an
+  // annotation on its header line (`@Override public int size()`) does.
+  if (G->lang_java && (G->annotation_paren || (G->annotation_pending && AnnotationParen(L)))) {
+    return;
+  }
   // Friends, type aliases and typedefs declare no method of the class; a
   // C# delegate declares no member.
   if (G->friend_flag || G->typedef_flag || G->using_flag) return;

@@ -256,8 +256,9 @@ const MemberCase kMemberCases[] = {
      "T", {2, 0, 0, 0, 0, 0}},
     {"java annotation arguments", kJava,
      {"class A {", "  @Deprecated(since = \"9\")", "  public void f() { }", "  @Foo(a = 1,",
-      "      b = 2)", "  void g() { }", "}"},
-     "A", {1, 0, 1, 0, 0, 0}},
+      "      b = 2)", "  void g() { }", "  @Override public int h() { return 1; }",
+      "  @SuppressWarnings(\"x\") int k;", "}"},
+     "A", {2, 0, 1, 0, 0, 1}},
     {"a real assignment at class scope", kCpp, {"class V {", "  int n = 5;", "  int m;", "};"}, "V",
      {0, 0, 0, 0, 0, 2}},
     // Enums and attributes close where their braces close.
