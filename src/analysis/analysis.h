@@ -94,6 +94,7 @@ void KeywordSemicolon(LineCursor& L, GlobalData* G);
 // the keyword's first letter. The recogniser may consume characters (L.next).
 void ClassKeyword(LineCursor& L, int col, GlobalData* G);      // class (not C)
 void StructKeyword(LineCursor& L, int col, GlobalData* G);     // struct
+void UnionKeyword(LineCursor& L, int col, GlobalData* G);      // union (C, C++)
 void InterfaceKeyword(LineCursor& L, int col, GlobalData* G);  // interface (Java, C#)
 // public 1, protected 2, private 3 (not C).
 void AccessKeyword(LineCursor& L, int col, int access, GlobalData* G);

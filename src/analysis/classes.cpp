@@ -15,6 +15,24 @@ constexpr int kMaxChars = kLineBufferSize - 1;
 
 bool DotLanguage(const GlobalData* G) { return G->lang_java || G->lang_csharp; }
 
+// The access in force: 1 public, 2 protected, 3 private.
+void SetAccess(int access, GlobalData* G) {
+  G->access_public = access == 1;
+  G->access_protected = access == 2;
+  G->access_private = access == 3;
+}
+
+bool InInterface(const GlobalData* G) { return strncmp(G->class_name, "Interface-", 10) == 0; }
+
+// In Java and C# each member has its own access: without a modifier it is
+// public in an interface and private elsewhere (C# struct members included).
+// A member that ends gives the next one that access again; C++ keeps its
+// labels in force.
+void EndMember(GlobalData* G) {
+  if (!DotLanguage(G) || !G->class_flag) return;
+  SetAccess(InInterface(G) ? 1 : 3, G);
+}
+
 void SetText(char (&dst)[kLineBufferSize], std::string_view src) {
   const size_t n = src.size() < static_cast<size_t>(kMaxChars) ? src.size() : kMaxChars;
   memmove(dst, src.data(), n);
@@ -62,6 +80,145 @@ int SkipParentheses(const char* text, int open) {
   return i;
 }
 
+bool IsIdent(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Words before a '(' at class level that declare no method: the statement
+// declares no member at all, or its '(' belongs to a type or an attribute.
+constexpr const char* kNoMemberWords[] = {"static_assert", "_Static_assert"};
+constexpr const char* kTypeParenWords[] = {
+    "decltype", "alignas", "_Alignas",  "__attribute__", "__attribute", "__declspec",
+    "sizeof",   "alignof", "__typeof__", "typeof",        "__alignof__"};
+
+enum class Paren { kMethod, kData, kNoMember };
+
+bool WordIn(std::string_view word, const char* const* words, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    if (word == words[i]) return true;
+  }
+  return false;
+}
+
+// What a '(' at class level, with no method pending, begins: a method's
+// parameter list, a part of a data member's type or declarator (a function
+// type inside template arguments, `(*fp)`, the second list of a function
+// pointer, `decltype(...)`), or a statement that declares no member.
+Paren ParenKind(const char* line, int pos) {
+  // The statement's text on this line.
+  int start = pos;
+  while (start > 0 && !strchr(";{}", line[start - 1])) start--;
+  const std::string_view head(line + start, static_cast<size_t>(pos - start));
+  if (head.find("operator") != std::string_view::npos) return Paren::kMethod;
+  // Inside template arguments (`std::function<void(int)>`).
+  int angle = 0;
+  for (size_t i = 0; i < head.size(); i++) {
+    if (head[i] == '<') {
+      if (i + 1 < head.size() && (head[i + 1] == '<' || head[i + 1] == '=')) {
+        i++;
+        continue;
+      }
+      angle++;
+    } else if (head[i] == '>' && !(i > 0 && head[i - 1] == '-') && angle > 0) {
+      angle--;
+    }
+  }
+  if (angle > 0) return Paren::kData;
+  // The word before the '('.
+  size_t end = head.size();
+  while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
+  if (end > 0 && head[end - 1] == ')') return Paren::kData;  // `(*fp)(int)`
+  size_t begin = end;
+  while (begin > 0 && IsIdent(head[begin - 1])) begin--;
+  const std::string_view word = head.substr(begin, end - begin);
+  if (WordIn(word, kNoMemberWords, std::size(kNoMemberWords))) return Paren::kNoMember;
+  if (WordIn(word, kTypeParenWords, std::size(kTypeParenWords))) return Paren::kData;
+  // A pointer declarator: `(*fp)`, `(^block)`, `(Class::*pm)`.
+  const char* p = line + pos + 1;
+  while (*p == ' ' || *p == '\t') p++;
+  while (IsIdent(*p) || *p == ':') p++;
+  if (*p == '*' || *p == '^') {
+    const char* q = line + pos + 1;
+    while (*q == ' ' || *q == '\t') q++;
+    if (q == p || (p - q >= 2 && p[-1] == ':' && p[-2] == ':')) return Paren::kData;
+  }
+  return Paren::kMethod;
+}
+
+// Words that may follow a class name on its head line.
+constexpr const char* kAfterNameWords[] = {"final", "sealed", "abstract"};
+// Attribute words whose parenthesised arguments may stand before a class name.
+constexpr const char* kAttributeWords[] = {"alignas", "_Alignas", "__declspec", "__attribute__",
+                                           "__attribute"};
+
+size_t IdentEnd(const char* text, size_t i) {
+  while (i < static_cast<size_t>(kMaxChars) && IsIdent(text[i])) i++;
+  return i;
+}
+
+// The column of a class name after its keyword: blanks and comments,
+// `[[...]]`, `alignas(...)`, `__declspec(...)` and `__attribute__((...))`,
+// configured macros (with their arguments) and, in C and C++, any other
+// word followed by a further word (an export or attribute macro) are passed
+// over. A '(' passed over starts no function.
+int ClassNameStart(const char* text, int i, GlobalData* G) {
+  for (;;) {
+    i = SkipBlanksAndComments(text, i);
+    if (i >= kMaxChars) return i;
+    if (text[i] == '[' && text[i + 1] == '[') {
+      const char* close = strstr(text + i + 2, "]]");
+      const char* lf = strchr(text + i + 2, '\n');
+      if (!close || (lf && lf < close)) return i;
+      i = static_cast<int>(close - text) + 2;
+      continue;
+    }
+    if (!isfirstchar(static_cast<unsigned char>(text[i]))) return i;
+    const size_t end = IdentEnd(text, static_cast<size_t>(i));
+    const std::string word(text + i, end - static_cast<size_t>(i));
+    const int next = SkipBlanksAndComments(text, static_cast<int>(end));
+    if (next >= kMaxChars) return i;
+    const bool c_family = !DotLanguage(G);
+    const bool attribute = c_family && WordIn(word, kAttributeWords, std::size(kAttributeWords));
+    const bool macro = is_macro(word.c_str(), G) != 0;
+    if ((attribute || macro) && text[next] == '(') {
+      // `class DECL(x) Foo`, `struct alignas(8) S`.
+      G->macro_before_class_name = 1;
+      i = SkipParentheses(text, next);
+      continue;
+    }
+    if (macro) {
+      i = next;  // `class EXPORT Foo`
+      continue;
+    }
+    if (c_family && isfirstchar(static_cast<unsigned char>(text[next])) &&
+        !WordIn(std::string(text + next, IdentEnd(text, static_cast<size_t>(next)) -
+                                             static_cast<size_t>(next)),
+                kAfterNameWords, std::size(kAfterNameWords))) {
+      i = next;  // `struct PROTOBUF_EXPORT First`
+      continue;
+    }
+    return i;
+  }
+}
+
+// The '(' at the cursor opens a Java annotation's arguments: `@Name(`,
+// `@a.b.Name (`.
+bool AnnotationParen(const LineCursor& L) {
+  int i = L.pos;
+  while (i > 0 && (L.line[i - 1] == ' ' || L.line[i - 1] == '\t')) i--;
+  while (i > 0 && (IsIdent(L.line[i - 1]) || L.line[i - 1] == '.')) i--;
+  return i > 0 && L.line[i - 1] == '@';
+}
+
+// A forward declaration: the keyword is followed by one name and a ';'.
+bool ForwardDeclaration(const char* line, int after) {
+  int i = SkipBlanksAndComments(line, after);
+  const size_t end = IdentEnd(line, static_cast<size_t>(i));
+  if (end == static_cast<size_t>(i)) return false;
+  i = SkipBlanksAndComments(line, static_cast<int>(end));
+  return i < kMaxChars && line[i] == ';';
+}
+
 // A nested keyword inside an open class body saves the enclosing class first.
 void PushForKeyword(GlobalData* G) {
   if (!G->class_flag || G->class_decl_end) return;
@@ -107,13 +264,13 @@ void SettleCancelledPush(GlobalData* G) {
 }
 
 // The qualifier of a class name: its namespace and enclosing classes.
-std::string Qualifier(const char* name, const GlobalData* G) {
+std::string Qualifier(const GlobalData* G) {
   std::string prefix;
   const int depth = G->class_index < kStackDepth ? G->class_index : kStackDepth;
   const bool in_namespace =
       G->namespace_flag && isfirstchar(static_cast<unsigned char>(G->namespace_name[0]));
   if (in_namespace) {
-    if (strstr(name, "::") || strchr(name, '.')) return prefix;
+    // A qualified name (`Outer::Inner`, `Foo<std::string>`) is qualified too.
     prefix = G->namespace_name;
     prefix += DotLanguage(G) ? "." : "::";
     for (int k = 0; k < depth; k++) {
@@ -217,11 +374,12 @@ ClassFigures MeasureClass(GlobalData* G) {
   f.lloc = I32(G->statement_count - G->for_count - G->class_start_lloc);
   f.comments = I32(G->comment_count - G->class_start_comments);
   f.blanks = I32(G->blank_count - G->class_start_blanks);
-  f.lines = G->line_no - G->class_begin_line;
-  if (f.lines == 0) f.lines = 1;
-  const int64_t chars = G->char_count - G->class_start_chars;
-  f.white_pct = chars != 0 ? static_cast<float>(G->white_count - G->class_start_white) /
-                                 static_cast<float>(chars) * 100.0f
+  f.lines = G->line_no - G->class_begin_line + 1;
+  // A class that begins and ends on one line measures that whole line.
+  const bool one_line = G->class_begin_line == G->line_no;
+  const int64_t chars = G->char_count - (one_line ? G->line_start_chars : G->class_start_chars);
+  const int64_t white = G->white_count - (one_line ? G->line_start_white : G->class_start_white);
+  f.white_pct = chars != 0 ? static_cast<float>(white) / static_cast<float>(chars) * 100.0f
                            : 0.0f;
   f.blank_pct = f.blanks > 0 && f.lines != 0
                     ? static_cast<float>(f.blanks) / static_cast<float>(f.lines) * 100.0f
@@ -298,6 +456,9 @@ void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
 }
 
 void ResetClassState(GlobalData* G) {
+  // A class template header belongs to its own class only.
+  G->class_template_flag = 0;
+  G->class_template[0] = '\0';
   G->template_beg_flag = G->template_pending = G->class_flag = G->interface_keyword = 0;
   G->class_beg = G->struct_flag = G->struct_keyword = 0;
   G->inherit_pending = G->inherit_next_line = G->virtual_in_class = G->virtual_destructor = 0;
@@ -307,6 +468,8 @@ void ResetClassState(GlobalData* G) {
   G->access_public = G->access_protected = 0;
   G->access_private = 1;
   G->function_scope = G->member_init_pending = G->method_decl_pending = 0;
+  // The '=' state of the class body ends with it.
+  G->assignment_flag = G->member_none = 0;
 }
 
 void EndClass(const LineCursor& L, GlobalData* G) {
@@ -342,6 +505,7 @@ void EndClass(const LineCursor& L, GlobalData* G) {
     ResetClassState(G);
   } else {
     PopNestedClass(G);
+    EndMember(G);  // the nested class was a member of the enclosing one
   }
 }
 
@@ -401,19 +565,23 @@ int GetClassname(const char* text, int position, GlobalData* G) {
             ShownText(text, G).c_str());
     return 0;
   }
-  int i = position;
   bool semicolon = false;
   std::string name;
-  for (;;) {
-    i = SkipBlanksAndComments(text, i);
+  {
+    int i = ClassNameStart(text, position, G);
     if (i >= kMaxChars || EndsLine(text + i) || !isfirstchar(static_cast<unsigned char>(text[i]))) {
       G->class_name_next_line = 1;
       return 0;
     }
     G->class_name_next_line = 0;
-    name.clear();
     while (i < kMaxChars) {
       const char c = text[i];
+      if (c == ':' && text[i + 1] == ':' && !DotLanguage(G)) {
+        // A qualified name: `class Outer::Inner`.
+        name += "::";
+        i += 2;
+        continue;
+      }
       if (c == '\0' || c == '\n' || c == ' ' || c == '\t' || c == '\r' || c == '(' || c == '{' ||
           c == '}' || c == ':') {
         break;
@@ -438,17 +606,8 @@ int GetClassname(const char* text, int position, GlobalData* G) {
       name += c;
       i++;
     }
-    if (semicolon || !is_macro(name.c_str(), G)) break;
-    // A configured macro before the name: `class EXPORT Foo`, `class DECL(x) Foo`.
-    const int next = SkipBlanksAndComments(text, i);
-    if (next < kMaxChars && text[next] == '(') {
-      G->macro_before_class_name = 1;
-      i = SkipParentheses(text, next);
-    } else {
-      i = next;
-    }
   }
-  if (isfirstchar(static_cast<unsigned char>(name[0]))) name.insert(0, Qualifier(name.c_str(), G));
+  if (isfirstchar(static_cast<unsigned char>(name[0]))) name.insert(0, Qualifier(G));
   SetText(G->class_name, name);
   G->class_start_white = I32(G->white_count);
   G->class_start_chars = I32(G->char_count);
@@ -476,7 +635,8 @@ void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
   }
   if (G->friend_flag) G->friend_class_flag = 1;
   if (DeclarationEndsOnLine(L.line, 5)) {
-    G->class_decl_end = 1;
+    // `class X;` declares no member; `class X* p;` is counted at its ';'.
+    if (!G->class_flag || ForwardDeclaration(L.line, col + 5)) G->class_decl_end = 1;
     return;
   }
   PushForKeyword(G);
@@ -484,7 +644,11 @@ void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
   if (GetClassname(L.line, col + 5, G)) G->class_beg = 0;
 }
 
-void StructKeyword(LineCursor& L, int col, GlobalData* G) {
+namespace {
+
+// `struct` and `union` (a union body is a class body like a struct's), their
+// keyword `n` characters long.
+void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
   if (G->local_paren > 0 || strchr(L.line, '=') || G->static_block || G->define_flag ||
       G->enum_state || G->template_beg_flag || G->funcname_flag) {
     return;
@@ -492,29 +656,43 @@ void StructKeyword(LineCursor& L, int col, GlobalData* G) {
   G->typedef_flag = 0;
   if (G->friend_flag) G->friend_class_flag = 1;
   if (DeclarationEndsOnLine(L.line, 5)) {
-    G->class_decl_end = 1;
-    if (G->class_flag) ClassAttribute(L.line, G);
+    // `struct X;` declares no member; `struct stat st;` is counted at its ';'.
+    if (!G->class_flag || ForwardDeclaration(L.line, col + n)) G->class_decl_end = 1;
     return;
   }
   PushForKeyword(G);
   G->struct_keyword = 1;
   G->class_beg = 1;
-  const int after = col + 6;
-  if (NextChar(L.line + col + 5) == '{') {
-    GetClassname("instance", 0, G);  // an anonymous struct
+  const int after = col + n;
+  if (NextChar(L.line + col + n - 1) == '{') {
+    GetClassname("instance", 0, G);  // an anonymous struct or union
     return;
   }
   // `struct Name`, `struct Name : Base` or `struct Name {` name a struct;
   // `struct tm *p` names a type only, and a '(' or ';' cancels the keyword.
-  int i = SkipBlanksAndComments(L.line, after);
+  const int saved = G->macro_before_class_name;
+  int i = ClassNameStart(L.line, after, G);
+  G->macro_before_class_name = saved;
   while (i < kMaxChars && L.line[i] && !strchr(" \t\r\n{:();)/", L.line[i])) i++;
   i = SkipBlanksAndComments(L.line, i);
+  if (!DotLanguage(G) && isfirstchar(static_cast<unsigned char>(L.line[i])) &&
+      WordIn(std::string(L.line + i, IdentEnd(L.line, static_cast<size_t>(i)) -
+                                         static_cast<size_t>(i)),
+             kAfterNameWords, std::size(kAfterNameWords))) {
+    i = SkipBlanksAndComments(L.line, static_cast<int>(IdentEnd(L.line, static_cast<size_t>(i))));
+  }
   if (i >= kMaxChars || EndsLine(L.line + i) || L.line[i] == ':' || L.line[i] == '{') {
     GetClassname(L.line, after, G);
   } else {
     G->class_name[0] = '\0';
   }
 }
+
+}  // namespace
+
+void StructKeyword(LineCursor& L, int col, GlobalData* G) { AggregateKeyword(L, col, 6, G); }
+
+void UnionKeyword(LineCursor& L, int col, GlobalData* G) { AggregateKeyword(L, col, 5, G); }
 
 void InterfaceKeyword(LineCursor& L, int col, GlobalData* G) {
   if (G->template_beg_flag || G->funcname_flag) return;
@@ -529,9 +707,14 @@ void InterfaceKeyword(LineCursor& L, int col, GlobalData* G) {
 }
 
 void AccessKeyword(LineCursor&, int, int access, GlobalData* G) {
-  G->access_public = access == 1;
-  G->access_protected = access == 2;
-  G->access_private = access == 3;
+  if (DotLanguage(G) && G->class_flag) {
+    // A modifier belongs to a member of the class body itself: not to one
+    // inside a method, an initialiser or an accessor.
+    if (G->class_scope > 1 || G->function_scope > 0 || G->assignment_flag) return;
+    // `protected internal` and `private protected` are protected.
+    if (access == 3 && G->access_protected) return;
+  }
+  SetAccess(access, G);
 }
 
 // ---- The base-class clause ----
@@ -548,7 +731,8 @@ void StartBaseList(const char* text, GlobalData* G) {
 }  // namespace
 
 void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
-  if (!G->class_beg || G->inherit_pending) return;
+  // An `extends` inside the type parameters bounds a parameter.
+  if (!G->class_beg || G->inherit_pending || G->angle_depth > 0) return;
   StartBaseList(L.line + col, G);
 }
 
@@ -559,11 +743,16 @@ void ClassColon(LineCursor& L, GlobalData* G) {
   const char* brace = strchr(rest, '{');
   StartBaseList(std::string(rest, brace ? static_cast<size_t>(brace - rest) : strlen(rest)).c_str(),
                 G);
+  // A '(' in a C++ base list (`decltype(x)`, a macro's arguments) is part of
+  // a base, no function's.
+  if (G->lang_c || G->lang_cpp) G->macro_before_class_name = 1;
 }
 
 void ContinueBaseList(const char* line, GlobalData* G) {
   if (!G->inherit_pending || !G->inherit_next_line || G->in_block_comment || !line) return;
   while (*line == ' ' || *line == '\t') line++;
+  // A preprocessor line inside the base list adds nothing to it.
+  if (*line == '#' || G->define_flag || G->preproc_flag) return;
   char piece[kLineBufferSize];
   SetText(piece, line);
   StripCComment(piece);
@@ -576,6 +765,12 @@ void ContinueBaseList(const char* line, GlobalData* G) {
     have = TextLength(G->class_inherit);
     G->inherit_next_line = 0;
   }
+  // The lines are joined at a blank (`public` and `B` stay two words).
+  if (have > 0 && have < static_cast<size_t>(kMaxChars) && piece[0] &&
+      G->class_inherit[have - 1] != ' ') {
+    G->class_inherit[have++] = ' ';
+    G->class_inherit[have] = '\0';
+  }
   const size_t add = strlen(piece);
   const size_t room = static_cast<size_t>(kMaxChars) - have;
   memcpy(G->class_inherit + have, piece, add < room ? add : room);
@@ -584,17 +779,48 @@ void ContinueBaseList(const char* line, GlobalData* G) {
 
 // ---- Members ----
 
-void ClassOpenParen(LineCursor&, GlobalData* G) {
+void ClassOpenParen(LineCursor& L, GlobalData* G) {
   if (G->class_beg && !G->assignment_flag) G->function_scope = 0;
   if (!G->class_flag || G->function_scope > 0 || G->class_beg) return;
+  // Members stand in the class body itself, not in an initialiser's braces
+  // (an anonymous class's methods are not the enclosing class's).
+  if (G->class_scope != 1) return;
   if (G->bracket_depth > 0 || G->member_init_pending || G->assignment_flag) return;
-  // A Java annotation's arguments declare no method.
-  if (G->lang_java && G->annotation_pending) return;
-  G->method_decl_pending = 1;
+  // A '(' inside another one (`decltype(f(x))`) begins nothing.
+  if (G->method_decl_pending || G->member_none || G->local_paren > 1) return;
+  // A Java annotation's arguments declare no method; a method after an
+  // annotation on its header line (`@Override public int size()`) does.
+  if (G->lang_java && (G->annotation_paren || (G->annotation_pending && AnnotationParen(L)))) {
+    return;
+  }
+  // Friends, type aliases and typedefs declare no method of the class; a
+  // C# delegate declares no member.
+  if (G->friend_flag || G->typedef_flag || G->using_flag) return;
+  if (G->lang_csharp && G->member_delegate) {
+    G->member_none = 1;
+    return;
+  }
+  switch (ParenKind(L.line, L.pos)) {
+    case Paren::kMethod:
+      G->method_decl_pending = 1;
+      break;
+    case Paren::kNoMember:
+      G->member_none = 1;
+      break;
+    case Paren::kData:
+      break;
+  }
 }
 
 void ClassEquals(LineCursor& L, GlobalData* G) {
   if (!G->class_flag || G->function_scope > 0 || G->method_decl_pending) return;
+  if (G->class_scope != 1) return;
+  // No initialiser: an enumerator's value, a default template argument, the
+  // arguments of a Java annotation or of a C# attribute.
+  if (G->enum_state || G->template_beg_flag || G->template_pending || G->annotation_pending ||
+      G->annotation_paren || G->bracket_depth > 0) {
+    return;
+  }
   const int P = L.pos;
   const char before = P > 0 ? L.line[P - 1] : ' ';
   if (L.line[P + 1] == '=' || before == '=' || before == '!' || before == '<' || before == '>') {
@@ -610,8 +836,9 @@ void ClassEquals(LineCursor& L, GlobalData* G) {
 }
 
 void ClassComma(LineCursor&, GlobalData* G) {
+  // The commas of a brace initialiser or of a body separate no declarators.
   if (G->angle_depth > 0 || G->friend_flag || G->enum_state || G->instantiate_colon_flag ||
-      G->inherit_next_line || G->local_paren != 0) {
+      G->inherit_next_line || G->local_paren != 0 || G->class_scope > 1) {
     return;
   }
   G->decl_commas += 1;
@@ -621,7 +848,9 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
   // A keyword whose body never opened (`struct tm *p` / `;`).
   if (G->class_beg && G->class_scope < 1) CancelKeyword(G);
-  const bool outside_body = G->function_scope <= 0;
+  // Outside every function body, and in the class body itself (not in an
+  // initialiser's braces).
+  const bool outside_body = G->function_scope <= 0 && (!G->class_flag || G->class_scope <= 1);
   if (G->class_flag && outside_body && G->method_decl_pending) {
     if (G->friend_flag) {
       G->method_decl_pending = 0;
@@ -635,11 +864,12 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
   const bool member_data = G->class_flag && !G->method_decl_pending && !G->method_counted &&
                            outside_body && !strstr(L.line, "{};");
   if (!G->class_decl_end && G->enum_state == 0 && !G->friend_flag && !G->typedef_flag &&
-      !G->class_end_semicolon && (G->member_init_pending || member_data) &&
-      G->state_line != G->line_no) {
+      !G->using_flag && !G->member_none && !G->class_end_semicolon && outside_body &&
+      (G->member_init_pending || member_data)) {
     G->member_init_pending = 0;
     ClassAttribute(L.line, G);
   }
+  if (outside_body) G->member_init_pending = G->member_none = 0;
   if (outside_body && !G->friend_flag) {
     G->method_counted = G->method_decl_pending = 0;
     G->decl_commas = G->member_event = G->member_delegate = G->member_const = 0;
@@ -647,6 +877,7 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
   }
   // A friend function declaration ends here (a friend class ends with notice 15).
   if (outside_body && G->friend_flag && !G->friend_class_flag) G->friend_flag = 0;
+  if (outside_body) EndMember(G);
   G->class_decl_end = 0;
   G->class_end_semicolon = 0;
   G->macro_before_class_name = 0;
@@ -684,8 +915,45 @@ void ClassAttribute(const char* line, GlobalData* G) {
 
 // ---- Braces ----
 
+// A C# property, indexer or event with accessors (`int P { get; set; }`) is
+// an attribute, counted at its '{'; an initialiser after its '}' (`= 5;`)
+// counts nothing more.
+void PropertyBrace(LineCursor& L, GlobalData* G) {
+  if (!G->lang_csharp || !G->class_flag || G->class_scope != 1 || G->function_scope > 0 ||
+      G->class_beg || G->method_decl_pending || G->method_counted || G->assignment_flag ||
+      G->member_init_pending || G->member_none || G->enum_state || G->local_paren > 0) {
+    return;
+  }
+  ClassAttribute(L.line, G);
+  G->member_none = 1;
+}
+
+// The body of a member function that the function path will not begin (no
+// candidate took its name): the method is counted here, as at a ';'.
+void MethodBodyBrace(GlobalData* G) {
+  if (!G->class_flag || G->class_scope != 1 || G->function_scope > 0 ||
+      !G->method_decl_pending || G->friend_flag) {
+    return;
+  }
+  // A brace inside parentheses (`Base(T{})` in an initialiser list) is no body.
+  if (G->local_paren > 0 || (G->funcname_flag && !G->assignment_flag)) return;
+  packParams(G->func_params, G->func_name, G);
+  G->method_decl_pending = 0;
+  G->method_counted = 1;
+  ClassMethod(G);
+}
+
 int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
+  // The body of a member function (a friend's too), of a property or of an
+  // enum: a ';' just after it declares no data member.
+  if (G->class_flag && G->class_scope == 1 && G->function_scope <= 0 && G->local_paren <= 0 &&
+      (G->method_decl_pending || G->friend_flag || G->enum_state)) {
+    G->member_body = 1;
+  }
+  MethodBodyBrace(G);
+  PropertyBrace(L, G);
+  if (G->member_none && G->class_scope == 1) G->member_body = 1;
   if (G->class_scope > 0) {
     // A keyword beyond the stack: its body is a block of the enclosing class.
     if (G->class_push_pending == 2) CancelKeyword(G);
@@ -731,11 +999,14 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
     TakeClassStart(G);
     if (G->inherit_pending) FormatInheritline(G->class_inherit, G);
   } else {
-    // An interface body is a class body too (its members and end).
+    // An interface body is a class body too (its members and end); its base
+    // list is printed as a class's is.
     G->class_flag = 1;
     G->comment_before_decl = 0;
     TakeClassStart(G);
+    if (G->inherit_pending) FormatInheritline(G->class_inherit, G);
   }
+  EndMember(G);
   if (!RecordClass(kind, G)) {
     RecordMemoryError();
     L.abort = 1;
@@ -762,6 +1033,20 @@ void ClassCloseBrace(LineCursor& L, GlobalData* G) {
   if (G->function_scope <= 0) G->get_accessor_flag = 0;
   if (!G->class_flag) return;
   G->class_scope -= 1;
+  // A method body or an accessor block ends its member; the body of an
+  // inline friend definition ends the friend declaration.
+  if (G->class_scope == 1 && G->function_scope <= 0 && !G->assignment_flag) {
+    EndMember(G);
+    if (G->friend_flag && !G->friend_class_flag) G->friend_flag = 0;
+    // A ';' just after a method's or a property's body (`void f() { };`)
+    // declares nothing (after a brace initialiser, `T x{1};`, it ends the
+    // member); a property's initialiser follows its accessors.
+    const char next = NextChar(L.line + L.pos);
+    G->class_end_semicolon = G->member_body && next == ';';
+    G->member_body = 0;
+    if (next != '=') G->member_none = 0;
+    G->method_counted = G->method_decl_pending = 0;
+  }
   if (G->class_scope > 0 || G->assignment_flag) return;
   EndClass(L, G);
 }

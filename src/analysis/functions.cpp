@@ -516,9 +516,11 @@ FunctionFigures Measure(GlobalData* G) {
   const int64_t blanks = G->blank_count - G->func_start_blanks;
   const int64_t eloc = loc - (G->paren_lines + G->brace_lines - G->func_start_noneff);
   const int64_t comments = G->comment_count - G->func_start_comments;
-  const int64_t chars = G->char_count - G->func_start_chars;
-  f.white_pct = chars > 0 ? static_cast<float>(G->white_count - G->func_start_white) /
-                                static_cast<float>(chars) * 100.0f
+  // A function that begins and ends on one line measures that whole line.
+  const bool one_line = G->func_begin_line == G->line_no;
+  const int64_t chars = G->char_count - (one_line ? G->line_start_chars : G->func_start_chars);
+  const int64_t white = G->white_count - (one_line ? G->line_start_white : G->func_start_white);
+  f.white_pct = chars > 0 ? static_cast<float>(white) / static_cast<float>(chars) * 100.0f
                           : 0.0f;
   if (blanks + comments + loc == 0) loc = 1;
   f.blank_pct = blanks > 0 ? static_cast<float>(blanks) /

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/class_records.h"
 #include "core/core.h"
 #include "report/report.h"
 
@@ -37,8 +38,6 @@ constexpr size_t kWrappedClauseMax = 2046;
 constexpr int32_t kListIndexThreshold = 32;
 
 bool IsQualifier(char c) { return c == ':' || c == '.'; }
-
-bool HasQualifier(std::string_view s) { return s.find_first_of(":.") != std::string_view::npos; }
 
 // A whole qualified name: equal, or `name` ends in `key` at a "::" or "."
 // boundary (the key itself may begin with the separator).
@@ -158,6 +157,14 @@ const char* KeyOf(const TreeData* t, KeyKind kind) {
 
 using NodeMap = std::unordered_map<std::string, std::vector<TreeData*>, NameHash, std::equal_to<>>;
 
+// The names of the class records without their template or generic
+// arguments (`a.b.Box<T>` is `a.b.Box`), whole and by every tail that
+// follows a separator, each to the name of the first record.
+struct PlainNames {
+  bool built = false;
+  std::unordered_map<std::string, const char*> whole, tails;
+};
+
 struct TreeBuild {
   GlobalData* G;
   Llist* roots;
@@ -169,10 +176,7 @@ struct TreeBuild {
   std::unordered_map<const Llist*, std::multimap<std::string, LlistNode*>> list_index;
   // Lost entries by name and base ("name\nbase"), counted.
   std::unordered_map<std::string, int> lost_pairs;
-  // Whole qualified names of the class records, each to the first record's
-  // name; the keys are views of those names, which outlive the build.
-  std::unordered_map<std::string_view, const char*> class_names;
-  bool class_names_built = false;
+  PlainNames plain;  // the class records' names without arguments, for base lookup
 
   TreeBuild(GlobalData* g, Llist* r, Llist* l, bool lit) : G(g), roots(r), lost(l), literal(lit) {
     Rebuild();
@@ -449,46 +453,6 @@ struct TreeBuild {
     }
     return out;
   }
-
-  // ---- Base names from the class list ----
-
-  void BuildClassNames() {
-    class_names_built = true;
-    if (literal) return;
-    for (const LlistNode* n = G->class_list.head; n; n = n->next) {
-      const auto* d = static_cast<const NodeData*>(n->data);
-      if (!d || !d->name) continue;
-      const std::string_view name(d->name);
-      for (size_t i = 0; i < name.size(); i++) {
-        if (i == 0 || IsQualifier(name[i]) || IsQualifier(name[i - 1])) {
-          class_names.emplace(name.substr(i), d->name);
-        }
-      }
-    }
-  }
-
-  // The name of the first class record, else of the first forest node, that
-  // is `key` as a whole qualified name.
-  const char* FindQualified(const std::string& key) {
-    if (!class_names_built) BuildClassNames();
-    if (!literal) {
-      // Every node of the forest carries the name of a class record at this
-      // stage, so the class list answers for both.
-      auto it = class_names.find(std::string_view(key));
-      return it == class_names.end() ? nullptr : it->second;
-    }
-    for (const LlistNode* n = G->class_list.head; n; n = n->next) {
-      const auto* d = static_cast<const NodeData*>(n->data);
-      if (d && d->name && WholeNameMatch(d->name, key)) return d->name;
-    }
-    const char* found = nullptr;
-    WalkTree(roots, [&](TreeData* t) {
-      if (!WholeNameMatch(t->name, key)) return TreeWalk::kDescend;
-      found = t->name;
-      return TreeWalk::kStop;
-    });
-    return found;
-  }
 };
 
 enum class Placed { kDropped, kPlaced, kLost };
@@ -570,19 +534,90 @@ Placed AddTreeNodeByName(TreeBuild& B, const char* name, const char* base, const
   return Placed::kLost;
 }
 
+// A name without its template or generic arguments.
+std::string WithoutArguments(std::string_view name) {
+  std::string out;
+  int angle = 0;
+  for (char c : name) {
+    if (c == '<') angle++;
+    if (angle == 0) out += c;
+    if (c == '>' && angle > 0) angle--;
+  }
+  return out;
+}
+
+void BuildPlainNames(PlainNames& p, GlobalData* G) {
+  p.built = true;
+  for (const LlistNode* n = G->class_list.head; n; n = n->next) {
+    const auto* d = static_cast<const NodeData*>(n->data);
+    if (!d || !d->name) continue;
+    const std::string plain = WithoutArguments(d->name);
+    p.whole.emplace(plain, d->name);
+    for (size_t i = 1; i < plain.size(); i++) {
+      if ((plain[i - 1] == '.' || plain[i - 1] == ':') && plain[i] != ':') {
+        p.tails.emplace(plain.substr(i), d->name);
+      }
+    }
+  }
+}
+
+// The name of the class record that `key` names: the record of that name,
+// else the first whose name without arguments is the key's.
+const char* ExactClass(const std::string& key, PlainNames& p, GlobalData* G) {
+  if (const NodeData* d = FindNamed(&G->class_list, key.c_str(), G)) return d->name;
+  if (!p.built) BuildPlainNames(p, G);
+  auto it = p.whole.find(WithoutArguments(key));
+  return it == p.whole.end() ? nullptr : it->second;
+}
+
+// The end of the enclosing scope's part of a qualified name: the position of
+// its last separator outside template arguments, or npos.
+size_t ScopeEnd(std::string_view name, std::string_view sep) {
+  int angle = 0;
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < name.size(); i++) {
+    if (name[i] == '<') angle++;
+    if (name[i] == '>' && angle > 0) angle--;
+    if (angle == 0 && name.compare(i, sep.size(), sep) == 0) last = i;
+  }
+  return last;
+}
+
+// The class a base names, looked up as the language would: a base written
+// with a leading "::" from the top; otherwise in the namespaces, package and
+// classes that enclose the derived class, from the innermost outward, then
+// at the top; then, for a base brought in by an import or a using
+// directive, a class whose qualified name ends in it. A base found nowhere
+// stays as written.
+std::string ResolveBase(TreeBuild& B, const char* name, const std::string& base) {
+  GlobalData* G = B.G;
+  const std::string_view cls(name);
+  const std::string sep = cls.find("::") != std::string_view::npos ? "::"
+                          : cls.find('.') != std::string_view::npos || G->lang_java ||
+                                  G->lang_csharp
+                              ? "."
+                              : "::";
+  if (base.compare(0, 2, "::") == 0) {
+    const std::string top = base.substr(2);
+    const char* found = ExactClass(top, B.plain, G);
+    return found ? found : top;
+  }
+  std::string_view scope = cls;
+  for (;;) {
+    const size_t end = ScopeEnd(scope, sep);
+    if (end == std::string_view::npos) break;
+    scope = scope.substr(0, end);
+    if (const char* found = ExactClass(std::string(scope) + sep + base, B.plain, G)) return found;
+  }
+  if (const char* found = ExactClass(base, B.plain, G)) return found;
+  auto tail = B.plain.tails.find(WithoutArguments(base));
+  return tail == B.plain.tails.end() ? base : tail->second;
+}
+
 // Resolves the base name of class `name` and places the class below it.
 void AddInheritClass2Tree(TreeBuild& B, const char* name, const std::string& base,
                           const char* file, int32_t line, int32_t parents) {
-  std::string resolved = base;
-  if (!HasQualifier(base)) {
-    const char* found = nullptr;
-    const std::string_view cls(name);
-    size_t cut = cls.rfind(':');
-    if (cut == std::string_view::npos) cut = cls.rfind('.');
-    if (cut != std::string_view::npos) found = B.FindQualified(std::string(cls.substr(0, cut + 1)) + base);
-    if (!found) found = B.FindQualified("::" + base);
-    if (found) resolved = found;
-  }
+  const std::string resolved = ResolveBase(B, name, base);
   AddTreeNodeByName(B, name, resolved.c_str(), file, line, parents, nullptr, true);
 }
 

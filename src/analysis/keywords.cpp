@@ -200,12 +200,12 @@ void ActEnum(LineCursor& L, int col, const Row& r, GlobalData* G) {
   }
 }
 
-// `static`: a static block whose '{' follows, a static field with an
-// initialiser, or a '{' expected on the next line.
+// `static`: a static block whose '{' follows, or a '{' expected on the next
+// line (a static field with an initialiser is a member like any other).
 void ActStatic(LineCursor& L, int col, const Row& r, GlobalData* G) {
   const char* rest = L.line + After(col, r);
   const char next = NextChar(rest - 1);
-  if (next == '{' || (strchr(rest, '=') && !strstr(rest, "=="))) {
+  if (next == '{') {
     G->static_block = 1;
     G->static_block_scope = I32(G->openbrace_count - G->closebrace_count);
   } else if (next == '\n' || next == '\r') {
@@ -242,6 +242,7 @@ void ActNotice(LineCursor&, int, const Row& r, GlobalData* G) { RaiseLineNotice(
 
 void ActClass(LineCursor& L, int col, const Row&, GlobalData* G) { ClassKeyword(L, col, G); }
 void ActStruct(LineCursor& L, int col, const Row&, GlobalData* G) { StructKeyword(L, col, G); }
+void ActUnionClass(LineCursor& L, int col, const Row&, GlobalData* G) { UnionKeyword(L, col, G); }
 void ActInterface(LineCursor& L, int col, const Row&, GlobalData* G) {
   InterfaceKeyword(L, col, G);
 }
@@ -333,6 +334,10 @@ void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
     G->enum_count += 1;
     G->enum_state = 1;
   }
+  // The depth of an enum's body, whose '}' ends the enum.
+  if (G->enum_state == 1 && G->enum_brace == 0) {
+    G->enum_brace = I32(G->openbrace_count - G->closebrace_count);
+  }
   ClearStatement(G);
 }
 
@@ -340,6 +345,14 @@ void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
 // sequential-break state, the end of a static block and of a C# accessor.
 void ActCloseBrace(LineCursor&, int, const Row&, GlobalData* G) {
   PopSwitch(G);
+  // An enum ends with its body, with or without a ';' after it: its
+  // enumerators' values assign nothing after it.
+  if (G->enum_brace > 0 && G->openbrace_count - G->closebrace_count < G->enum_brace) {
+    G->enum_brace = 0;
+    G->enum_state = 0;
+    G->assignment_flag = 0;
+    G->member_init_pending = 0;
+  }
   G->break_seen = 0;
   if (G->static_block && G->openbrace_count - G->closebrace_count == G->static_block_scope) {
     G->static_block = 0;
@@ -450,6 +463,7 @@ constexpr Row kRows[] = {
     {.word = "inline", .ends = Set("B([LT;)RC"), .count = &G_::inline_count,
      .set1 = &G_::inline_flag},
     {.word = "interface", .ends = kB_LTRC, .langs = kJavaCs, .act = ActInterface},
+    {.word = "internal", .ends = kB_LTRC, .langs = kCs, .act = ActAccess, .arg = 3},
     // m
     {.word = "malloc", .end = End::kTermin, .termin = '(', .count = &G_::alloc_count},
     {.word = "mutable", .ends = kB_LTRC, .langs = kC, .cpp_word = true},
@@ -499,6 +513,7 @@ constexpr Row kRows[] = {
     {.word = "typeid", .ends = Set("B(LTC"), .langs = kC, .cpp_word = true},
     // u
     {.word = "union", .end = End::kTermin, .termin = '{', .count = &G_::union_count},
+    {.word = "union", .ends = Set("{BLTRC"), .langs = kC | kCpp, .act = ActUnionClass},
     {.word = "using", .ends = Set("BLTC"), .langs = kCppCs, .cpp_word = true,
      .count = &G_::using_count, .set1 = &G_::using_flag},
     // v

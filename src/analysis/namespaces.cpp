@@ -1,6 +1,8 @@
 // Namespaces (C++, C#) and packages (Java): their names, scopes, begin and
 // end lines and one record per distinct name in the run.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "analysis/class_records.h"
@@ -28,25 +30,60 @@ bool BeginNamespace(LineCursor& L, int64_t& counter, GlobalData* G) {
 
 }  // namespace
 
-void NamespaceKeyword(LineCursor& L, int col, GlobalData* G) {
-  char word[kLineBufferSize] = {0};
-  if (!GetNextToken(L.line, col + 9, word)) word[0] = '\0';
+namespace {
+
+bool IsIdent(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Opens one namespace level named `word` (inside the open one, if any).
+bool OpenLevel(LineCursor& L, const char* word, GlobalData* G) {
   if (!G->namespace_flag) {
     SetName(G, word);
     G->namespace_flag = 1;
   } else {
     std::string outer(G->namespace_name, strnlen(G->namespace_name, kLineBufferSize - 1));
     PushNestedNamespace(G);
-    outer += G->lang_csharp ? "." : "::";
-    outer += word;
+    // An anonymous namespace adds nothing to the names inside it.
+    if (word[0] || !isfirstchar(static_cast<unsigned char>(outer[0]))) {
+      outer += G->lang_csharp ? "." : "::";
+      outer += word;
+    }
     SetName(G, outer.c_str());
   }
   G->namespacebeg_flag = 1;
   if (isfirstchar(static_cast<unsigned char>(G->namespace_name[0]))) {
-    BeginNamespace(L, G->namespace_count, G);
-  } else {
-    // An anonymous namespace has a begin line and no record.
-    EmitNamespace(G, 1);
+    return BeginNamespace(L, G->namespace_count, G);
+  }
+  // An anonymous namespace has a begin line and no record.
+  EmitNamespace(G, 1);
+  return true;
+}
+
+}  // namespace
+
+void NamespaceKeyword(LineCursor& L, int col, GlobalData* G) {
+  char word[kLineBufferSize] = {0};
+  if (!GetNextToken(L.line, col + 9, word)) word[0] = '\0';
+  // The words of a C++ name `A::B` (each a level), and what follows them.
+  std::vector<std::string> words{word};
+  int i = col + 9;
+  while (L.line[i] == ' ' || L.line[i] == '\t') i++;
+  while (IsIdent(L.line[i])) i++;
+  while (!G->lang_csharp && L.line[i] == ':' && L.line[i + 1] == ':' && IsIdent(L.line[i + 2])) {
+    const int from = i + 2;
+    for (i = from; IsIdent(L.line[i]);) i++;
+    words.emplace_back(L.line + from, static_cast<size_t>(i - from));
+  }
+  while (L.line[i] == ' ' || L.line[i] == '\t') i++;
+  // `namespace pb = ::google::protobuf;` is an alias: it opens nothing.
+  if (L.line[i] == '=') return;
+  for (size_t k = 0; k < words.size(); k++) {
+    if (!OpenLevel(L, words[k].c_str(), G)) return;
+    if (k > 0 && G->namespace_index >= 1 && G->namespace_index <= kStackDepth) {
+      // The level just saved closes with the one opened inside it.
+      G->namespace_stack[static_cast<size_t>(G->namespace_index - 1)].joined = 1;
+    }
   }
 }
 
@@ -81,7 +118,15 @@ void NamespaceCloseBrace(LineCursor&, GlobalData* G) {
   G->namespace_scope -= 1;
   // A package has no braces: it stays open to the end of its file.
   if (G->lang_java || G->namespace_scope > 0) return;
-  EmitNamespace(G, 0);
-  G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;
-  if (G->namespace_index > 0) PopNestedNamespace(G);
+  for (;;) {
+    EmitNamespace(G, 0);
+    G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;
+    if (G->namespace_index <= 0) return;
+    const int level = G->namespace_index - 1;
+    const bool joined =
+        level < kStackDepth && G->namespace_stack[static_cast<size_t>(level)].joined;
+    PopNestedNamespace(G);
+    // `namespace A::B {`: A closes with A::B.
+    if (!joined) return;
+  }
 }

@@ -744,6 +744,8 @@ void Prologue(char* line, int len, GlobalData* G) {
     G->key_string_found = 1;
   }
   if (G->function_scope < 0) G->function_scope = 0;
+  G->line_start_white = G->white_count;
+  G->line_start_chars = G->char_count;
   G->char_count += len;
   if (G->static_brace_next && NextChar(line) == '{') {
     G->static_block = 1;

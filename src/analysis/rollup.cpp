@@ -173,10 +173,22 @@ void AddMembers(NodeData* rec, int32_t pub_m, int32_t prot_m, int32_t priv_m, in
 void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                     int32_t lines, int32_t cyclo, int32_t params, int32_t returns, GlobalData* G) {
   std::string name(G->func_name, strnlen(G->func_name, kLineBufferSize - 1));
-  for (int k = G->class_index; k >= 0 && !name.empty(); k--) {
+  // A method of an interface (`Interface-a.C.I.f`): the interfaces and
+  // classes around it are found by their own records, and none is invented.
+  static constexpr std::string_view kInterface = "Interface-";
+  const bool in_interface = name.compare(0, kInterface.size(), kInterface) == 0;
+  if (in_interface) name.erase(0, kInterface.size());
+  // One pass per enclosing class: the nesting levels open here, and every
+  // further qualifier that names a class (`Outer::Inner::k` defined out of
+  // class adds to Inner and to Outer).
+  for (int k = G->class_index; !name.empty(); k--) {
     const bool separator = CutQualifier(name, G);
     if (name.empty()) break;
     NodeData* rec = FindNamed(&G->class_list, name.c_str(), G);
+    if (!rec && in_interface) {
+      rec = FindNamed(&G->interface_list, (std::string(kInterface) + name).c_str(), G);
+    }
+    if (k < 0 && (!rec || !separator)) break;
     if (!rec) {
       if (!separator) continue;
       rec = FindNamed(&G->namespace_list, name.c_str(), G);
@@ -184,6 +196,7 @@ void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, i
         // Counted once: the namespace roll-up of the summaries skips it.
         G->namespace_credited[G->func_name] += 1;
       }
+      if (!rec && in_interface) continue;
       if (!rec) rec = AddNamed(&G->class_list, name.c_str(), nullptr, nullptr, 0, 0, 0, G);
       if (!rec) {
         RecordMemoryError();

@@ -124,6 +124,7 @@ int PushNestedNamespace(GlobalData* G) {
   SaveText(e.namespace_name, G->namespace_name);
   e.namespace_scope = G->namespace_scope;
   e.function_scope = G->function_scope;
+  e.joined = 0;
   G->namespace_name[0] = '\0';
   G->namespace_flag = 1;
   G->namespace_scope = G->function_scope = G->local_paren = 0;

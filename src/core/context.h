@@ -143,6 +143,7 @@ struct NestedClass {
 struct NestedNamespace {
   std::string namespace_name;
   int namespace_scope, function_scope;
+  int joined;  // the level closes with the level inside it (`namespace A::B {`)
 };
 struct ClassState {
   int interface_keyword;    // the awaited body is an interface
@@ -162,6 +163,14 @@ struct ClassState {
   NestedClass class_overflow;
   // A class ended just before a ';' (`};`): that ';' declares no data member.
   int class_end_semicolon;
+  // The statement at class level declares no member (`static_assert(...)`).
+  int member_none;
+  // The open brace at class level is a member's body (a method's, a property's).
+  int member_body;
+  // The brace depth of the open enum body (0: none).
+  int enum_brace;
+  // White space and characters counted before the current line.
+  int64_t line_start_white, line_start_chars;
   std::array<NestedClass, kStackDepth> class_stack;
   std::array<NestedNamespace, kStackDepth> namespace_stack;
 };

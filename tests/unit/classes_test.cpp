@@ -34,6 +34,12 @@ const NodeData* Find(const Llist& list, const std::string& name) {
   return nullptr;
 }
 
+// A class record, or an interface record.
+const NodeData* FindClass(const GlobalData* G, const std::string& name) {
+  const NodeData* rec = Find(G->class_list, name);
+  return rec ? rec : Find(G->interface_list, name);
+}
+
 std::vector<std::string> Names(const Llist& list) {
   std::vector<std::string> out;
   for (const LlistNode* n = list.head; n; n = n->next) {
@@ -104,6 +110,35 @@ const NameCase kNameCases[] = {
     {"csharp dotted namespace", kCSharp,
      {"namespace Corp.Tools {", "  namespace Inner {", "    class K { }", "  }", "}"},
      {"Corp.Tools.Inner.K"}, {}, {"Corp.Tools", "Corp.Tools.Inner"}},
+    // A class named with its outer class keeps the whole name, in its namespace.
+    {"qualified class name", kCpp, {"namespace n {", "class Outer::Inner : Base { };", "}"},
+     {"n::Outer::Inner"}, {}, {"n"}},
+    // Export and attribute macros between the keyword and the name, configured or not.
+    {"export macros not configured", kCpp,
+     {"struct PROTOBUF_EXPORT First { int a; };", "struct PROTOBUF_EXPORT Second { int b; };",
+      "class EXPORT Third { };"},
+     {"First", "Second", "Third"}, {}, {}},
+    {"attributes before the name", kCpp,
+     {"class alignas(8) X { };", "struct [[nodiscard]] Y { };", "class Z final : public B { };",
+      "struct __declspec(dllexport) W { };"},
+     {"X", "Y", "Z", "W"}, {}, {}},
+    {"explicit specialisation keeps its namespace", kCpp,
+     {"namespace n {", "template <> struct Foo<std::string> { };", "}"}, {"n::Foo<std::string>"},
+     {}, {"n"}},
+    {"namespace alias opens nothing", kCpp, {"namespace pb = ::google::protobuf;", "class K { };"},
+     {"K"}, {}, {}},
+    {"nested namespace definition", kCpp, {"namespace A::B { class K { }; }", "class L { };"},
+     {"A::B::K", "L"}, {}, {"A", "A::B"}},
+    {"nested namespace definition over lines", kCpp,
+     {"namespace A::B::C {", "class K { };", "}", "namespace A {", "class M { };", "}"},
+     {"A::B::C::K", "A::M"}, {}, {"A", "A::B", "A::B::C"}},
+    {"anonymous namespace inside a named one", kCpp,
+     {"namespace a {", "namespace {", "class K { };", "}", "}"}, {"a::K"}, {}, {"a"}},
+    {"a union is a class body", kCpp, {"union U { int a; float b; };"}, {"U"}, {}, {}},
+    // A struct variable or a function returning a struct names no struct.
+    {"struct types are no structs", kC,
+     {"struct tm *p;", "struct stat st;", "struct node *next(struct node *n) { return n; }"}, {},
+     {}, {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ClassNames, ::testing::ValuesIn(kNameCases));
@@ -124,9 +159,18 @@ TEST_P(ClassMembers, CountsByAccess) {
   const MemberCase& c = GetParam();
   auto G = NewG(c.lang, kClasses);
   FeedLines(G.get(), c.lines);
-  const NodeData* rec = Find(G->class_list, c.name);
+  const NodeData* rec = FindClass(G.get(), c.name);
   ASSERT_NE(rec, nullptr) << c.title;
   EXPECT_EQ(Members(rec), c.members) << c.title;
+  // The counts do not depend on the report switches.
+  auto H = NewG(c.lang, kClasses);
+  H->notices_flag = 1;
+  H->class_methods_flag = 1;
+  H->csv_flag = 1;
+  FeedLines(H.get(), c.lines);
+  const NodeData* again = FindClass(H.get(), c.name);
+  ASSERT_NE(again, nullptr) << c.title;
+  EXPECT_EQ(Members(again), c.members) << c.title;
 }
 
 // The members by access: methods public, protected, private, then attributes.
@@ -154,6 +198,77 @@ const MemberCase kMemberCases[] = {
      "J", {1, 0, 0, 1, 1, 1}},
     {"struct variable in a class", kCpp, {"class H {", "  struct stat st;", "};"}, "H",
      {0, 0, 0, 0, 0, 1}},
+    // Java and C#: each member has its own access; C++ labels stay in force.
+    {"cpp label stays in force", kCpp, {"class L {", "public:", "  int a;", "  int b;", "};"}, "L",
+     {0, 0, 0, 2, 0, 0}},
+    {"java access is each member's own", kJava,
+     {"class J {", "  public int a;", "  int b;", "  public void f() { }", "  void g();",
+      "  protected void h() { }", "  int c;", "}"},
+     "J", {1, 1, 1, 1, 0, 2}},
+    {"java interface members are public", kJava,
+     {"interface I {", "  void m();", "  int C = 1;", "  private void p() { }", "}"},
+     "Interface-I", {1, 0, 1, 1, 0, 0}},
+    {"csharp access words", kCSharp,
+     {"class K {", "  internal int a;", "  protected internal int b;", "  private protected int c;",
+      "  public int d;", "  int e;", "}"},
+     "K", {0, 0, 0, 1, 2, 2}},
+    {"csharp struct members are private", kCSharp,
+     {"struct S {", "  int a;", "  public int b;", "}"}, "S", {0, 0, 0, 1, 0, 1}},
+    {"java anonymous class in an initialiser", kJava,
+     {"class J {", "  Runnable r = new Runnable() {", "    public void run() { }",
+      "    private int inner;", "  };", "  int x;", "}"},
+     "J", {0, 0, 0, 0, 0, 2}},
+    // What is and is not an attribute or a method.
+    {"static fields with initialisers", kJava,
+     {"class S {", "  private static final long serialVersionUID = 1L;", "  static int counter = 0;",
+      "  static {", "    counter = 2;", "  }", "}"},
+     "S", {0, 0, 0, 0, 0, 2}},
+    {"declarations that are no members", kCpp,
+     {"class U {", "  using X = int;", "  using Base::f;", "  typedef void (*F)(int);",
+      "  static_assert(sizeof(int) == 4, \"x\");", "  struct Fwd;", "  friend class G;",
+      "  enum E { A = 1, B = 2 };", "  int real;", "};"},
+     "U", {0, 0, 0, 0, 0, 1}},
+    {"function types and brace initialisers are data", kCpp,
+     {"class P {", "  std::function<void(int)> cb;", "  void (*fp)(int);", "  int (P::*pm)();",
+      "  decltype(f(1)) d;", "  int a[3] = {1, 2, 3};", "  T t{1, 2};", "  void f(int);", "};"},
+     "P", {0, 0, 1, 0, 0, 6}},
+    {"inline friend definition is no method", kCpp,
+     {"class Q {", "  friend bool operator==(const Q& a, const Q& b) { return true; }", "  int z;",
+      "};"},
+     "Q", {0, 0, 0, 0, 0, 1}},
+    {"nested class with a declarator", kCpp,
+     {"class O {", "  struct I { int q; } x;", "  struct J { int r; };", "  union { int s; };",
+      "};"},
+     "O", {0, 0, 0, 0, 0, 1}},
+    {"a ';' after a body declares nothing", kCpp,
+     {"struct B {", "  static constexpr bool f() { return false; };", "  int a;", "};"}, "B",
+     {1, 0, 0, 1, 0, 0}},
+    {"csharp properties, events and delegates", kCSharp,
+     {"class C {", "  public int P { get; set; }", "  public int Q => x;",
+      "  public int R { get; set; } = 5;", "  public delegate void D(int x);",
+      "  public event EventHandler E;", "  [Attr(Name = 1)]", "  public void M() { }", "  int y;",
+      "}"},
+     "C", {1, 0, 0, 4, 0, 1}},
+    // '=' that assign nothing.
+    {"default template and parameter arguments", kCpp,
+     {"class T {", " public:", "  template <typename U = int>", "  void set(U v = 0) { }",
+      "  int get() const;", "};"},
+     "T", {2, 0, 0, 0, 0, 0}},
+    {"java annotation arguments", kJava,
+     {"class A {", "  @Deprecated(since = \"9\")", "  public void f() { }", "  @Foo(a = 1,",
+      "      b = 2)", "  void g() { }", "  @Override public int h() { return 1; }",
+      "  @SuppressWarnings(\"x\") int k;", "}"},
+     "A", {2, 0, 1, 0, 0, 1}},
+    {"a real assignment at class scope", kCpp, {"class V {", "  int n = 5;", "  int m;", "};"}, "V",
+     {0, 0, 0, 0, 0, 2}},
+    // Enums and attributes close where their braces close.
+    {"csharp enum without ';' first in a namespace", kCSharp,
+     {"namespace N", "{", "    [Foo(Bar = 1)]", "    public enum E { A = 1, B = 2 }",
+      "    public class C", "    {", "        public void M() { }", "        int x;", "    }", "}"},
+     "N.C", {1, 0, 0, 0, 0, 1}},
+    {"enum with initialisers in a class", kCpp,
+     {"class K {", "  enum E { A = 1, B = 2 };", "  void f();", "  enum F { G = 1 } g;", "};"},
+     "K", {0, 0, 1, 0, 0, 1}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases));
@@ -187,6 +302,101 @@ TEST(ClassRecords, JavaExtendsAndImplements) {
   EXPECT_STREQ(rec->inheritance, "B");
 }
 
+// Base lists as the language writes them.
+struct BaseCase {
+  const char* title;
+  Lang lang;
+  Strings lines;
+  const char* name;
+  const char* clause;
+};
+
+class BaseLists : public ::testing::TestWithParam<BaseCase> {};
+
+TEST_P(BaseLists, Clause) {
+  const BaseCase& c = GetParam();
+  auto G = NewG(c.lang);
+  FeedLines(G.get(), c.lines);
+  const NodeData* rec = Find(G->class_list, c.name);
+  ASSERT_NE(rec, nullptr) << c.title;
+  ASSERT_NE(rec->inheritance, nullptr) << c.title;
+  EXPECT_STREQ(rec->inheritance, c.clause) << c.title;
+}
+
+const BaseCase kBaseCases[] = {
+    {"java implements on a continuation line", kJava,
+     {"class A extends B", "    implements I, J {", "}"}, "A", "B"},
+    {"java implements on the head line", kJava, {"class A extends B implements I {", "}"}, "A",
+     "B"},
+    {"java extends inside the type parameters", kJava,
+     {"class EMap<K extends Enum<K>, V> extends Base<K> {", "}"}, "EMap<KextendsEnum<K>,V>",
+     "Base<K>"},
+    {"lines joined at a blank, directives skipped", kCpp,
+     {"class A : public", "    B,", "#ifdef X", "    public C,", "#endif", "    public D {", "};"}, "A",
+     "B,C,D"},
+    {"a base from the top and a decltype base", kCpp,
+     {"struct S : public ::Base, decltype(x) {", "  int a;", "};"}, "S", "::Base,decltype(x)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases));
+
+TEST(ClassRecords, TemplateHeaderBelongsToItsOwnClass) {
+  auto G = NewG(kCpp);
+  FeedLines(G.get(), {"template <class T> class A { };", "class B { };", "struct C { };"});
+  ASSERT_NE(Find(G->class_list, "A"), nullptr);
+  EXPECT_NE(Find(G->class_list, "A")->template_text, nullptr);
+  EXPECT_EQ(Find(G->class_list, "B")->template_text, nullptr);
+  EXPECT_EQ(Find(G->class_list, "C")->template_text, nullptr);
+}
+
+TEST(ClassRecords, MethodsCountedWithoutFunctionAnalysis) {
+  // The member counts come from the class recogniser alone.
+  auto G = NewG(kCpp, kClasses);
+  G->function_flag = 0;
+  FeedLines(G.get(), {"class A {", "  void f() { }", "  int g();", "  int x;", "};"});
+  EXPECT_EQ(Members(Find(G->class_list, "A")), (Access{0, 0, 2, 0, 0, 1}));
+}
+
+TEST(ClassRecords, OutOfClassMethodRollsUpIntoEveryEnclosingClass) {
+  auto G = NewG(kCpp, kClasses);
+  FeedLines(G.get(), {"namespace n {", "class Outer {", "  class Inner {", "    int k();", "  };",
+                      "};", "int Outer::Inner::k() { return 1; }", "}"});
+  EXPECT_EQ(Find(G->class_list, "n::Outer::Inner")->func_count, 1.0f);
+  EXPECT_EQ(Find(G->class_list, "n::Outer")->func_count, 1.0f);
+  // The namespace is no class: nothing is added to it here, and no class
+  // record is invented for it.
+  EXPECT_EQ(Find(G->class_list, "n"), nullptr);
+  EXPECT_EQ(G->class_list.count, 2);
+}
+
+TEST(ClassRecords, InterfaceMethodsInventNoClass) {
+  auto G = NewG(kJava, kClasses);
+  FeedLines(G.get(), {"package p;", "class C {", "  interface I {", "    default int f() { return 1; }",
+                      "  }", "}"});
+  EXPECT_EQ(Names(G->class_list), Strings{"p.C"});
+  EXPECT_EQ(Find(G->interface_list, "Interface-p.C.I")->func_count, 1.0f);
+  EXPECT_EQ(Find(G->class_list, "p.C")->func_count, 1.0f);
+}
+
+TEST(ClassRecords, OneLineBodiesMeasureTheirLine) {
+  // Notice 16 sees the blanks of a function or class on one line.
+  for (const char* line : {"int f() { return 1; }", "class A { int a; };"}) {
+    auto G = NewG(kCpp, kClasses);
+    G->notices_flag = 1;
+    G->min_function_loc_content = 0;
+    G->min_class_loc_content = 0;
+    G->min_function_whitespace_pct = 10.0f;
+    FeedLines(G.get(), {line});
+    EXPECT_EQ(G->notice_count[16], 0) << line;
+  }
+  auto G = NewG(kCpp, kClasses);
+  G->notices_flag = 1;
+  G->min_function_loc_content = 0;
+  G->min_function_whitespace_pct = 10.0f;
+  FeedLines(G.get(), {"int g(){return(1);}"});
+  EXPECT_EQ(G->notice_count[16], 1);
+}
+
 TEST(ClassRecords, SizesAndNesting) {
   auto G = NewG(kCpp, kClasses);
   FeedLines(G.get(),
@@ -199,9 +409,9 @@ TEST(ClassRecords, SizesAndNesting) {
   EXPECT_EQ(inner->nested, 1);
   EXPECT_EQ(outer->loc, 6);
   EXPECT_EQ(outer->blanks, 1);
-  EXPECT_EQ(outer->lines, 6);
+  EXPECT_EQ(outer->lines, 7);
   EXPECT_EQ(inner->loc, 3);
-  EXPECT_EQ(inner->lines, 2);
+  EXPECT_EQ(inner->lines, 3);
   EXPECT_EQ(outer->line, 1);
   EXPECT_EQ(inner->line, 4);
   EXPECT_EQ(G->class_count, 2);

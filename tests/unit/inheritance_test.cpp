@@ -265,6 +265,47 @@ TEST(Forest, QualifierPrefixIsNoSubstringMatch) {
             "lost:\n");
 }
 
+TEST(Forest, BasesResolveThroughTheEnclosingScopes) {
+  // The innermost enclosing scope first (n::m::Base before n::Base), a
+  // leading "::" from the top, template and generic arguments left out.
+  GPtr G = Classes({{"n::Base", nullptr},
+                    {"n::m::Base", nullptr},
+                    {"Base", nullptr},
+                    {"n::m::D", "Base"},
+                    {"n::E", "Base"},
+                    {"n::m::F", "::Base"},
+                    {"n::Box<T>", nullptr},
+                    {"n::m::G", "Box<int>"}});
+  EXPECT_EQ(Built(G.get()),
+            "Base <-> d0 l12 p0 c1\n"
+            "  n::m::F <Base> d1 l15 p1 c0\n"
+            "n::Base <-> d0 l10 p0 c1\n"
+            "  n::E <n::Base> d1 l14 p1 c0\n"
+            "n::Box<T> <-> d0 l16 p0 c1\n"
+            "  n::m::G <n::Box<T>> d1 l17 p1 c0\n"
+            "n::m::Base <-> d0 l11 p0 c1\n"
+            "  n::m::D <n::m::Base> d1 l13 p1 c0\n"
+            "lost:\n");
+}
+
+TEST(Forest, JavaBasesThroughThePackageAndImports) {
+  // The package of the class outward, then a class whose name ends in the
+  // base (an import); a base found nowhere stays as written.
+  GPtr G = Classes({{"a.b.Outer.Sink<T>", nullptr},
+                    {"a.b.Outer.Sink.OfInt", "Sink<Integer>"},
+                    {"java.util.AbstractList<E>", nullptr},
+                    {"a.c.Names", "AbstractList<String>"},
+                    {"a.c.Other", "Unknown"}});
+  EXPECT_EQ(Built(G.get()),
+            "Unknown <-> d0 l0 p0 c1\n"
+            "  a.c.Other <Unknown> d1 l14 p1 c0\n"
+            "a.b.Outer.Sink<T> <-> d0 l10 p0 c1\n"
+            "  a.b.Outer.Sink.OfInt <a.b.Outer.Sink<T>> d1 l11 p1 c0\n"
+            "java.util.AbstractList<E> <-> d0 l12 p0 c1\n"
+            "  a.c.Names <java.util.AbstractList<E>> d1 l13 p1 c0\n"
+            "lost:\n");
+}
+
 TEST(Forest, CyclesEndWithoutAClassBelowItself) {
   struct Case {
     std::vector<std::pair<const char*, const char*>> classes;

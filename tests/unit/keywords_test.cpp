@@ -241,9 +241,10 @@ TEST(Keywords, StaticBlocks) {
   Feed(G.get(), "}\n");
   EXPECT_EQ(G->static_block, 0);
 
+  // A static field with an initialiser opens no static block.
   auto H = NewG(kJava);
   Feed(H.get(), "static int x = 3, y = 4\n");
-  EXPECT_EQ(H->static_block, 1);
+  EXPECT_EQ(H->static_block, 0);
   Feed(H.get(), ";\n");
   EXPECT_EQ(H->static_block, 0);
   Feed(H.get(), "static\n");
