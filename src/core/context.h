@@ -40,6 +40,17 @@ constexpr int kMaxTabWidth = 64;        // blanks for one tab, at most
 // A string hash that also takes string views, so lookups allocate nothing.
 struct udqn;  // a user-defined notice (analysis/udqn.h)
 
+// A file that replaces its target only once it is complete: written to a new
+// file created exclusively beside the target, then renamed over it (a link at
+// the target's name is replaced, never written through). dev and ino name the
+// new file once it is finished.
+struct Replacement {
+  std::string target;
+  std::string temp;
+  int fd = -1;
+  uint64_t dev = 0, ino = 0;
+};
+
 struct NameHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -332,6 +343,8 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   std::string work_file_temp;  // the work file being written, renamed at the end
   int work_file_errno;     // the first failed write of the work file
   int dif_file_errno;      // the first failed write of the current fingerprint file
+  Replacement dif_replacement;            // the fingerprint file being written
+  std::vector<Replacement> dif_finished;  // complete, put in place with the work file
   int dif_failed;          // a fingerprint file of this run could not be written
   int run_failed;          // an output could not be written: the run ends with status 1
 

@@ -285,11 +285,7 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
     }
     fprintf(gTVKOUT, "%s\n", ShownRow("  " + G->dif_file_path, G).c_str());
   }
-  G->dif_file = CreateRegularFile(G->dif_file_path.c_str());
-  if (!G->dif_file) {
-    fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
-            SysErrorText(errno));
-  }
+  WorkDiffDataFileCreate(G);
 }
 
 // Reads the file piece by piece and passes every line that is not skipped to

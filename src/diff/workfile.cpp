@@ -18,6 +18,7 @@ const char kDefaultWorkFile[] = "workfile.dat";
 const char kTitleLine[] = "Tavrosk Work File";
 const char kNoEditLine[] = "DO NOT EDIT - This is a Generated File";
 constexpr size_t kMaxRecordLine = 1 << 16;  // longer lines are no records
+const char kFingerprintFailed[] = "a line-fingerprint file of this run could not be written";
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -93,6 +94,15 @@ bool NextInteger(const char*& p, const char* end, int64_t* out) {
 
 bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
+void WorkFileRefused(const std::string& name, const char* why, GlobalData* G) {
+  AbandonWorkFile(G);
+  fprintf(stderr,
+          "\n  Error: The work file %s is not written:\n         %s.\n"
+          "         The earlier file is kept as it was.\n\n",
+          name.c_str(), why);
+  G->run_failed = 1;
+}
+
 }  // namespace
 
 std::string WorkFileName(time_t now, const GlobalData* G) {
@@ -135,6 +145,9 @@ FILE* CreateWorkFile(GlobalData* G) {
     AbandonReplacement(&r, nullptr);
     fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(name, G).c_str(),
             SysErrorText(err));
+    fprintf(stderr, "\n  Error: Cannot create the work file %s\n         %s\n\n", name.c_str(),
+            SysErrorText(err));
+    G->run_failed = 1;
     return nullptr;
   }
   G->work_file_temp = r.temp;
@@ -165,22 +178,36 @@ FILE* CreateWorkFile(GlobalData* G) {
 int CommitWorkFile(GlobalData* G) {
   FILE* fp = G->work_file;
   G->work_file = nullptr;
-  if (!fp) return 0;
+  if (!fp) {
+    AbandonFingerprintFiles(G);
+    return 0;
+  }
   Replacement r;
   r.target = G->work_file_name;
   r.temp = G->work_file_temp;
   r.fd = fileno(fp);
   G->work_file_temp.clear();
-  if (EndReplacement(&r, fp, G->work_file_errno)) return 1;
+  // The work file is complete before its fingerprint files are put in
+  // place, and they are in place before it is.
+  int err = FinishReplacement(&r, fp, G->work_file_errno, true);
+  if (!err && !CommitFingerprintFiles(G)) {
+    AbandonReplacement(&r, nullptr);
+    WorkFileRefused(r.target, kFingerprintFailed, G);
+    return 0;
+  }
+  if (!err) err = CommitReplacement(&r);
+  if (!err) return 1;
+  AbandonFingerprintFiles(G);
   fprintf(stderr,
           "\n  Error: Cannot write the work file %s\n         %s\n"
           "         The earlier file is kept as it was.\n\n",
-          G->work_file_name.c_str(), SysErrorText(errno));
+          G->work_file_name.c_str(), SysErrorText(err));
   G->run_failed = 1;
   return 0;
 }
 
 void AbandonWorkFile(GlobalData* G) {
+  AbandonFingerprintFiles(G);
   if (!G->work_file) return;
   Replacement r;
   r.temp = G->work_file_temp;
@@ -195,15 +222,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
          sa.st_ino == sb.st_ino;
-}
-
-void WorkFileRefused(const std::string& name, const char* why, GlobalData* G) {
-  AbandonWorkFile(G);
-  fprintf(stderr,
-          "\n  Error: The work file %s is not written:\n         %s.\n"
-          "         The earlier file is kept as it was.\n\n",
-          name.c_str(), why);
-  G->run_failed = 1;
 }
 
 void BaselineKept(const std::string& baseline) {
@@ -222,7 +240,7 @@ void FinishWorkFile(GlobalData* G) {
     return;
   }
   if (G->dif_failed) {
-    WorkFileRefused(name, "a line-fingerprint file of this run could not be written", G);
+    WorkFileRefused(name, kFingerprintFailed, G);
     return;
   }
   // The baseline copy: never from a run that analysed nothing, never over a
