@@ -77,6 +77,9 @@ int StartReportFile(GlobalData* G);
 // Drops report files still waiting for the file list (a context released
 // without a run).
 void ReleaseReportFiles(GlobalData* G);
+// Drops the report before anything is written to it: text held for a file
+// that was there before the run is dropped, a file the run made is removed.
+void DiscardReportFile(GlobalData* G);
 // Notes the error of a failed report write as soon as it is seen.
 void NoteReportError(GlobalData* G);
 // Flushes and closes the report; a failure is written to standard error and

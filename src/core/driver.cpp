@@ -652,6 +652,7 @@ int tvk(int argc, char** argv) {
   RebuildAllowedExtensions(G);
   LoadMacros(G);
   int first = SetUpParams(argc, argv, G);
+  if (!WorkOutputsApart(G)) EndRun(G, 1);
 
   G->progress_flag = G->output_file_flag ? 1 : 0;
   if (G->class_analysis_flag && !G->function_flag) {

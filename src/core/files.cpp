@@ -15,6 +15,8 @@
 #include <cstring>
 #include <new>
 
+#include <stdio_ext.h>
+
 #include "core/core.h"
 
 namespace {
@@ -410,6 +412,24 @@ int StartReportFile(GlobalData* G) {
 }
 
 void ReleaseReportFiles(GlobalData* G) { DropPending(G); }
+
+void DiscardReportFile(GlobalData* G) {
+  DropPending(G);  // a file that was there before the run stays untouched
+  if (!G->report_file) return;
+  if (gTVKOUT == G->report_file) gTVKOUT = stdout;
+  __fpurge(G->report_file);
+  fclose(G->report_file);
+  G->report_file = nullptr;
+  // A file this run made for the report goes again.
+  for (const GlobalData::RunOutput& out : G->run_outputs) {
+    if (out.kind == GlobalData::kReportOutput && !out.existed && out.path == G->report_name) {
+      struct stat st;
+      if (stat(out.path.c_str(), &st) == 0 && Dev(st) == out.dev && Ino(st) == out.ino) {
+        unlink(out.path.c_str());
+      }
+    }
+  }
+}
 
 void NoteReportError(GlobalData* G) {
   if (!G->report_errno && ferror(gTVKOUT)) G->report_errno = errno ? errno : EIO;

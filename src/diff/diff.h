@@ -53,6 +53,11 @@ FILE* CreateWorkFile(GlobalData* G);
 // 0 with an "Error:" line on standard error when it could not be written
 // (the earlier file then stays as it was).
 int CommitWorkFile(GlobalData* G);
+// Names the work file of a run that makes one (work_file_name) and checks
+// that no report file of the run is also the work file, the baseline copy or
+// a fingerprint file: such a report is dropped before anything is written to
+// it, with an "Error:" line on standard error; 0 then.
+int WorkOutputsApart(GlobalData* G);
 // The end of a run that made a work file: the work file is put in place and
 // copied to the baseline name, unless anything of it failed or, for the
 // copy, the run analysed no file.

@@ -233,6 +233,46 @@ void BaselineKept(const std::string& baseline) {
 
 }  // namespace
 
+int WorkOutputsApart(GlobalData* G) {
+  if (!G->work_create_flag) return 1;
+  G->work_file_name = WorkFileName(time(nullptr), G);
+  struct stat sw {}, sb {}, sd {};
+  const bool work = stat(G->work_file_name.c_str(), &sw) == 0;
+  const bool baseline = stat(BaselineCopyName(G).c_str(), &sb) == 0;
+  const bool dif_dir =
+      G->code_diff_flag && stat((G->work_file_name + ".dif").c_str(), &sd) == 0;
+  auto same = [](const GlobalData::RunOutput& out, const struct stat& st) {
+    return out.dev == static_cast<uint64_t>(st.st_dev) && out.ino == static_cast<uint64_t>(st.st_ino);
+  };
+  for (const GlobalData::RunOutput& out : G->run_outputs) {
+    if (out.kind != GlobalData::kReportOutput) continue;
+    const char* what = nullptr;
+    if (work && same(out, sw)) {
+      what = "the work file";
+    } else if (baseline && same(out, sb)) {
+      what = "the baseline work file";
+    } else if (dif_dir && out.path.size() > 4 &&
+               out.path.compare(out.path.size() - 4, 4, ".dif") == 0) {
+      // A file of the fingerprint directory named like a fingerprint file.
+      const size_t slash = out.path.rfind('/');
+      const std::string dir = slash == std::string::npos ? "." : out.path.substr(0, slash + 1);
+      struct stat st;
+      if (stat(dir.c_str(), &st) == 0 && st.st_dev == sd.st_dev && st.st_ino == sd.st_ino) {
+        what = "a line-fingerprint file";
+      }
+    }
+    if (!what) continue;
+    fprintf(stderr,
+            "\n  Error: The report file %s is also %s of this run\n"
+            "         Nothing is written.\n\n",
+            out.path.c_str(), what);
+    DiscardReportFile(G);
+    G->run_failed = 1;
+    return 0;
+  }
+  return 1;
+}
+
 void FinishWorkFile(GlobalData* G) {
   const std::string& name = G->work_file_name;
   if (OutputIsInput(GlobalData::kWorkOutput, G)) {
