@@ -132,8 +132,9 @@ std::string Trim(std::string s, const char* chars, bool back = true) {
   return s;
 }
 
+// A regular file that can be read (a FIFO or device is never waited on).
 bool Readable(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "rb");
+  FILE* f = OpenRegularFile(path.c_str(), "rb");
   if (!f) return false;
   fclose(f);
   return true;

@@ -213,7 +213,9 @@ void InitGlobals(GlobalData* G) {
 
 FILE* OpenConfigFile(const char* path, bool& created) {
   created = false;
-  FILE* fp = fopen(path, "rb");
+  // Only a regular file is read: a FIFO or device is refused without
+  // waiting on it, and is not replaced.
+  FILE* fp = OpenRegularFile(path, "rb");
   if (fp || errno != ENOENT) return fp;
   fp = fopen(path, "w+bx");
   created = fp != nullptr;
@@ -232,7 +234,7 @@ int LoadCfg(GlobalData* G) {
   ReadCfgStream(fp, G);
   fclose(fp);
   if (strcasecmp(G->cfg_version.c_str(), G->program_version.c_str()) == 0) return 1;
-  FILE* out = fopen(path, "wb");
+  FILE* out = CreateRegularFile(path);
   if (!out) return 1;
   G->cfg_version = G->program_version;
   WriteTemplate(out, G, false);
