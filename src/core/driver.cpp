@@ -440,6 +440,7 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
     fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
             ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
             SysErrorText(errno));
+    if (G->decharacter_flag) G->run_failed = 1;  // a file left unconverted
     return;
   }
   if (G->print_flag) {
