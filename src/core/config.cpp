@@ -99,7 +99,7 @@ void StoreValue(GlobalData* G, const CfgKey& k, const char* v) {
       StoreUdqnFile(G, k, v);
       break;
     case CfgKind::kDeprecatedCyclo:
-      fprintf(gTVKOUT,
+      fprintf(ConfigMessageStream(G),
               "Notice: Using \"include cyclo complexity in work files\"\n"
               "        in tvk.cfg is deprecated.  Use the %s\n"
               "        file to define the elements of the baseline metrics\n"
@@ -209,6 +209,10 @@ void InitGlobals(GlobalData* G) {
   G->sort_key = 0;
   G->class_index = 0;
   G->list_file = nullptr;
+}
+
+FILE* ConfigMessageStream(const GlobalData* G) {
+  return G && (G->markup_report_flag || G->xml_flag || G->html_flag) ? stderr : gTVKOUT;
 }
 
 FILE* OpenConfigFile(const char* path, bool& created) {

@@ -347,6 +347,8 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   std::vector<Replacement> dif_finished;  // complete, put in place with the work file
   int dif_failed;          // a fingerprint file of this run could not be written
   int run_failed;          // an output could not be written: the run ends with status 1
+  int markup_report_flag;  // the switches ask for an XML or HTML report (known before they are read)
+  int xml_header_written;  // the XML document of the report is open
 
   // ---- Current file and run texts ----
   std::string command_line;  // at most 4,095 characters

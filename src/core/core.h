@@ -88,6 +88,9 @@ int FinishReport(GlobalData* G);
 
 // ---- Command line ----
 int SetUpParams(int argc, char** argv, GlobalData* G);
+// Whether the switches ask for an XML or HTML report (-X, -H), read without
+// acting on any switch or changing argv.
+bool SwitchesAskMarkup(int argc, char** argv);
 void set_output_file(const char* path, GlobalData* G);
 void ShowCmdLine(FILE* stream, GlobalData* G);
 
@@ -144,6 +147,10 @@ int LoadCfg(GlobalData* G);
 // set; a file that exists but cannot be read is never truncated. Null when
 // it can be neither read nor created.
 FILE* OpenConfigFile(const char* path, bool& created);
+// Where the messages met while the configuration is read go: standard error
+// when the report is XML or HTML (the switches ask for one, even before they
+// are read), so that the report stays well-formed; else the report stream.
+FILE* ConfigMessageStream(const GlobalData* G);
 void ShowCfg(FILE* stream, GlobalData* G);
 
 // ---- Language registry ----

@@ -648,6 +648,7 @@ int tvk(int argc, char** argv) {
   BuildCommandLine(argc, argv, G);
   SetConfigPaths(G);
   if (G->debug_flag) DebugSystemParameters(G);
+  G->markup_report_flag = SwitchesAskMarkup(argc, argv) ? 1 : 0;
   LoadCfg(G);
   RegisterBuiltinLanguages(G);
   RebuildAllowedExtensions(G);
