@@ -241,7 +241,7 @@ void EmitNoComment(int notice, const char* kind, GlobalData* G);             // 
 void EmitScopeNotice(GlobalData* G);                                         // 55
 void EmitBreakBreak(GlobalData* G);                                          // 56
 // One line of the notice summary.
-void NoticeDataShow(void* rec, GlobalData* G);
+void NoticeDataShow(const NoticeRecords::View& rec, GlobalData* G);
 // The quality line of the file and project summaries.
 void FileMethodNotices(int32_t funcs, int32_t notices, int32_t eloc, GlobalData* G);
 // Notice 45: new and delete do not balance in a C++ file.

@@ -18,6 +18,7 @@
 
 #include "core/llist.h"
 #include "core/macro_names.h"
+#include "core/notice_records.h"
 
 constexpr int kLineBufferSize = 2048;   // one piece of a source line and its terminator
 constexpr int kNoticeSlots = 59;        // notices 1 to 58, slot 0 unused
@@ -343,7 +344,7 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   std::string work_file_temp;  // the work file being written, renamed at the end
   int work_file_errno;     // the first failed write of the work file
   int dif_file_errno;      // the first failed write of the current fingerprint file
-  Replacement dif_replacement;            // the fingerprint file being written
+  std::string dif_file_temp;              // the fingerprint file being written, beside its name
   std::vector<Replacement> dif_finished;  // complete, put in place with the work file
   int dif_failed;          // a fingerprint file of this run could not be written
   int run_failed;          // an output could not be written: the run ends with status 1
@@ -394,7 +395,7 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
 
   // ---- Lists ----
   Llist dir_stack;
-  Llist notice_list;
+  NoticeRecords notice_list;
   Llist namespace_list;
   Llist function_list;
   Llist class_list;

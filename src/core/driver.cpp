@@ -584,7 +584,7 @@ namespace {
 
 void DestroyLists(GlobalData* G) {
   LlistDestroy(&G->dir_stack, NameDataFree);
-  LlistDestroy(&G->notice_list, NameDataFree);
+  G->notice_list.Clear();
   LlistDestroy(&G->tree_list, TreeDataFree);
   LlistDestroy(&G->lost_child_list, LostChildFreeData);
   LlistDestroy(&G->file_list, FileDataFree);

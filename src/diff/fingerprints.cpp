@@ -155,10 +155,13 @@ void WorkDiffDataFileCreate(GlobalData* G) {
   // The file is written beside its name and put in place only with the work
   // file, so that a run that fails or is killed leaves the earlier baseline
   // and its fingerprint files as they were.
-  Replacement& r = G->dif_replacement;
+  Replacement r;
   G->dif_file_errno = 0;
   G->dif_file = BeginReplacement(&r, G->dif_file_path, 0666) ? fdopen(r.fd, "wb") : nullptr;
-  if (G->dif_file) return;
+  if (G->dif_file) {
+    G->dif_file_temp = r.temp;
+    return;
+  }
   const int err = errno;
   AbandonReplacement(&r, nullptr);
   fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
@@ -171,13 +174,15 @@ void WorkDiffDataFileCreate(GlobalData* G) {
 
 void WorkDiffDataFileClose(GlobalData* G) {
   if (!G->dif_file) return;
-  Replacement& r = G->dif_replacement;
+  Replacement r;
+  r.target = G->dif_file_path;
+  r.temp = G->dif_file_temp;
   const int err = FinishReplacement(&r, G->dif_file, G->dif_file_errno, false);
   G->dif_file = nullptr;
   G->dif_file_errno = 0;
+  G->dif_file_temp.clear();
   if (!err) {
     G->dif_finished.push_back(std::move(r));
-    r = Replacement{};
     return;
   }
   fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
@@ -210,8 +215,11 @@ int CommitFingerprintFiles(GlobalData* G) {
 
 void AbandonFingerprintFiles(GlobalData* G) {
   if (G->dif_file) {
-    AbandonReplacement(&G->dif_replacement, G->dif_file);
+    Replacement r;
+    r.temp = G->dif_file_temp;
+    AbandonReplacement(&r, G->dif_file);
     G->dif_file = nullptr;
+    G->dif_file_temp.clear();
   }
   for (Replacement& r : G->dif_finished) AbandonReplacement(&r, nullptr);
   G->dif_finished.clear();
