@@ -301,9 +301,11 @@ struct TreeData {
   Llist* children;    // owned list of TreeData, created with the first child
   int32_t parents;    // number of bases in the class's clause
   // Kept by the build: the node whose children hold this one (null for a root
-  // or a lost entry) and the side it stands on.
+  // or a lost entry), the side it stands on, and its place in the walk order
+  // of that side (its first token, plus one; 0 for none).
   TreeData* up;
   int32_t side;
+  int32_t tour;
 };
 // Walks the nodes of a list of TreeData and of their subtrees depth first,
 // each node before its children and every list in order, without recursion.

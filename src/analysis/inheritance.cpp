@@ -35,6 +35,9 @@ enum Side : int32_t { kSideNone = 0, kSideForest = 1, kSideLost = 2 };
 constexpr size_t kClauseMax = kLineBufferSize - 1;
 constexpr size_t kWrappedClauseMax = 2046;
 constexpr int32_t kListIndexThreshold = 32;
+// Steps of a walk up the tree worth one lookup of a position in the walk
+// order; beyond them the positions answer.
+constexpr size_t kWalkBudget = 16;
 
 bool IsQualifier(char c) { return c == ':' || c == '.'; }
 
@@ -171,9 +174,9 @@ class Tours {
 
   // The sentinel that ends the sequence of a side.
   int32_t End(int32_t side) const { return end_[side == kSideLost ? 1 : 0]; }
-  bool Has(const TreeData* t) const { return open_.count(t) != 0; }
-  int32_t Open(const TreeData* t) const { return open_.at(t); }
-  int32_t Close(const TreeData* t) const { return open_.at(t) + 1; }
+  bool Has(const TreeData* t) const { return t->tour > 0; }
+  int32_t Open(const TreeData* t) const { return t->tour - 1; }
+  int32_t Close(const TreeData* t) const { return t->tour; }
 
   // The tour of a node that has none yet: its tokens with the tours of its
   // children inside (a child that has one already is cut from where it
@@ -184,7 +187,7 @@ class Tours {
     auto enter = [&](TreeData* t) {
       const int32_t open = NewToken();
       NewToken();
-      open_[t] = open;
+      t->tour = open + 1;
       seq = Merge(seq, open);
       stack.push_back({t, t->children ? t->children->head : nullptr});
     };
@@ -192,7 +195,7 @@ class Tours {
     while (!stack.empty()) {
       auto& [t, next] = stack.back();
       if (!next) {
-        seq = Merge(seq, open_[t] + 1);
+        seq = Merge(seq, Close(t));
         stack.pop_back();
         continue;
       }
@@ -226,7 +229,7 @@ class Tours {
   }
   // Forgets a node whose tour has been cut (or that is about to be freed
   // with what stands below it).
-  void Forget(const TreeData* t) { open_.erase(t); }
+  void Forget(TreeData* t) { t->tour = 0; }
 
   bool SameSequence(int32_t a, int32_t b) const { return Root(a) == Root(b); }
   // Whether x comes before y in their walk (x is y or above it included).
@@ -325,7 +328,6 @@ class Tours {
 
   uint32_t seed_ = 2463534242u;
   std::vector<Token> tokens_;
-  std::unordered_map<const TreeData*, int32_t> open_;  // each node's opening token
   int32_t end_[2];
 };
 
@@ -389,6 +391,13 @@ struct TreeBuild {
 
   // Indexes the lists as they stand (each public step starts from them).
   void Rebuild() {
+    // Places in the walk order of an earlier build mean nothing here.
+    for (const Llist* list : {roots, lost}) {
+      WalkTree(list, [](TreeData* t) {
+        t->tour = 0;
+        return TreeWalk::kDescend;
+      });
+    }
     for (auto [list, side] : {std::pair{roots, kSideForest}, std::pair{lost, kSideLost}}) {
       for (LlistNode* n = list->head; n; n = n->next) {
         auto* t = static_cast<TreeData*>(n->data);
@@ -510,6 +519,11 @@ struct TreeBuild {
     return out;
   }
 
+  size_t NodesNamed(std::string_view name) const {
+    auto it = nodes.find(name);
+    return it == nodes.end() ? 0 : it->second.size();
+  }
+
   bool AnyOnSide(std::string_view name, int32_t side) const {
     auto it = nodes.find(name);
     if (it == nodes.end()) return false;
@@ -553,17 +567,19 @@ struct TreeBuild {
     if (names.empty()) return true;
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    if (!literal) {
-      // A node of one of the names at or above `at`.
-      for (std::string_view name : names) {
-        for (const TreeData* t : OnSide(name, target_side)) {
-          if (tours.AboveOrSelf(t, at)) return false;
-        }
-      }
-      return true;
-    }
-    for (const TreeData* a = at; a; a = a->up) {
+    // The ancestors of `at`, as far as a walk up is the cheaper way.
+    size_t budget = kWalkBudget;
+    for (std::string_view name : names) budget += kWalkBudget * NodesNamed(name);
+    const TreeData* a = at;
+    for (size_t steps = 0; a && (literal || steps < budget); a = a->up, steps++) {
       if (std::binary_search(names.begin(), names.end(), std::string_view(a->name))) return false;
+    }
+    if (!a) return true;
+    // A deep tree: whether a node of one of the names stands at or above `at`.
+    for (std::string_view name : names) {
+      for (const TreeData* t : OnSide(name, target_side)) {
+        if (tours.AboveOrSelf(t, at)) return false;
+      }
     }
     return true;
   }
@@ -583,7 +599,11 @@ struct TreeBuild {
       return found;
     }
     for (const TreeData* t : OnSide(name, entry->side)) {
-      if (t != entry && tours.AboveOrSelf(entry, t)) return true;
+      if (t == entry) continue;
+      // Up from the node, as far as that is the cheaper way.
+      const TreeData* a = t->up;
+      for (size_t steps = 0; a && a != entry && steps < kWalkBudget; a = a->up) steps++;
+      if (a == entry || (a && tours.AboveOrSelf(entry, t))) return true;
     }
     return false;
   }
