@@ -43,13 +43,15 @@ struct udqn;  // a user-defined notice (analysis/udqn.h)
 
 // A file that replaces its target only once it is complete: written to a new
 // file created exclusively beside the target, then renamed over it (a link at
-// the target's name is replaced, never written through). dev and ino name the
-// new file once it is finished.
+// the target's name is replaced, never written through). dev, ino, size and
+// changed (its time of change, in nanoseconds) tell the new file once it is
+// finished.
 struct Replacement {
   std::string target;
   std::string temp;
   int fd = -1;
   uint64_t dev = 0, ino = 0;
+  int64_t size = 0, changed = 0;
 };
 
 struct NameHash {

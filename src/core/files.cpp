@@ -60,6 +60,9 @@ std::string TempName(const std::string& target, bool short_form) {
 
 uint64_t Dev(const struct stat& st) { return static_cast<uint64_t>(st.st_dev); }
 uint64_t Ino(const struct stat& st) { return static_cast<uint64_t>(st.st_ino); }
+int64_t ChangeTime(const struct stat& st) {
+  return static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
 
 void AddOutput(const std::string& path, GlobalData::OutputKind kind, bool existed,
                const struct stat& st, GlobalData* G) {
@@ -220,6 +223,7 @@ bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
   r->temp.clear();
   r->fd = -1;
   r->dev = r->ino = 0;
+  r->size = r->changed = 0;
   struct stat st;
   if (target.empty()) {
     errno = ENOENT;
@@ -259,11 +263,16 @@ bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
 }
 
 int FinishReplacement(Replacement* r, FILE* stream, int known, bool sync) {
+  // What the file is once everything is written: its identity, size and
+  // time of change (an inode number alone may be given again to a new file).
   struct stat st;
+  if (stream && fflush(stream) != 0 && !known) known = errno ? errno : EIO;
   const int fd = stream ? fileno(stream) : r->fd;
   if (fd >= 0 && fstat(fd, &st) == 0) {
     r->dev = Dev(st);
     r->ino = Ino(st);
+    r->size = static_cast<int64_t>(st.st_size);
+    r->changed = ChangeTime(st);
   }
   const int err = CloseChecked(stream, r->fd, sync, known);
   r->fd = -1;
@@ -281,7 +290,8 @@ int CommitReplacement(Replacement* r) {
   int err = 0;
   if (lstat(r->temp.c_str(), &st) != 0) {
     err = errno;
-  } else if (!S_ISREG(st.st_mode) || Dev(st) != r->dev || Ino(st) != r->ino) {
+  } else if (!S_ISREG(st.st_mode) || Dev(st) != r->dev || Ino(st) != r->ino ||
+             static_cast<int64_t>(st.st_size) != r->size || ChangeTime(st) != r->changed) {
     err = EEXIST;
   } else if (rename(r->temp.c_str(), r->target.c_str()) != 0) {
     err = errno;
