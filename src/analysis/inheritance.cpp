@@ -9,9 +9,11 @@
 //   loop in the tree;
 // - every walk is iterative, so a chain of any depth fits the stack.
 // The lookups "the first node of this name in the forest" (depth first, the
-// roots in list order), "is this pair already lost" and the sorted insertions
-// go through indexes beside the lists (TreeBuild); BuildTreeReference runs
-// the same steps with plain walks, so tests compare both.
+// roots in list order), "is this pair already lost", "does a node of this name
+// stand above" and the sorted insertions go through indexes beside the lists
+// (TreeBuild, with the depth-first walk order of each side in Tours), so that
+// no step walks a whole chain of ancestors; BuildTreeReference runs the same
+// steps with plain walks, so tests compare both.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
