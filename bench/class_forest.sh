@@ -23,6 +23,10 @@ BENCH_DIR=${TVK_BENCH_DIR:-/var/tmp/tvk-bench}
 GEN=$BENCH_DIR/forest
 [ -x "$TVK" ] || { echo "tvk executable not found: $TVK" >&2; exit 2; }
 
+# A scratch configuration: nothing is written beside the executable.
+mkdir -p "$BENCH_DIR/home"
+export TVKHOME=$BENCH_DIR/home/
+unset TVKCFGHOME TVKDEBUG TVKCLASSMF POSIXLY_CORRECT
 rm -rf "$GEN"
 mkdir -p "$GEN/cpp" "$GEN/java/gen"
 # C++: 20 chains of 200 classes, one base with 3,000 derived classes, and

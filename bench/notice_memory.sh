@@ -24,6 +24,9 @@ cd "$BENCH_DIR"
 export TVKHOME=$WORK/
 unset TVKCFGHOME TVKDEBUG TVKCLASSMF POSIXLY_CORRECT
 
+# The configuration and macro files are made before the measured run (a run
+# that makes the macro file loads no macro names).
+"$TVK" -hs >/dev/null 2>&1 || true
 REPORT=$WORK/notices.txt
 read -r SECONDS_TAKEN RSS < <(measure "$TVK" $SWITCHES -F"$LIST" -O"$REPORT")
 NOTICES=$(grep -m1 -o 'Total Quality Notices[.:] *[0-9]*' "$REPORT" | grep -o '[0-9]*$' || echo "?")

@@ -7,6 +7,7 @@
 // known before the file list is built, so none is read as a source and none is
 // written over one; the report is checked for failed writes at the end.
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#include <stdio_ext.h>
 
 #include "core/core.h"
 
