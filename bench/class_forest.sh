@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Builds and reports the class forest of a generated hierarchy of 10,000
 # classes (deep chains and wide fans, in C++ and Java) and, when it is there,
-# of the JDK's java.base sources, and prints the time each run took.
+# of the JDK's java.base sources, and prints the time each run took. Then
+# times the building of the forest of chains of 100,000 classes (a plain
+# chain, and one whose classes have a second base), declared base first and
+# derived first: a run that builds the forest (-Tp, which writes only the
+# quality profile) against one that reads the same classes without it (-To),
+# the difference being the build.
 #
 #   bench/class_forest.sh [TVK]
 #
@@ -18,6 +23,10 @@ BENCH_DIR=${TVK_BENCH_DIR:-/var/tmp/tvk-bench}
 GEN=$BENCH_DIR/forest
 [ -x "$TVK" ] || { echo "tvk executable not found: $TVK" >&2; exit 2; }
 
+# A scratch configuration: nothing is written beside the executable.
+mkdir -p "$BENCH_DIR/home"
+export TVKHOME=$BENCH_DIR/home/
+unset TVKCFGHOME TVKDEBUG TVKCLASSMF POSIXLY_CORRECT
 rm -rf "$GEN"
 mkdir -p "$GEN/cpp" "$GEN/java/gen"
 # C++: 20 chains of 200 classes, one base with 3,000 derived classes, and
@@ -68,3 +77,29 @@ if [ -d "$JDK" ]; then
   run "JDK java.base (-Ta)" -Ta "-rjava $JDK"
   run "JDK java.base (-o -i -n -H)" -o -i -n -H "-rjava $JDK"
 fi
+
+# ---- Chains of 100,000 classes ----
+WORK=$BENCH_DIR
+. "$HERE/timing.sh"
+chain() {  # order (base or derived), second base (0 or 1)
+  awk -v n=100000 -v order="$1" -v mixin="$2" 'BEGIN {
+    if (mixin) printf "class M {\n};\n"
+    for (k = 0; k < n; k++) {
+      i = order == "base" ? k : n - 1 - k
+      if (i == 0) printf "class C0 {\n};\n"
+      else printf "class C%d : public C%d%s {\n};\n", i, i - 1, mixin ? ", public M" : ""
+    }
+  }' >"$GEN/chain.hpp"
+}
+printf '\n%-34s %8s %8s %8s\n' "100,000-class chain" "-To s" "-Tp s" "build s"
+for mixin in 0 1; do
+  for order in base derived; do
+    chain "$order" "$mixin"
+    read -r without _ < <(measure "$TVK" -To "$GEN/chain.hpp" -O "$BENCH_DIR/forest.out")
+    read -r with rss < <(measure "$TVK" -Tp "$GEN/chain.hpp" -O "$BENCH_DIR/forest.out")
+    label="declared $order first"
+    if [ "$mixin" = 1 ]; then label="$label, second base"; fi
+    printf '%-34s %8.2f %8.2f %8.2f  (%.0f MB)\n' "$label" "$without" "$with" \
+      "$(echo "$with - $without" | bc)" "$(echo "$rss / 1024" | bc)"
+  done
+done

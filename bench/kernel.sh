@@ -9,42 +9,17 @@
 #
 # The tree comes from Debian's linux-source-6.1 package, installed with apt-get
 # when missing (as root or through sudo), and is unpacked once under
-# $TVK_BENCH_DIR (default /var/tmp/tvk-bench), outside the repository.
+# $TVK_BENCH_DIR (default /var/tmp/tvk-bench), outside the repository; or
+# TVK_KERNEL_LIST names a list of a tree's .c/.h files already there, each
+# path relative to the list's own directory (see kernel_tree.sh).
 set -euo pipefail
 
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TVK=$(readlink -f "${1:-$HERE/../build/tvk}")
 RUNS=${2:-3}
-BENCH_DIR=${TVK_BENCH_DIR:-/var/tmp/tvk-bench}
-PKG=linux-source-6.1
-TARBALL=/usr/src/$PKG.tar.xz
-TREE=$BENCH_DIR/$PKG
-LIST=$BENCH_DIR/files.lst
-WORK=$BENCH_DIR/work
-
 [ -x "$TVK" ] || { echo "tvk executable not found: $TVK" >&2; exit 2; }
 
-as_root() {
-  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-if [ ! -x /usr/bin/time ] || [ ! -f "$TARBALL" ]; then
-  echo "Installing $PKG and time with apt-get ..." >&2
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$PKG" time >/dev/null
-fi
-
-mkdir -p "$BENCH_DIR" "$WORK"
-if [ ! -f "$TREE/.unpacked" ]; then
-  echo "Unpacking $TARBALL into $BENCH_DIR ..." >&2
-  rm -rf "$TREE"
-  tar -C "$BENCH_DIR" -xJf "$TARBALL"
-  touch "$TREE/.unpacked"
-fi
-
-if [ ! -s "$LIST" ] || [ "$TREE/.unpacked" -nt "$LIST" ]; then
-  (cd "$BENCH_DIR" && find "$PKG" -type f \( -name '*.c' -o -name '*.h' \) | LC_ALL=C sort) >"$LIST"
-fi
+. "$HERE/kernel_tree.sh"
 FILES=$(wc -l <"$LIST")
 BYTES=$(cd "$BENCH_DIR" && tr '\n' '\0' <"$LIST" | xargs -0 stat -c %s | awk '{ s += $1 } END { print s }')
 

@@ -242,7 +242,7 @@ void EmitNoComment(int notice, const char* kind, GlobalData* G);             // 
 void EmitScopeNotice(GlobalData* G);                                         // 55
 void EmitBreakBreak(GlobalData* G);                                          // 56
 // One line of the notice summary.
-void NoticeDataShow(void* rec, GlobalData* G);
+void NoticeDataShow(const NoticeRecords::View& rec, GlobalData* G);
 // The quality line of the file and project summaries.
 void FileMethodNotices(int32_t funcs, int32_t notices, int32_t eloc, GlobalData* G);
 // Notice 45: new and delete do not balance in a C++ file.
@@ -302,9 +302,11 @@ struct TreeData {
   Llist* children;    // owned list of TreeData, created with the first child
   int32_t parents;    // number of bases in the class's clause
   // Kept by the build: the node whose children hold this one (null for a root
-  // or a lost entry) and the side it stands on.
+  // or a lost entry), the side it stands on, and its place in the walk order
+  // of that side (its first token, plus one; 0 for none).
   TreeData* up;
   int32_t side;
+  int32_t tour;
 };
 // Walks the nodes of a list of TreeData and of their subtrees depth first,
 // each node before its children and every list in order, without recursion.

@@ -6,6 +6,7 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "report/report.h"
 
 namespace {
 
@@ -21,8 +22,11 @@ std::string_view Collected(GlobalData* G) {
   return std::string_view(G->estring, strlen(G->estring));
 }
 
+// In a CSV report the line is one field: the text comes from the sources.
 void PrintExtracted(const std::string& text, const GlobalData* G) {
-  if (!text.empty()) fprintf(gTVKOUT, "  %6d: %s\n", G->line_no, text.c_str());
+  if (text.empty()) return;
+  const std::string line = StrPrintf("  %6d: %s", G->line_no, text.c_str());
+  fprintf(gTVKOUT, "%s\n", PickForm(G, "HXC") == Form::Csv ? CsvField(line).c_str() : line.c_str());
 }
 
 }  // namespace

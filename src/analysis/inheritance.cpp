@@ -9,9 +9,11 @@
 //   loop in the tree;
 // - every walk is iterative, so a chain of any depth fits the stack.
 // The lookups "the first node of this name in the forest" (depth first, the
-// roots in list order), "is this pair already lost" and the sorted insertions
-// go through indexes beside the lists (TreeBuild); BuildTreeReference runs
-// the same steps with plain walks, so tests compare both.
+// roots in list order), "is this pair already lost", "does a node of this name
+// stand above" and the sorted insertions go through indexes beside the lists
+// (TreeBuild, with the depth-first walk order of each side in Tours), so that
+// no step walks a whole chain of ancestors; BuildTreeReference runs the same
+// steps with plain walks, so tests compare both.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -36,6 +38,9 @@ enum Side : int32_t { kSideNone = 0, kSideForest = 1, kSideLost = 2 };
 constexpr size_t kClauseMax = kLineBufferSize - 1;
 constexpr size_t kWrappedClauseMax = 2046;
 constexpr int32_t kListIndexThreshold = 32;
+// Steps of a walk up the tree worth one lookup of a position in the walk
+// order; beyond them the positions answer.
+constexpr size_t kWalkBudget = 16;
 
 bool IsQualifier(char c) { return c == ':' || c == '.'; }
 
@@ -165,6 +170,176 @@ struct PlainNames {
   std::unordered_map<std::string, const char*> whole, tails;
 };
 
+// The nodes of each side in the order of a depth-first walk, as a sequence of
+// tokens: a node's opening token, then those of everything below it, then its
+// closing token. Each sequence is a treap ordered by position, so that where
+// a node stands in the walk, and whether one node is below another, is found
+// in logarithmic time whatever the depth of the tree, and a subtree moves as
+// one cut and one insertion.
+class Tours {
+ public:
+  // Empty sequences for the two sides, each ending in its sentinel token.
+  Tours() : end_{NewToken(), NewToken()} {}
+
+  // The sentinel that ends the sequence of a side.
+  int32_t End(int32_t side) const { return end_[side == kSideLost ? 1 : 0]; }
+  bool Has(const TreeData* t) const { return t->tour > 0; }
+  int32_t Open(const TreeData* t) const { return t->tour - 1; }
+  int32_t Close(const TreeData* t) const { return t->tour; }
+
+  // The tour of a node that has none yet: its tokens with the tours of its
+  // children inside (a child that has one already is cut from where it
+  // stands). The result is a sequence of its own.
+  int32_t Make(TreeData* top) {
+    int32_t seq = -1;
+    std::vector<std::pair<TreeData*, const LlistNode*>> stack;
+    auto enter = [&](TreeData* t) {
+      const int32_t open = NewToken();
+      NewToken();
+      t->tour = open + 1;
+      seq = Merge(seq, open);
+      stack.push_back({t, t->children ? t->children->head : nullptr});
+    };
+    enter(top);
+    while (!stack.empty()) {
+      auto& [t, next] = stack.back();
+      if (!next) {
+        seq = Merge(seq, Close(t));
+        stack.pop_back();
+        continue;
+      }
+      auto* child = static_cast<TreeData*>(next->data);
+      next = next->next;
+      if (!child) continue;
+      if (Has(child)) {
+        seq = Merge(seq, Cut(child));
+      } else {
+        enter(child);
+      }
+    }
+    return seq;
+  }
+
+  // Cuts a node's tour from the sequence it stands in; returns it.
+  int32_t Cut(const TreeData* t) { return CutRange(Open(t), Close(t)); }
+  // Cuts what stands below a node (its children's tours); returns it (-1 for nothing).
+  int32_t CutInner(const TreeData* t) {
+    const int32_t first = Index(Open(t)) + 1, last = Index(Close(t)) - 1;
+    if (first > last) return -1;
+    return CutPositions(Root(Open(t)), first, last);
+  }
+  // Puts a sequence just before a token.
+  void InsertBefore(int32_t anchor, int32_t seq) {
+    if (seq < 0) return;
+    const int32_t at = Index(anchor);
+    int32_t a, b;
+    Split(Root(anchor), at, a, b);
+    Merge(Merge(a, seq), b);
+  }
+  // Forgets a node whose tour has been cut (or that is about to be freed
+  // with what stands below it).
+  void Forget(TreeData* t) { t->tour = 0; }
+
+  bool SameSequence(int32_t a, int32_t b) const { return Root(a) == Root(b); }
+  // Whether x comes before y in their walk (x is y or above it included).
+  bool Before(const TreeData* x, const TreeData* y) const {
+    return Index(Open(x)) <= Index(Open(y));
+  }
+  // Whether `above` is `t` or stands above it.
+  bool AboveOrSelf(const TreeData* above, const TreeData* t) const {
+    if (!Has(above) || !Has(t) || Root(Open(above)) != Root(Open(t))) return false;
+    return Index(Open(above)) <= Index(Open(t)) && Index(Close(t)) <= Index(Close(above));
+  }
+
+ private:
+  struct Token {
+    int32_t left = -1, right = -1, up = -1, size = 1;
+    uint32_t priority;
+  };
+
+  int32_t NewToken() {
+    // xorshift: a fixed sequence, so that every run builds the same shapes.
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    Token k;
+    k.priority = seed_;
+    tokens_.push_back(k);
+    return static_cast<int32_t>(tokens_.size() - 1);
+  }
+  int32_t Size(int32_t x) const { return x < 0 ? 0 : tokens_[x].size; }
+  void Pull(int32_t x) {
+    Token& k = tokens_[x];
+    k.size = 1 + Size(k.left) + Size(k.right);
+    if (k.left >= 0) tokens_[k.left].up = x;
+    if (k.right >= 0) tokens_[k.right].up = x;
+  }
+  int32_t Merge(int32_t a, int32_t b) {
+    if (a < 0 || b < 0) {
+      const int32_t r = a < 0 ? b : a;
+      if (r >= 0) tokens_[r].up = -1;
+      return r;
+    }
+    if (tokens_[a].priority > tokens_[b].priority) {
+      tokens_[a].right = Merge(tokens_[a].right, b);
+      Pull(a);
+      tokens_[a].up = -1;
+      return a;
+    }
+    tokens_[b].left = Merge(a, tokens_[b].left);
+    Pull(b);
+    tokens_[b].up = -1;
+    return b;
+  }
+  // The first k tokens of t to a, the rest to b.
+  void Split(int32_t t, int32_t k, int32_t& a, int32_t& b) {
+    if (t < 0) {
+      a = b = -1;
+      return;
+    }
+    if (Size(tokens_[t].left) < k) {
+      int32_t r;
+      Split(tokens_[t].right, k - Size(tokens_[t].left) - 1, r, b);
+      tokens_[t].right = r;
+      Pull(t);
+      a = t;
+    } else {
+      int32_t l;
+      Split(tokens_[t].left, k, a, l);
+      tokens_[t].left = l;
+      Pull(t);
+      b = t;
+    }
+    if (a >= 0) tokens_[a].up = -1;
+    if (b >= 0) tokens_[b].up = -1;
+  }
+  int32_t Root(int32_t x) const {
+    while (tokens_[x].up >= 0) x = tokens_[x].up;
+    return x;
+  }
+  int32_t Index(int32_t x) const {
+    int32_t i = Size(tokens_[x].left);
+    for (int32_t up = tokens_[x].up; up >= 0; x = up, up = tokens_[x].up) {
+      if (tokens_[up].right == x) i += Size(tokens_[up].left) + 1;
+    }
+    return i;
+  }
+  int32_t CutRange(int32_t first, int32_t last) {
+    return CutPositions(Root(first), Index(first), Index(last));
+  }
+  int32_t CutPositions(int32_t root, int32_t first, int32_t last) {
+    int32_t a, rest, mid, b;
+    Split(root, first, a, rest);
+    Split(rest, last - first + 1, mid, b);
+    Merge(a, b);
+    return mid;
+  }
+
+  uint32_t seed_ = 2463534242u;
+  std::vector<Token> tokens_;
+  int32_t end_[2];
+};
+
 struct TreeBuild {
   GlobalData* G;
   Llist* roots;
@@ -177,6 +352,8 @@ struct TreeBuild {
   // Lost entries by name and base ("name\nbase"), counted.
   std::unordered_map<std::string, int> lost_pairs;
   PlainNames plain;  // the class records' names without arguments, for base lookup
+  // Where each node stands in the depth-first walk of its side.
+  Tours tours;
 
   TreeBuild(GlobalData* g, Llist* r, Llist* l, bool lit) : G(g), roots(r), lost(l), literal(lit) {
     Rebuild();
@@ -220,6 +397,13 @@ struct TreeBuild {
 
   // Indexes the lists as they stand (each public step starts from them).
   void Rebuild() {
+    // Places in the walk order of an earlier build mean nothing here.
+    for (const Llist* list : {roots, lost}) {
+      WalkTree(list, [](TreeData* t) {
+        t->tour = 0;
+        return TreeWalk::kDescend;
+      });
+    }
     for (auto [list, side] : {std::pair{roots, kSideForest}, std::pair{lost, kSideLost}}) {
       for (LlistNode* n = list->head; n; n = n->next) {
         auto* t = static_cast<TreeData*>(n->data);
@@ -228,6 +412,7 @@ struct TreeBuild {
         Register(t);
         ForEachBelow(t, [this](TreeData* d) { Register(d); });
         if (side == kSideLost) lost_pairs[PairKey(t)]++;
+        if (!literal) tours.InsertBefore(tours.End(side), tours.Make(t));
       }
     }
   }
@@ -236,10 +421,20 @@ struct TreeBuild {
   void Forget(TreeData* top) {
     Unregister(top);
     if (top->children) list_index.erase(top->children);
+    if (!literal && tours.Has(top)) tours.Cut(top);
+    tours.Forget(top);
     ForEachBelow(top, [this](TreeData* t) {
       Unregister(t);
       if (t->children) list_index.erase(t->children);
+      tours.Forget(t);
     });
+  }
+
+  // Gives the children of `from` to `to`, which has none.
+  void MoveChildren(TreeData* from, TreeData* to) {
+    to->children = from->children;
+    from->children = nullptr;
+    if (!literal) tours.InsertBefore(tours.Close(to), tours.CutInner(from));
   }
 
   // ---- Sorted lists ----
@@ -253,9 +448,10 @@ struct TreeBuild {
                                     : TreeCompNameParent(rec, node, 0);
   }
 
-  // Inserts before the first node the record does not sort after; false
-  // when no list node could be had.
-  bool AddSorted(Llist* list, TreeData* rec) {
+  // Inserts before the first node the record does not sort after (in the
+  // children of `owner`, or in the roots or the lost list); false when no
+  // list node could be had.
+  bool AddSorted(Llist* list, TreeData* rec, const TreeData* owner = nullptr) {
     if (!list) return false;
     const KeyKind kind = KindOf(list, lost);
     auto ix = list_index.find(list);
@@ -281,10 +477,25 @@ struct TreeBuild {
     }
     LlistNode* made = at ? LlistInsert(list, at, rec, 0) : LlistInsert(list, list->tail, rec, 1);
     if (made && ix != list_index.end()) ix->second.emplace_hint(hint, KeyOf(rec, kind), made);
+    if (made && !literal) {
+      // The tour goes where the list puts the node: before its next sibling,
+      // else at the end of what stands below the owner, or of the side.
+      const int32_t anchor = made->next ? tours.Open(Rec(made->next))
+                             : owner    ? tours.Close(owner)
+                                        : tours.End(list == lost ? kSideLost : kSideForest);
+      tours.InsertBefore(anchor, tours.Has(rec) ? tours.Cut(rec) : tours.Make(rec));
+    }
     return made != nullptr;
   }
 
+  // Takes a node out of the roots or the lost list (its tour too, unless it
+  // has moved to the other side already).
   void RemoveFrom(Llist* list, LlistNode* ln) {
+    const TreeData* rec = Rec(ln);
+    if (!literal && rec && tours.Has(rec) &&
+        tours.SameSequence(tours.Open(rec), tours.End(list == lost ? kSideLost : kSideForest))) {
+      tours.Cut(rec);
+    }
     auto ix = list_index.find(list);
     if (ix != list_index.end()) {
       auto range = ix->second.equal_range(KeyOf(Rec(ln), KindOf(list, lost)));
@@ -300,38 +511,8 @@ struct TreeBuild {
 
   // ---- Order and placement tests ----
 
-  static std::vector<const TreeData*> PathTo(const TreeData* t) {
-    std::vector<const TreeData*> path;
-    for (; t; t = t->up) path.push_back(t);
-    std::reverse(path.begin(), path.end());
-    return path;
-  }
-
-  // Whether x comes before y in a list (both in it).
-  static bool ListBefore(const Llist* list, const TreeData* x, const TreeData* y, KeyKind kind) {
-    const int c = strcmp(KeyOf(x, kind), KeyOf(y, kind));
-    if (c != 0) return c < 0;
-    for (const LlistNode* n = list->head; n; n = n->next) {
-      if (n->data == x) return true;
-      if (n->data == y) return false;
-    }
-    return false;
-  }
-
   // Whether a comes before b in a depth-first walk of their side.
-  bool PreorderBefore(const TreeData* a, const TreeData* b) const {
-    const auto pa = PathTo(a), pb = PathTo(b);
-    size_t i = 0;
-    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) i++;
-    if (i == pa.size()) return true;   // a is b or above it
-    if (i == pb.size()) return false;  // b is above a
-    if (i == 0) {
-      const bool on_lost = pa[0]->side == kSideLost;
-      return ListBefore(on_lost ? lost : roots, pa[0], pb[0],
-                        on_lost ? KeyKind::kParent : KeyKind::kName);
-    }
-    return ListBefore(pa[i - 1]->children, pa[i], pb[i], KeyKind::kName);
-  }
+  bool PreorderBefore(const TreeData* a, const TreeData* b) const { return tours.Before(a, b); }
 
   // The nodes of a name on a side (any order).
   std::vector<TreeData*> OnSide(std::string_view name, int32_t side) const {
@@ -342,6 +523,11 @@ struct TreeBuild {
       if (t->side == side) out.push_back(t);
     }
     return out;
+  }
+
+  size_t NodesNamed(std::string_view name) const {
+    auto it = nodes.find(name);
+    return it == nodes.end() ? 0 : it->second.size();
   }
 
   bool AnyOnSide(std::string_view name, int32_t side) const {
@@ -387,8 +573,19 @@ struct TreeBuild {
     if (names.empty()) return true;
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    for (const TreeData* a = at; a; a = a->up) {
+    // The ancestors of `at`, as far as a walk up is the cheaper way.
+    size_t budget = kWalkBudget;
+    for (std::string_view name : names) budget += kWalkBudget * NodesNamed(name);
+    const TreeData* a = at;
+    for (size_t steps = 0; a && (literal || steps < budget); a = a->up, steps++) {
       if (std::binary_search(names.begin(), names.end(), std::string_view(a->name))) return false;
+    }
+    if (!a) return true;
+    // A deep tree: whether a node of one of the names stands at or above `at`.
+    for (std::string_view name : names) {
+      for (const TreeData* t : OnSide(name, target_side)) {
+        if (tours.AboveOrSelf(t, at)) return false;
+      }
     }
     return true;
   }
@@ -408,9 +605,11 @@ struct TreeBuild {
       return found;
     }
     for (const TreeData* t : OnSide(name, entry->side)) {
-      for (const TreeData* a = t->up; a; a = a->up) {
-        if (a == entry) return true;
-      }
+      if (t == entry) continue;
+      // Up from the node, as far as that is the cheaper way.
+      const TreeData* a = t->up;
+      for (size_t steps = 0; a && a != entry && steps < kWalkBudget; a = a->up) steps++;
+      if (a == entry || (a && tours.AboveOrSelf(entry, t))) return true;
     }
     return false;
   }
@@ -461,7 +660,7 @@ enum class Placed { kDropped, kPlaced, kLost };
 // false when memory for the list could not be had.
 bool AttachBelow(TreeBuild& B, TreeData* node, TreeData* at) {
   if (!at->children) at->children = NewChildList();
-  if (!B.AddSorted(at->children, node)) return false;
+  if (!B.AddSorted(at->children, node, at)) return false;
   node->depth = at->depth + 1;
   AdjustDepth(node->depth, node);
   TreeBuild::SetSide(node, at, kSideForest);
@@ -479,12 +678,11 @@ void AddNodeToAllParents(TreeBuild& B, TreeData* node) {
     if (!copy) continue;
     copy->depth = node->depth;
     if (!entry->children) entry->children = NewChildList();
-    if (!B.AddSorted(entry->children, copy)) {
+    if (!B.AddSorted(entry->children, copy, entry)) {
       DropTreeNode(copy);
       continue;
     }
-    copy->children = node->children;
-    node->children = nullptr;
+    B.MoveChildren(node, copy);
     TreeBuild::SetSide(copy, entry, kSideLost);
     B.Register(copy);
   }
@@ -757,7 +955,7 @@ int LoadLostChildParents(TreeBuild& B) {
     if (AddTreeNodeByName(B, e->name, e->parent, e->file, e->line, e->parents, kids, true) ==
         Placed::kPlaced) {
       B.CountPair(e, -1);
-      B.Unregister(e);
+      B.Forget(e);
       B.RemoveFrom(B.lost, ln);
       LostChildFreeData(e);
       free(e);
@@ -801,8 +999,7 @@ void MergeTreeRootsWith(TreeBuild& B) {
           ln = next;
           continue;
         }
-        into->children = r->children;
-        r->children = nullptr;
+        B.MoveChildren(r, into);
         AdjustDepth(into->depth, into);
         TreeBuild::SetSide(into, into->up, kSideForest);
       }

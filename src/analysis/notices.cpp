@@ -461,7 +461,7 @@ void EmitNotice(const char* file, int line, int notice, GlobalData* G) {
     }
     fputs(out.c_str(), gTVKOUT);
   }
-  AddNameNode(file, line, notice, &G->notice_list, 0, G);
+  G->notice_list.Add(file, line, notice);
 }
 
 // ---- The emitter family ----
@@ -580,8 +580,8 @@ void EmitBreakBreak(GlobalData* G) { RaiseHere(56, 0, 0, nullptr, G); }
 // ---- The notice summary ----
 
 void ShowNoticeSummary(GlobalData* G) {
-  if (G->notice_list.count <= 0) return;
-  const int count = G->notice_list.count;
+  if (G->notice_list.empty()) return;
+  const int count = G->notice_list.size();
   const Form form = PickForm(G, "CXHT");
   switch (form) {
     case Form::Csv:
@@ -604,17 +604,15 @@ void ShowNoticeSummary(GlobalData* G) {
       break;
     }
   }
-  if (G->sort_flag) LlistResort_NameData(&G->notice_list, 1, G);
-  LlistShow(&G->notice_list, NoticeDataShow, G);
+  if (G->sort_flag) G->notice_list.SortByName();
+  G->notice_list.ForEach([G](const NoticeRecords::View& d) { NoticeDataShow(d, G); });
   if (form == Form::Xml) fputs("</report>\n", gTVKOUT);
 }
 
-void NoticeDataShow(void* rec, GlobalData* G) {
-  const auto* d = static_cast<const NameData*>(rec);
-  if (!d) return;
-  const int n = d->type;
-  const int line = d->line;
-  const char* name = d->name ? d->name : "";
+void NoticeDataShow(const NoticeRecords::View& d, GlobalData* G) {
+  const int n = d.type;
+  const int line = d.line;
+  const char* name = d.name ? d.name : "";
   const char* text = GetNoticeStr(n, G);
   std::string out;
   if (G->notice_vs_format) {

@@ -231,6 +231,7 @@ bool ReadLine(FILE* f, std::string& line, bool& cut) {
   FreeRecord(G->udqn_current);
   LlistShow(&G->udqn_list, UdqnShow, G);
   CloseHtml(G);
+  if (G->xml_header_written && G->xml_flag) fputs("</zelvo>\n", gTVKOUT);
   EndRun(G, 1);
 }
 

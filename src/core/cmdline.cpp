@@ -14,6 +14,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "core/core.h"
@@ -132,8 +133,9 @@ std::string Trim(std::string s, const char* chars, bool back = true) {
   return s;
 }
 
+// A regular file that can be read (a FIFO or device is never waited on).
 bool Readable(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "rb");
+  FILE* f = OpenRegularFile(path.c_str(), "rb");
   if (!f) return false;
   fclose(f);
   return true;
@@ -711,6 +713,22 @@ int SetUpParams(int argc, char** argv, GlobalData* G) {
   G->summary_flag = 1;
   ScanFileWords(argc, argv, G);
   return 1 + switches;
+}
+
+bool SwitchesAskMarkup(int argc, char** argv) {
+  if (argc <= 1 || !argv) return false;
+  // A scan of a copy: the real scan may permute argv, this one must not.
+  std::vector<char*> args(argv, argv + argc);
+  args.push_back(nullptr);
+  const int saved_opterr = opterr;
+  opterr = 0;
+  optind = 0;
+  bool markup = false;
+  int c;
+  while ((c = getopt(argc, args.data(), kSwitches)) != -1) markup = markup || c == 'X' || c == 'H';
+  opterr = saved_opterr;
+  optind = 0;
+  return markup;
 }
 
 void set_output_file(const char* path, GlobalData* G) {

@@ -99,7 +99,7 @@ void StoreValue(GlobalData* G, const CfgKey& k, const char* v) {
       StoreUdqnFile(G, k, v);
       break;
     case CfgKind::kDeprecatedCyclo:
-      fprintf(gTVKOUT,
+      fprintf(ConfigMessageStream(G),
               "Notice: Using \"include cyclo complexity in work files\"\n"
               "        in tvk.cfg is deprecated.  Use the %s\n"
               "        file to define the elements of the baseline metrics\n"
@@ -211,9 +211,15 @@ void InitGlobals(GlobalData* G) {
   G->list_file = nullptr;
 }
 
+FILE* ConfigMessageStream(const GlobalData* G) {
+  return G && (G->markup_report_flag || G->xml_flag || G->html_flag) ? stderr : gTVKOUT;
+}
+
 FILE* OpenConfigFile(const char* path, bool& created) {
   created = false;
-  FILE* fp = fopen(path, "rb");
+  // Only a regular file is read: a FIFO or device is refused without
+  // waiting on it, and is not replaced.
+  FILE* fp = OpenRegularFile(path, "rb");
   if (fp || errno != ENOENT) return fp;
   fp = fopen(path, "w+bx");
   created = fp != nullptr;
@@ -232,7 +238,7 @@ int LoadCfg(GlobalData* G) {
   ReadCfgStream(fp, G);
   fclose(fp);
   if (strcasecmp(G->cfg_version.c_str(), G->program_version.c_str()) == 0) return 1;
-  FILE* out = fopen(path, "wb");
+  FILE* out = CreateRegularFile(path);
   if (!out) return 1;
   G->cfg_version = G->program_version;
   WriteTemplate(out, G, false);

@@ -18,6 +18,7 @@
 
 #include "core/llist.h"
 #include "core/macro_names.h"
+#include "core/notice_records.h"
 
 constexpr int kLineBufferSize = 2048;   // one piece of a source line and its terminator
 constexpr int kNoticeSlots = 59;        // notices 1 to 58, slot 0 unused
@@ -39,6 +40,19 @@ constexpr int kMaxTabWidth = 64;        // blanks for one tab, at most
 
 // A string hash that also takes string views, so lookups allocate nothing.
 struct udqn;  // a user-defined notice (analysis/udqn.h)
+
+// A file that replaces its target only once it is complete: written to a new
+// file created exclusively beside the target, then renamed over it (a link at
+// the target's name is replaced, never written through). dev, ino, size and
+// changed (its time of change, in nanoseconds) tell the new file once it is
+// finished.
+struct Replacement {
+  std::string target;
+  std::string temp;
+  int fd = -1;
+  uint64_t dev = 0, ino = 0;
+  int64_t size = 0, changed = 0;
+};
 
 struct NameHash {
   using is_transparent = void;
@@ -341,8 +355,12 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   std::string work_file_temp;  // the work file being written, renamed at the end
   int work_file_errno;     // the first failed write of the work file
   int dif_file_errno;      // the first failed write of the current fingerprint file
+  std::string dif_file_temp;              // the fingerprint file being written, beside its name
+  std::vector<Replacement> dif_finished;  // complete, put in place with the work file
   int dif_failed;          // a fingerprint file of this run could not be written
   int run_failed;          // an output could not be written: the run ends with status 1
+  int markup_report_flag;  // the switches ask for an XML or HTML report (known before they are read)
+  int xml_header_written;  // the XML document of the report is open
 
   // ---- Current file and run texts ----
   std::string command_line;  // at most 4,095 characters
@@ -388,7 +406,7 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
 
   // ---- Lists ----
   Llist dir_stack;
-  Llist notice_list;
+  NoticeRecords notice_list;
   Llist namespace_list;
   Llist function_list;
   Llist class_list;

@@ -5,7 +5,8 @@
 // link planted under the name), and only the complete result, with the
 // source's permission bits, is renamed over the source; the source is never
 // truncated or written in place. On any failure the temporary file is kept,
-// a message names it, and the run ends with status 1.
+// a message names it, and the run ends with status 1; the next conversion of
+// the file replaces it. An empty file converts to nothing and stays as it is.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,30 @@ void DosLineEnd(std::string& piece, const LineEnds& ends) {
 }
 
 const char* ErrorText(int e, const char* none) { return e ? strerror(e) : none; }
+
+// Creates a new file for writing (mode 0600) where a regular file or link of
+// that name may be left: that one goes first. -1 with errno.
+int CreateNewFile(const std::string& path) {
+  for (int attempt = 0; attempt < 4; attempt++) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) break;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+int ConversionComplete(int64_t lines, int64_t tabs, GlobalData* G) {
+  if (G->detab_flag) {
+    fprintf(gTVKOUT, "  Complete - Lines = %d, Tabs Replaced = %d\n", I32(lines), I32(tabs));
+  } else {
+    fprintf(gTVKOUT, "  Complete - Lines = %d\n", I32(lines));
+  }
+  return 1;
+}
 
 }  // namespace
 
@@ -152,9 +177,10 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
   if (G->unix_lines_flag) fputs("  Removing Carriage Returns '\\r' from file\n", gTVKOUT);
   if (G->dos_lines_flag) fputs("  Adding Carriage Returns '\\r' to file\n", gTVKOUT);
 
-  // A file already under the temporary name (a result kept from an earlier
-  // failure, or a planted link) is never replaced.
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  // The temporary file is always a new one: a result kept from an earlier
+  // failure (or a link planted under the name) is removed first, never
+  // written through.
+  int fd = CreateNewFile(tmp);
   FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (!out) {
     const int e = errno;
@@ -226,23 +252,22 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
     return 0;
   }
 
-  const int renamed = written > 0 ? rename(tmp.c_str(), real.c_str()) : -1;
+  // An empty source converts to nothing: it stays as it is.
+  if (written == 0 && lines == 0) {
+    unlink(tmp.c_str());
+    return ConversionComplete(lines, tabs, G);
+  }
+  const int renamed = rename(tmp.c_str(), real.c_str());
   if (renamed != 0) {
     fprintf(gTVKOUT,
             "\n  Error: Failure to update source file.\n"
             "         Modified source in file: %s\n"
             "         %s\n\n",
-            shown_tmp.c_str(), written > 0 ? strerror(errno) : "No data copied");
+            shown_tmp.c_str(), strerror(errno));
     G->run_failed = 1;
     return 0;
   }
-
-  if (G->detab_flag) {
-    fprintf(gTVKOUT, "  Complete - Lines = %d, Tabs Replaced = %d\n", I32(lines), I32(tabs));
-  } else {
-    fprintf(gTVKOUT, "  Complete - Lines = %d\n", I32(lines));
-  }
-  return 1;
+  return ConversionComplete(lines, tabs, G);
 }
 
 int64_t FileCopy(const char* dest, const char* src, const GlobalData* G, FILE* msg) {

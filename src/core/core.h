@@ -46,19 +46,19 @@ FILE* CreateRegularFile(const char* path);
 // Flushes (the stream, or the descriptor fd), with sync also to the disk, and
 // closes; returns the first error, `known` when one was met before, or 0.
 int CloseChecked(FILE* stream, int fd, bool sync, int known);
-// A file that replaces its target only once it is complete: written to a new
-// file created exclusively beside the target, then renamed over it (a link at
-// the target's name is replaced, never written through).
-struct Replacement {
-  std::string target;
-  std::string temp;
-  int fd = -1;
-};
-// Creates the new file with mode (less the umask); false with errno.
+// Replacements (the record is in context.h): a file that replaces its target
+// only once it is complete.
+// Creates the new file with mode (less the umask); false with errno. A file
+// left under the new file's name by a run that did not finish is removed.
 bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode);
-// Checks every write (stream, when the file was written through one), makes
-// the file durable, closes it and renames it over the target. On failure the
-// new file is removed, the target stays as it was, false with errno.
+// Checks every write (stream, when the file was written through one), with
+// sync makes the file durable, and closes it; returns 0, or the error (the
+// new file is then removed).
+int FinishReplacement(Replacement* r, FILE* stream, int known, bool sync);
+// Renames a finished new file over its target; returns 0 or the error.
+int CommitReplacement(Replacement* r);
+// Finish and commit at once. On failure the new file is removed, the target
+// stays as it was, false with errno.
 bool EndReplacement(Replacement* r, FILE* stream, int known);
 void AbandonReplacement(Replacement* r, FILE* stream);
 // The run's own outputs: a file that exists is recorded by its identity, so
@@ -77,6 +77,9 @@ int StartReportFile(GlobalData* G);
 // Drops report files still waiting for the file list (a context released
 // without a run).
 void ReleaseReportFiles(GlobalData* G);
+// Drops the report before anything is written to it: text held for a file
+// that was there before the run is dropped, a file the run made is removed.
+void DiscardReportFile(GlobalData* G);
 // Notes the error of a failed report write as soon as it is seen.
 void NoteReportError(GlobalData* G);
 // Flushes and closes the report; a failure is written to standard error and
@@ -85,6 +88,9 @@ int FinishReport(GlobalData* G);
 
 // ---- Command line ----
 int SetUpParams(int argc, char** argv, GlobalData* G);
+// Whether the switches ask for an XML or HTML report (-X, -H), read without
+// acting on any switch or changing argv.
+bool SwitchesAskMarkup(int argc, char** argv);
 void set_output_file(const char* path, GlobalData* G);
 void ShowCmdLine(FILE* stream, GlobalData* G);
 
@@ -141,6 +147,10 @@ int LoadCfg(GlobalData* G);
 // set; a file that exists but cannot be read is never truncated. Null when
 // it can be neither read nor created.
 FILE* OpenConfigFile(const char* path, bool& created);
+// Where the messages met while the configuration is read go: standard error
+// when the report is XML or HTML (the switches ask for one, even before they
+// are read), so that the report stays well-formed; else the report stream.
+FILE* ConfigMessageStream(const GlobalData* G);
 void ShowCfg(FILE* stream, GlobalData* G);
 
 // ---- Language registry ----

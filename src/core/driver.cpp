@@ -285,11 +285,7 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
     }
     fprintf(gTVKOUT, "%s\n", ShownRow("  " + G->dif_file_path, G).c_str());
   }
-  G->dif_file = CreateRegularFile(G->dif_file_path.c_str());
-  if (!G->dif_file) {
-    fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
-            SysErrorText(errno));
-  }
+  WorkDiffDataFileCreate(G);
 }
 
 // Reads the file piece by piece and passes every line that is not skipped to
@@ -444,6 +440,7 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
     fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
             ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
             SysErrorText(errno));
+    if (G->decharacter_flag) G->run_failed = 1;  // a file left unconverted
     return;
   }
   if (G->print_flag) {
@@ -587,7 +584,7 @@ namespace {
 
 void DestroyLists(GlobalData* G) {
   LlistDestroy(&G->dir_stack, NameDataFree);
-  LlistDestroy(&G->notice_list, NameDataFree);
+  G->notice_list.Clear();
   LlistDestroy(&G->tree_list, TreeDataFree);
   LlistDestroy(&G->lost_child_list, LostChildFreeData);
   LlistDestroy(&G->file_list, FileDataFree);
@@ -651,11 +648,13 @@ int tvk(int argc, char** argv) {
   BuildCommandLine(argc, argv, G);
   SetConfigPaths(G);
   if (G->debug_flag) DebugSystemParameters(G);
+  G->markup_report_flag = SwitchesAskMarkup(argc, argv) ? 1 : 0;
   LoadCfg(G);
   RegisterBuiltinLanguages(G);
   RebuildAllowedExtensions(G);
   LoadMacros(G);
   int first = SetUpParams(argc, argv, G);
+  if (!WorkOutputsApart(G)) EndRun(G, 1);
 
   G->progress_flag = G->output_file_flag ? 1 : 0;
   if (G->class_analysis_flag && !G->function_flag) {

@@ -477,5 +477,7 @@ void SetFileDateSize(const char* path, GlobalData* G) {
 void FileShow(void* rec, GlobalData* G) {
   auto* f = static_cast<FileData*>(rec);
   if (!f || !f->name) return;
-  fprintf(gTVKOUT, "%s\n", ShownRow(f->name, G).c_str());
+  // One row a file, whatever its name holds (a line end too, in CSV).
+  const bool csv = PickForm(G, "HXCT") == Form::Csv;
+  fprintf(gTVKOUT, "%s\n", csv ? CsvField(f->name).c_str() : ShownText(f->name, G).c_str());
 }

@@ -7,6 +7,7 @@
 // known before the file list is built, so none is read as a source and none is
 // written over one; the report is checked for failed writes at the end.
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +21,8 @@
 namespace {
 
 constexpr size_t kReportBuffer = 1 << 20;
-constexpr int kTempAttempts = 100;
+constexpr int kTempAttempts = 8;
+const char kTempSuffix[] = ".tvk-tmp";
 
 // The stdio buffer of the report file; it lives to the end of the process,
 // since the report stream is flushed after static destructors.
@@ -41,21 +43,25 @@ int WriteFully(int fd, const char* p, size_t n) {
   return 0;
 }
 
-// A name for a new file: the target's name with a suffix that differs from
-// call to call, or, when that is too long for the directory, a short one.
+// The name of the new file beside a target: the target's name with a fixed
+// suffix, or, when that is too long for the directory, a short name made from
+// a hash of the target's name. A run that was killed leaves its new file under
+// this name, so the next run that writes the same target finds and replaces it.
 std::string TempName(const std::string& target, bool short_form) {
-  static unsigned counter = 0;
-  counter += 1;
-  const unsigned long stamp = static_cast<unsigned long>(getpid()) * 2654435761UL ^
-                              static_cast<unsigned long>(time(nullptr)) ^ (counter * 40503UL);
-  const std::string suffix = StrPrintf(".tvk%06lx", stamp & 0xFFFFFFUL);
-  if (!short_form) return target + suffix;
+  if (!short_form) return target + kTempSuffix;
   const size_t slash = target.rfind('/');
-  return (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + suffix;
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  uint64_t h = 14695981039346656037ULL;  // FNV-1a
+  for (unsigned char c : base) h = (h ^ c) * 1099511628211ULL;
+  return dir + StrPrintf(".%016llx", static_cast<unsigned long long>(h)) + kTempSuffix;
 }
 
 uint64_t Dev(const struct stat& st) { return static_cast<uint64_t>(st.st_dev); }
 uint64_t Ino(const struct stat& st) { return static_cast<uint64_t>(st.st_ino); }
+int64_t ChangeTime(const struct stat& st) {
+  return static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+}
 
 void AddOutput(const std::string& path, GlobalData::OutputKind kind, bool existed,
                const struct stat& st, GlobalData* G) {
@@ -215,6 +221,8 @@ bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
   r->target = target;
   r->temp.clear();
   r->fd = -1;
+  r->dev = r->ino = 0;
+  r->size = r->changed = 0;
   struct stat st;
   if (target.empty()) {
     errno = ENOENT;
@@ -228,7 +236,7 @@ bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
   }
   bool short_form = false;
   for (int attempt = 0; attempt < kTempAttempts; attempt++) {
-    std::string temp = TempName(target, short_form);
+    const std::string temp = TempName(target, short_form);
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       r->temp = temp;
@@ -240,16 +248,62 @@ bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
       continue;
     }
     if (errno != EEXIST) return false;
+    // Left by a run that did not finish (or a link planted there): it is
+    // never read, and goes. Anything else under the name stays.
+    if (lstat(temp.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      errno = EEXIST;
+      return false;
+    }
+    if (unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
   }
+  errno = EEXIST;
   return false;
 }
 
-bool EndReplacement(Replacement* r, FILE* stream, int known) {
-  int err = CloseChecked(stream, r->fd, true, known);
+int FinishReplacement(Replacement* r, FILE* stream, int known, bool sync) {
+  // What the file is once everything is written: its identity, size and
+  // time of change (an inode number alone may be given again to a new file).
+  struct stat st;
+  if (stream && fflush(stream) != 0 && !known) known = errno ? errno : EIO;
+  const int fd = stream ? fileno(stream) : r->fd;
+  if (fd >= 0 && fstat(fd, &st) == 0) {
+    r->dev = Dev(st);
+    r->ino = Ino(st);
+    r->size = static_cast<int64_t>(st.st_size);
+    r->changed = ChangeTime(st);
+  }
+  const int err = CloseChecked(stream, r->fd, sync, known);
   r->fd = -1;
-  if (!err && rename(r->temp.c_str(), r->target.c_str()) != 0) err = errno;
   if (err) {
     unlink(r->temp.c_str());
+    r->temp.clear();
+  }
+  return err;
+}
+
+int CommitReplacement(Replacement* r) {
+  // The new file must still be the one this run wrote: another run that
+  // took the name meanwhile would otherwise have its file put in place.
+  struct stat st;
+  int err = 0;
+  if (lstat(r->temp.c_str(), &st) != 0) {
+    err = errno;
+  } else if (!S_ISREG(st.st_mode) || Dev(st) != r->dev || Ino(st) != r->ino ||
+             static_cast<int64_t>(st.st_size) != r->size || ChangeTime(st) != r->changed) {
+    err = EEXIST;
+  } else if (rename(r->temp.c_str(), r->target.c_str()) != 0) {
+    err = errno;
+    unlink(r->temp.c_str());
+  }
+  r->temp.clear();
+  return err;
+}
+
+bool EndReplacement(Replacement* r, FILE* stream, int known) {
+  int err = FinishReplacement(r, stream, known, true);
+  if (!err) err = CommitReplacement(r);
+  if (err) {
     errno = err;
     return false;
   }
@@ -264,6 +318,7 @@ void AbandonReplacement(Replacement* r, FILE* stream) {
   }
   r->fd = -1;
   if (!r->temp.empty()) unlink(r->temp.c_str());
+  r->temp.clear();
 }
 
 void AddRunOutput(const std::string& path, GlobalData::OutputKind kind, GlobalData* G) {
@@ -366,6 +421,24 @@ int StartReportFile(GlobalData* G) {
 }
 
 void ReleaseReportFiles(GlobalData* G) { DropPending(G); }
+
+void DiscardReportFile(GlobalData* G) {
+  DropPending(G);  // a file that was there before the run stays untouched
+  if (!G->report_file) return;
+  if (gTVKOUT == G->report_file) gTVKOUT = stdout;
+  __fpurge(G->report_file);
+  fclose(G->report_file);
+  G->report_file = nullptr;
+  // A file this run made for the report goes again.
+  for (const GlobalData::RunOutput& out : G->run_outputs) {
+    if (out.kind == GlobalData::kReportOutput && !out.existed && out.path == G->report_name) {
+      struct stat st;
+      if (stat(out.path.c_str(), &st) == 0 && Dev(st) == out.dev && Ino(st) == out.ino) {
+        unlink(out.path.c_str());
+      }
+    }
+  }
+}
 
 void NoteReportError(GlobalData* G) {
   if (!G->report_errno && ferror(gTVKOUT)) G->report_errno = errno ? errno : EIO;

@@ -59,7 +59,7 @@ bool SameExtension(std::string_view a, std::string_view b, bool exact) {
 // Stores the pieces of a list into the record's slots from slot 0 and empties
 // the slots after them; returns the number of pieces. Each piece beyond the
 // last slot is reported and dropped.
-int StoreExtensions(Ulpi* rec, const char* list) {
+int StoreExtensions(Ulpi* rec, const char* list, const GlobalData* G) {
   std::string_view text(list);
   if (text.size() > kListCut) text = text.substr(0, kListCut);
   int pieces = 0;
@@ -67,7 +67,7 @@ int StoreExtensions(Ulpi* rec, const char* list) {
     if (pieces < kUlpiExtensions) {
       rec->extensions[static_cast<size_t>(pieces)].assign(piece);
     } else {
-      fputs("\n  Error: Max ULPI extensions reached\n", gTVKOUT);
+      fputs("\n  Error: Max ULPI extensions reached\n", ConfigMessageStream(G));
     }
     pieces++;
     return false;
@@ -82,12 +82,12 @@ int StoreExtensions(Ulpi* rec, const char* list) {
 void RegisterLanguage(GlobalData* G, const char* name, const std::string& list) {
   Ulpi* rec = new (std::nothrow) Ulpi{};
   if (!rec) {
-    fputs("\n  Error: ULPI memory allocation error\n", gTVKOUT);
+    fputs("\n  Error: ULPI memory allocation error\n", ConfigMessageStream(G));
     return;
   }
   G->ulpi_last += 1;
   if (G->ulpi_last > kMaxUlpi - 1) {
-    fputs("\n  Error: Max Universal Language PlugIn reached\n", gTVKOUT);
+    fputs("\n  Error: Max Universal Language PlugIn reached\n", ConfigMessageStream(G));
     G->ulpi_last = kMaxUlpi - 1;
     delete rec;
     return;
@@ -95,7 +95,7 @@ void RegisterLanguage(GlobalData* G, const char* name, const std::string& list) 
   G->ulpi[static_cast<size_t>(G->ulpi_last)] = rec;
   rec->id = G->ulpi_last;
   strncpy(rec->name, name, sizeof rec->name - 1);
-  StoreExtensions(rec, list.c_str());
+  StoreExtensions(rec, list.c_str(), G);
   G->ulpi_current = G->ulpi_last;
 }
 
@@ -121,12 +121,11 @@ void RebuildAllowedExtensions(GlobalData* G) {
 }
 
 int parseUlpiExtensions(Ulpi* rec, const char* list, GlobalData* G) {
-  (void)G;
   if (!rec || !list) return -1;
   std::string_view text(list);
   if (text.size() > kListCut) text = text.substr(0, kListCut);
   if (!ForEachPiece(text, kListSeparators, [](std::string_view) { return true; })) return -1;
-  return StoreExtensions(rec, list) - 1;
+  return StoreExtensions(rec, list, G) - 1;
 }
 
 const char* getExtension(const char* name, GlobalData* G) {

@@ -127,7 +127,7 @@ const int kDefaultDiffFields[] = {2, 3, 4, 6, 5, 8, 40, 76, 77, 78, 56, 79};
 // Reads a report field file into the table: 1 when it was read; 0 when it
 // could not be opened (errno says why), with every field on.
 int ReadReportFields(const char* path, RepCfg* table) {
-  FILE* fp = path ? fopen(path, "rb") : nullptr;
+  FILE* fp = path ? OpenRegularFile(path, "rb") : nullptr;  // never a FIFO or device
   if (!fp) {
     const int err = path ? errno : ENOENT;
     for (int i = 1; i < kRepCfgFields; i++) table[i] = RepCfg{1, 0};

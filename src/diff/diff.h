@@ -53,6 +53,11 @@ FILE* CreateWorkFile(GlobalData* G);
 // 0 with an "Error:" line on standard error when it could not be written
 // (the earlier file then stays as it was).
 int CommitWorkFile(GlobalData* G);
+// Names the work file of a run that makes one (work_file_name) and checks
+// that no report file of the run is also the work file, the baseline copy or
+// a fingerprint file: such a report is dropped before anything is written to
+// it, with an "Error:" line on standard error; 0 then.
+int WorkOutputsApart(GlobalData* G);
 // The end of a run that made a work file: the work file is put in place and
 // copied to the baseline name, unless anything of it failed or, for the
 // copy, the run analysed no file.
@@ -85,9 +90,20 @@ DiffData DecodeDiffRecord(const unsigned char in[kDiffRecordSize]);
 void WorkDiffDataPathName(GlobalData* G);
 void MungDataFilename(char* buffer, size_t size, GlobalData* G);
 void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData* G);
-// Closes the current fingerprint file; a failed write or close is reported
-// on standard error and fails the run.
+// Creates the fingerprint file of the current source (dif_file_path) as a
+// new file beside that name, into dif_file; a failure is reported on the
+// report and on standard error and fails the run (dif_file stays null).
+void WorkDiffDataFileCreate(GlobalData* G);
+// Closes the current fingerprint file, complete, to be put in place with the
+// work file; a failed write or close is reported on standard error and fails
+// the run.
 void WorkDiffDataFileClose(GlobalData* G);
+// Puts every complete fingerprint file of the run in place (once the work
+// file is complete, just before it is); 0 with an "Error:" line on standard
+// error when one could not be, and none is left waiting.
+int CommitFingerprintFiles(GlobalData* G);
+// Removes the fingerprint files of the run that are not in place yet.
+void AbandonFingerprintFiles(GlobalData* G);
 // How a fingerprint file was loaded.
 enum class DiffLoad { kFailed, kEmpty, kLoaded };
 DiffLoad LoadDiffData(const char* stored, const char* work_file, std::vector<DiffData>* list,

@@ -151,16 +151,78 @@ void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData
           strerror(EBADF));
 }
 
+void WorkDiffDataFileCreate(GlobalData* G) {
+  // The file is written beside its name and put in place only with the work
+  // file, so that a run that fails or is killed leaves the earlier baseline
+  // and its fingerprint files as they were.
+  Replacement r;
+  G->dif_file_errno = 0;
+  G->dif_file = BeginReplacement(&r, G->dif_file_path, 0666) ? fdopen(r.fd, "wb") : nullptr;
+  if (G->dif_file) {
+    G->dif_file_temp = r.temp;
+    return;
+  }
+  const int err = errno;
+  AbandonReplacement(&r, nullptr);
+  fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
+          SysErrorText(err));
+  fprintf(stderr, "\n  Error: Cannot create the line-fingerprint file %s\n         %s\n\n",
+          G->dif_file_path.c_str(), SysErrorText(err));
+  G->dif_failed = 1;
+  G->run_failed = 1;
+}
+
 void WorkDiffDataFileClose(GlobalData* G) {
   if (!G->dif_file) return;
-  const int err = CloseChecked(G->dif_file, -1, false, G->dif_file_errno);
+  Replacement r;
+  r.target = G->dif_file_path;
+  r.temp = G->dif_file_temp;
+  const int err = FinishReplacement(&r, G->dif_file, G->dif_file_errno, false);
   G->dif_file = nullptr;
   G->dif_file_errno = 0;
-  if (!err) return;
+  G->dif_file_temp.clear();
+  if (!err) {
+    G->dif_finished.push_back(std::move(r));
+    return;
+  }
   fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
           G->dif_file_path.c_str(), SysErrorText(err));
   G->dif_failed = 1;
   G->run_failed = 1;
+}
+
+int CommitFingerprintFiles(GlobalData* G) {
+  if (G->dif_finished.empty()) return 1;
+  // The files reach the disk before any of them replaces an earlier one.
+  int err = 0;
+  const int dir = open(G->dif_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0 || syncfs(dir) != 0) err = errno;
+  if (dir >= 0) close(dir);
+  size_t k = 0;
+  for (; !err && k < G->dif_finished.size(); k++) err = CommitReplacement(&G->dif_finished[k]);
+  if (!err) {
+    G->dif_finished.clear();
+    return 1;
+  }
+  const std::string failed = k > 0 ? G->dif_finished[k - 1].target : G->dif_dir;
+  fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
+          failed.c_str(), SysErrorText(err));
+  AbandonFingerprintFiles(G);
+  G->dif_failed = 1;
+  G->run_failed = 1;
+  return 0;
+}
+
+void AbandonFingerprintFiles(GlobalData* G) {
+  if (G->dif_file) {
+    Replacement r;
+    r.temp = G->dif_file_temp;
+    AbandonReplacement(&r, G->dif_file);
+    G->dif_file = nullptr;
+    G->dif_file_temp.clear();
+  }
+  for (Replacement& r : G->dif_finished) AbandonReplacement(&r, nullptr);
+  G->dif_finished.clear();
 }
 
 DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vector<DiffData>* list,

@@ -18,6 +18,7 @@ const char kDefaultWorkFile[] = "workfile.dat";
 const char kTitleLine[] = "Tavrosk Work File";
 const char kNoEditLine[] = "DO NOT EDIT - This is a Generated File";
 constexpr size_t kMaxRecordLine = 1 << 16;  // longer lines are no records
+const char kFingerprintFailed[] = "a line-fingerprint file of this run could not be written";
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
@@ -93,6 +94,15 @@ bool NextInteger(const char*& p, const char* end, int64_t* out) {
 
 bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
+void WorkFileRefused(const std::string& name, const char* why, GlobalData* G) {
+  AbandonWorkFile(G);
+  fprintf(stderr,
+          "\n  Error: The work file %s is not written:\n         %s.\n"
+          "         The earlier file is kept as it was.\n\n",
+          name.c_str(), why);
+  G->run_failed = 1;
+}
+
 }  // namespace
 
 std::string WorkFileName(time_t now, const GlobalData* G) {
@@ -135,6 +145,9 @@ FILE* CreateWorkFile(GlobalData* G) {
     AbandonReplacement(&r, nullptr);
     fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(name, G).c_str(),
             SysErrorText(err));
+    fprintf(stderr, "\n  Error: Cannot create the work file %s\n         %s\n\n", name.c_str(),
+            SysErrorText(err));
+    G->run_failed = 1;
     return nullptr;
   }
   G->work_file_temp = r.temp;
@@ -165,22 +178,36 @@ FILE* CreateWorkFile(GlobalData* G) {
 int CommitWorkFile(GlobalData* G) {
   FILE* fp = G->work_file;
   G->work_file = nullptr;
-  if (!fp) return 0;
+  if (!fp) {
+    AbandonFingerprintFiles(G);
+    return 0;
+  }
   Replacement r;
   r.target = G->work_file_name;
   r.temp = G->work_file_temp;
   r.fd = fileno(fp);
   G->work_file_temp.clear();
-  if (EndReplacement(&r, fp, G->work_file_errno)) return 1;
+  // The work file is complete before its fingerprint files are put in
+  // place, and they are in place before it is.
+  int err = FinishReplacement(&r, fp, G->work_file_errno, true);
+  if (!err && !CommitFingerprintFiles(G)) {
+    AbandonReplacement(&r, nullptr);
+    WorkFileRefused(r.target, kFingerprintFailed, G);
+    return 0;
+  }
+  if (!err) err = CommitReplacement(&r);
+  if (!err) return 1;
+  AbandonFingerprintFiles(G);
   fprintf(stderr,
           "\n  Error: Cannot write the work file %s\n         %s\n"
           "         The earlier file is kept as it was.\n\n",
-          G->work_file_name.c_str(), SysErrorText(errno));
+          G->work_file_name.c_str(), SysErrorText(err));
   G->run_failed = 1;
   return 0;
 }
 
 void AbandonWorkFile(GlobalData* G) {
+  AbandonFingerprintFiles(G);
   if (!G->work_file) return;
   Replacement r;
   r.temp = G->work_file_temp;
@@ -197,15 +224,6 @@ bool SameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-void WorkFileRefused(const std::string& name, const char* why, GlobalData* G) {
-  AbandonWorkFile(G);
-  fprintf(stderr,
-          "\n  Error: The work file %s is not written:\n         %s.\n"
-          "         The earlier file is kept as it was.\n\n",
-          name.c_str(), why);
-  G->run_failed = 1;
-}
-
 void BaselineKept(const std::string& baseline) {
   fprintf(stderr,
           "\n  Warning: No source file was analysed.\n"
@@ -215,6 +233,46 @@ void BaselineKept(const std::string& baseline) {
 
 }  // namespace
 
+int WorkOutputsApart(GlobalData* G) {
+  if (!G->work_create_flag) return 1;
+  G->work_file_name = WorkFileName(time(nullptr), G);
+  struct stat sw {}, sb {}, sd {};
+  const bool work = stat(G->work_file_name.c_str(), &sw) == 0;
+  const bool baseline = stat(BaselineCopyName(G).c_str(), &sb) == 0;
+  const bool dif_dir =
+      G->code_diff_flag && stat((G->work_file_name + ".dif").c_str(), &sd) == 0;
+  auto same = [](const GlobalData::RunOutput& out, const struct stat& st) {
+    return out.dev == static_cast<uint64_t>(st.st_dev) && out.ino == static_cast<uint64_t>(st.st_ino);
+  };
+  for (const GlobalData::RunOutput& out : G->run_outputs) {
+    if (out.kind != GlobalData::kReportOutput) continue;
+    const char* what = nullptr;
+    if (work && same(out, sw)) {
+      what = "the work file";
+    } else if (baseline && same(out, sb)) {
+      what = "the baseline work file";
+    } else if (dif_dir && out.path.size() > 4 &&
+               out.path.compare(out.path.size() - 4, 4, ".dif") == 0) {
+      // A file of the fingerprint directory named like a fingerprint file.
+      const size_t slash = out.path.rfind('/');
+      const std::string dir = slash == std::string::npos ? "." : out.path.substr(0, slash + 1);
+      struct stat st;
+      if (stat(dir.c_str(), &st) == 0 && st.st_dev == sd.st_dev && st.st_ino == sd.st_ino) {
+        what = "a line-fingerprint file";
+      }
+    }
+    if (!what) continue;
+    fprintf(stderr,
+            "\n  Error: The report file %s is also %s of this run\n"
+            "         Nothing is written.\n\n",
+            out.path.c_str(), what);
+    DiscardReportFile(G);
+    G->run_failed = 1;
+    return 0;
+  }
+  return 1;
+}
+
 void FinishWorkFile(GlobalData* G) {
   const std::string& name = G->work_file_name;
   if (OutputIsInput(GlobalData::kWorkOutput, G)) {
@@ -222,7 +280,7 @@ void FinishWorkFile(GlobalData* G) {
     return;
   }
   if (G->dif_failed) {
-    WorkFileRefused(name, "a line-fingerprint file of this run could not be written", G);
+    WorkFileRefused(name, kFingerprintFailed, G);
     return;
   }
   // The baseline copy: never from a run that analysed nothing, never over a

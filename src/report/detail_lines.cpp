@@ -211,16 +211,23 @@ std::string Labelled(const char* text, const std::string& label, bool html, Glob
 // The detail lines that have only an HTML and a text form.
 bool HtmlForm(const GlobalData* G) { return PickForm(G, "H") == Form::Html; }
 
+// The form of a labelled line: HTML, text, or in a CSV report the text line
+// as one field.
+Form LineForm(const GlobalData* G) { return PickForm(G, "HC"); }
+
 void DashLine() { fprintf(gTVKOUT, "  %s%s\n", kDashHalf, kDashHalf); }
 
 // Where the colon after a label stands in HTML: after the bold label, or inside it.
 enum class Colon { Outside, Inside };
 
-// A labelled line after its lead: "  Label: text" in text; in HTML the label
+// A labelled line after its lead: "  Label: text" in text (in a CSV report
+// that line is one field: the text comes from the sources); in HTML the label
 // in bold and the text (as Labelled shows it) in bold in its colour.
 void NamedLine(const char* lead, const std::string& label, const std::string& color,
-               const std::string& shown, bool html, Colon colon = Colon::Outside) {
-  if (!html) {
+               const std::string& shown, Form form, Colon colon = Colon::Outside) {
+  if (form == Form::Csv) {
+    fprintf(gTVKOUT, "%s%s\n", lead, CsvField("  " + label + ": " + shown).c_str());
+  } else if (form != Form::Html) {
     fprintf(gTVKOUT, "%s  %s: %s\n", lead, label.c_str(), shown.c_str());
   } else {
     fprintf(gTVKOUT,
@@ -315,12 +322,12 @@ void FunctionDetailLines(Form form, bool inline_fn, bool templ, GlobalData* G) {
             Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(),
             Attr(G->html_function_color).c_str(), name.c_str());
   } else {
-    NamedLine("", label, G->html_function_color, name, html);
+    NamedLine("", label, G->html_function_color, name, form);
   }
-  NamedLine("", "Parameters", G->html_parameter_color, params, html);
+  NamedLine("", "Parameters", G->html_parameter_color, params, form);
   if (templ) {
     NamedLine("", "Template", G->html_template_color, Labelled(G->func_template, label, html, G),
-              html);
+              form);
   }
 }
 
@@ -361,13 +368,15 @@ void WriteClassHeading(GlobalData* G) {
               Attr(color).c_str(), Labelled(k.shown, label, true, G).c_str());
       if (templ) {
         NamedLine("", "Template", G->html_template_color,
-                  Labelled(G->class_template, label, true, G), true, Colon::Inside);
+                  Labelled(G->class_template, label, true, G), Form::Html, Colon::Inside);
       }
       break;
     }
     default:
-      NamedLine("", label, "", Labelled(k.shown, label, false, G), false);
-      if (templ) NamedLine("", "Template", "", Labelled(G->class_template, label, false, G), false);
+      NamedLine("", label, "", Labelled(k.shown, label, false, G), Form::Text);
+      if (templ) {
+        NamedLine("", "Template", "", Labelled(G->class_template, label, false, G), Form::Text);
+      }
       break;
   }
   if (G->comment_doc_flag) DashLine();
@@ -376,8 +385,9 @@ void WriteClassHeading(GlobalData* G) {
 
 // A macro line: "  Macro: %s\n", after the given lead.
 void MacroLine(const char* lead, const char* name, GlobalData* G) {
-  const bool html = HtmlForm(G);
-  NamedLine(lead, "Macro", G->html_macro_color, html ? HTML_esc(name) : std::string(name), html);
+  const Form form = LineForm(G);
+  NamedLine(lead, "Macro", G->html_macro_color,
+            form == Form::Html ? HTML_esc(name) : std::string(name), form);
 }
 
 }  // namespace
@@ -395,40 +405,42 @@ void FunctionBegin(GlobalData* G) {
   if (G->totals_flag) return;
   if (G->notices_flag) ShowStateLine(G->line_no, "Function Begin");
   StripLineEnds(G->func_name);
-  const bool html = HtmlForm(G);
+  const Form form = LineForm(G);
+  const bool html = form == Form::Html;
   NamedLine("", "Function", G->html_function_color, Labelled(G->func_name, "Function", html, G),
-            html);
+            form);
   NamedLine("", "Parameters", G->html_parameter_color,
-            Labelled(G->func_params, "Parameters", html, G), html, Colon::Inside);
+            Labelled(G->func_params, "Parameters", html, G), form, Colon::Inside);
   if (G->func_template_flag) {
     NamedLine("", "Template", G->html_template_color,
-              Labelled(G->func_template, "Function", html, G), html, Colon::Inside);
+              Labelled(G->func_template, "Function", html, G), form, Colon::Inside);
   }
 }
 
 void FunctionEnd(GlobalData* G) {
   if (G->totals_flag) return;
   StripLineEnds(G->func_name);
-  const bool html = HtmlForm(G);
+  const Form form = LineForm(G);
   NamedLine("\n", "Function", G->html_function_color,
-            Labelled(G->func_name, "Function", html, G), html);
+            Labelled(G->func_name, "Function", form == Form::Html, G), form);
 }
 
 void ClassBegin(GlobalData* G) {
   if (G->totals_flag) return;
   ClassKind k = Classify(G);
   if (G->notices_flag) ShowStateLine(G->line_no, (k.Label() + " Begin").c_str());
-  const bool html = HtmlForm(G);
+  const Form form = LineForm(G);
+  const bool html = form == Form::Html;
   const bool templ = G->class_template_flag != 0;
   if (templ) k = Templated(k, G);
   const std::string label = k.Label();
   const std::string name = Labelled(k.shown, label, html, G);
   // In HTML an interface's name is padded to 46 characters.
   NamedLine("", label, k.IsStruct() ? G->html_struct_color : G->html_class_color,
-            html && k.IsInterface() ? StrPrintf("%-46s", name.c_str()) : name, html);
+            html && k.IsInterface() ? StrPrintf("%-46s", name.c_str()) : name, form);
   if (templ) {
     NamedLine("", "Template", G->html_template_color, Labelled(G->class_template, label, html, G),
-              html);
+              form);
   }
 }
 
@@ -436,8 +448,9 @@ void ClassEnd(GlobalData* G) {
   if (G->totals_flag) return;
   const ClassKind k = Classify(G);
   const std::string label = k.Label();
-  const bool html = HtmlForm(G);
-  NamedLine("\n", label, G->html_class_color, Labelled(k.shown, label, html, G), html);
+  const Form form = LineForm(G);
+  NamedLine("\n", label, G->html_class_color, Labelled(k.shown, label, form == Form::Html, G),
+            form);
 }
 
 void MacroBegin(const char* name, GlobalData* G) {
@@ -526,7 +539,7 @@ void EmitNamespace(GlobalData* G, int begin) {
       fprintf(gTVKOUT, "%s,%s\n", label.c_str(), CsvField(shown).c_str());
       break;
     default:
-      NamedLine("", label, "", Labelled(shown, label, false, G), false);
+      NamedLine("", label, "", Labelled(shown, label, false, G), Form::Text);
       break;
   }
   if (!G->notices_flag && !G->csv_flag) fputs("\n", gTVKOUT);

@@ -264,6 +264,7 @@ void XML_Header(FILE* stream, GlobalData* G) {
             xml_encode(XslReference(G->xsl_file), kCommandXmlMax).c_str());
   }
   fputs("<zelvo>\n", stream);
+  G->xml_header_written = 1;
   if (G->report_header_flag) {
     fprintf(stream, "<banner>%s</banner>\n", xml_encode(G->report_header_text).c_str());
   }

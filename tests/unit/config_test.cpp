@@ -864,10 +864,21 @@ TEST(ConfigFile, UnusableLocations) {
   EXPECT_EQ(G->max_line_length, 80);
   G->cfg_file = "";
   EXPECT_EQ(LoadCfg(G.get()), 0);
-  // A directory in its place: read as empty, nothing rewritten, no hang.
+  // A directory, FIFO or device in its place is no configuration file: 0,
+  // the defaults stand, nothing is rewritten or created, no hang.
   G->cfg_file = dir.path();
-  EXPECT_EQ(LoadCfg(G.get()), 1);
+  EXPECT_EQ(LoadCfg(G.get()), 0);
   EXPECT_EQ(G->max_line_length, 80);
+  const std::string fifo = dir.File("fifo.cfg");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    G->cfg_file = path;
+    EXPECT_EQ(LoadCfg(G.get()), 0) << path;
+    EXPECT_EQ(G->max_line_length, 80) << path;
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // ---- Hostile input ----

@@ -208,15 +208,25 @@ TEST(DeFile, NulBytesAndVeryLongLinesPassUnchanged) {
   EXPECT_EQ(r.messages, kTabsLine + kUnixLine + "  Complete - Lines = 25, Tabs Replaced = 100\n");
 }
 
-TEST(DeFile, AnExistingTemporaryFileIsNeverReplaced) {
+TEST(DeFile, ATemporaryFileLeftByAnEarlierFailureIsReplaced) {
   TempDir dir;
   const std::string path = dir.File("s.c");
   WriteFile(path, "\tx\n");
   WriteFile(path + ".tmp", "kept from an earlier run\n");
   Converted r = ConvertPath(path, kTabs);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.run_failed, 0);
+  EXPECT_EQ(r.file, "  x\n");
+  EXPECT_FALSE(r.tmp_kept);
+  EXPECT_EQ(r.messages, kTabsLine + "  Complete - Lines = 1, Tabs Replaced = 1\n");
+  // A directory under the name is no result of a conversion: it stays, and
+  // the source too.
+  WriteFile(path, "\tx\n");
+  ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+  r = ConvertPath(path, kTabs);
   EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.run_failed, 1);
   EXPECT_EQ(r.file, "\tx\n");
-  EXPECT_EQ(ReadFile(path + ".tmp"), "kept from an earlier run\n");
   EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + path +
                             ".tmp\n  File exists\n\n");
 }
@@ -229,15 +239,18 @@ TEST(DeFile, ALinkPlantedUnderTheTemporaryNameIsNotFollowed) {
   WriteFile(victim, "precious\n");
   ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
   Converted r = ConvertPath(path, kTabs);
-  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(ReadFile(victim), "precious\n");
-  EXPECT_EQ(r.file, "\tx\n");
-  // A dangling link is refused the same way.
+  EXPECT_EQ(r.file, "  x\n");
+  EXPECT_FALSE(Exists(path + ".tmp"));
+  // A dangling link goes the same way, and nothing is made where it pointed.
   ASSERT_EQ(unlink(victim.c_str()), 0);
+  ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+  WriteFile(path, "\tx\n");
   r = ConvertPath(path, kTabs);
-  EXPECT_EQ(r.rc, 0);
+  EXPECT_EQ(r.rc, 1);
   EXPECT_FALSE(Exists(victim));
-  EXPECT_NE(r.messages.find("Cannot open the specified file"), std::string::npos);
+  EXPECT_EQ(r.file, "  x\n");
 }
 
 // Converts path, whose temporary file cannot be created, and checks that the
@@ -306,18 +319,25 @@ TEST(DeFile, AFailedReadKeepsTheTemporaryFile) {
                             path + ".tmp\n         Is a directory\n\n");
 }
 
-TEST(DeFile, AnEmptySourceReportsThatNothingWasCopiedAndKeepsTheTemporaryFile) {
+TEST(DeFile, AnEmptySourceIsConvertedToNothingAndLeavesNothingBehind) {
   TempDir dir;
   const std::string path = dir.File("empty.c");
   WriteFile(path, "");
-  Converted r = ConvertPath(path, kTabs);
-  EXPECT_EQ(r.rc, 0);
-  EXPECT_TRUE(r.tmp_kept);
+  for (int modes : {int{kTabs}, int{kUnix}, int{kDos}, kTabs | kDos}) {
+    Converted r = ConvertPath(path, modes);
+    EXPECT_EQ(r.rc, 1) << modes;
+    EXPECT_EQ(r.run_failed, 0) << modes;
+    EXPECT_FALSE(r.tmp_kept) << modes;
+    EXPECT_EQ(r.file, "") << modes;
+    EXPECT_FALSE(Exists(path + ".tmp")) << modes;
+  }
+  // A source whose conversion is empty (tabs only, a tab width of 0) is
+  // replaced by the empty result.
+  WriteFile(path, "\t\t");
+  Converted r = ConvertPath(path, kTabs, 0);
+  EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(r.file, "");
-  EXPECT_EQ(r.messages, kTabsLine +
-                            "\n  Error: Failure to update source file.\n"
-                            "         Modified source in file: " +
-                            path + ".tmp\n         No data copied\n\n");
+  EXPECT_FALSE(r.tmp_kept);
 }
 
 TEST(DeFile, TheSourceIsReplacedWholeByRenameWithItsPermissions) {
@@ -363,8 +383,8 @@ TEST(DeFile, ALinkGivenAsTheSourceIsResolvedAndKept) {
   EXPECT_FALSE(Exists(link + ".tmp"));
   // A failure keeps the temporary file beside the real file, where the
   // result could replace it.
-  WriteFile(real, "");
-  r = ConvertPath(link, kTabs);
+  WriteFile(real, "\t" + std::string(20000, 'w') + "\n");
+  testfiles::WithFileSizeLimit(5000, [&] { r = ConvertPath(link, kTabs); });
   EXPECT_EQ(r.rc, 0);
   EXPECT_EQ(r.run_failed, 1);
   EXPECT_TRUE(Exists(real + ".tmp"));

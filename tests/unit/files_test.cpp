@@ -181,6 +181,75 @@ TEST(Replacement, ALinkAtTheTargetIsReplacedAndOtherKindsAreRefused) {
   EXPECT_EQ(ReadFile(longest), "");
 }
 
+// A run that is killed leaves its new file beside the target; the next
+// replacement of that target removes it (never reading it or writing through
+// a link planted under its name), and so for a name too long for the suffix.
+TEST(Replacement, ANewFileLeftByAKilledRunIsReplacedByTheNextOne) {
+  TempDir dir;
+  for (const std::string& target : {dir.File("work.dat"), dir.File(std::string(255, 'w'))}) {
+    WriteFile(target, "earlier\n");
+    Replacement killed;
+    ASSERT_TRUE(BeginReplacement(&killed, target, 0644));
+    ASSERT_EQ(write(killed.fd, "half", 4), 4);
+    close(killed.fd);  // the run ends here
+    EXPECT_EQ(EntriesIn(dir.path()), 2) << target.size();
+    Replacement r;
+    ASSERT_TRUE(BeginReplacement(&r, target, 0644));
+    EXPECT_EQ(r.temp, killed.temp) << "the same new file's name";
+    ASSERT_EQ(write(r.fd, "complete\n", 9), 9);
+    ASSERT_TRUE(EndReplacement(&r, nullptr, 0));
+    EXPECT_EQ(ReadFile(target), "complete\n");
+    EXPECT_EQ(EntriesIn(dir.path()), 1) << target.size();
+    ASSERT_EQ(unlink(target.c_str()), 0);
+  }
+  // A link under the new file's name goes; what it points to stays.
+  const std::string target = dir.File("work.dat");
+  WriteFile(dir.File("victim"), "precious\n");
+  Replacement probe;
+  ASSERT_TRUE(BeginReplacement(&probe, target, 0644));
+  AbandonReplacement(&probe, nullptr);
+  ASSERT_EQ(symlink(dir.File("victim").c_str(), probe.temp.empty() ? (target + ".tvk-tmp").c_str()
+                                                                    : probe.temp.c_str()),
+            0);
+  Replacement r;
+  ASSERT_TRUE(BeginReplacement(&r, target, 0644));
+  ASSERT_EQ(write(r.fd, "new\n", 4), 4);
+  ASSERT_TRUE(EndReplacement(&r, nullptr, 0));
+  EXPECT_EQ(ReadFile(dir.File("victim")), "precious\n");
+  EXPECT_EQ(ReadFile(target), "new\n");
+  // A directory under that name is nothing this program made: refused.
+  ASSERT_EQ(mkdir((target + ".tvk-tmp").c_str(), 0755), 0);
+  EXPECT_FALSE(BeginReplacement(&r, target, 0644));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(ReadFile(target), "new\n");
+}
+
+// A finished new file is put in place only while it is still the one written:
+// a file another run put under that name meanwhile is never renamed over the
+// target.
+TEST(Replacement, OnlyTheFileWrittenIsPutInPlace) {
+  TempDir dir;
+  const std::string target = dir.File("work.dat");
+  WriteFile(target, "earlier\n");
+  Replacement r;
+  ASSERT_TRUE(BeginReplacement(&r, target, 0644));
+  ASSERT_EQ(write(r.fd, "mine\n", 5), 5);
+  const std::string temp = r.temp;
+  ASSERT_EQ(FinishReplacement(&r, nullptr, 0, false), 0);
+  EXPECT_EQ(ReadFile(target), "earlier\n") << "finished is not yet in place";
+  ASSERT_EQ(unlink(temp.c_str()), 0);
+  WriteFile(temp, "another run's\n");
+  EXPECT_EQ(CommitReplacement(&r), EEXIST);
+  EXPECT_EQ(ReadFile(target), "earlier\n");
+  // A failed finish removes the new file; nothing is left to commit.
+  Replacement f;
+  ASSERT_EQ(unlink(temp.c_str()), 0);
+  ASSERT_TRUE(BeginReplacement(&f, target, 0644));
+  EXPECT_EQ(FinishReplacement(&f, nullptr, ENOSPC, false), ENOSPC);
+  EXPECT_EQ(EntriesIn(dir.path()), 1);
+  EXPECT_EQ(ReadFile(target), "earlier\n");
+}
+
 TEST(RunOutputs, AReportFileOfTheRunIsNoSourceAndAnEarlierOneIsLeftAlone) {
   TempDir dir;
   const std::string made = dir.File("made.c"), earlier = dir.File("earlier.c");

@@ -452,6 +452,40 @@ TEST(Forest, IndexedBuildMatchesPlainWalks) {
   }
 }
 
+// Deep chains whose classes have a second base (placed in the forest twice,
+// so that every placement meets a name already there), declared base first
+// and derived first, with the second base first or last, defined or never
+// defined: the indexed build places them as the plain walks do.
+TEST(Forest, DeepChainsWithASecondBaseMatchPlainWalks) {
+  for (bool reverse : {false, true}) {
+    for (bool mixin_first : {false, true}) {
+      for (bool mixin_defined : {false, true}) {
+        auto make = [&] {
+          GPtr G = NewDefaultG();
+          if (mixin_defined) AddClass(G.get(), "M", nullptr, "deep.cpp", 1);
+          const int n = 120;
+          for (int k = 0; k < n; k++) {
+            const int i = reverse ? n - 1 - k : k;
+            const std::string name = StrPrintf("C%d", i);
+            const std::string base = StrPrintf("C%d", i - 1);
+            const std::string clause = mixin_first ? "M," + base : base + ",M";
+            AddClass(G.get(), name.c_str(), i ? clause.c_str() : nullptr, "deep.cpp", i + 2);
+          }
+          return G;
+        };
+        GPtr a = make(), b = make();
+        const std::string out_a = CaptureReport([&] { BuildTree(a.get()); });
+        const std::string out_b = CaptureReport([&] { BuildTreeReference(b.get()); });
+        const std::string what = StrPrintf("reverse %d, M first %d, M defined %d", reverse,
+                                           mixin_first, mixin_defined);
+        ASSERT_EQ(Dump(a.get()), Dump(b.get())) << what;
+        EXPECT_EQ(out_a, out_b) << what;
+        EXPECT_EQ(TreeFaults(a.get()), "") << what;
+      }
+    }
+  }
+}
+
 TEST(Forest, WideListsMatchPlainWalks) {
   // Long children, root and lost lists go through their sorted-insertion indexes.
   for (unsigned seed = 1; seed <= 20; seed++) {

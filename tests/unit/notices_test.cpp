@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "analysis/analysis.h"
 #include "report_capture.h"
@@ -38,7 +41,7 @@ GPtr NoticeContext() {
   return G;
 }
 
-int ListCount(const GlobalData* G) { return G->notice_list.count; }
+int ListCount(const GlobalData* G) { return G->notice_list.size(); }
 
 // ---- Every member of the family, in each variant ----
 
@@ -511,11 +514,11 @@ TEST(NoticeFamily, EveryMemberGivesItsOneLineFormWithNs) {
     G->notice_list_flag = G->notice_single_line = 1;
     const std::string out = RaiseIn(c, Variant::kPlain, G.get());
     ASSERT_EQ(ListCount(G.get()), 1) << c.name;
-    const auto* rec = static_cast<const NameData*>(G->notice_list.head->data);
-    EXPECT_EQ(rec->type, c.notice) << c.name;
+    const NoticeRecords::View rec = G->notice_list.At(0);
+    EXPECT_EQ(rec.type, c.notice) << c.name;
     const std::string text = c.notice == 22 ? "'if' is not bound with scope braces {}"
                                             : GetNoticeStr(c.notice, G.get());
-    EXPECT_EQ(out, StrPrintf("  Notice #%4d: Line %4d, %s\n", c.notice, rec->line, text.c_str()))
+    EXPECT_EQ(out, StrPrintf("  Notice #%4d: Line %4d, %s\n", c.notice, rec.line, text.c_str()))
         << c.name;
   }
 }
@@ -745,13 +748,13 @@ TEST(EmitNotice, FiveStylesAndTheScopeVariant) {
       EXPECT_EQ(CaptureReport([&] { EmitNotice("src/a.c", 7, 26, G.get()); }), c.line26) << c.name;
       EXPECT_EQ(CaptureReport([&] { EmitNotice("src/a.c", 9, 22, G.get()); }), c.line22) << c.name;
       ASSERT_EQ(ListCount(G.get()), 2) << c.name;
-      const auto* first = static_cast<const NameData*>(G->notice_list.head->data);
-      const auto* second = static_cast<const NameData*>(G->notice_list.tail->data);
-      EXPECT_STREQ(first->name, "src/a.c");
-      EXPECT_EQ(first->line, 7);
-      EXPECT_EQ(first->type, 26);
-      EXPECT_EQ(second->line, 5) << "notice 22 records the line of its keyword";
-      EXPECT_EQ(second->type, 22);
+      const NoticeRecords::View first = G->notice_list.At(0);
+      const NoticeRecords::View second = G->notice_list.At(1);
+      EXPECT_STREQ(first.name, "src/a.c");
+      EXPECT_EQ(first.line, 7);
+      EXPECT_EQ(first.type, 26);
+      EXPECT_EQ(second.line, 5) << "notice 22 records the line of its keyword";
+      EXPECT_EQ(second.type, 22);
     }
   }
 }
@@ -784,13 +787,83 @@ TEST(EmitNotice, OutsideTextsAreEscaped) {
       << "the one '<' of the catalogue is escaped in HTML";
 }
 
+// ---- The store of occurrences ----
+
+using Occurrence = std::tuple<std::string, int32_t, int32_t>;
+
+std::vector<Occurrence> InStore(const NoticeRecords& store) {
+  std::vector<Occurrence> out;
+  store.ForEach([&](const NoticeRecords::View& d) { out.emplace_back(d.name, d.line, d.type); });
+  return out;
+}
+
+std::vector<Occurrence> InList(const Llist& list) {
+  std::vector<Occurrence> out;
+  for (const LlistNode* n = list.head; n; n = n->next) {
+    const auto* d = static_cast<const NameData*>(n->data);
+    out.emplace_back(d->name, d->line, d->type);
+  }
+  return out;
+}
+
+// The store orders its occurrences by name as a list of name records
+// re-sorted by name does, ties in the reverse of their order before, also
+// when sorted twice and when occurrences come after a sort; small and large
+// (indexed) lists alike.
+TEST(NoticeRecords, SortByNameOrdersAsTheSortedNameListDoes) {
+  std::mt19937 rng(7);
+  const char* const names[] = {"src/b.c", "src/a.c", "x&y.c", "", "src/a.c.h", "B.c"};
+  for (int size : {1, 2, 7, 40, 3000}) {
+    GPtr G = NoticeContext();
+    NoticeRecords store;
+    Llist list{};
+    auto add = [&](int k) {
+      const char* name = names[rng() % 6];
+      const int32_t line = static_cast<int32_t>(rng() % 50);
+      ASSERT_TRUE(store.Add(name, line, k));
+      ASSERT_EQ(AddNameNode(name, line, k, &list, 0, G.get()), 1);
+    };
+    for (int k = 0; k < size; k++) add(k);
+    EXPECT_EQ(InStore(store), InList(list)) << size;
+    for (int round = 0; round < 2; round++) {
+      store.SortByName();
+      LlistResort_NameData(&list, 1, G.get());
+      EXPECT_EQ(InStore(store), InList(list)) << size << " sorted " << round + 1;
+    }
+    for (int k = 0; k < 5; k++) add(size + k);
+    EXPECT_EQ(InStore(store), InList(list)) << size << " added after";
+    store.SortByName();
+    LlistResort_NameData(&list, 1, G.get());
+    EXPECT_EQ(InStore(store), InList(list)) << size << " sorted again";
+    EXPECT_EQ(store.size(), list.count);
+    LlistDestroy(&list, NameDataFree);
+  }
+}
+
+TEST(NoticeRecords, EachFileNameIsHeldOnce) {
+  NoticeRecords store;
+  const std::string a = "dir/a.c", b = "dir/b.c";
+  for (int k = 0; k < 100; k++) ASSERT_TRUE(store.Add((k % 3 ? a : b).c_str(), k, 9));
+  EXPECT_FALSE(store.Add(nullptr, 1, 9));
+  EXPECT_EQ(store.size(), 100);
+  EXPECT_EQ(store.At(1).name, store.At(2).name);  // the one copy of each name
+  EXPECT_EQ(store.At(0).name, store.At(3).name);
+  EXPECT_STREQ(store.At(1).name, "dir/a.c");
+  EXPECT_STREQ(store.At(3).name, "dir/b.c");
+  EXPECT_EQ(store.At(99).line, 99);
+  NoticeRecords moved = std::move(store);
+  EXPECT_STREQ(moved.At(3).name, "dir/b.c");
+  moved.Clear();
+  EXPECT_TRUE(moved.empty());
+}
+
 // ---- The notice summary ----
 
 GPtr SummaryContext() {
   GPtr G = NoticeContext();
-  AddNameNode("src/b.c", 12, 26, &G->notice_list, 0, G.get());
-  AddNameNode("src/a.c", 3, 9, &G->notice_list, 0, G.get());
-  AddNameNode("x&y.c", 1, 4, &G->notice_list, 0, G.get());
+  G->notice_list.Add("src/b.c", 12, 26);
+  G->notice_list.Add("src/a.c", 3, 9);
+  G->notice_list.Add("x&y.c", 1, 4);
   return G;
 }
 
@@ -876,8 +949,8 @@ TEST(NoticeSummary, SortedByFileNameWithASortKey) {
 
 TEST(NoticeSummary, UserDefinedNoticeWithoutSummaryHasAnEmptyText) {
   GPtr G = NoticeContext();
-  AddNameNode("a.c", 2, 150, &G->notice_list, 0, G.get());
-  EXPECT_EQ(CaptureReport([&] { NoticeDataShow(G->notice_list.head->data, G.get()); }),
+  G->notice_list.Add("a.c", 2, 150);
+  EXPECT_EQ(CaptureReport([&] { NoticeDataShow(G->notice_list.At(0), G.get()); }),
             "  a.c - Notice #150: Line 2, Unsupported\n")
       << "no such notice: the catalogue's row 0";
 }
@@ -891,8 +964,8 @@ TEST(NoticeSummary, LongLinesAreCutInTheirBuffer) {
     G->xml_flag = form == 2;
     G->csv_flag = form == 3;
     const std::string name = std::string(1000, '&') + "/" + std::string(3000, '&') + ".c";
-    AddNameNode(name.c_str(), 2, 9, &G->notice_list, 0, G.get());
-    const std::string out = CaptureReport([&] { NoticeDataShow(G->notice_list.head->data, G.get()); });
+    G->notice_list.Add(name.c_str(), 2, 9);
+    const std::string out = CaptureReport([&] { NoticeDataShow(G->notice_list.At(0), G.get()); });
     EXPECT_LE(out.size(), 2047u) << form;
     EXPECT_EQ(out.back(), '\n') << form;
     if (form == 1 || form == 2) {
@@ -903,8 +976,8 @@ TEST(NoticeSummary, LongLinesAreCutInTheirBuffer) {
     }
   }
   GPtr G = NoticeContext();
-  AddNameNode("short.c", 2, 9, &G->notice_list, 0, G.get());
-  EXPECT_EQ(CaptureReport([&] { NoticeDataShow(G->notice_list.head->data, G.get()); }),
+  G->notice_list.Add("short.c", 2, 9);
+  EXPECT_EQ(CaptureReport([&] { NoticeDataShow(G->notice_list.At(0), G.get()); }),
             "  short.c - Notice # 9: Line 2, 'goto' keyword identified\n");
 }
 
