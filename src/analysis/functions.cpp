@@ -32,6 +32,79 @@ bool IsRefusedName(const char* name) {
   return false;
 }
 
+// Words whose parenthesised argument stands in a declaration without naming
+// it: a '(' after them takes no candidate.
+constexpr const char* kArgumentWords[] = {"decltype", "alignas",    "_Alignas", "__declspec",
+                                          "typeof",   "__typeof__", "__typeof", "noexcept",
+                                          "throw",    "requires"};
+
+bool IsArgumentWord(const char* word, size_t n) {
+  for (const char* w : kArgumentWords) {
+    if (strlen(w) == n && strncmp(word, w, n) == 0) return true;
+  }
+  return false;
+}
+
+// The identifier that ends just before column `pos` (blanks between allowed):
+// its first column, or -1 when no identifier stands there.
+int WordBefore(const char* line, int pos, int* end) {
+  int i = pos - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  *end = i + 1;
+  while (i >= 0 && IsIdentChar(line[i])) i--;
+  return i + 1 < *end ? i + 1 : -1;
+}
+
+// Whether the '(' at `pos` follows an argument word (`decltype(`, `alignas(`).
+bool AfterArgumentWord(const char* line, int pos) {
+  int end = 0;
+  const int from = WordBefore(line, pos, &end);
+  return from >= 0 && IsArgumentWord(line + from, static_cast<size_t>(end - from));
+}
+
+// Whether the '(' at `pos` follows a declarator's name with a type before it
+// (`void bpf_log(`, `int *f(`, `T<int> g(`).
+bool DeclaratorBefore(const char* line, int pos) {
+  int end = 0;
+  const int from = WordBefore(line, pos, &end);
+  if (from < 0 || IsArgumentWord(line + from, static_cast<size_t>(end - from))) return false;
+  int i = from - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  if (i < 0) return false;
+  const char c = line[i];
+  if (c == '*' || c == '&' || c == '>') return true;
+  if (!IsIdentChar(c)) return false;
+  int word_end = 0;
+  const int word = WordBefore(line, i + 1, &word_end);
+  return word >= 0 && !IsArgumentWord(line + word, static_cast<size_t>(word_end - word));
+}
+
+// A K&R parameter list: only bare names separated by commas, `(a, b)`.
+bool BareNameList(const char* params) {
+  static constexpr const char* kTypeWords[] = {
+      "void",   "char",     "short",  "int",    "long",  "float", "double",  "signed",
+      "unsigned", "const",  "volatile", "struct", "union", "enum", "register"};
+  const char* p = strchr(params, '(');
+  if (!p) return false;
+  p++;
+  int names = 0;
+  for (;;) {
+    while (IsBlankTab(*p)) p++;
+    const char* word = p;
+    if (!IsIdentChar(*p) || (*p >= '0' && *p <= '9')) return false;
+    while (IsIdentChar(*p)) p++;
+    const size_t n = static_cast<size_t>(p - word);
+    for (const char* w : kTypeWords) {
+      if (strlen(w) == n && strncmp(word, w, n) == 0) return false;
+    }
+    names++;
+    while (IsBlankTab(*p)) p++;
+    if (*p == ')') return names > 0;
+    if (*p != ',') return false;
+    p++;
+  }
+}
+
 // Copies at most 2,047 characters of `src` into the 2,048-byte `dest`.
 void SetText(char* dest, const char* src) {
   const size_t n = strnlen(src, kMaxText);
@@ -216,10 +289,18 @@ bool IsFirstWord(const char* text, const char* name) {
   return strlen(name) == n && strncmp(start, name, n) == 0;
 }
 
+// A pending candidate that turns out to be no function: nothing of its state
+// outlives it (its name stays readable).
+void EndCandidate(GlobalData* G) {
+  G->funcname_flag = G->funcname_seen = 0;
+  G->non_ansi_params = G->instantiate_colon_flag = G->init_brace_depth = 0;
+  G->upper_case_name = G->first_word_name = 0;
+}
+
 // A candidate that is no function: its name, parameters and template dropped.
 void DropCandidate(GlobalData* G) {
-  G->funcname_flag = G->funcname_seen = G->func_template_flag = 0;
-  G->upper_case_name = 0;
+  EndCandidate(G);
+  G->func_template_flag = 0;
   G->func_name[0] = G->func_params[0] = G->func_template[0] = '\0';
 }
 
@@ -251,7 +332,7 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
     G->func_name[0] = G->func_params[0] = '\0';
     return false;
   }
-  if (is_macro(G->func_name, G)) {
+  if (is_function_macro(G->func_name, G)) {
     const char* at = FindWord(text, G->func_name);
     const char* after = at ? at + strlen(G->func_name) : nullptr;
     while (after && IsBlankTab(*after)) after++;
@@ -265,7 +346,9 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
     DropCandidate(G);
     return false;
   }
-  G->upper_case_name = IsUpperCase(G->func_name) && IsFirstWord(text, G->func_name);
+  G->first_word_name = IsFirstWord(text, G->func_name);
+  G->upper_case_name = G->first_word_name && IsUpperCase(G->func_name);
+  G->non_ansi_params = G->instantiate_colon_flag = G->init_brace_depth = 0;
   G->funcname_flag = 1;
   G->funcname_seen = 1;
   G->func_no_params = 0;
@@ -299,7 +382,14 @@ void QualifyByNamespace(GlobalData* G) {
 void QualifyByClass(GlobalData* G) {
   if (!G->class_flag || G->lang_c) return;
   const bool dotted = G->lang_java || G->lang_csharp;
-  if (dotted ? strchr(G->func_name, '.') != nullptr : strstr(G->func_name, "::") != nullptr) return;
+  if (dotted ? strchr(G->func_name, '.') != nullptr : strstr(G->func_name, "::") != nullptr) {
+    // A C# explicit interface implementation, `I.M`, is the class's own.
+    const size_t n = strlen(G->class_name);
+    if (!G->lang_csharp || !n ||
+        (strncmp(G->func_name, G->class_name, n) == 0 && G->func_name[n] == '.')) {
+      return;
+    }
+  }
   std::string name = G->class_name;
   name += dotted ? "." : "::";
   name += G->func_name;
@@ -499,6 +589,7 @@ void EndResets(GlobalData* G) {
   G->new_on_line = G->instantiate_colon_flag = G->fall_through = G->comment_run = 0;
   G->method_counted = G->method_decl_pending = G->member_init_pending = 0;
   G->func_body_open = 0;
+  G->first_word_name = G->init_brace_depth = 0;
   G->local_paren = 0;  // the body's parentheses were its own
   G->first_line_flag = 1;
 }
@@ -681,7 +772,8 @@ int ValFunctionName(GlobalData* G, bool has_operator) {
         angle++;
       } else if (!G->lang_c && c == '>') {
         if (angle > 0) angle--;
-      } else if (!(IsIdentChar(c) || c == '~' || (!G->lang_c && (c == ':' || angle > 0)))) {
+      } else if (!(IsIdentChar(c) || c == '~' || (!G->lang_c && (c == ':' || angle > 0)) ||
+                   (G->lang_csharp && c == '.'))) {
         ok = 0;
         break;
       }
@@ -715,13 +807,35 @@ void GetFunction(const char* text, int index, GlobalData* G) {
 
 // ---- Code characters ----
 
+bool OperatorNameEquals(const char* line, int pos, const GlobalData* G) {
+  if (G->lang_c) return false;
+  int i = pos - 1;
+  while (i >= 0 && strchr("+-*/%^&|<>!=~", line[i]) && line[i]) i--;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  return i >= 7 && strncmp(line + i - 7, "operator", 8) == 0 &&
+         (i == 7 || !IsIdentChar(line[i - 8]));
+}
+
 void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   const bool outside_body = G->function_scope <= 0;
+  const bool top = outside_body && G->local_paren <= 1;
   // A macro-like candidate (its line's first word, upper case) is dropped at
-  // a later '(' that stands outside every other parenthesis.
-  if (G->upper_case_name && G->funcname_flag && outside_body && G->local_paren <= 1) {
+  // a later '(' that stands outside every other parenthesis, but not in its
+  // initialiser list (the constructor of a class `A`).
+  if (G->upper_case_name && G->funcname_flag && top && !G->instantiate_colon_flag) {
     DropCandidate(G);
+  } else if (G->funcname_flag && top && !G->funcname_seen && !G->func_body_open) {
+    // A K&R candidate gives way at a line that cannot declare its parameters;
+    // a first word whose list has closed (an attribute macro with arguments)
+    // at the declarator that follows it: `__printf(2, 3) void log(...)`.
+    if (G->non_ansi_params ? NextChar(L.line + L.pos) != '*'
+                           : G->first_word_name && DeclaratorBefore(L.line, L.pos)) {
+      EndCandidate(G);
+    }
   }
+  // `decltype(auto) key()`, `class alignas(8) X`: the argument of such a word
+  // names nothing, and a class head before it stays.
+  if (outside_body && !G->funcname_flag && AfterArgumentWord(L.line, L.pos)) return;
   // The arguments of a Java annotation: their '=' assigns nothing (below, at
   // the ')' that closes them).
   if (G->annotation_pending && outside_body && !G->annotation_paren) {
@@ -756,6 +870,22 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   AttachFunctionTemplate(G);
 }
 
+namespace {
+
+// The ')' of "operator()" itself: its parameter list is the next one.
+bool OwnParenthesesOfCallOperator(const LineCursor& L, const GlobalData* G) {
+  const size_t n = strlen(G->func_name);
+  if (n < 11 || strcmp(G->func_name + n - 11, "operator ()") != 0) return false;
+  int i = L.pos - 1;
+  while (i >= 0 && IsBlankTab(L.line[i])) i--;
+  if (i < 0 || L.line[i] != '(') return false;
+  i--;
+  while (i >= 0 && IsBlankTab(L.line[i])) i--;
+  return i >= 7 && strncmp(L.line + i - 7, "operator", 8) == 0;
+}
+
+}  // namespace
+
 void FunctionCloseParen(LineCursor& L, GlobalData* G) {
   G->catch_flag = 0;
   if (G->function_scope > 0) return;
@@ -764,6 +894,8 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
     G->assignment_flag = 0;
   }
   if (G->local_paren <= 0) {
+    // The parentheses of `operator()` leave its parameter list to come.
+    if (G->funcname_flag && G->funcname_seen && OwnParenthesesOfCallOperator(L, G)) return;
     if (G->funcname_flag) {
       G->funcname_seen = 0;
       // The '=' of a default argument assigns nothing once the list closes.
@@ -781,9 +913,7 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
       }
     }
   }
-  if (G->funcname_flag && NextChar(L.line + L.pos) == ';') {
-    G->funcname_flag = G->funcname_seen = 0;
-  }
+  if (G->funcname_flag && NextChar(L.line + L.pos) == ';') EndCandidate(G);
 }
 
 void FunctionEquals(LineCursor& L, GlobalData* G) {
@@ -794,21 +924,31 @@ void FunctionEquals(LineCursor& L, GlobalData* G) {
   const bool comparison = line[P + 1] == '=' || before == '=' || before == '!' || before == '<' ||
                           before == '>';
   if (comparison || strchr(G->func_name, '=') || G->template_pending || G->preproc_flag) return;
-  if (G->local_paren <= 0) G->funcname_flag = 0;
+  if (OperatorNameEquals(line, P, G)) return;
+  if (G->local_paren <= 0) EndCandidate(G);
 }
 
 void FunctionColon(LineCursor& L, GlobalData* G) {
   (void)L;
-  if (G->function_scope <= 0 && G->funcname_flag) G->instantiate_colon_flag = 1;
+  // A ':' inside parentheses (`?:` in a macro's arguments) opens no
+  // initialiser list.
+  if (G->function_scope <= 0 && G->funcname_flag && G->local_paren <= 0) {
+    G->instantiate_colon_flag = 1;
+  }
 }
 
 void FunctionSemicolon(LineCursor& L, GlobalData* G) {
   (void)L;
   if (G->funcname_flag == 1) G->funcname_seen = G->params_continue = 0;
-  if (G->function_scope <= 0) {
-    if (G->funcname_flag) G->non_ansi_params = 1;
-    if (G->local_paren <= 0 && G->function_flag && (G->class_flag || !G->non_ansi_params)) {
-      G->funcname_flag = 0;
+  if (G->lang_csharp) G->where_clause_flag = 0;
+  // A candidate ends at its ';' whatever stands before it (`const;`, `= 0;`,
+  // `-> int;`); only a K&R definition's list in a C file, bare names, stays
+  // pending across the declarations of its parameters.
+  if (G->function_scope <= 0 && G->funcname_flag && G->local_paren <= 0 && G->function_flag) {
+    if (G->lang_c && !G->class_flag && !G->func_body_open && BareNameList(G->func_params)) {
+      G->non_ansi_params = 1;
+    } else {
+      EndCandidate(G);
     }
   }
   DropPendingTemplate(G);
@@ -828,9 +968,22 @@ void MarkBrace(GlobalData* G, bool uncounted) {
   if (d >= 0) G->brace_uncounted[static_cast<size_t>(d)] = uncounted;
 }
 
+// A '{' of a constructor's initialiser list (`: x_{b}`, `Base<T>{a}`, and
+// every brace inside one), not its body: in C++, after the list's ':', when
+// it follows a member's name or template arguments.
+bool InitialiserBrace(const LineCursor& L, const GlobalData* G) {
+  if (!G->instantiate_colon_flag || G->lang_c || G->lang_java || G->lang_csharp) return false;
+  if (G->init_brace_depth > 0) return true;
+  int i = L.pos - 1;
+  while (i >= 0 && IsBlankTab(L.line[i])) i--;
+  return i >= 0 && (IsIdentChar(L.line[i]) || L.line[i] == '>');
+}
+
 }  // namespace
 
 void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
+  // A C# `where` clause ends at the body's '{'.
+  if (G->lang_csharp) G->where_clause_flag = 0;
   if (G->function_scope <= 0 && !G->funcname_flag && LinkageBlock(L, G)) {
     G->function_scope = 0;
     MarkBrace(G, true);
@@ -843,12 +996,18 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   if (!G->funcname_flag || G->local_paren > 0 || G->function_scope > 0) {
     // A block.
     if (G->new_on_line || G->enum_state == 1) {
+      if (G->enum_state == 1 && G->enum_brace_depth == 0) G->enum_brace_depth = BraceDepth(G, false);
       MarkBrace(G, true);
       return;
     }
     MarkBrace(G, false);
     G->function_scope += 1;
     if (G->function_scope > G->max_scope_depth) EmitScopeNotice(G);
+    return;
+  }
+  if (InitialiserBrace(L, G)) {
+    G->init_brace_depth += 1;
+    MarkBrace(G, true);
     return;
   }
   MarkBrace(G, false);
@@ -859,6 +1018,12 @@ void FunctionCloseBrace(LineCursor& L, GlobalData* G) {
   // A '}' lowers function_scope unless its '{' left it as it was; beyond the
   // marked depths, unless an assignment is pending or an enum body is open.
   const int d = BraceDepth(G, true);
+  // The '}' of an enum body ends the enum and the '=' of its members.
+  if (G->enum_brace_depth > 0 && d == G->enum_brace_depth) {
+    G->enum_brace_depth = 0;
+    G->enum_state = 0;
+    G->assignment_flag = 0;
+  }
   bool lowers;
   if (d >= 0) {
     lowers = !G->brace_uncounted[static_cast<size_t>(d)];
@@ -866,7 +1031,10 @@ void FunctionCloseBrace(LineCursor& L, GlobalData* G) {
   } else {
     lowers = !G->assignment_flag && G->enum_state != 1;
   }
-  if (!lowers) return;
+  if (!lowers) {
+    if (G->init_brace_depth > 0) G->init_brace_depth -= 1;
+    return;
+  }
   const bool closes_body = G->function_scope == 1 && G->func_body_open;
   G->function_scope -= 1;
   if (G->function_scope > 0 || !G->funcname_flag || G->assignment_flag) return;

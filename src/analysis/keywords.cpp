@@ -201,11 +201,14 @@ void ActEnum(LineCursor& L, int col, const Row& r, GlobalData* G) {
 }
 
 // `static`: a static block whose '{' follows, a static field with an
-// initialiser, or a '{' expected on the next line.
+// initialiser, or a '{' expected on the next line. An '=' after a '(' is no
+// initialiser: a static function may hold one (`return (m & 1) != 0;`).
 void ActStatic(LineCursor& L, int col, const Row& r, GlobalData* G) {
   const char* rest = L.line + After(col, r);
   const char next = NextChar(rest - 1);
-  if (next == '{' || (strchr(rest, '=') && !strstr(rest, "=="))) {
+  const char* equals = strchr(rest, '=');
+  const char* paren = strchr(rest, '(');
+  if (next == '{' || (equals && !strstr(rest, "==") && (!paren || equals < paren))) {
     G->static_block = 1;
     G->static_block_scope = I32(G->openbrace_count - G->closebrace_count);
   } else if (next == '\n' || next == '\r') {
@@ -289,6 +292,7 @@ void ActGreater(LineCursor& L, int, const Row&, GlobalData* G) {
 // An assignment (not a comparison, not in a function name holding '=', no
 // template header pending, not on a preprocessor line): notices 50, 4 and 5.
 void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
+  if (OperatorNameEquals(L.line, L.pos, G)) return;
   const char before = Before(L);
   if (before == '=' || before == '!' || before == '<' || before == '>') return;
   if (L.line[L.pos + 1] == '=') return;
@@ -303,6 +307,17 @@ void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
   } else if (G->in_while_condition) {
     RaiseLineNotice(5, nullptr, G);
   }
+}
+
+// A Java annotation: it stays pending over its arguments only; a name without
+// arguments (`@Override public int size() {`) ends where it stands.
+void ActAnnotation(LineCursor& L, int, const Row&, GlobalData* G) {
+  const char* p = L.line + L.pos + 1;
+  while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
+         *p == '_' || *p == '$' || *p == '.') {
+    p++;
+  }
+  if (NextChar(p - 1) == '(') G->annotation_pending = 1;
 }
 
 // The statement state a ';' ends.
@@ -528,7 +543,7 @@ constexpr Row kRows[] = {
     {.word = "]", .end = End::kChar, .count = &G_::close_bracket_count, .act = ActCloseBracket},
     {.word = "{", .end = End::kChar, .act = ActOpenBrace},
     {.word = "}", .end = End::kChar, .act = ActCloseBrace},
-    {.word = "@", .end = End::kChar, .langs = kJava, .set1 = &G_::annotation_pending},
+    {.word = "@", .end = End::kChar, .langs = kJava, .act = ActAnnotation},
     {.word = "~", .end = End::kChar, .when = VirtualOnLine, .set1 = &G_::virtual_destructor},
 };
 constexpr int kRowCount = static_cast<int>(sizeof kRows / sizeof kRows[0]);

@@ -131,20 +131,65 @@ char* packParams(char* params, const char* name, GlobalData* G) {
   return params;
 }
 
+namespace {
+
+// The '(' of the function's own parameter list in a normalised parameter
+// text: the first '(', but for `operator()` the one after its "()", and for a
+// function returning a function pointer, `(*name(...))(...)`, the one after
+// the name. Null when the text holds no '('.
+const char* OwnList(const char* text) {
+  const char* p = strchr(text, '(');
+  if (!p) return nullptr;
+  if (p[1] == ')' && p[2] == '(') return p + 2;
+  const char* q = p + 1;
+  while (IsBlankTab(*q)) q++;
+  if (*q == '*') {
+    if (const char* inner = strchr(q, '(')) return inner;
+  }
+  return p;
+}
+
+}  // namespace
+
 int countParams(const char* text) {
   if (!text) return 0;
   if (strcmp(text, "(void)") == 0 || strcmp(text, "()") == 0) return 0;
+  const char* list = OwnList(text);
+  if (!list) {
+    int commas = 0;
+    for (const char* p = text; *p; ++p) commas += *p == ',';
+    return commas + 1;
+  }
+  // The commas of the list itself: not inside nested parentheses, brackets,
+  // braces or template arguments.
   int commas = 0;
+  int depth = 0;
   int angle = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p == '<') {
+  bool empty = true;
+  const char* first = nullptr;  // the list's first character that is no blank
+  const char* last = nullptr;   // and its last
+  for (const char* p = list; *p; ++p) {
+    const char c = *p;
+    if (c == '(' || c == '[' || c == '{') {
+      depth++;
+      if (depth == 1) continue;
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (--depth == 0) break;
+    } else if (depth == 1 && c == '<') {
       angle++;
-    } else if (*p == '>') {
-      if (angle > 0) angle--;
-    } else if (*p == ',' && angle == 0) {
+    } else if (depth == 1 && c == '>' && angle > 0 && p[-1] != '-') {
+      angle--;
+    } else if (depth == 1 && angle == 0 && c == ',') {
       commas++;
     }
+    if (!IsBlankTab(c)) {
+      if (!first) first = p;
+      last = p;
+      empty = false;
+    }
   }
+  if (empty) return 0;
+  if (commas == 0 && last - first == 3 && strncmp(first, "void", 4) == 0) return 0;
   return commas + 1;
 }
 

@@ -40,7 +40,8 @@ void Define(const LineCursor& L, int after, GlobalData* G) {
     }
   }
   G->macro_count += 1;
-  AddDefinedMacro(std::string_view(G->mname, static_cast<size_t>(n)), G);
+  AddDefinedMacro(std::string_view(G->mname, static_cast<size_t>(n)), i < L.len && L.line[i] == '(',
+                  G);
 }
 
 void Error(const LineCursor&, int, GlobalData* G) { G->error_directive = 1; }

@@ -114,7 +114,10 @@ struct KeywordState {
 // Function recognition, parameters and template headers.
 struct FunctionState {
   int upper_case_name;  // the candidate is its line's first word, without lower case
+  int first_word_name;  // the candidate is its line's first word
   int func_body_open;   // the candidate's body has begun and not ended
+  int enum_brace_depth;  // brace depth of the open enum body, 0 when none is open
+  int init_brace_depth;  // open braces of a constructor's brace initialisers
   int annotation_paren;  // depth of the open parenthesis of a Java annotation's arguments
   // Brace depths whose '{' left function_scope as it was (an initialiser, an
   // enum body, a `new` expression's body): their '}' leaves it as well.
@@ -397,6 +400,9 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   Llist lost_child_list;
   Llist lcs_list;
   MacroNames macro_names;  // the names of macro_list and of every #define of the run
+  // The names that refuse a function: those of macro_list and of every
+  // function-like #define of the run.
+  MacroNames function_macro_names;
 
   // ---- Current file state (display block is the base record) ----
   uint32_t file_size;

@@ -480,9 +480,11 @@ TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
     Strings lines;
     int notice;
     int64_t want;
+    Lang lang = kCpp;
   };
   const Case cases[] = {
-      {"K&R definition", {"int f(a)", "int a;", "{", "}"}, 10, 1},
+      {"K&R definition", {"int f(a)", "int a;", "{", "}"}, 10, 1, kC},
+      {"no K&R definition in C++", {"int f(a)", "int a;", "{", "}"}, 10, 0},
       {"ANSI definition", {"int f(int a)", "{", "}"}, 10, 0},
       {"no parameters and no void", {"int f()", "{", "}"}, 49, 1},
       {"destructor without parameters", {"A::~A()", "{", "}"}, 49, 0},
@@ -500,7 +502,7 @@ TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
        0},
   };
   for (const Case& c : cases) {
-    GPtr G = NewG(kCpp, kFunctionRecords);
+    GPtr G = NewG(c.lang, kFunctionRecords);
     FeedLines(G.get(), c.lines);
     EXPECT_EQ(G->notice_count[c.notice], c.want) << c.what;
   }
