@@ -325,8 +325,10 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   if (!ValFunctionName(G, has_operator)) return false;
   // An empty name names no function.
   if (G->func_name[0] == '\0') return false;
+  // A C# name holding '[' is an indexer's, unless an operator converts to an
+  // array (`explicit operator byte[]?(JToken? value)`).
   if ((!G->assignment_flag && IsRefusedName(G->func_name)) ||
-      (G->lang_csharp && strchr(G->func_name, '['))) {
+      (G->lang_csharp && strchr(G->func_name, '[') && !strstr(G->func_name, "operator"))) {
     if (IsRefusedName(G->func_name)) DebugRefusedType(G);
     G->funcname_flag = G->funcname_seen = 0;
     G->func_name[0] = G->func_params[0] = '\0';
@@ -982,8 +984,10 @@ bool InitialiserBrace(const LineCursor& L, const GlobalData* G) {
 }  // namespace
 
 void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
-  // A C# `where` clause ends at the body's '{'.
+  // A C# `where` clause ends at the body's '{', and so does a `catch`
+  // without a parenthesis (C#'s `catch {`).
   if (G->lang_csharp) G->where_clause_flag = 0;
+  G->catch_flag = 0;
   if (G->function_scope <= 0 && !G->funcname_flag && LinkageBlock(L, G)) {
     G->function_scope = 0;
     MarkBrace(G, true);

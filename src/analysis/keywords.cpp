@@ -200,15 +200,12 @@ void ActEnum(LineCursor& L, int col, const Row& r, GlobalData* G) {
   }
 }
 
-// `static`: a static block whose '{' follows, a static field with an
-// initialiser, or a '{' expected on the next line. An '=' after a '(' is no
-// initialiser: a static function may hold one (`return (m & 1) != 0;`).
+// `static`: a static block whose '{' follows, or a '{' expected on the next
+// line (a static field with an initialiser is a member like any other).
 void ActStatic(LineCursor& L, int col, const Row& r, GlobalData* G) {
   const char* rest = L.line + After(col, r);
   const char next = NextChar(rest - 1);
-  const char* equals = strchr(rest, '=');
-  const char* paren = strchr(rest, '(');
-  if (next == '{' || (equals && !strstr(rest, "==") && (!paren || equals < paren))) {
+  if (next == '{') {
     G->static_block = 1;
     G->static_block_scope = I32(G->openbrace_count - G->closebrace_count);
   } else if (next == '\n' || next == '\r') {
@@ -383,6 +380,11 @@ void ActOpenBracket(LineCursor&, int, const Row&, GlobalData* G) {
 void ActCloseBracket(LineCursor&, int, const Row&, GlobalData* G) {
   G->bracket_depth -= 1;
   if (AttributePlace(G)) {
+    // The named arguments of an attribute (`AllowMultiple = false`) assign
+    // nothing, also where a namespace's brace is still to be settled.
+    if (G->attribute_bracket && G->open_bracket_count == G->close_bracket_count) {
+      G->assignment_flag = 0;
+    }
     G->attribute_bracket = 0;
     if (G->debug_flag) fputs("*** Debug: Found .net close bracket\n", gTVKOUT);
   }

@@ -241,9 +241,10 @@ TEST(Keywords, StaticBlocks) {
   Feed(G.get(), "}\n");
   EXPECT_EQ(G->static_block, 0);
 
+  // A static field with an initialiser opens no static block.
   auto H = NewG(kJava);
   Feed(H.get(), "static int x = 3, y = 4\n");
-  EXPECT_EQ(H->static_block, 1);
+  EXPECT_EQ(H->static_block, 0);
   Feed(H.get(), ";\n");
   EXPECT_EQ(H->static_block, 0);
   Feed(H.get(), "static\n");
@@ -344,7 +345,7 @@ TEST(Keywords, PerFileStateIsReset) {
   auto G = NewG(kCSharp);
   FeedInBlocks(G.get(), NestedSwitches(40).substr(0, 13 * 40));
   EXPECT_EQ(G->switch_depth, 40);
-  Feed(G.get(), "catch (x get { enum e where T : y\n");
+  Feed(G.get(), "get { enum e where T : y catch (x\n");
   EXPECT_EQ(G->catch_flag + G->where_clause_flag + G->get_accessor_flag, 3);
   G->notice50_line_start = G->notice22_if_line = 3;
   ResetState(G.get());
