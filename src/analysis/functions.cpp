@@ -827,11 +827,11 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   if (G->upper_case_name && G->funcname_flag && top && !G->instantiate_colon_flag) {
     DropCandidate(G);
   } else if (G->funcname_flag && top && !G->funcname_seen && !G->func_body_open) {
-    // A K&R candidate gives way at a line that cannot declare its parameters;
-    // a first word whose list has closed (an attribute macro with arguments)
-    // at the declarator that follows it: `__printf(2, 3) void log(...)`.
-    if (G->non_ansi_params ? NextChar(L.line + L.pos) != '*'
-                           : G->first_word_name && DeclaratorBefore(L.line, L.pos)) {
+    // A K&R candidate gives way at a function's declarator, which cannot
+    // declare its parameters (`static int f(void)`), and so does a first word
+    // whose list has closed (an attribute macro with arguments):
+    // `__printf(2, 3) void log(...)`.
+    if ((G->non_ansi_params || G->first_word_name) && DeclaratorBefore(L.line, L.pos)) {
       EndCandidate(G);
     }
   }
@@ -915,7 +915,9 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
       }
     }
   }
-  if (G->funcname_flag && NextChar(L.line + L.pos) == ';') EndCandidate(G);
+  // A prototype; the declarations of a K&R definition's parameters
+  // (`int (*fn)();`) keep it.
+  if (G->funcname_flag && !G->non_ansi_params && NextChar(L.line + L.pos) == ';') EndCandidate(G);
 }
 
 void FunctionEquals(LineCursor& L, GlobalData* G) {

@@ -281,7 +281,11 @@ void ActLess(LineCursor& L, int, const Row&, GlobalData* G) {
 void ActGreater(LineCursor& L, int, const Row&, GlobalData* G) {
   const char next = L.line[L.pos + 1];
   const char before = Before(L);
-  if (next == '=' || before == '>' || before == '-' || next == '>') return;
+  // In a template header each '>' of `>>` closes a list of its own
+  // (`typename = std::enable_if_t<std::is_same_v<T, U>>>`).
+  const bool closes_header = G->template_beg_flag && (next == '>' || before == '>');
+  if (!closes_header && (next == '=' || before == '>' || next == '>')) return;
+  if (next == '=' || before == '-') return;
   G->angle_depth -= 1;
   if (G->angle_depth <= 0) G->template_beg_flag = 0;
 }

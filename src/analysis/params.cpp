@@ -48,6 +48,31 @@ void FormatHeader(const char* header, char* out) {
   FormatTemplateLine(out);
 }
 
+// The ')' that closes the first parenthesis of the text (or its first ')'
+// when the parentheses do not balance), or null.
+char* ListClose(char* text) {
+  char* open = strchr(text, '(');
+  if (!open) return nullptr;
+  int depth = 0;
+  for (char* p = open; *p; ++p) {
+    if (*p == '(') {
+      depth++;
+    } else if (*p == ')' && --depth == 0) {
+      return p;
+    }
+  }
+  return strchr(open, ')');
+}
+
+// The first ':' of the text that is not part of "::", or null.
+char* SingleColon(char* text) {
+  for (char* p = strchr(text, ':'); p; p = strchr(p, ':')) {
+    if (p[1] != ':') return p;
+    p += 2;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // ---- The parameter text ----
@@ -90,20 +115,22 @@ char* packParams(char* params, const char* name, GlobalData* G) {
   memcpy(text, params, n);
   text[n] = '\0';
 
-  // Cut what follows the list: a body, and outside operators an initialiser list.
-  char* brace = strchr(text, '{');
-  char* close = strchr(text, ')');
-  char* colon = strchr(text, ':');
+  // Cut what follows the list: a body, and outside operators an initialiser
+  // list. Both stand after the ')' that closes the text's first parenthesis;
+  // braces of default values and the "::" of qualified names are no part of
+  // them.
+  char* close = ListClose(text);
+  char* brace = close ? strchr(close, '{') : nullptr;
   const bool op = name && (strcmp(name, "operator") == 0 || strstr(name, "::operator"));
   if (op) {
-    if (brace && close && brace > close) {
+    if (brace) {
       *brace = '\0';
     } else if (char* last = strrchr(text, ')')) {
       last[1] = '\0';
     }
   } else {
-    if (brace && close && brace > close) *brace = '\0';
-    if (colon && close && colon > close && colon < text + strlen(text)) *colon = '\0';
+    if (brace) *brace = '\0';
+    if (char* colon = close ? SingleColon(close) : nullptr) *colon = '\0';
   }
 
   // Tabs and line ends dropped, blanks after a blank or '(' dropped, " )"

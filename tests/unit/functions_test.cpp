@@ -57,6 +57,12 @@ std::vector<Fn> Parse(Lang lang, const std::vector<std::string>& lines) {
   return Functions(G.get());
 }
 
+GPtr NewParsed(Lang lang, const std::vector<std::string>& lines) {
+  GPtr G = NewG(lang, kFunctionRecords);
+  FeedLines(G.get(), lines);
+  return G;
+}
+
 using Strings = std::vector<std::string>;
 
 // ---- Names and parameters over sources of each kind ----
@@ -286,6 +292,239 @@ TEST(FunctionNames, RefusedWordsAndCharacters) {
   EXPECT_NE(out.find("*** Debug:\n  Warning: Line No. 1\n           Function name is a system type - "
                      "while\n           This may occur if a macro name is equivalent\n"),
             std::string::npos);
+}
+
+// ---- Real code: functions as their language means them ----
+
+// A function as "name count begin-end" (begin: the line of its body's '{').
+std::string Row(const Fn& f) {
+  return f.name + " " + std::to_string(f.nparams) + " " + std::to_string(f.line - f.lines + 1) +
+         "-" + std::to_string(f.line);
+}
+
+struct RowCase {
+  const char* what;
+  Lang lang;
+  Strings lines;
+  Strings rows;  // "name count begin-end" of each function, in order
+};
+
+void ExpectRows(const RowCase& c) {
+  Strings rows;
+  for (const Fn& f : Parse(c.lang, c.lines)) rows.push_back(Row(f));
+  EXPECT_EQ(rows, c.rows) << c.what;
+}
+
+TEST(RealCode, OnlyFunctionLikeMacrosRefuseAName) {
+  const RowCase cases[] = {
+      {"object-like macro of the same name",
+       kC,
+       {"#define writeq writeq", "static inline void writeq(unsigned long v, void *addr)", "{",
+        "}"},
+       {"writeq 2 3-4"}},
+      {"object-like macro of another name", kC, {"#define X Y", "int X(int a)", "{", "}"},
+       {"X 1 3-4"}},
+      {"function-like macro invocation with a body",
+       kC,
+       {"#define DECLARE_X(a) int a##_x(void)", "DECLARE_X(a) {", "}", "int after(void)", "{",
+        "}"},
+       {"after 0 5-6"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+
+  // A function-like macro refuses its name in the later files of the run too.
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"#define min(a, b) ((a) < (b) ? (a) : (b))", "#define max_t int"});
+  ResetState(G.get());
+  parsetest::SetLanguage(G.get(), kC);
+  FeedLines(G.get(), {"int min(int a, int b)", "{", "}", "int max_t(int a)", "{", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"max_t"}));
+}
+
+TEST(RealCode, ACandidateEndsAtItsSemicolon) {
+  const RowCase cases[] = {
+      {"declarations ending in const, noexcept, = 0, a trailing type, an attribute",
+       kCpp,
+       {"class A {", "  int f(int a) const;", "  int g() noexcept;", "  virtual int h() = 0;",
+        "  auto k() -> int;", "  int m() __attribute__((x));", "  int n()", "  ;",
+        "  int real(int a) { return a; }", "};"},
+       {"A::real 1 9-9"}},
+      {"prototype ending in const at file scope", kCpp,
+       {"int proto(int a) const;", "int def(int b) {", "  return b;", "}"}, {"def 1 2-4"}},
+      {"prototype with its ';' on the next line", kC,
+       {"int proto(int a)", ";", "int def(int b)", "{", "}"}, {"def 1 4-5"}},
+      {"a real prototype followed by a real definition", kC,
+       {"int f(int a);", "int f(int a)", "{", "  return a;", "}"}, {"f 1 3-5"}},
+      {"K&R definition", kC,
+       {"int knr(a, b)", "int a;", "char *b;", "{", "  return a;", "}"}, {"knr 2 4-6"}},
+      {"K&R definition with indented declarations", kC,
+       {"int knr(a)", "\tint a;", "\tint (*fn)();", "{", "}"}, {"knr 1 4-5"}},
+      {"K&R-looking list followed by no parameter declaration", kC,
+       {"module_foo(bar)", "static int x;", "static int def(void)", "{", "}"}, {"def 0 4-5"}},
+      {"no K&R definition in C++", kCpp, {"int f(a)", "int a;", "int g(int b) {", "}"},
+       {"g 1 3-4"}},
+      {"an assignment at file scope", kC, {"int x = foo(1);", "int g(void) {", "}"},
+       {"g 0 2-3"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+  // Nothing of a prototype reaches the definition after it.
+  const std::vector<Fn> fns = Parse(kCpp, {"int f(int a) noexcept;", "int g(int b) {", "}"});
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].params, "(int b)");
+  const std::vector<Fn> knr = Parse(kC, {"int knr(a, b)", "int a;", "char *b;", "{", "}"});
+  ASSERT_EQ(knr.size(), 1u);
+  EXPECT_EQ(knr[0].params, "(a, b) Non-ANSI Parameter Construct");
+}
+
+TEST(RealCode, FunctionsKeepTheirOwnNames) {
+  const RowCase cases[] = {
+      {"C# where clauses", kCSharp,
+       {"class A {", "  public void F<T>(T x) where T : class", "  {", "  }",
+        "  public T G<T>() where T : new() { return new T(); }", "  public void K(int a) { }",
+        "}"},
+       {"A.F<T> 1 3-4", "A.G<T> 0 5-5", "A.K 1 6-6"}},
+      {"annotation on the header line", kJava,
+       {"class A {", "  @Override public int size() {", "    return 0;", "  }",
+        "  @Deprecated(since = \"9\") public void f() { }", "}"},
+       {"A.size 0 2-4", "A.f 0 5-5"}},
+      {"explicit interface implementation", kCSharp,
+       {"class A : IEnumerable {", "  IEnumerator IEnumerable.GetEnumerator()", "  {", "  }",
+        "  void ICollection.CopyTo(Array array, int index) { }", "}"},
+       {"A.IEnumerable.GetEnumerator 0 3-4", "A.ICollection.CopyTo 2 5-5"}},
+      {"explicit interface implementation in a namespace", kCSharp,
+       {"namespace N {", "class A {", "  void ISerializable.GetObjectData(Info i) { }", "}",
+        "}"},
+       {"N.A.ISerializable.GetObjectData 1 3-3"}},
+      {"assignment operators in and out of class", kCpp,
+       {"class B {", "  B& operator=(const B& o) { return *this; }",
+        "  B& operator+=(const B& o) { return *this; }", "  B& operator<<=(int n) { return *this; }",
+        "  bool operator==(const B& o) const { return true; }", "};",
+        "B& B::operator-=(const B& o) {", "  return *this;", "}"},
+       {"B::operator= 1 2-2", "B::operator+= 1 3-3", "B::operator<<= 1 4-4",
+        "B::operator== 1 5-5", "B::operator-= 1 7-9"}},
+      {"static function holding '='", kCpp,
+       {"static bool f(int m) { return (m & 1) != 0; }", "static int x = 3;", "int g(void) {",
+        "}"},
+       {"f 1 1-1", "g 0 3-4"}},
+      {"after a file-scope macro call holding ?:", kC,
+       {"FOO_MACRO(a ? b : c);", "int g(int a)", "{", "}", "bar(x ? y : z);", "int h(void) {",
+        "}"},
+       {"g 1 3-4", "h 0 6-7"}},
+      {"after an attribute holding '=' first in a namespace", kCSharp,
+       {"namespace N", "{", "    [AttributeUsage(AttributeTargets.Class, AllowMultiple = false)]",
+        "    public sealed class A : B", "    {", "        public A()", "        {", "        }",
+        "        [Obsolete(Message = \"x\")]", "        public void H() { }", "    }", "}"},
+       {"N.A.A 0 7-8", "N.A.H 0 10-10"}},
+      {"after C# and Java enums without ';'", kCSharp,
+       {"class A {", "  public enum E { X = 1, Y = 2 }", "  public void K(int a) { }", "}"},
+       {"A.K 1 3-3"}},
+      {"after a Java enum", kJava,
+       {"class A {", "  enum E { X, Y }", "  void g(int a) { }", "}"}, {"A.g 1 3-3"}},
+      {"after nested classes, structs and enums", kCpp,
+       {"class B {", "  class C { int x; };", "  int after_class() { return 0; }",
+        "  struct S { int x; };", "  int after_struct() { return 0; }", "  enum E { P = 1, Q };",
+        "  int after_enum() { return 0; }", "};"},
+       {"B::after_class 0 3-3", "B::after_struct 0 5-5", "B::after_enum 0 7-7"}},
+      {"after a catch without parameters", kCSharp,
+       {"class A {", "  void F() {", "    try { }", "    catch", "    {", "    }", "  }",
+        "  void G(int a) { }", "}"},
+       {"A.F 0 2-7", "A.G 1 8-8"}},
+      {"conversion operator to an array", kCSharp,
+       {"class A {", "  public static explicit operator byte[]?(JToken? value) { return null; }",
+        "  public int this[int i] { get { return 0; } }", "  void f() { }", "}"},
+       {"A.operator byte[]? 1 2-2", "A.f 0 4-4"}},
+      {"after a template header closing with >>>", kCpp,
+       {"class It {", " public:", "  template <typename O,", "            typename =",
+        "                std::enable_if_t<std::is_convertible_v<O*, E>>>",
+        "  It(const It<O>& other)", "      : it_(other.it_) {}", "  E& operator*() const {",
+        "    return *it_;", "  }", "};"},
+       {"It::It 1 7-7", "It::operator* 0 8-10"}},
+      {"constructor of a class named in capitals", kCpp,
+       {"class A {", "  A(int b) : x_(b), y_(b) {", "    go();", "  }",
+        "  int after() { return 0; }", "};"},
+       {"A::A 1 2-4", "A::after 0 5-5"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+
+  // The first function after a class head with an attribute.
+  for (const char* head : {"class alignas(8) X {", "struct [[nodiscard]] Y {"}) {
+    const std::vector<Fn> fns = Parse(kCpp, {head, "  int first() { return 1; }", "};",
+                                             "int last(int a) { return a; }"});
+    ASSERT_EQ(fns.size(), 2u) << head;
+    EXPECT_EQ(fns[0].name.substr(fns[0].name.size() - 7), "::first") << head;
+    EXPECT_EQ(Row(fns[1]), "last 1 4-4") << head;
+  }
+}
+
+TEST(RealCode, ParametersOfTheFunctionsOwnList) {
+  struct Case {
+    const char* what;
+    Lang lang;
+    Strings lines;
+    const char* name;
+    int64_t count;
+    const char* params;
+  };
+  const Case cases[] = {
+      {"function-pointer parameter", kC,
+       {"int walk(u64 s, void *a, int (*f)(struct r *, void *))", "{", "}"}, "walk", 3,
+       "(u64 s, void *a, int (*f)(struct r *, void *))"},
+      {"function returning a function pointer", kC,
+       {"int (*getfn(int which))(int, int)", "{", "}"}, "getfn", 1,
+       "(*getfn(int which))(int, int)"},
+      {"(void) and an annotation macro", kC,
+       {"static void lockit(void) __acquires(lock)", "{", "}"}, "lockit", 0,
+       "(void) __acquires(lock)"},
+      {"attribute macro with arguments before the return type", kC,
+       {"__printf(2, 3) void bpf_log(struct log *log, const char *fmt, ...)", "{", "}"},
+       "bpf_log", 3, "(struct log *log, const char *fmt, ...)"},
+      {"operator() over two lines", kCpp,
+       {"struct K {", "  bool operator()(int a,", "                  int b) const {", "  }", "};"},
+       "K::operator ()", 2, "()(int a, int b)"},
+      {"decltype(auto)", kCpp, {"decltype(auto) key() { return 1; }"}, "key", 0, "()"},
+      {"template arguments and default values", kCpp,
+       {"void t(std::map<int, int> m, int d = f(1, 2)) { }"}, "t", 2,
+       "(std::map<int, int> m, int d = f(1, 2))"},
+      {"qualified names after a function-pointer parameter", kCpp,
+       {"struct C {", "  constexpr C(", "      bool (*init)(const M&),",
+        "      internal::Creator c, uint32_t offset)", "      : C(init, c, offset) {}", "};"},
+       "C::C", 3, "(bool (*init)(const M&), internal::Creator c, uint32_t offset)"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Fn> fns = Parse(c.lang, c.lines);
+    ASSERT_EQ(fns.size(), 1u) << c.what;
+    EXPECT_EQ(fns[0].name, c.name) << c.what;
+    EXPECT_EQ(fns[0].nparams, c.count) << c.what;
+    EXPECT_EQ(fns[0].params, c.params) << c.what;
+  }
+  // An explicit specialisation with commas in its template arguments, and
+  // its own template header.
+  const std::vector<Fn> fns = Parse(kCpp, {"template <> int pair<int, char>(int a)", "{", "}"});
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].name, "pair<int,char>");
+  EXPECT_EQ(fns[0].templ, "template<>");
+  // The function after an annotation macro keeps its name.
+  EXPECT_EQ(Names(NewParsed(kC, {"static void f(void) __acquires(x)", "{", "}"}).get()),
+            (Strings{"f"}));
+}
+
+TEST(RealCode, ConstructorInitialiserLists) {
+  const RowCase cases[] = {
+      {"parenthesised initialisers", kCpp, {"K::K(int a) : v_(a) { }"}, {"K::K 1 1-1"}},
+      {"brace initialisers in class", kCpp,
+       {"class A {", "  A(int b) : x_{b}, y_(b) {", "    go();", "  }",
+        "  int after() { return 0; }", "};"},
+       {"A::A 1 2-4", "A::after 0 5-5"}},
+      {"brace initialisers out of class", kCpp,
+       {"A::A(int b, int c) : x_{b}, y_{c}, z_(b) {", "  go();", "}", "int tail() { return 0; }"},
+       {"A::A 2 1-3", "tail 0 4-4"}},
+      {"nested braces and a template base", kCpp,
+       {"A::A(int b)", "    : Base<T>{b},", "      v_{{1, 2}, {3, 4}} {", "  go();", "}"},
+       {"A::A 1 3-5"}},
+      {"a C# where clause is no initialiser list", kCSharp,
+       {"class A {", "  void F<T>() where T : class {", "  }", "}"}, {"A.F<T> 0 2-3"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
 }
 
 // ---- Metrics ----

@@ -37,7 +37,14 @@ TEST(PackParams, RecordedForms) {
       {"(int a)\t{ return; }", "f", 0, 0, "(int a)"},
       {"(const Foo& o) const { return (a); }", "Foo::operator==", 0, 0, "(const Foo& o)"},
       {"(int a) const (x)", "operator", 0, 0, "(int a) const (x)"},
-      {"(int a = g(), std::string s)", "f", 0, 0, "(int a = g()"},
+      // The list ends at its own ')': the "::" of a later parameter and the
+      // braces of a default value cut nothing.
+      {"(int a = g(), std::string s)", "f", 0, 0, "(int a = g(), std::string s)"},
+      {"(bool (*f)(int), internal::Creator c) : K(f, c) {}", "K::K", 0, 0,
+       "(bool (*f)(int), internal::Creator c)"},
+      {"(std::function<void()> f = {}, int n = 0) {", "f", 0, 0,
+       "(std::function<void()> f = {}, int n = 0)"},
+      {"(int b) : x_{b}, y_(b) {", "A::A", 0, 0, "(int b)"},
       {"( int (*cb)( int ) )", "f", 0, 0, "(int (*cb)(int)"},
       {"", "f", 0, 0, ")"},
       {"(int a", "f", 0, 0, "(int a)"},
