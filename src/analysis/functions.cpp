@@ -25,7 +25,11 @@ constexpr const char* kRefusedNames[] = {"unsigned", "char",  "short", "int",   
                                          "float",    "double", "void", "signed", "while",
                                          "if",       "else",  "for"};
 
-bool IsRefusedName(const char* name) {
+// `signed` and `unsigned` are words of C and C++ only: a Java or C# method
+// may bear them.
+bool IsRefusedName(const char* name, const GlobalData* G) {
+  const bool dotted = G->lang_java || G->lang_csharp;
+  if (dotted && (strcmp(name, "signed") == 0 || strcmp(name, "unsigned") == 0)) return false;
   for (const char* w : kRefusedNames) {
     if (strcmp(name, w) == 0) return true;
   }
@@ -327,9 +331,9 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   if (G->func_name[0] == '\0') return false;
   // A C# name holding '[' is an indexer's, unless an operator converts to an
   // array (`explicit operator byte[]?(JToken? value)`).
-  if ((!G->assignment_flag && IsRefusedName(G->func_name)) ||
+  if ((!G->assignment_flag && IsRefusedName(G->func_name, G)) ||
       (G->lang_csharp && strchr(G->func_name, '[') && !strstr(G->func_name, "operator"))) {
-    if (IsRefusedName(G->func_name)) DebugRefusedType(G);
+    if (IsRefusedName(G->func_name, G)) DebugRefusedType(G);
     G->funcname_flag = G->funcname_seen = 0;
     G->func_name[0] = G->func_params[0] = '\0';
     return false;
@@ -837,7 +841,10 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   }
   // `decltype(auto) key()`, `class alignas(8) X`: the argument of such a word
   // names nothing, and a class head before it stays.
-  if (outside_body && !G->funcname_flag && AfterArgumentWord(L.line, L.pos)) return;
+  if (outside_body && !G->funcname_flag && (G->lang_c || G->lang_cpp) &&
+      AfterArgumentWord(L.line, L.pos)) {
+    return;
+  }
   // The arguments of a Java annotation: their '=' assigns nothing (below, at
   // the ')' that closes them).
   if (G->annotation_pending && outside_body && !G->annotation_paren) {
@@ -1002,7 +1009,9 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   if (!G->funcname_flag || G->local_paren > 0 || G->function_scope > 0) {
     // A block.
     if (G->new_on_line || G->enum_state == 1) {
-      if (G->enum_state == 1 && G->enum_brace_depth == 0) G->enum_brace_depth = BraceDepth(G, false);
+      if (G->enum_state == 1 && G->enum_brace_depth == 0) {
+        G->enum_brace_depth = BraceDepth(G, false);
+      }
       MarkBrace(G, true);
       return;
     }
