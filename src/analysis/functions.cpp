@@ -83,6 +83,27 @@ bool DeclaratorBefore(const char* line, int pos) {
   return word >= 0 && !IsArgumentWord(line + word, static_cast<size_t>(word_end - word));
 }
 
+// Whether the '(' at `pos` follows `new X` or `new X<T>`: an object is made,
+// nothing is declared.
+bool AfterNewWord(const char* line, int pos) {
+  int i = pos - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  if (i >= 0 && line[i] == '>') {
+    int depth = 0;
+    for (; i >= 0; i--) {
+      if (line[i] == '>') depth++;
+      if (line[i] == '<' && --depth == 0) break;
+    }
+    i--;
+  }
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  const int name_end = i;
+  while (i >= 0 && (IsIdentChar(line[i]) || line[i] == '.' || line[i] == ':')) i--;
+  if (i == name_end) return false;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  return i >= 2 && strncmp(line + i - 2, "new", 3) == 0 && (i == 2 || !IsIdentChar(line[i - 3]));
+}
+
 // A K&R parameter list: only bare names separated by commas, `(a, b)`.
 bool BareNameList(const char* params) {
   static constexpr const char* kTypeWords[] = {
@@ -839,6 +860,16 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
       EndCandidate(G);
     }
   }
+  // Enum constants and the methods of their bodies, and the methods of a Java
+  // anonymous class, are no functions; nor is `new X(...)`.
+  if (outside_body && !G->funcname_flag) {
+    const int64_t depth = G->openbrace_count - G->closebrace_count;
+    if ((G->enum_brace_depth > 0 && depth >= G->enum_brace_depth) ||
+        (G->anon_brace_depth > 0 && depth >= G->anon_brace_depth) ||
+        (!G->lang_c && G->new_on_line && AfterNewWord(L.line, L.pos))) {
+      return;
+    }
+  }
   // `decltype(auto) key()`, `class alignas(8) X`: the argument of such a word
   // names nothing, and a class head before it stays.
   if (outside_body && !G->funcname_flag && (G->lang_c || G->lang_cpp) &&
@@ -952,6 +983,10 @@ void FunctionSemicolon(LineCursor& L, GlobalData* G) {
   (void)L;
   if (G->funcname_flag == 1) G->funcname_seen = G->params_continue = 0;
   if (G->lang_csharp) G->where_clause_flag = 0;
+  // The ';' after a Java enum's constants.
+  if (G->enum_brace_depth > 0 && G->openbrace_count - G->closebrace_count == G->enum_brace_depth) {
+    G->enum_brace_depth = 0;
+  }
   // A candidate ends at its ';' whatever stands before it (`const;`, `= 0;`,
   // `-> int;`); only a K&R definition's list in a C file, bare names, stays
   // pending across the declarations of its parameters.
@@ -997,6 +1032,10 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   // without a parenthesis (C#'s `catch {`).
   if (G->lang_csharp) G->where_clause_flag = 0;
   G->catch_flag = 0;
+  if (G->lang_java && G->function_scope <= 0 && G->new_on_line && G->anon_brace_depth == 0 &&
+      !G->funcname_flag && L.prev == ')') {
+    G->anon_brace_depth = BraceDepth(G, false);
+  }
   if (G->function_scope <= 0 && !G->funcname_flag && LinkageBlock(L, G)) {
     G->function_scope = 0;
     MarkBrace(G, true);
@@ -1039,6 +1078,7 @@ void FunctionCloseBrace(LineCursor& L, GlobalData* G) {
     G->enum_state = 0;
     G->assignment_flag = 0;
   }
+  if (G->anon_brace_depth > 0 && d == G->anon_brace_depth) G->anon_brace_depth = 0;
   bool lowers;
   if (d >= 0) {
     lowers = !G->brace_uncounted[static_cast<size_t>(d)];

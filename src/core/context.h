@@ -116,7 +116,13 @@ struct FunctionState {
   int upper_case_name;  // the candidate is its line's first word, without lower case
   int first_word_name;  // the candidate is its line's first word
   int func_body_open;   // the candidate's body has begun and not ended
-  int enum_brace_depth;  // brace depth of the open enum body, 0 when none is open
+  // Brace depth of the open enum body while its constants are listed, 0 when
+  // none is open: no function is taken there.
+  int enum_brace_depth;
+  // Brace depth of the outermost open body of a Java anonymous class outside
+  // every function (`new X() {`), 0 when none is open: its methods are no
+  // functions.
+  int anon_brace_depth;
   int init_brace_depth;  // open braces of a constructor's brace initialisers
   int annotation_paren;  // depth of the open parenthesis of a Java annotation's arguments
   // Brace depths whose '{' left function_scope as it was (an initialiser, an
