@@ -119,6 +119,11 @@ struct FunctionState {
   // Brace depth of the open enum body while its constants are listed, 0 when
   // none is open: no function is taken there.
   int enum_brace_depth;
+  // Conditional sections (`#if` ... `#endif`) open around the line: the brace
+  // and parenthesis depths at each `#if` (the first 32 levels), and the level
+  // whose later branches take no part in the structure (0 when none).
+  int cond_depth, cond_muted;
+  std::array<int64_t, kStackDepth> cond_braces, cond_parens;
   // Brace depth of the outermost open body of a Java anonymous class outside
   // every function (`new X() {`), 0 when none is open: its methods are no
   // functions.

@@ -858,12 +858,41 @@ TEST(FunctionNotices, UnbalancedParenthesesDoNotKeepTheBodyOpen) {
   GPtr G = NewG(kC, kDetail);
   G->notices_flag = 1;
   const std::string out =
-      FeedLines(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else", "  g(b,", "#endif",
-                          "    c);", "}", "int h(void)", "{", "}"});
+      FeedLines(G.get(), {"int f(int a)", "{", "  g(a,", "}", "int h(void)", "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
   EXPECT_EQ(G->notice_count[12], 1);
-  EXPECT_NE(out.find("\n    Notice #12: Line 9: Parenthesis, () are not balanced.\n"),
+  EXPECT_NE(out.find("\n    Notice #12: Line 4: Parenthesis, () are not balanced.\n"),
             std::string::npos);
+}
+
+TEST(FunctionNotices, ConditionalBranchesThatRepeatAnOpeningKeepTheFirstOnesStructure) {
+  // Both branches open the same parenthesis or body: the later one opens
+  // nothing more, so the parentheses balance and the function ends where the
+  // compiler sees it end.
+  GPtr G = NewG(kC, kDetail);
+  G->notices_flag = 1;
+  FeedLines(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else", "  g(b,", "#endif",
+                      "    c);", "}", "int h(void)", "{", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
+  EXPECT_EQ(G->notice_count[12], 0);
+  const RowCase cases[] = {
+      {"constructor whose initialiser list differs by branch", kCpp,
+       {"A::A(Arena* arena)", "#if defined(X)", "    : Super_(arena, data()) {", "#else  // X",
+        "    : Super_(arena) {", "#endif  // X", "  Init(arena);", "}",
+        "A::A(Arena* arena, const A& from)", "#ifdef X", "    : Super_(arena, data()),", "#elif Y",
+        "    : Super_(arena, 1),", "#else", "    : Super_(arena),", "#endif", "      impl_(from) {",
+        "}", "int after() { return 0; }"},
+       {"A::A 1 3-8", "A::A 2 17-18", "after 0 19-19"}},
+      {"a function in each branch", kC,
+       {"#ifdef X", "int f(void) { return 1; }", "#else", "int f(void) { return 0; }", "#endif",
+        "int g(void) { return 2; }"},
+       {"f 0 2-2", "f 0 4-4", "g 0 6-6"}},
+      {"nested sections", kC,
+       {"int f(int a)", "{", "#if A", "#ifdef B", "  if (a) {", "#else", "  if (!a) {", "#endif",
+        "#else", "  {", "#endif", "    a++;", "  }", "  return a;", "}", "int g(void) { return 2; }"},
+       {"f 1 2-15", "g 0 16-16"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
 }
 
 TEST(FunctionNotices, ParenthesisNoticeOnlyInPrintedRuns) {
