@@ -119,13 +119,13 @@ bool BareNameList(const char* params) {
     if (!IsIdentChar(*p) || (*p >= '0' && *p <= '9')) return false;
     while (IsIdentChar(*p)) p++;
     const size_t n = static_cast<size_t>(p - word);
+    while (IsBlankTab(*p)) p++;
+    if (*p != ')' && *p != ',') return false;
     for (const char* w : kTypeWords) {
       if (strlen(w) == n && strncmp(word, w, n) == 0) return false;
     }
     names++;
-    while (IsBlankTab(*p)) p++;
-    if (*p == ')') return names > 0;
-    if (*p != ',') return false;
+    if (*p == ')') return true;
     p++;
   }
 }
@@ -839,7 +839,7 @@ bool OperatorNameEquals(const char* line, int pos, const GlobalData* G) {
   int i = pos - 1;
   while (i >= 0 && strchr("+-*/%^&|<>!=~", line[i]) && line[i]) i--;
   while (i >= 0 && IsBlankTab(line[i])) i--;
-  return i >= 7 && strncmp(line + i - 7, "operator", 8) == 0 &&
+  return i >= 7 && line[i] == 'r' && strncmp(line + i - 7, "operator", 8) == 0 &&
          (i == 7 || !IsIdentChar(line[i - 8]));
 }
 
@@ -860,22 +860,6 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
       EndCandidate(G);
     }
   }
-  // Enum constants and the methods of their bodies, and the methods of a Java
-  // anonymous class, are no functions; nor is `new X(...)`.
-  if (outside_body && !G->funcname_flag) {
-    const int64_t depth = G->openbrace_count - G->closebrace_count;
-    if ((G->enum_brace_depth > 0 && depth >= G->enum_brace_depth) ||
-        (G->anon_brace_depth > 0 && depth >= G->anon_brace_depth) ||
-        (!G->lang_c && G->new_on_line && AfterNewWord(L.line, L.pos))) {
-      return;
-    }
-  }
-  // `decltype(auto) key()`, `class alignas(8) X`: the argument of such a word
-  // names nothing, and a class head before it stays.
-  if (outside_body && !G->funcname_flag && (G->lang_c || G->lang_cpp) &&
-      AfterArgumentWord(L.line, L.pos)) {
-    return;
-  }
   // The arguments of a Java annotation: their '=' assigns nothing (below, at
   // the ')' that closes them).
   if (G->annotation_pending && outside_body && !G->annotation_paren) {
@@ -886,6 +870,17 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
       G->template_beg_flag || G->static_block || G->where_clause_flag || G->annotation_pending) {
     return;
   }
+  // Enum constants and the methods of their bodies, and the methods of a Java
+  // anonymous class, are no functions; nor is `new X(...)`.
+  const int64_t depth = G->openbrace_count - G->closebrace_count;
+  if ((G->enum_brace_depth > 0 && depth >= G->enum_brace_depth) ||
+      (G->anon_brace_depth > 0 && depth >= G->anon_brace_depth) ||
+      (!G->lang_c && G->new_on_line && AfterNewWord(L.line, L.pos))) {
+    return;
+  }
+  // `decltype(auto) key()`, `class alignas(8) X`: the argument of such a word
+  // names nothing, and a class head before it stays.
+  if ((G->lang_c || G->lang_cpp) && AfterArgumentWord(L.line, L.pos)) return;
   // A name followed by '(' is no class head.
   if (G->struct_keyword || G->class_beg) {
     G->struct_keyword = G->class_beg = G->struct_flag = 0;
@@ -983,18 +978,21 @@ void FunctionSemicolon(LineCursor& L, GlobalData* G) {
   (void)L;
   if (G->funcname_flag == 1) G->funcname_seen = G->params_continue = 0;
   if (G->lang_csharp) G->where_clause_flag = 0;
-  // The ';' after a Java enum's constants.
-  if (G->enum_brace_depth > 0 && G->openbrace_count - G->closebrace_count == G->enum_brace_depth) {
-    G->enum_brace_depth = 0;
-  }
-  // A candidate ends at its ';' whatever stands before it (`const;`, `= 0;`,
-  // `-> int;`); only a K&R definition's list in a C file, bare names, stays
-  // pending across the declarations of its parameters.
-  if (G->function_scope <= 0 && G->funcname_flag && G->local_paren <= 0 && G->function_flag) {
-    if (G->lang_c && !G->class_flag && !G->func_body_open && BareNameList(G->func_params)) {
-      G->non_ansi_params = 1;
-    } else {
-      EndCandidate(G);
+  if (G->function_scope <= 0) {
+    // The ';' after a Java enum's constants.
+    if (G->enum_brace_depth > 0 &&
+        G->openbrace_count - G->closebrace_count == G->enum_brace_depth) {
+      G->enum_brace_depth = 0;
+    }
+    // A candidate ends at its ';' whatever stands before it (`const;`, `= 0;`,
+    // `-> int;`); only a K&R definition's list in a C file, bare names, stays
+    // pending across the declarations of its parameters.
+    if (G->funcname_flag && G->local_paren <= 0 && G->function_flag) {
+      if (G->lang_c && !G->class_flag && !G->func_body_open && BareNameList(G->func_params)) {
+        G->non_ansi_params = 1;
+      } else {
+        EndCandidate(G);
+      }
     }
   }
   DropPendingTemplate(G);

@@ -293,7 +293,7 @@ void ActGreater(LineCursor& L, int, const Row&, GlobalData* G) {
 // An assignment (not a comparison, not in a function name holding '=', no
 // template header pending, not on a preprocessor line): notices 50, 4 and 5.
 void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
-  if (OperatorNameEquals(L.line, L.pos, G)) return;
+  if (G->function_scope <= 0 && OperatorNameEquals(L.line, L.pos, G)) return;
   const char before = Before(L);
   if (before == '=' || before == '!' || before == '<' || before == '>') return;
   if (L.line[L.pos + 1] == '=') return;

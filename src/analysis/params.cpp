@@ -54,10 +54,10 @@ char* ListClose(char* text) {
   char* open = strchr(text, '(');
   if (!open) return nullptr;
   int depth = 0;
-  for (char* p = open; *p; ++p) {
+  for (char* p = open; (p = strpbrk(p, "()")) != nullptr; ++p) {
     if (*p == '(') {
       depth++;
-    } else if (*p == ')' && --depth == 0) {
+    } else if (--depth == 0) {
       return p;
     }
   }
@@ -192,32 +192,47 @@ int countParams(const char* text) {
   int commas = 0;
   int depth = 0;
   int angle = 0;
-  bool empty = true;
-  const char* first = nullptr;  // the list's first character that is no blank
-  const char* last = nullptr;   // and its last
+  const char* close = nullptr;
   for (const char* p = list; *p; ++p) {
-    const char c = *p;
-    if (c == '(' || c == '[' || c == '{') {
-      depth++;
-      if (depth == 1) continue;
-    } else if (c == ')' || c == ']' || c == '}') {
-      if (--depth == 0) break;
-    } else if (depth == 1 && c == '<') {
-      angle++;
-    } else if (depth == 1 && c == '>' && angle > 0 && p[-1] != '-') {
-      angle--;
-    } else if (depth == 1 && angle == 0 && c == ',') {
-      commas++;
+    switch (*p) {
+      case '(':
+      case '[':
+      case '{':
+        depth++;
+        break;
+      case ')':
+      case ']':
+      case '}':
+        depth--;
+        break;
+      case '<':
+        angle += depth == 1;
+        break;
+      case '>':
+        if (depth == 1 && angle > 0 && p[-1] != '-') angle--;
+        break;
+      case ',':
+        commas += depth == 1 && angle == 0;
+        break;
+      default:
+        break;
     }
-    if (!IsBlankTab(c)) {
-      if (!first) first = p;
-      last = p;
-      empty = false;
+    if (depth == 0) {
+      close = p;
+      break;
     }
   }
-  if (empty) return 0;
-  if (commas == 0 && last - first == 3 && strncmp(first, "void", 4) == 0) return 0;
-  return commas + 1;
+  if (commas > 0) return commas + 1;
+  // One parameter, or none: an empty list or `(void)`.
+  const char* q = list + 1;
+  while (IsBlankTab(*q)) q++;
+  if (q == close || *q == '\0') return 0;
+  if (strncmp(q, "void", 4) == 0) {
+    q += 4;
+    while (IsBlankTab(*q)) q++;
+    if (q == close || *q == '\0') return 0;
+  }
+  return 1;
 }
 
 // ---- Template headers ----

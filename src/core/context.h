@@ -410,10 +410,11 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   Llist tree_list;
   Llist lost_child_list;
   Llist lcs_list;
-  MacroNames macro_names;  // the names of macro_list and of every #define of the run
-  // The names that refuse a function: those of macro_list and of every
-  // function-like #define of the run.
+  // The known macro names: those that refuse a function (the names of
+  // macro_list and of every function-like #define of the run), and those of
+  // the other #define lines of the run.
   MacroNames function_macro_names;
+  MacroNames macro_names;
 
   // ---- Current file state (display block is the base record) ----
   uint32_t file_size;
