@@ -38,9 +38,9 @@ bool IsRefusedName(const char* name, const GlobalData* G) {
 
 // Words whose parenthesised argument stands in a declaration without naming
 // it: a '(' after them takes no candidate.
-constexpr const char* kArgumentWords[] = {"decltype", "alignas",    "_Alignas", "__declspec",
-                                          "typeof",   "__typeof__", "__typeof", "noexcept",
-                                          "throw",    "requires"};
+constexpr const char* kArgumentWords[] = {
+    "decltype", "alignas",  "_Alignas", "__declspec", "__attribute__", "__attribute",
+    "typeof",   "__typeof__", "__typeof", "noexcept", "throw",         "requires"};
 
 bool IsArgumentWord(const char* word, size_t n) {
   for (const char* w : kArgumentWords) {
@@ -102,6 +102,19 @@ bool AfterNewWord(const char* line, int pos) {
   if (i == name_end) return false;
   while (i >= 0 && IsBlankTab(line[i])) i--;
   return i >= 2 && strncmp(line + i - 2, "new", 3) == 0 && (i == 2 || !IsIdentChar(line[i - 3]));
+}
+
+// Whether the line's first word opens an aggregate (`struct s {`).
+bool AggregateLine(const char* line) {
+  static constexpr const char* kWords[] = {"struct", "union", "enum", "class", "typedef"};
+  while (IsBlankTab(*line)) line++;
+  const char* end = line;
+  while (IsIdentChar(*end)) end++;
+  const size_t n = static_cast<size_t>(end - line);
+  for (const char* w : kWords) {
+    if (strlen(w) == n && strncmp(line, w, n) == 0) return true;
+  }
+  return false;
 }
 
 // A K&R parameter list: only bare names separated by commas, `(a, b)`.
@@ -870,6 +883,12 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
       G->template_beg_flag || G->static_block || G->where_clause_flag || G->annotation_pending) {
     return;
   }
+  // A name inside another parenthesis names no function (`__attribute__
+  // ((format (printf, 3, 4)))`).
+  if (G->local_paren > 1) {
+    AttachFunctionTemplate(G);
+    return;
+  }
   // Enum constants and the methods of their bodies, and the methods of a Java
   // anonymous class, are no functions; nor is `new X(...)`.
   const int64_t depth = G->openbrace_count - G->closebrace_count;
@@ -1060,6 +1079,14 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   if (InitialiserBrace(L, G)) {
     G->init_brace_depth += 1;
     MarkBrace(G, true);
+    return;
+  }
+  // A macro-like candidate (`DECLARE_EWMA(avg, 10, 8)` without a ';') gives
+  // way to the aggregate whose line this is: its '{' is a block.
+  if (G->upper_case_name && !G->funcname_seen && AggregateLine(L.line)) {
+    DropCandidate(G);
+    MarkBrace(G, false);
+    G->function_scope += 1;
     return;
   }
   MarkBrace(G, false);
