@@ -496,9 +496,9 @@ TEST(RealCode, ParametersOfTheFunctionsOwnList) {
        "(void) __acquires(lock)"},
       {"attribute on the line before", kC,
        {"static inline  __attribute__ ((format (printf, 3, 4)))",
-        "void ath_printk(const char *level, const struct ath_common *common, const char *fmt, ...)",
-        "{", "}"},
-       "ath_printk", 4, "(const char *level, const struct ath_common *common, const char *fmt, ...)"},
+        "void ath_printk(const char *level, const struct common *c, const char *fmt, ...)", "{",
+        "}"},
+       "ath_printk", 4, "(const char *level, const struct common *c, const char *fmt, ...)"},
       {"attribute macro with arguments before the return type", kC,
        {"__printf(2, 3) void bpf_log(struct log *log, const char *fmt, ...)", "{", "}"},
        "bpf_log", 3, "(struct log *log, const char *fmt, ...)"},
@@ -901,7 +901,8 @@ TEST(FunctionNotices, ConditionalBranchesThatRepeatAnOpeningKeepTheFirstOnesStru
        {"f 0 2-2", "f 0 4-4", "g 0 6-6"}},
       {"nested sections", kC,
        {"int f(int a)", "{", "#if A", "#ifdef B", "  if (a) {", "#else", "  if (!a) {", "#endif",
-        "#else", "  {", "#endif", "    a++;", "  }", "  return a;", "}", "int g(void) { return 2; }"},
+        "#else", "  {", "#endif", "    a++;", "  }", "  return a;", "}",
+        "int g(void) { return 2; }"},
        {"f 1 2-15", "g 0 16-16"}},
   };
   for (const RowCase& c : cases) ExpectRows(c);
