@@ -874,7 +874,8 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   // initialiser list (the constructor of a class `A`).
   if (G->upper_case_name && G->funcname_flag && top && !G->instantiate_colon_flag) {
     DropCandidate(G);
-  } else if (G->funcname_flag && top && !G->funcname_seen && !G->func_body_open) {
+  } else if (G->funcname_flag && top && !G->funcname_seen && !G->func_body_open &&
+             !G->instantiate_colon_flag) {
     // A K&R candidate gives way at a function's declarator, which cannot
     // declare its parameters (`static int f(void)`), and so does a first word
     // whose list has closed (an attribute macro with arguments):
