@@ -860,7 +860,7 @@ void GetFunction(const char* text, int index, GlobalData* G) {
 bool OperatorNameEquals(const char* line, int pos, const GlobalData* G) {
   if (G->lang_c) return false;
   int i = pos - 1;
-  while (i >= 0 && strchr("+-*/%^&|<>!=~", line[i]) && line[i]) i--;
+  while (i >= 0 && line[i] && strchr("+-*/%^&|<>!=~", line[i])) i--;
   while (i >= 0 && IsBlankTab(line[i])) i--;
   return i >= 7 && line[i] == 'r' && strncmp(line + i - 7, "operator", 8) == 0 &&
          (i == 7 || !IsIdentChar(line[i - 8]));
@@ -897,11 +897,9 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
     return;
   }
   // A name inside another parenthesis names no function (`__attribute__
-  // ((format (printf, 3, 4)))`).
-  if (G->local_paren > 1) {
-    AttachFunctionTemplate(G);
-    return;
-  }
+  // ((format (printf, 3, 4)))`); a pending template header waits for the
+  // function's own '('.
+  if (G->local_paren > 1) return;
   // Enum constants and the methods of their bodies, and the methods of a Java
   // anonymous class, are no functions; nor is `new X(...)`.
   const int64_t depth = G->openbrace_count - G->closebrace_count;

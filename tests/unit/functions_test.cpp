@@ -536,6 +536,12 @@ TEST(RealCode, ParametersOfTheFunctionsOwnList) {
   ASSERT_EQ(fns.size(), 1u);
   EXPECT_EQ(fns[0].name, "pair<int,char>");
   EXPECT_EQ(fns[0].templ, "template<>");
+  // A template header waits over an attribute and a decltype for its function.
+  const std::vector<Fn> attributed = Parse(
+      kCpp, {"template <class T>", "__attribute__((noinline)) decltype(auto) get(T t) {", "}"});
+  ASSERT_EQ(attributed.size(), 1u);
+  EXPECT_EQ(attributed[0].name, "get");
+  EXPECT_EQ(attributed[0].templ, "template<T>");
   // The function after an annotation macro keeps its name.
   EXPECT_EQ(Names(NewParsed(kC, {"static void f(void) __acquires(x)", "{", "}"}).get()),
             (Strings{"f"}));
