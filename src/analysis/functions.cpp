@@ -117,16 +117,6 @@ bool AggregateLine(const char* line) {
   return false;
 }
 
-// Whether the '(' at `pos` follows a name that opens its line (`__printf(2, 3)`
-// / `log_printf(...)`: the type stood before the attribute macro).
-bool NameOpensLine(const char* line, int pos) {
-  int end = 0;
-  int from = WordBefore(line, pos, &end);
-  if (from < 0 || IsArgumentWord(line + from, static_cast<size_t>(end - from))) return false;
-  while (from > 0 && IsBlankTab(line[from - 1])) from--;
-  return from == 0;
-}
-
 // A K&R parameter list: only bare names separated by commas, `(a, b)`.
 bool BareNameList(const char* params) {
   static constexpr const char* kTypeWords[] = {
@@ -880,9 +870,7 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
     // declare its parameters (`static int f(void)`), and so does a first word
     // whose list has closed (an attribute macro with arguments):
     // `__printf(2, 3) void log(...)`.
-    if ((G->non_ansi_params || G->first_word_name) &&
-        (DeclaratorBefore(L.line, L.pos) ||
-         (G->first_word_name && G->params_line < G->line_no && NameOpensLine(L.line, L.pos)))) {
+    if ((G->non_ansi_params || G->first_word_name) && DeclaratorBefore(L.line, L.pos)) {
       EndCandidate(G);
     }
   }
