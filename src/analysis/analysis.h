@@ -138,6 +138,9 @@ char* packParams(char* params, const char* name, GlobalData* G);
 int countParams(const char* text);
 // Attaches a pending template header to the class whose body opens.
 void AttachClassTemplate(GlobalData* G);
+// Whether the '=' at column `pos` of `line` belongs to an operator's name
+// (`operator=`, `operator+=`); never in C files.
+bool OperatorNameEquals(const char* line, int pos, const GlobalData* G);
 void FunctionOpenParen(LineCursor& L, GlobalData* G);
 void FunctionCloseParen(LineCursor& L, GlobalData* G);
 void FunctionEquals(LineCursor& L, GlobalData* G);

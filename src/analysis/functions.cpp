@@ -25,11 +25,122 @@ constexpr const char* kRefusedNames[] = {"unsigned", "char",  "short", "int",   
                                          "float",    "double", "void", "signed", "while",
                                          "if",       "else",  "for"};
 
-bool IsRefusedName(const char* name) {
+// `signed` and `unsigned` are words of C and C++ only: a Java or C# method
+// may bear them.
+bool IsRefusedName(const char* name, const GlobalData* G) {
+  const bool dotted = G->lang_java || G->lang_csharp;
+  if (dotted && (strcmp(name, "signed") == 0 || strcmp(name, "unsigned") == 0)) return false;
   for (const char* w : kRefusedNames) {
     if (strcmp(name, w) == 0) return true;
   }
   return false;
+}
+
+// Words whose parenthesised argument stands in a declaration without naming
+// it: a '(' after them takes no candidate.
+constexpr const char* kArgumentWords[] = {
+    "decltype", "alignas",  "_Alignas", "__declspec", "__attribute__", "__attribute",
+    "typeof",   "__typeof__", "__typeof", "noexcept", "throw",         "requires"};
+
+bool IsArgumentWord(const char* word, size_t n) {
+  for (const char* w : kArgumentWords) {
+    if (strlen(w) == n && strncmp(word, w, n) == 0) return true;
+  }
+  return false;
+}
+
+// The identifier that ends just before column `pos` (blanks between allowed):
+// its first column, or -1 when no identifier stands there.
+int WordBefore(const char* line, int pos, int* end) {
+  int i = pos - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  *end = i + 1;
+  while (i >= 0 && IsIdentChar(line[i])) i--;
+  return i + 1 < *end ? i + 1 : -1;
+}
+
+// Whether the '(' at `pos` follows an argument word (`decltype(`, `alignas(`).
+bool AfterArgumentWord(const char* line, int pos) {
+  int end = 0;
+  const int from = WordBefore(line, pos, &end);
+  return from >= 0 && IsArgumentWord(line + from, static_cast<size_t>(end - from));
+}
+
+// Whether the '(' at `pos` follows a declarator's name with a type before it
+// (`void bpf_log(`, `int *f(`, `T<int> g(`).
+bool DeclaratorBefore(const char* line, int pos) {
+  int end = 0;
+  const int from = WordBefore(line, pos, &end);
+  if (from < 0 || IsArgumentWord(line + from, static_cast<size_t>(end - from))) return false;
+  int i = from - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  if (i < 0) return false;
+  const char c = line[i];
+  if (c == '*' || c == '&' || c == '>') return true;
+  if (!IsIdentChar(c)) return false;
+  int word_end = 0;
+  const int word = WordBefore(line, i + 1, &word_end);
+  return word >= 0 && !IsArgumentWord(line + word, static_cast<size_t>(word_end - word));
+}
+
+// Whether the '(' at `pos` follows `new X` or `new X<T>`: an object is made,
+// nothing is declared.
+bool AfterNewWord(const char* line, int pos) {
+  int i = pos - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  if (i >= 0 && line[i] == '>') {
+    int depth = 0;
+    for (; i >= 0; i--) {
+      if (line[i] == '>') depth++;
+      if (line[i] == '<' && --depth == 0) break;
+    }
+    i--;
+  }
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  const int name_end = i;
+  while (i >= 0 && (IsIdentChar(line[i]) || line[i] == '.' || line[i] == ':')) i--;
+  if (i == name_end) return false;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  return i >= 2 && strncmp(line + i - 2, "new", 3) == 0 && (i == 2 || !IsIdentChar(line[i - 3]));
+}
+
+// Whether the line's first word opens an aggregate (`struct s {`).
+bool AggregateLine(const char* line) {
+  static constexpr const char* kWords[] = {"struct", "union", "enum", "class", "typedef"};
+  while (IsBlankTab(*line)) line++;
+  const char* end = line;
+  while (IsIdentChar(*end)) end++;
+  const size_t n = static_cast<size_t>(end - line);
+  for (const char* w : kWords) {
+    if (strlen(w) == n && strncmp(line, w, n) == 0) return true;
+  }
+  return false;
+}
+
+// A K&R parameter list: only bare names separated by commas, `(a, b)`.
+bool BareNameList(const char* params) {
+  static constexpr const char* kTypeWords[] = {
+      "void",   "char",     "short",  "int",    "long",  "float", "double",  "signed",
+      "unsigned", "const",  "volatile", "struct", "union", "enum", "register"};
+  const char* p = strchr(params, '(');
+  if (!p) return false;
+  p++;
+  int names = 0;
+  for (;;) {
+    while (IsBlankTab(*p)) p++;
+    const char* word = p;
+    if (!IsIdentChar(*p) || (*p >= '0' && *p <= '9')) return false;
+    while (IsIdentChar(*p)) p++;
+    const size_t n = static_cast<size_t>(p - word);
+    while (IsBlankTab(*p)) p++;
+    if (*p != ')' && *p != ',') return false;
+    for (const char* w : kTypeWords) {
+      if (strlen(w) == n && strncmp(word, w, n) == 0) return false;
+    }
+    names++;
+    if (*p == ')') return true;
+    p++;
+  }
 }
 
 // Copies at most 2,047 characters of `src` into the 2,048-byte `dest`.
@@ -216,10 +327,18 @@ bool IsFirstWord(const char* text, const char* name) {
   return strlen(name) == n && strncmp(start, name, n) == 0;
 }
 
+// A pending candidate that turns out to be no function: nothing of its state
+// outlives it (its name stays readable).
+void EndCandidate(GlobalData* G) {
+  G->funcname_flag = G->funcname_seen = 0;
+  G->non_ansi_params = G->instantiate_colon_flag = G->init_brace_depth = 0;
+  G->upper_case_name = G->first_word_name = 0;
+}
+
 // A candidate that is no function: its name, parameters and template dropped.
 void DropCandidate(GlobalData* G) {
-  G->funcname_flag = G->funcname_seen = G->func_template_flag = 0;
-  G->upper_case_name = 0;
+  EndCandidate(G);
+  G->func_template_flag = 0;
   G->func_name[0] = G->func_params[0] = G->func_template[0] = '\0';
 }
 
@@ -244,14 +363,16 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   if (!ValFunctionName(G, has_operator)) return false;
   // An empty name names no function.
   if (G->func_name[0] == '\0') return false;
-  if ((!G->assignment_flag && IsRefusedName(G->func_name)) ||
-      (G->lang_csharp && strchr(G->func_name, '['))) {
-    if (IsRefusedName(G->func_name)) DebugRefusedType(G);
+  // A C# name holding '[' is an indexer's, unless an operator converts to an
+  // array (`explicit operator byte[]?(JToken? value)`).
+  if ((!G->assignment_flag && IsRefusedName(G->func_name, G)) ||
+      (G->lang_csharp && strchr(G->func_name, '[') && !strstr(G->func_name, "operator"))) {
+    if (IsRefusedName(G->func_name, G)) DebugRefusedType(G);
     G->funcname_flag = G->funcname_seen = 0;
     G->func_name[0] = G->func_params[0] = '\0';
     return false;
   }
-  if (is_macro(G->func_name, G)) {
+  if (is_function_macro(G->func_name, G)) {
     const char* at = FindWord(text, G->func_name);
     const char* after = at ? at + strlen(G->func_name) : nullptr;
     while (after && IsBlankTab(*after)) after++;
@@ -265,7 +386,9 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
     DropCandidate(G);
     return false;
   }
-  G->upper_case_name = IsUpperCase(G->func_name) && IsFirstWord(text, G->func_name);
+  G->first_word_name = IsFirstWord(text, G->func_name);
+  G->upper_case_name = G->first_word_name && IsUpperCase(G->func_name);
+  G->non_ansi_params = G->instantiate_colon_flag = G->init_brace_depth = 0;
   G->funcname_flag = 1;
   G->funcname_seen = 1;
   G->func_no_params = 0;
@@ -299,7 +422,14 @@ void QualifyByNamespace(GlobalData* G) {
 void QualifyByClass(GlobalData* G) {
   if (!G->class_flag || G->lang_c) return;
   const bool dotted = G->lang_java || G->lang_csharp;
-  if (dotted ? strchr(G->func_name, '.') != nullptr : strstr(G->func_name, "::") != nullptr) return;
+  if (dotted ? strchr(G->func_name, '.') != nullptr : strstr(G->func_name, "::") != nullptr) {
+    // A C# explicit interface implementation, `I.M`, is the class's own.
+    const size_t n = strlen(G->class_name);
+    if (!G->lang_csharp || !n ||
+        (strncmp(G->func_name, G->class_name, n) == 0 && G->func_name[n] == '.')) {
+      return;
+    }
+  }
   std::string name = G->class_name;
   name += dotted ? "." : "::";
   name += G->func_name;
@@ -499,6 +629,7 @@ void EndResets(GlobalData* G) {
   G->new_on_line = G->instantiate_colon_flag = G->fall_through = G->comment_run = 0;
   G->method_counted = G->method_decl_pending = G->member_init_pending = 0;
   G->func_body_open = 0;
+  G->first_word_name = G->init_brace_depth = 0;
   G->local_paren = 0;  // the body's parentheses were its own
   G->first_line_flag = 1;
 }
@@ -683,7 +814,8 @@ int ValFunctionName(GlobalData* G, bool has_operator) {
         angle++;
       } else if (!G->lang_c && c == '>') {
         if (angle > 0) angle--;
-      } else if (!(IsIdentChar(c) || c == '~' || (!G->lang_c && (c == ':' || angle > 0)))) {
+      } else if (!(IsIdentChar(c) || c == '~' || (!G->lang_c && (c == ':' || angle > 0)) ||
+                   (G->lang_csharp && c == '.'))) {
         ok = 0;
         break;
       }
@@ -717,12 +849,32 @@ void GetFunction(const char* text, int index, GlobalData* G) {
 
 // ---- Code characters ----
 
+bool OperatorNameEquals(const char* line, int pos, const GlobalData* G) {
+  if (G->lang_c) return false;
+  int i = pos - 1;
+  while (i >= 0 && line[i] && strchr("+-*/%^&|<>!=~", line[i])) i--;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  return i >= 7 && line[i] == 'r' && strncmp(line + i - 7, "operator", 8) == 0 &&
+         (i == 7 || !IsIdentChar(line[i - 8]));
+}
+
 void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   const bool outside_body = G->function_scope <= 0;
+  const bool top = outside_body && G->local_paren <= 1;
   // A macro-like candidate (its line's first word, upper case) is dropped at
-  // a later '(' that stands outside every other parenthesis.
-  if (G->upper_case_name && G->funcname_flag && outside_body && G->local_paren <= 1) {
+  // a later '(' that stands outside every other parenthesis, but not in its
+  // initialiser list (the constructor of a class `A`).
+  if (G->upper_case_name && G->funcname_flag && top && !G->instantiate_colon_flag) {
     DropCandidate(G);
+  } else if (G->funcname_flag && top && !G->funcname_seen && !G->func_body_open &&
+             !G->instantiate_colon_flag) {
+    // A K&R candidate gives way at a function's declarator, which cannot
+    // declare its parameters (`static int f(void)`), and so does a first word
+    // whose list has closed (an attribute macro with arguments):
+    // `__printf(2, 3) void log(...)`.
+    if ((G->non_ansi_params || G->first_word_name) && DeclaratorBefore(L.line, L.pos)) {
+      EndCandidate(G);
+    }
   }
   // The arguments of a Java annotation: their '=' assigns nothing (below, at
   // the ')' that closes them).
@@ -734,6 +886,21 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
       G->template_beg_flag || G->static_block || G->where_clause_flag || G->annotation_pending) {
     return;
   }
+  // A name inside another parenthesis names no function (`__attribute__
+  // ((format (printf, 3, 4)))`); a pending template header waits for the
+  // function's own '('.
+  if (G->local_paren > 1) return;
+  // Enum constants and the methods of their bodies, and the methods of a Java
+  // anonymous class, are no functions; nor is `new X(...)`.
+  const int64_t depth = G->openbrace_count - G->closebrace_count;
+  if ((G->enum_brace_depth > 0 && depth >= G->enum_brace_depth) ||
+      (G->anon_brace_depth > 0 && depth >= G->anon_brace_depth) ||
+      (!G->lang_c && G->new_on_line && AfterNewWord(L.line, L.pos))) {
+    return;
+  }
+  // `decltype(auto) key()`, `class alignas(8) X`: the argument of such a word
+  // names nothing, and a class head before it stays.
+  if ((G->lang_c || G->lang_cpp) && AfterArgumentWord(L.line, L.pos)) return;
   // A name followed by '(' is no class head.
   if (G->struct_keyword || G->class_beg) {
     G->struct_keyword = G->class_beg = G->struct_flag = 0;
@@ -758,6 +925,22 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   AttachFunctionTemplate(G);
 }
 
+namespace {
+
+// The ')' of "operator()" itself: its parameter list is the next one.
+bool OwnParenthesesOfCallOperator(const LineCursor& L, const GlobalData* G) {
+  const size_t n = strlen(G->func_name);
+  if (n < 11 || strcmp(G->func_name + n - 11, "operator ()") != 0) return false;
+  int i = L.pos - 1;
+  while (i >= 0 && IsBlankTab(L.line[i])) i--;
+  if (i < 0 || L.line[i] != '(') return false;
+  i--;
+  while (i >= 0 && IsBlankTab(L.line[i])) i--;
+  return i >= 7 && strncmp(L.line + i - 7, "operator", 8) == 0;
+}
+
+}  // namespace
+
 void FunctionCloseParen(LineCursor& L, GlobalData* G) {
   G->catch_flag = 0;
   if (G->function_scope > 0) return;
@@ -766,6 +949,8 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
     G->assignment_flag = 0;
   }
   if (G->local_paren <= 0) {
+    // The parentheses of `operator()` leave its parameter list to come.
+    if (G->funcname_flag && G->funcname_seen && OwnParenthesesOfCallOperator(L, G)) return;
     if (G->funcname_flag) {
       G->funcname_seen = 0;
       // The '=' of a default argument assigns nothing once the list closes.
@@ -783,9 +968,9 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
       }
     }
   }
-  if (G->funcname_flag && NextChar(L.line + L.pos) == ';') {
-    G->funcname_flag = G->funcname_seen = 0;
-  }
+  // A prototype; the declarations of a K&R definition's parameters
+  // (`int (*fn)();`) keep it.
+  if (G->funcname_flag && !G->non_ansi_params && NextChar(L.line + L.pos) == ';') EndCandidate(G);
 }
 
 void FunctionEquals(LineCursor& L, GlobalData* G) {
@@ -796,21 +981,38 @@ void FunctionEquals(LineCursor& L, GlobalData* G) {
   const bool comparison = line[P + 1] == '=' || before == '=' || before == '!' || before == '<' ||
                           before == '>';
   if (comparison || strchr(G->func_name, '=') || G->template_pending || G->preproc_flag) return;
-  if (G->local_paren <= 0) G->funcname_flag = 0;
+  if (OperatorNameEquals(line, P, G)) return;
+  if (G->local_paren <= 0) EndCandidate(G);
 }
 
 void FunctionColon(LineCursor& L, GlobalData* G) {
   (void)L;
-  if (G->function_scope <= 0 && G->funcname_flag) G->instantiate_colon_flag = 1;
+  // A ':' inside parentheses (`?:` in a macro's arguments) opens no
+  // initialiser list.
+  if (G->function_scope <= 0 && G->funcname_flag && G->local_paren <= 0) {
+    G->instantiate_colon_flag = 1;
+  }
 }
 
 void FunctionSemicolon(LineCursor& L, GlobalData* G) {
   (void)L;
   if (G->funcname_flag == 1) G->funcname_seen = G->params_continue = 0;
+  if (G->lang_csharp) G->where_clause_flag = 0;
   if (G->function_scope <= 0) {
-    if (G->funcname_flag) G->non_ansi_params = 1;
-    if (G->local_paren <= 0 && G->function_flag && (G->class_flag || !G->non_ansi_params)) {
-      G->funcname_flag = 0;
+    // The ';' after a Java enum's constants.
+    if (G->enum_brace_depth > 0 &&
+        G->openbrace_count - G->closebrace_count == G->enum_brace_depth) {
+      G->enum_brace_depth = 0;
+    }
+    // A candidate ends at its ';' whatever stands before it (`const;`, `= 0;`,
+    // `-> int;`); only a K&R definition's list in a C file, bare names, stays
+    // pending across the declarations of its parameters.
+    if (G->funcname_flag && G->local_paren <= 0 && G->function_flag) {
+      if (G->lang_c && !G->class_flag && !G->func_body_open && BareNameList(G->func_params)) {
+        G->non_ansi_params = 1;
+      } else {
+        EndCandidate(G);
+      }
     }
   }
   DropPendingTemplate(G);
@@ -830,9 +1032,28 @@ void MarkBrace(GlobalData* G, bool uncounted) {
   if (d >= 0) G->brace_uncounted[static_cast<size_t>(d)] = uncounted;
 }
 
+// A '{' of a constructor's initialiser list (`: x_{b}`, `Base<T>{a}`, and
+// every brace inside one), not its body: in C++, after the list's ':', when
+// it follows a member's name or template arguments.
+bool InitialiserBrace(const LineCursor& L, const GlobalData* G) {
+  if (!G->instantiate_colon_flag || G->lang_c || G->lang_java || G->lang_csharp) return false;
+  if (G->init_brace_depth > 0) return true;
+  int i = L.pos - 1;
+  while (i >= 0 && IsBlankTab(L.line[i])) i--;
+  return i >= 0 && (IsIdentChar(L.line[i]) || L.line[i] == '>');
+}
+
 }  // namespace
 
 void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
+  // A C# `where` clause ends at the body's '{', and so does a `catch`
+  // without a parenthesis (C#'s `catch {`).
+  if (G->lang_csharp) G->where_clause_flag = 0;
+  G->catch_flag = 0;
+  if (G->lang_java && G->function_scope <= 0 && G->new_on_line && G->anon_brace_depth == 0 &&
+      !G->funcname_flag && L.prev == ')') {
+    G->anon_brace_depth = BraceDepth(G, false);
+  }
   if (G->function_scope <= 0 && !G->funcname_flag && LinkageBlock(L, G)) {
     G->function_scope = 0;
     MarkBrace(G, true);
@@ -845,12 +1066,28 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   if (!G->funcname_flag || G->local_paren > 0 || G->function_scope > 0) {
     // A block.
     if (G->new_on_line || G->enum_state == 1) {
+      if (G->enum_state == 1 && G->enum_brace_depth == 0) {
+        G->enum_brace_depth = BraceDepth(G, false);
+      }
       MarkBrace(G, true);
       return;
     }
     MarkBrace(G, false);
     G->function_scope += 1;
     if (G->function_scope > G->max_scope_depth) EmitScopeNotice(G);
+    return;
+  }
+  if (InitialiserBrace(L, G)) {
+    G->init_brace_depth += 1;
+    MarkBrace(G, true);
+    return;
+  }
+  // A macro-like candidate (`DECLARE_EWMA(avg, 10, 8)` without a ';') gives
+  // way to the aggregate whose line this is: its '{' is a block.
+  if (G->upper_case_name && !G->funcname_seen && AggregateLine(L.line)) {
+    DropCandidate(G);
+    MarkBrace(G, false);
+    G->function_scope += 1;
     return;
   }
   MarkBrace(G, false);
@@ -861,6 +1098,13 @@ void FunctionCloseBrace(LineCursor& L, GlobalData* G) {
   // A '}' lowers function_scope unless its '{' left it as it was; beyond the
   // marked depths, unless an assignment is pending or an enum body is open.
   const int d = BraceDepth(G, true);
+  // The '}' of an enum body ends the enum and the '=' of its members.
+  if (G->enum_brace_depth > 0 && d == G->enum_brace_depth) {
+    G->enum_brace_depth = 0;
+    G->enum_state = 0;
+    G->assignment_flag = 0;
+  }
+  if (G->anon_brace_depth > 0 && d == G->anon_brace_depth) G->anon_brace_depth = 0;
   bool lowers;
   if (d >= 0) {
     lowers = !G->brace_uncounted[static_cast<size_t>(d)];
@@ -868,7 +1112,10 @@ void FunctionCloseBrace(LineCursor& L, GlobalData* G) {
   } else {
     lowers = !G->assignment_flag && G->enum_state != 1;
   }
-  if (!lowers) return;
+  if (!lowers) {
+    if (G->init_brace_depth > 0) G->init_brace_depth -= 1;
+    return;
+  }
   const bool closes_body = G->function_scope == 1 && G->func_body_open;
   G->function_scope -= 1;
   if (G->function_scope > 0 || !G->funcname_flag || G->assignment_flag) return;

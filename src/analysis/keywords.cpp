@@ -282,7 +282,11 @@ void ActLess(LineCursor& L, int, const Row&, GlobalData* G) {
 void ActGreater(LineCursor& L, int, const Row&, GlobalData* G) {
   const char next = L.line[L.pos + 1];
   const char before = Before(L);
-  if (next == '=' || before == '>' || before == '-' || next == '>') return;
+  // In a template header each '>' of `>>` closes a list of its own
+  // (`typename = std::enable_if_t<std::is_same_v<T, U>>>`).
+  const bool closes_header = G->template_beg_flag && (next == '>' || before == '>');
+  if (!closes_header && (next == '=' || before == '>' || next == '>')) return;
+  if (next == '=' || before == '-') return;
   G->angle_depth -= 1;
   if (G->angle_depth <= 0) G->template_beg_flag = 0;
 }
@@ -290,6 +294,7 @@ void ActGreater(LineCursor& L, int, const Row&, GlobalData* G) {
 // An assignment (not a comparison, not in a function name holding '=', no
 // template header pending, not on a preprocessor line): notices 50, 4 and 5.
 void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
+  if (G->function_scope <= 0 && OperatorNameEquals(L.line, L.pos, G)) return;
   const char before = Before(L);
   if (before == '=' || before == '!' || before == '<' || before == '>') return;
   if (L.line[L.pos + 1] == '=') return;
@@ -304,6 +309,17 @@ void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
   } else if (G->in_while_condition) {
     RaiseLineNotice(5, nullptr, G);
   }
+}
+
+// A Java annotation: it stays pending over its arguments only; a name without
+// arguments (`@Override public int size() {`) ends where it stands.
+void ActAnnotation(LineCursor& L, int, const Row&, GlobalData* G) {
+  const char* p = L.line + L.pos + 1;
+  while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
+         *p == '_' || *p == '$' || *p == '.') {
+    p++;
+  }
+  if (NextChar(p - 1) == '(') G->annotation_pending = 1;
 }
 
 // The statement state a ';' ends.
@@ -381,6 +397,11 @@ void ActOpenBracket(LineCursor&, int, const Row&, GlobalData* G) {
 void ActCloseBracket(LineCursor&, int, const Row&, GlobalData* G) {
   G->bracket_depth -= 1;
   if (AttributePlace(G)) {
+    // The named arguments of an attribute (`AllowMultiple = false`) assign
+    // nothing, also where a namespace's brace is still to be settled.
+    if (G->attribute_bracket && G->open_bracket_count == G->close_bracket_count) {
+      G->assignment_flag = 0;
+    }
     G->attribute_bracket = 0;
     if (G->debug_flag) fputs("*** Debug: Found .net close bracket\n", gTVKOUT);
   }
@@ -543,7 +564,7 @@ constexpr Row kRows[] = {
     {.word = "]", .end = End::kChar, .count = &G_::close_bracket_count, .act = ActCloseBracket},
     {.word = "{", .end = End::kChar, .act = ActOpenBrace},
     {.word = "}", .end = End::kChar, .act = ActCloseBrace},
-    {.word = "@", .end = End::kChar, .langs = kJava, .set1 = &G_::annotation_pending},
+    {.word = "@", .end = End::kChar, .langs = kJava, .act = ActAnnotation},
     {.word = "~", .end = End::kChar, .when = VirtualOnLine, .set1 = &G_::virtual_destructor},
 };
 constexpr int kRowCount = static_cast<int>(sizeof kRows / sizeof kRows[0]);

@@ -48,6 +48,31 @@ void FormatHeader(const char* header, char* out) {
   FormatTemplateLine(out);
 }
 
+// The ')' that closes the first parenthesis of the text (or its first ')'
+// when the parentheses do not balance), or null.
+char* ListClose(char* text) {
+  char* open = strchr(text, '(');
+  if (!open) return nullptr;
+  int depth = 0;
+  for (char* p = open; (p = strpbrk(p, "()")) != nullptr; ++p) {
+    if (*p == '(') {
+      depth++;
+    } else if (--depth == 0) {
+      return p;
+    }
+  }
+  return strchr(open, ')');
+}
+
+// The first ':' of the text that is not part of "::", or null.
+char* SingleColon(char* text) {
+  for (char* p = strchr(text, ':'); p; p = strchr(p, ':')) {
+    if (p[1] != ':') return p;
+    p += 2;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // ---- The parameter text ----
@@ -90,20 +115,22 @@ char* packParams(char* params, const char* name, GlobalData* G) {
   memcpy(text, params, n);
   text[n] = '\0';
 
-  // Cut what follows the list: a body, and outside operators an initialiser list.
-  char* brace = strchr(text, '{');
-  char* close = strchr(text, ')');
-  char* colon = strchr(text, ':');
+  // Cut what follows the list: a body, and outside operators an initialiser
+  // list. Both stand after the ')' that closes the text's first parenthesis;
+  // braces of default values and the "::" of qualified names are no part of
+  // them.
+  char* close = ListClose(text);
+  char* brace = close ? strchr(close, '{') : nullptr;
   const bool op = name && (strcmp(name, "operator") == 0 || strstr(name, "::operator"));
   if (op) {
-    if (brace && close && brace > close) {
+    if (brace) {
       *brace = '\0';
     } else if (char* last = strrchr(text, ')')) {
       last[1] = '\0';
     }
   } else {
-    if (brace && close && brace > close) *brace = '\0';
-    if (colon && close && colon > close && colon < text + strlen(text)) *colon = '\0';
+    if (brace) *brace = '\0';
+    if (char* colon = close ? SingleColon(close) : nullptr) *colon = '\0';
   }
 
   // Tabs and line ends dropped, blanks after a blank or '(' dropped, " )"
@@ -131,21 +158,81 @@ char* packParams(char* params, const char* name, GlobalData* G) {
   return params;
 }
 
+namespace {
+
+// The '(' of the function's own parameter list in a normalised parameter
+// text: the first '(', but for `operator()` the one after its "()", and for a
+// function returning a function pointer, `(*name(...))(...)`, the one after
+// the name. Null when the text holds no '('.
+const char* OwnList(const char* text) {
+  const char* p = strchr(text, '(');
+  if (!p) return nullptr;
+  if (p[1] == ')' && p[2] == '(') return p + 2;
+  const char* q = p + 1;
+  while (IsBlankTab(*q)) q++;
+  if (*q == '*') {
+    if (const char* inner = strchr(q, '(')) return inner;
+  }
+  return p;
+}
+
+}  // namespace
+
 int countParams(const char* text) {
   if (!text) return 0;
   if (strcmp(text, "(void)") == 0 || strcmp(text, "()") == 0) return 0;
+  const char* list = OwnList(text);
+  if (!list) {
+    int commas = 0;
+    for (const char* p = text; *p; ++p) commas += *p == ',';
+    return commas + 1;
+  }
+  // The commas of the list itself: not inside nested parentheses, brackets,
+  // braces or template arguments.
   int commas = 0;
+  int depth = 0;
   int angle = 0;
-  for (const char* p = text; *p; ++p) {
-    if (*p == '<') {
-      angle++;
-    } else if (*p == '>') {
-      if (angle > 0) angle--;
-    } else if (*p == ',' && angle == 0) {
-      commas++;
+  const char* close = nullptr;
+  for (const char* p = list; *p; ++p) {
+    switch (*p) {
+      case '(':
+      case '[':
+      case '{':
+        depth++;
+        break;
+      case ')':
+      case ']':
+      case '}':
+        depth--;
+        break;
+      case '<':
+        angle += depth == 1;
+        break;
+      case '>':
+        if (depth == 1 && angle > 0 && p[-1] != '-') angle--;
+        break;
+      case ',':
+        commas += depth == 1 && angle == 0;
+        break;
+      default:
+        break;
+    }
+    if (depth == 0) {
+      close = p;
+      break;
     }
   }
-  return commas + 1;
+  if (commas > 0) return commas + 1;
+  // One parameter, or none: an empty list or `(void)`.
+  const char* q = list + 1;
+  while (IsBlankTab(*q)) q++;
+  if (q == close || *q == '\0') return 0;
+  if (strncmp(q, "void", 4) == 0) {
+    q += 4;
+    while (IsBlankTab(*q)) q++;
+    if (q == close || *q == '\0') return 0;
+  }
+  return 1;
 }
 
 // ---- Template headers ----

@@ -245,6 +245,9 @@ void TraceCloseBrace(GlobalData* G) {
 //        line; KeywordCloseParen, FunctionCloseParen
 //   '{'  brace count; KeywordOpenBrace; ClassOpenBrace, else FunctionOpenBrace;
 //        NamespaceOpenBrace; brace-only line; class depth; debug trace
+//   In the later branches of a conditional section whose first branch left
+//   braces or parentheses open or closed, '(', ')', '{' and '}' count as
+//   brace- or parenthesis-only lines only (analysis/preprocessor.cpp).
 //   '}'  brace count, notice 12 and resynchronisation; brace-only line; debug
 //        trace; FunctionCloseBrace, KeywordCloseBrace, ClassCloseBrace,
 //        NamespaceCloseBrace
@@ -275,6 +278,10 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       KeywordSemicolon(L, G);
       break;
     case '(':
+      if (G->cond_muted) {
+        TestSingle(L, c, G->paren_lines);
+        break;
+      }
       G->open_paren_count += 1;
       G->local_paren += 1;
       if (G->attribute_bracket || G->macro_before_class_name) break;
@@ -285,6 +292,10 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       FunctionOpenParen(L, G);
       break;
     case ')':
+      if (G->cond_muted) {
+        TestSingle(L, c, G->paren_lines);
+        break;
+      }
       G->close_paren_count += 1;
       G->local_paren -= 1;
       if (G->close_paren_count > G->open_paren_count) {
@@ -297,6 +308,10 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       FunctionCloseParen(L, G);
       break;
     case '{':
+      if (G->cond_muted) {
+        TestSingle(L, c, G->brace_lines);
+        break;
+      }
       G->openbrace_count += 1;
       KeywordOpenBrace(L, G);
       if (!ClassOpenBrace(L, G)) {
@@ -310,6 +325,10 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       if (G->debug_flag) TraceOpenBrace(G);
       break;
     case '}':
+      if (G->cond_muted) {
+        TestSingle(L, c, G->brace_lines);
+        break;
+      }
       G->closebrace_count += 1;
       if (G->closebrace_count > G->openbrace_count) {
         EmitUnbalancedNotice(c, G);

@@ -40,11 +40,43 @@ void Define(const LineCursor& L, int after, GlobalData* G) {
     }
   }
   G->macro_count += 1;
-  AddDefinedMacro(std::string_view(G->mname, static_cast<size_t>(n)), G);
+  AddDefinedMacro(std::string_view(G->mname, static_cast<size_t>(n)), i < L.len && L.line[i] == '(',
+                  G);
 }
 
 void Error(const LineCursor&, int, GlobalData* G) { G->error_directive = 1; }
-void If(const LineCursor&, int, GlobalData* G) { G->directive_decl = 1; }
+
+// Conditional sections. Every branch is read, but when the first branch of a
+// section leaves braces or parentheses open or closed that it did not find,
+// the later branches repeat them (`#if X` / `: A(a, x) {` / `#else` /
+// `: A(a) {` / `#endif`): their braces and parentheses take no part in the
+// structure.
+int64_t BraceDepthNow(const GlobalData* G) { return G->openbrace_count - G->closebrace_count; }
+int64_t ParenDepthNow(const GlobalData* G) { return G->open_paren_count - G->close_paren_count; }
+
+void If(const LineCursor&, int, GlobalData* G) {
+  G->directive_decl = 1;
+  G->cond_depth += 1;
+  if (G->cond_depth <= kStackDepth) {
+    G->cond_braces[static_cast<size_t>(G->cond_depth - 1)] = BraceDepthNow(G);
+    G->cond_parens[static_cast<size_t>(G->cond_depth - 1)] = ParenDepthNow(G);
+  }
+}
+
+void Else(const LineCursor&, int, GlobalData* G) {
+  if (G->cond_muted || G->cond_depth < 1 || G->cond_depth > kStackDepth) return;
+  const auto level = static_cast<size_t>(G->cond_depth - 1);
+  if (BraceDepthNow(G) != G->cond_braces[level] || ParenDepthNow(G) != G->cond_parens[level]) {
+    G->cond_muted = G->cond_depth;
+  }
+}
+
+void EndIf(const LineCursor&, int, GlobalData* G) {
+  if (G->cond_depth < 1) return;
+  if (G->cond_muted == G->cond_depth) G->cond_muted = 0;
+  G->cond_depth -= 1;
+}
+
 void Include(const LineCursor&, int, GlobalData* G) { G->include_count += 1; }
 void Region(const LineCursor&, int, GlobalData* G) { G->region_flag = 1; }
 
@@ -62,12 +94,13 @@ struct Directive {
 const Directive kDirectives[] = {
     {"define", 6, false, false, Define}, {"error", 5, false, false, Error},
     {"if", 2, true, false, If},          {"include", 7, false, false, Include},
-    {"region", 6, false, true, Region},
+    {"region", 6, false, true, Region},  {"else", 4, false, false, Else},
+    {"elif", 4, true, false, Else},      {"endif", 5, false, false, EndIf},
 };
 
 bool NameEnds(const char* at, bool slash) {
   const char c = *at;
-  if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return true;
+  if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\0') return true;
   if (c != '/') return false;
   return slash || at[1] == '/' || at[1] == '*';
 }

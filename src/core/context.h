@@ -128,7 +128,21 @@ struct KeywordState {
 // Function recognition, parameters and template headers.
 struct FunctionState {
   int upper_case_name;  // the candidate is its line's first word, without lower case
+  int first_word_name;  // the candidate is its line's first word
   int func_body_open;   // the candidate's body has begun and not ended
+  // Brace depth of the open enum body while its constants are listed, 0 when
+  // none is open: no function is taken there.
+  int enum_brace_depth;
+  // Conditional sections (`#if` ... `#endif`) open around the line: the brace
+  // and parenthesis depths at each `#if` (the first 32 levels), and the level
+  // whose later branches take no part in the structure (0 when none).
+  int cond_depth, cond_muted;
+  std::array<int64_t, kStackDepth> cond_braces, cond_parens;
+  // Brace depth of the outermost open body of a Java anonymous class outside
+  // every function (`new X() {`), 0 when none is open: its methods are no
+  // functions.
+  int anon_brace_depth;
+  int init_brace_depth;  // open braces of a constructor's brace initialisers
   int annotation_paren;  // depth of the open parenthesis of a Java annotation's arguments
   // Brace depths whose '{' left function_scope as it was (an initialiser, an
   // enum body, a `new` expression's body): their '}' leaves it as well.
@@ -423,7 +437,11 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   Llist tree_list;
   Llist lost_child_list;
   Llist lcs_list;
-  MacroNames macro_names;  // the names of macro_list and of every #define of the run
+  // The known macro names: those that refuse a function (the names of
+  // macro_list and of every function-like #define of the run), and those of
+  // the other #define lines of the run.
+  MacroNames function_macro_names;
+  MacroNames macro_names;
 
   // ---- Current file state (display block is the base record) ----
   uint32_t file_size;

@@ -173,12 +173,16 @@ void FileShow(void* rec, GlobalData* G);
 // ---- Macro file ----
 int LoadMacros(GlobalData* G);
 int is_macro(const char* token, GlobalData* G);
+// 1 when the name refuses a function: a name of the macro file or of a
+// function-like #define (`#define NAME(`) met so far in the run.
+int is_function_macro(const char* token, GlobalData* G);
 // Appends a macro name to macro_list and the lookup set (the names of the macro file).
 int AddMacroName(const char* name, int line, int type, GlobalData* G);
 // The name of a #define of the sources: known to is_macro from now on, in this
 // file and every later one. A run meets millions of them, so they join the
-// lookup set only, with no record of their own.
-void AddDefinedMacro(std::string_view name, GlobalData* G);
+// lookup set only, with no record of their own. `function_like`: the name is
+// directly followed by '('.
+void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G);
 
 // ---- Report field configuration files ----
 extern const char* const RepCfgStr[kRepCfgFields];

@@ -717,6 +717,7 @@ int tvk(int argc, char** argv) {
   // millions of names over a large tree).
   ReleaseNameIndexes(G);
   G->macro_names.Clear();
+  G->function_macro_names.Clear();
 
   if (G->progress_flag) {
     fprintf(stderr, "(100%%)\n  Processing Files Complete\n");

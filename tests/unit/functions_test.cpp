@@ -57,6 +57,12 @@ std::vector<Fn> Parse(Lang lang, const std::vector<std::string>& lines) {
   return Functions(G.get());
 }
 
+GPtr NewParsed(Lang lang, const std::vector<std::string>& lines) {
+  GPtr G = NewG(lang, kFunctionRecords);
+  FeedLines(G.get(), lines);
+  return G;
+}
+
 using Strings = std::vector<std::string>;
 
 // ---- Names and parameters over sources of each kind ----
@@ -288,6 +294,277 @@ TEST(FunctionNames, RefusedWordsAndCharacters) {
             std::string::npos);
 }
 
+// ---- Real code: functions as their language means them ----
+
+// A function as "name count begin-end" (begin: the line of its body's '{').
+std::string Row(const Fn& f) {
+  return f.name + " " + std::to_string(f.nparams) + " " + std::to_string(f.line - f.lines + 1) +
+         "-" + std::to_string(f.line);
+}
+
+struct RowCase {
+  const char* what;
+  Lang lang;
+  Strings lines;
+  Strings rows;  // "name count begin-end" of each function, in order
+};
+
+void ExpectRows(const RowCase& c) {
+  Strings rows;
+  for (const Fn& f : Parse(c.lang, c.lines)) rows.push_back(Row(f));
+  EXPECT_EQ(rows, c.rows) << c.what;
+}
+
+TEST(RealCode, OnlyFunctionLikeMacrosRefuseAName) {
+  const RowCase cases[] = {
+      {"object-like macro of the same name",
+       kC,
+       {"#define writeq writeq", "static inline void writeq(unsigned long v, void *addr)", "{",
+        "}"},
+       {"writeq 2 3-4"}},
+      {"object-like macro of another name", kC, {"#define X Y", "int X(int a)", "{", "}"},
+       {"X 1 3-4"}},
+      {"function-like macro invocation with a body",
+       kC,
+       {"#define DECLARE_X(a) int a##_x(void)", "DECLARE_X(a) {", "}", "int after(void)", "{",
+        "}"},
+       {"after 0 5-6"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+
+  // A function-like macro refuses its name in the later files of the run too.
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"#define min(a, b) ((a) < (b) ? (a) : (b))", "#define max_t int"});
+  ResetState(G.get());
+  parsetest::SetLanguage(G.get(), kC);
+  FeedLines(G.get(), {"int min(int a, int b)", "{", "}", "int max_t(int a)", "{", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"max_t"}));
+}
+
+TEST(RealCode, ACandidateEndsAtItsSemicolon) {
+  const RowCase cases[] = {
+      {"declarations ending in const, noexcept, = 0, a trailing type, an attribute",
+       kCpp,
+       {"class A {", "  int f(int a) const;", "  int g() noexcept;", "  virtual int h() = 0;",
+        "  auto k() -> int;", "  int m() __attribute__((x));", "  int n()", "  ;",
+        "  int real(int a) { return a; }", "};"},
+       {"A::real 1 9-9"}},
+      {"prototype ending in const at file scope", kCpp,
+       {"int proto(int a) const;", "int def(int b) {", "  return b;", "}"}, {"def 1 2-4"}},
+      {"prototype with its ';' on the next line", kC,
+       {"int proto(int a)", ";", "int def(int b)", "{", "}"}, {"def 1 4-5"}},
+      {"a real prototype followed by a real definition", kC,
+       {"int f(int a);", "int f(int a)", "{", "  return a;", "}"}, {"f 1 3-5"}},
+      {"K&R definition", kC,
+       {"int knr(a, b)", "int a;", "char *b;", "{", "  return a;", "}"}, {"knr 2 4-6"}},
+      {"a macro call without ';' before a struct", kC,
+       {"DECLARE_EWMA(avg_signal, 10, 8)", "", "struct sta {", "  int x;", "};",
+        "TAS_BUFFER_FNS(Escaped, escaped)", "struct bufdata {", "  int y;", "};",
+        "int after(void)", "{", "}"},
+       {"after 0 11-12"}},
+      {"a macro with a body keeps it", kC, {"SYSCALL_DEFINE1(close, int, fd)", "{", "}"},
+       {"SYSCALL_DEFINE1 3 2-3"}},
+      {"K&R definition with indented declarations", kC,
+       {"int knr(a)", "\tint a;", "\tint (*fn)();", "{", "}"}, {"knr 1 4-5"}},
+      {"K&R-looking list followed by no parameter declaration", kC,
+       {"module_foo(bar)", "static int x;", "static int def(void)", "{", "}"}, {"def 0 4-5"}},
+      {"no K&R definition in C++", kCpp, {"int f(a)", "int a;", "int g(int b) {", "}"},
+       {"g 1 3-4"}},
+      {"an assignment at file scope", kC, {"int x = foo(1);", "int g(void) {", "}"},
+       {"g 0 2-3"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+  // Nothing of a prototype reaches the definition after it.
+  const std::vector<Fn> fns = Parse(kCpp, {"int f(int a) noexcept;", "int g(int b) {", "}"});
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].params, "(int b)");
+  const std::vector<Fn> knr = Parse(kC, {"int knr(a, b)", "int a;", "char *b;", "{", "}"});
+  ASSERT_EQ(knr.size(), 1u);
+  EXPECT_EQ(knr[0].params, "(a, b) Non-ANSI Parameter Construct");
+}
+
+TEST(RealCode, FunctionsKeepTheirOwnNames) {
+  const RowCase cases[] = {
+      {"C# where clauses", kCSharp,
+       {"class A {", "  public void F<T>(T x) where T : class", "  {", "  }",
+        "  public T G<T>() where T : new() { return new T(); }", "  public void K(int a) { }",
+        "}"},
+       {"A.F<T> 1 3-4", "A.G<T> 0 5-5", "A.K 1 6-6"}},
+      {"annotation on the header line", kJava,
+       {"class A {", "  @Override public int size() {", "    return 0;", "  }",
+        "  @Deprecated(since = \"9\") public void f() { }", "}"},
+       {"A.size 0 2-4", "A.f 0 5-5"}},
+      {"explicit interface implementation", kCSharp,
+       {"class A : IEnumerable {", "  IEnumerator IEnumerable.GetEnumerator()", "  {", "  }",
+        "  void ICollection.CopyTo(Array array, int index) { }", "}"},
+       {"A.IEnumerable.GetEnumerator 0 3-4", "A.ICollection.CopyTo 2 5-5"}},
+      {"explicit interface implementation in a namespace", kCSharp,
+       {"namespace N {", "class A {", "  void ISerializable.GetObjectData(Info i) { }", "}",
+        "}"},
+       {"N.A.ISerializable.GetObjectData 1 3-3"}},
+      {"assignment operators in and out of class", kCpp,
+       {"class B {", "  B& operator=(const B& o) { return *this; }",
+        "  B& operator+=(const B& o) { return *this; }",
+        "  B& operator<<=(int n) { return *this; }",
+        "  bool operator==(const B& o) const { return true; }", "};",
+        "B& B::operator-=(const B& o) {", "  return *this;", "}"},
+       {"B::operator= 1 2-2", "B::operator+= 1 3-3", "B::operator<<= 1 4-4",
+        "B::operator== 1 5-5", "B::operator-= 1 7-9"}},
+      {"static function holding '='", kCpp,
+       {"static bool f(int m) { return (m & 1) != 0; }", "static int x = 3;", "int g(void) {",
+        "}"},
+       {"f 1 1-1", "g 0 3-4"}},
+      {"after a file-scope macro call holding ?:", kC,
+       {"FOO_MACRO(a ? b : c);", "int g(int a)", "{", "}", "bar(x ? y : z);", "int h(void) {",
+        "}"},
+       {"g 1 3-4", "h 0 6-7"}},
+      {"after an attribute holding '=' first in a namespace", kCSharp,
+       {"namespace N", "{", "    [AttributeUsage(AttributeTargets.Class, AllowMultiple = false)]",
+        "    public sealed class A : B", "    {", "        public A()", "        {", "        }",
+        "        [Obsolete(Message = \"x\")]", "        public void H() { }", "    }", "}"},
+       {"N.A.A 0 7-8", "N.A.H 0 10-10"}},
+      {"after C# and Java enums without ';'", kCSharp,
+       {"class A {", "  public enum E { X = 1, Y = 2 }", "  public void K(int a) { }", "}"},
+       {"A.K 1 3-3"}},
+      {"after a Java enum", kJava,
+       {"class A {", "  enum E { X, Y }", "  void g(int a) { }", "}"}, {"A.g 1 3-3"}},
+      {"after nested classes, structs and enums", kCpp,
+       {"class B {", "  class C { int x; };", "  int after_class() { return 0; }",
+        "  struct S { int x; };", "  int after_struct() { return 0; }", "  enum E { P = 1, Q };",
+        "  int after_enum() { return 0; }", "};"},
+       {"B::after_class 0 3-3", "B::after_struct 0 5-5", "B::after_enum 0 7-7"}},
+      {"after a catch without parameters", kCSharp,
+       {"class A {", "  void F() {", "    try { }", "    catch", "    {", "    }", "  }",
+        "  void G(int a) { }", "}"},
+       {"A.F 0 2-7", "A.G 1 8-8"}},
+      {"conversion operator to an array", kCSharp,
+       {"class A {", "  public static explicit operator byte[]?(JToken? value) { return null; }",
+        "  public int this[int i] { get { return 0; } }", "  void f() { }", "}"},
+       {"A.operator byte[]? 1 2-2", "A.f 0 4-4"}},
+      {"after a template header closing with >>>", kCpp,
+       {"class It {", " public:", "  template <typename O,", "            typename =",
+        "                std::enable_if_t<std::is_convertible_v<O*, E>>>",
+        "  It(const It<O>& other)", "      : it_(other.it_) {}", "  E& operator*() const {",
+        "    return *it_;", "  }", "};"},
+       {"It::It 1 7-7", "It::operator* 0 8-10"}},
+      {"Java enum constants with bodies and anonymous classes are no functions", kJava,
+       {"class A {", "  Command[] commands = {", "    new Command(\"p\", false) {",
+        "      public void doit(Tokens t) {", "      }", "    },", "  };", "  enum E {",
+        "    ONE(1) {", "      int v() { return 1; }", "    },", "    TWO(2);",
+        "    E(int n) { }", "  }", "  void after() {",
+        "    Runnable r = new Runnable() { public void run() { } };", "  }", "}"},
+       {"A.E 1 13-13", "A.after 0 15-17"}},
+      {"Java methods named like words of C and C++", kJava,
+       {"class A {", "  Set<Archive> requires() { return null; }",
+        "  static int signed(int size) { return 0; }", "}"},
+       {"A.requires 0 2-2", "A.signed 1 3-3"}},
+      {"initialisers each on a line of their own", kCpp,
+       {"class Options {", "  Options()", "      : include_comments(false),",
+        "        elide_body(false) {}", "  Context(const Options* opts,", "          int n)",
+        "      : opts_(opts),", "        n_(n) {}", "};"},
+       {"Options::Options 0 4-4", "Options::Context 2 8-8"}},
+      {"constructor of a class named in capitals", kCpp,
+       {"class A {", "  A(int b) : x_(b), y_(b) {", "    go();", "  }",
+        "  int after() { return 0; }", "};"},
+       {"A::A 1 2-4", "A::after 0 5-5"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+
+  // The first function after a class head with an attribute.
+  for (const char* head : {"class alignas(8) X {", "struct [[nodiscard]] Y {"}) {
+    const std::vector<Fn> fns = Parse(kCpp, {head, "  int first() { return 1; }", "};",
+                                             "int last(int a) { return a; }"});
+    ASSERT_EQ(fns.size(), 2u) << head;
+    EXPECT_EQ(fns[0].name.substr(fns[0].name.size() - 7), "::first") << head;
+    EXPECT_EQ(Row(fns[1]), "last 1 4-4") << head;
+  }
+}
+
+TEST(RealCode, ParametersOfTheFunctionsOwnList) {
+  struct Case {
+    const char* what;
+    Lang lang;
+    Strings lines;
+    const char* name;
+    int64_t count;
+    const char* params;
+  };
+  const Case cases[] = {
+      {"function-pointer parameter", kC,
+       {"int walk(u64 s, void *a, int (*f)(struct r *, void *))", "{", "}"}, "walk", 3,
+       "(u64 s, void *a, int (*f)(struct r *, void *))"},
+      {"function returning a function pointer", kC,
+       {"int (*getfn(int which))(int, int)", "{", "}"}, "getfn", 1,
+       "(*getfn(int which))(int, int)"},
+      {"(void) and an annotation macro", kC,
+       {"static void lockit(void) __acquires(lock)", "{", "}"}, "lockit", 0,
+       "(void) __acquires(lock)"},
+      {"attribute on the line before", kC,
+       {"static inline  __attribute__ ((format (printf, 3, 4)))",
+        "void ath_printk(const char *level, const struct common *c, const char *fmt, ...)", "{",
+        "}"},
+       "ath_printk", 4, "(const char *level, const struct common *c, const char *fmt, ...)"},
+      {"annotation macro on the line after the list", kC,
+       {"void", "lock_engines(struct ctx *ctx)", "\t__acquires(&ctx->mutex)", "{", "}"},
+       "lock_engines", 1, "(struct ctx *ctx)"},
+      {"attribute macro with arguments before the return type", kC,
+       {"__printf(2, 3) void bpf_log(struct log *log, const char *fmt, ...)", "{", "}"},
+       "bpf_log", 3, "(struct log *log, const char *fmt, ...)"},
+      {"operator() over two lines", kCpp,
+       {"struct K {", "  bool operator()(int a,", "                  int b) const {", "  }", "};"},
+       "K::operator ()", 2, "()(int a, int b)"},
+      {"decltype(auto)", kCpp, {"decltype(auto) key() { return 1; }"}, "key", 0, "()"},
+      {"template arguments and default values", kCpp,
+       {"void t(std::map<int, int> m, int d = f(1, 2)) { }"}, "t", 2,
+       "(std::map<int, int> m, int d = f(1, 2))"},
+      {"qualified names after a function-pointer parameter", kCpp,
+       {"struct C {", "  constexpr C(", "      bool (*init)(const M&),",
+        "      internal::Creator c, uint32_t offset)", "      : C(init, c, offset) {}", "};"},
+       "C::C", 3, "(bool (*init)(const M&), internal::Creator c, uint32_t offset)"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<Fn> fns = Parse(c.lang, c.lines);
+    ASSERT_EQ(fns.size(), 1u) << c.what;
+    EXPECT_EQ(fns[0].name, c.name) << c.what;
+    EXPECT_EQ(fns[0].nparams, c.count) << c.what;
+    EXPECT_EQ(fns[0].params, c.params) << c.what;
+  }
+  // An explicit specialisation with commas in its template arguments, and
+  // its own template header.
+  const std::vector<Fn> fns = Parse(kCpp, {"template <> int pair<int, char>(int a)", "{", "}"});
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].name, "pair<int,char>");
+  EXPECT_EQ(fns[0].templ, "template<>");
+  // A template header waits over an attribute and a decltype for its function.
+  const std::vector<Fn> attributed = Parse(
+      kCpp, {"template <class T>", "__attribute__((noinline)) decltype(auto) get(T t) {", "}"});
+  ASSERT_EQ(attributed.size(), 1u);
+  EXPECT_EQ(attributed[0].name, "get");
+  EXPECT_EQ(attributed[0].templ, "template<T>");
+  // The function after an annotation macro keeps its name.
+  EXPECT_EQ(Names(NewParsed(kC, {"static void f(void) __acquires(x)", "{", "}"}).get()),
+            (Strings{"f"}));
+}
+
+TEST(RealCode, ConstructorInitialiserLists) {
+  const RowCase cases[] = {
+      {"parenthesised initialisers", kCpp, {"K::K(int a) : v_(a) { }"}, {"K::K 1 1-1"}},
+      {"brace initialisers in class", kCpp,
+       {"class A {", "  A(int b) : x_{b}, y_(b) {", "    go();", "  }",
+        "  int after() { return 0; }", "};"},
+       {"A::A 1 2-4", "A::after 0 5-5"}},
+      {"brace initialisers out of class", kCpp,
+       {"A::A(int b, int c) : x_{b}, y_{c}, z_(b) {", "  go();", "}", "int tail() { return 0; }"},
+       {"A::A 2 1-3", "tail 0 4-4"}},
+      {"nested braces and a template base", kCpp,
+       {"A::A(int b)", "    : Base<T>{b},", "      v_{{1, 2}, {3, 4}} {", "  go();", "}"},
+       {"A::A 1 3-5"}},
+      {"a C# where clause is no initialiser list", kCSharp,
+       {"class A {", "  void F<T>() where T : class {", "  }", "}"}, {"A.F<T> 0 2-3"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+}
+
 // ---- Metrics ----
 
 TEST(FunctionMetrics, SizesLinesCommentsAndBlanks) {
@@ -480,9 +757,11 @@ TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
     Strings lines;
     int notice;
     int64_t want;
+    Lang lang = kCpp;
   };
   const Case cases[] = {
-      {"K&R definition", {"int f(a)", "int a;", "{", "}"}, 10, 1},
+      {"K&R definition", {"int f(a)", "int a;", "{", "}"}, 10, 1, kC},
+      {"no K&R definition in C++", {"int f(a)", "int a;", "{", "}"}, 10, 0},
       {"ANSI definition", {"int f(int a)", "{", "}"}, 10, 0},
       {"no parameters and no void", {"int f()", "{", "}"}, 49, 1},
       {"destructor without parameters", {"A::~A()", "{", "}"}, 49, 0},
@@ -500,7 +779,7 @@ TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
        0},
   };
   for (const Case& c : cases) {
-    GPtr G = NewG(kCpp, kFunctionRecords);
+    GPtr G = NewG(c.lang, kFunctionRecords);
     FeedLines(G.get(), c.lines);
     EXPECT_EQ(G->notice_count[c.notice], c.want) << c.what;
   }
@@ -605,12 +884,42 @@ TEST(FunctionNotices, UnbalancedParenthesesDoNotKeepTheBodyOpen) {
   GPtr G = NewG(kC, kDetail);
   G->notices_flag = 1;
   const std::string out =
-      FeedLines(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else", "  g(b,", "#endif",
-                          "    c);", "}", "int h(void)", "{", "}"});
+      FeedLines(G.get(), {"int f(int a)", "{", "  g(a,", "}", "int h(void)", "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
   EXPECT_EQ(G->notice_count[12], 1);
-  EXPECT_NE(out.find("\n    Notice #12: Line 9: Parenthesis, () are not balanced.\n"),
+  EXPECT_NE(out.find("\n    Notice #12: Line 4: Parenthesis, () are not balanced.\n"),
             std::string::npos);
+}
+
+TEST(FunctionNotices, ConditionalBranchesThatRepeatAnOpeningKeepTheFirstOnesStructure) {
+  // Both branches open the same parenthesis or body: the later one opens
+  // nothing more, so the parentheses balance and the function ends where the
+  // compiler sees it end.
+  GPtr G = NewG(kC, kDetail);
+  G->notices_flag = 1;
+  FeedLines(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else", "  g(b,", "#endif",
+                      "    c);", "}", "int h(void)", "{", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
+  EXPECT_EQ(G->notice_count[12], 0);
+  const RowCase cases[] = {
+      {"constructor whose initialiser list differs by branch", kCpp,
+       {"A::A(Arena* arena)", "#if defined(X)", "    : Super_(arena, data()) {", "#else  // X",
+        "    : Super_(arena) {", "#endif  // X", "  Init(arena);", "}",
+        "A::A(Arena* arena, const A& from)", "#ifdef X", "    : Super_(arena, data()),", "#elif Y",
+        "    : Super_(arena, 1),", "#else", "    : Super_(arena),", "#endif", "      impl_(from) {",
+        "}", "int after() { return 0; }"},
+       {"A::A 1 3-8", "A::A 2 17-18", "after 0 19-19"}},
+      {"a function in each branch", kC,
+       {"#ifdef X", "int f(void) { return 1; }", "#else", "int f(void) { return 0; }", "#endif",
+        "int g(void) { return 2; }"},
+       {"f 0 2-2", "f 0 4-4", "g 0 6-6"}},
+      {"nested sections", kC,
+       {"int f(int a)", "{", "#if A", "#ifdef B", "  if (a) {", "#else", "  if (!a) {", "#endif",
+        "#else", "  {", "#endif", "    a++;", "  }", "  return a;", "}",
+        "int g(void) { return 2; }"},
+       {"f 1 2-15", "g 0 16-16"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
 }
 
 TEST(FunctionNotices, ParenthesisNoticeOnlyInPrintedRuns) {

@@ -323,9 +323,14 @@ TEST(Keywords, VoidAndVirtualFlags) {
 }
 
 TEST(Keywords, AnnotationsAndAttributeBrackets) {
+  // An annotation is pending over its arguments only: one without them ends
+  // where it stands, so the declaration after it on the line is read.
   auto G = NewG(kJava);
   char line[] = "@Override x\n";
   ParseLine(line, 1, G.get());
+  EXPECT_EQ(G->annotation_pending, 0);
+  char with_arguments[] = "@SuppressWarnings (\"x\"\n";
+  ParseLine(with_arguments, 2, G.get());
   EXPECT_EQ(G->annotation_pending, 1);
   auto H = NewG(kCSharp);
   Feed(H.get(), "[Serializable(");
@@ -340,7 +345,7 @@ TEST(Keywords, PerFileStateIsReset) {
   auto G = NewG(kCSharp);
   FeedInBlocks(G.get(), NestedSwitches(40).substr(0, 13 * 40));
   EXPECT_EQ(G->switch_depth, 40);
-  Feed(G.get(), "where T : catch (x get { enum e\n");
+  Feed(G.get(), "get { enum e where T : y catch (x\n");
   EXPECT_EQ(G->catch_flag + G->where_clause_flag + G->get_accessor_flag, 3);
   G->notice50_line_start = G->notice22_if_line = 3;
   ResetState(G.get());

@@ -37,7 +37,14 @@ TEST(PackParams, RecordedForms) {
       {"(int a)\t{ return; }", "f", 0, 0, "(int a)"},
       {"(const Foo& o) const { return (a); }", "Foo::operator==", 0, 0, "(const Foo& o)"},
       {"(int a) const (x)", "operator", 0, 0, "(int a) const (x)"},
-      {"(int a = g(), std::string s)", "f", 0, 0, "(int a = g()"},
+      // The list ends at its own ')': the "::" of a later parameter and the
+      // braces of a default value cut nothing.
+      {"(int a = g(), std::string s)", "f", 0, 0, "(int a = g(), std::string s)"},
+      {"(bool (*f)(int), internal::Creator c) : K(f, c) {}", "K::K", 0, 0,
+       "(bool (*f)(int), internal::Creator c)"},
+      {"(std::function<void()> f = {}, int n = 0) {", "f", 0, 0,
+       "(std::function<void()> f = {}, int n = 0)"},
+      {"(int b) : x_{b}, y_(b) {", "A::A", 0, 0, "(int b)"},
       {"( int (*cb)( int ) )", "f", 0, 0, "(int (*cb)(int)"},
       {"", "f", 0, 0, ")"},
       {"(int a", "f", 0, 0, "(int a)"},
@@ -79,10 +86,23 @@ TEST(CountParams, Counts) {
       {"(int a)", 1},
       {"(int a, int b)", 2},
       {"(std::map<int, int> m, int n)", 2},
-      {"(void (*fn)(int, int), int n)", 3},
+      // Only the commas of the function's own list count.
+      {"(void (*fn)(int, int), int n)", 2},
+      {"(u64 s, void *a, int (*f)(struct r *, void *))", 3},
+      {"(int d = f(1, 2), int e = {3, 4}, char c[N(1, 2)])", 3},
+      {"(std::function<void(int, int)> f)", 1},
       {"(const char *fmt, ...)", 2},
-      {"(void) Non-ANSI Parameter Construct", 1},
+      {"(void) Non-ANSI Parameter Construct", 0},
+      {"(void) __acquires(lock)", 0},
+      {"(void) Defined By Compiler Directive", 0},
       {"(a->b, c)", 2},
+      {"(int a, bool b = c > d, int e)", 3},
+      // A function returning a function pointer counts its own list.
+      {"(*getfn(int which))(int, int)", 1},
+      {"( * getfn(void))(int)", 0},
+      // operator() counts the list after its own parentheses.
+      {"()(int a, int b)", 2},
+      {"()()", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(countParams(c.text), c.want) << c.text;
 }
