@@ -34,6 +34,8 @@ struct LineCursor {
   int logical;        // the line holds a statement (';')
   int comment_mark;   // the line begins inside, opens or closes a block comment
   int abort;          // set by a handler: stop analysing the line
+  int quotes_taken;   // the quotes before this column belong to a literal's open or close
+  int separator;      // column of the last digit separator met (1'000), or -1
 };
 
 // Classifies and counts one line of the current file and hands its code
@@ -43,6 +45,10 @@ int ParseLine(char* line, int line_no, GlobalData* G);
 // The same parser without its fast paths over runs of ordinary characters, so
 // that tests can check that both give the same results.
 int ParseLineReference(char* line, int line_no, GlobalData* G);
+// The literals and comments that open or close in a piece of an over-long line
+// that is not analysed (the driver passes only its last piece): the state the
+// rest of the line begins in. Nothing is counted.
+void SkimLinePiece(char* piece, GlobalData* G);
 
 // ---- Lexical helpers ----
 // No routine reads past the terminating zero byte of its text; the line
@@ -50,6 +56,22 @@ int ParseLineReference(char* line, int line_no, GlobalData* G);
 int isfirstchar(int c);
 int IsUpperCase(const char* text);
 int is_operator(int c);
+// A character that can be part of a name: a letter, a digit, '_', '$' or a
+// byte of 128 or more (a name in UTF-8).
+constexpr bool IsNameChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '$' || c >= 128;
+}
+// Whether a keyword may begin right after the character c: any character
+// that cannot be part of a name, except '.' (a member's name, `p.free`), '#'
+// (a directive's name) and '@' (a C# name such as `@class`, a Java
+// annotation). A '>' may stand before a keyword unless it ends "->".
+constexpr bool KeywordMayFollow(unsigned char c) {
+  return !IsNameChar(c) && c != '.' && c != '#' && c != '@' && c != '\0';
+}
+// The first occurrence of `word` in the text that stands alone, not inside a
+// longer name (`diff(` holds no `if`), or null.
+const char* FindKeyword(const char* text, const char* word);
 // The first character after *p that is neither blank nor tab, skipping block
 // comments; '\n' for a "//" and '/' for a lone '/'.
 char NextChar(const char* p);
@@ -74,12 +96,14 @@ double LineFingerprint(const char* line, GlobalData* G);
 // character literals) of a file that is not of the Other language. The order
 // in which the parser calls them for one character is fixed in parser.cpp.
 
-// '#' lines and macros.
+// '#' lines and macros. EndDirective runs at the end of a directive's last
+// line: the state the directive set ends with it.
 void PreprocessorHash(LineCursor& L, GlobalData* G);
+void EndDirective(GlobalData* G);
 
 // Keywords and operators. KeywordAt runs at a keyword initial (a b c d e f g i
-// m n o p r s t u v w _) in the first column or after a blank, tab, ';', ')',
-// '=', '{', '}', ':' or '('. KeywordOperator runs at '&' '|' '?' '<' '>' '='
+// m n o p r s t u v w _) in the first column or after a character of
+// KeywordMayFollow. KeywordOperator runs at '&' '|' '?' '<' '>' '='
 // '~' '@' '[' ']' ("??" is consumed whole by the parser and reaches no handler).
 void KeywordAt(LineCursor& L, GlobalData* G);
 void KeywordOperator(LineCursor& L, GlobalData* G);

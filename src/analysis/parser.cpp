@@ -44,7 +44,7 @@ struct Tables {
     for (const char* p = "\"'*/\r\n"; *p; ++p) code[static_cast<unsigned char>(*p)] = kLexical;
     code[static_cast<unsigned char>(' ')] = kSpace;
     code[static_cast<unsigned char>('\t')] = kTab;
-    for (const char* p = " \t;)={}:("; *p; ++p) boundary[static_cast<unsigned char>(*p)] = true;
+    for (int c = 0; c < 256; c++) boundary[c] = KeywordMayFollow(static_cast<unsigned char>(c));
     stop_comment[static_cast<unsigned char>('*')] = true;
     for (const char* p = "\"*"; *p; ++p) stop_string[static_cast<unsigned char>(*p)] = true;
     // In a character literal the code text keeps its "*/" and closing-quote rules.
@@ -123,10 +123,126 @@ void ToggleString(GlobalData* G) {
   if (G->in_string) {
     G->string_count += 1;
     G->in_string = 0;
+    G->string_kind = GlobalData::kPlainString;
     if (G->extract_strings_flag) ExtractStringLiteral(G);
   } else {
     G->in_string = 1;
   }
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// The apostrophe at P separates two digits of a number (0b0111'1110,
+// 1'000'000): the word it stands in begins with a digit. The walk back stops
+// at the separator before it, so a line is walked once.
+bool DigitSeparator(LineCursor& L, int P) {
+  const char* s = L.line;
+  if (P < 1 || !IsHexDigit(s[P - 1]) || !IsHexDigit(s[P + 1])) return false;
+  int j = P - 1;
+  while (j > 0 && (IsNameChar(static_cast<unsigned char>(s[j - 1])) || s[j - 1] == '.')) j--;
+  const bool number = (j > 0 && j - 1 == L.separator) || IsDigitChar(s[j]) ||
+                      (s[j] == '.' && IsDigitChar(s[j + 1]));
+  if (number) L.separator = P;
+  return number;
+}
+
+// The quote at P opens a C++ raw string, R"delim( ... )delim" (also u8R, uR,
+// UR and LR): its delimiter is kept until the string closes.
+bool OpensRawString(const LineCursor& L, int P, GlobalData* G) {
+  const char* s = L.line;
+  if (P < 1 || s[P - 1] != 'R') return false;
+  int k = P - 1;
+  if (k >= 2 && s[k - 2] == 'u' && s[k - 1] == '8') {
+    k -= 2;
+  } else if (k >= 1 && (s[k - 1] == 'u' || s[k - 1] == 'U' || s[k - 1] == 'L')) {
+    k -= 1;
+  }
+  if (k > 0 && IsNameChar(static_cast<unsigned char>(s[k - 1]))) return false;
+  constexpr int kMaxDelim = static_cast<int>(sizeof G->raw_delim);
+  for (int i = P + 1; i < L.len && i - (P + 1) <= kMaxDelim; i++) {
+    const char c = s[i];
+    if (c == '(') {
+      G->raw_delim_len = i - (P + 1);
+      memcpy(G->raw_delim, s + P + 1, static_cast<size_t>(G->raw_delim_len));
+      return true;
+    }
+    if (c == ' ' || c == ')' || c == '\\' || c == '\t' || c == '"' || c == '\v' || c == '\f') {
+      return false;
+    }
+  }
+  return false;
+}
+
+// The quote at P closes the open raw string: ")delim" stands before it.
+bool ClosesRawString(const LineCursor& L, int P, const GlobalData* G) {
+  const int d = G->raw_delim_len;
+  return P >= d + 1 && L.line[P - d - 1] == ')' &&
+         memcmp(L.line + P - d, G->raw_delim, static_cast<size_t>(d)) == 0;
+}
+
+// A Java text block opens at """ followed by nothing but blanks on its line.
+bool OpensTextBlock(const LineCursor& L, int P) {
+  const char* s = L.line;
+  if (P + 2 >= L.len || s[P + 1] != '"' || s[P + 2] != '"') return false;
+  for (int i = P + 3; i < L.len; i++) {
+    if (s[i] != ' ' && s[i] != '\t') return false;
+  }
+  return true;
+}
+
+// A double quote outside comments and character literals: whether it opens
+// a string (whose kind its language and prefix say) or closes the open one as
+// that kind closes. An escaped quote outside a string is an ordinary character.
+bool QuoteToggles(LineCursor& L, int P, GlobalData* G) {
+  const char* s = L.line;
+  if (P < L.quotes_taken) return false;
+  if (!G->in_string) {
+    if (Escaped(s, P)) return false;
+    G->string_kind = GlobalData::kPlainString;
+    if ((G->lang_c || G->lang_cpp) && OpensRawString(L, P, G)) {
+      G->string_kind = GlobalData::kRawString;
+    } else if (G->lang_csharp && P >= 1 &&
+               (s[P - 1] == '@' || (P >= 2 && s[P - 1] == '$' && s[P - 2] == '@'))) {
+      G->string_kind = GlobalData::kVerbatimString;
+    } else if (G->lang_java && OpensTextBlock(L, P)) {
+      G->string_kind = GlobalData::kTextBlock;
+      L.quotes_taken = P + 3;
+    }
+    return true;
+  }
+  switch (G->string_kind) {
+    case GlobalData::kRawString:
+      return ClosesRawString(L, P, G);
+    case GlobalData::kVerbatimString:
+      // A doubled quote stands for one quote; a backslash escapes nothing.
+      if (s[P + 1] == '"') {
+        L.quotes_taken = P + 2;
+        return false;
+      }
+      return true;
+    case GlobalData::kTextBlock:
+      if (Escaped(s, P) || s[P + 1] != '"' || s[P + 2] != '"') return false;
+      L.quotes_taken = P + 3;
+      return true;
+    default:
+      return !Escaped(s, P);
+  }
+}
+
+void Quote(LineCursor& L, int P, GlobalData* G) {
+  if (!QuoteToggles(L, P, G)) return;
+  G->quote_count += 1;
+  ToggleString(G);
+}
+
+// An apostrophe outside comments and strings that opens or closes a
+// character literal: not an escaped one, nor a digit separator of C or C++.
+bool ApostropheToggles(LineCursor& L, int P, GlobalData* G) {
+  if (Escaped(L.line, P)) return false;
+  return G->in_char_literal || !(G->lang_c || G->lang_cpp) || !DigitSeparator(L, P);
 }
 
 void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
@@ -142,16 +258,10 @@ void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
       break;
     case '"':
       if (CommentOpen(G) || G->in_char_literal) break;
-      if (Escaped(line, P)) {
-        // A C# verbatim string holding one backslash, @"\", ends here.
-        if (G->lang_csharp && P >= 3 && line[P - 3] == '@' && line[P - 2] == '"') ToggleString(G);
-        break;
-      }
-      G->quote_count += 1;
-      ToggleString(G);
+      Quote(L, P, G);
       break;
     case '\'':
-      if (CommentOpen(G) || G->in_string || Escaped(line, P)) break;
+      if (CommentOpen(G) || G->in_string || !ApostropheToggles(L, P, G)) break;
       G->in_char_literal = !G->in_char_literal;
       break;
     case '*':
@@ -500,8 +610,8 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
   while (P < len) {
     unsigned char c = s[P];
     unsigned char k = kTables.code[c];
-    // Identifier characters, digits and blanks. An initial starts a keyword
-    // only after a boundary character; inside this loop that is a blank.
+    // Name characters, digits, blanks and other characters without a
+    // handler. An initial starts a keyword only after a boundary character.
     bool after_boundary = P == 0 || kTables.boundary[s[P - 1]];
     for (;;) {
       if (k == kSpace) {
@@ -509,7 +619,7 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
         after_boundary = true;
       } else if (k == kOrdinary || (k == kInitial && !after_boundary)) {
         prev = static_cast<char>(c);
-        after_boundary = false;
+        after_boundary = kTables.boundary[c];
         if (!loc) classify(c);
       } else {
         break;
@@ -793,9 +903,13 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
       G->macro_call_flag = 0;
       if (G->macro_flag && G->notices_flag) MacroEnd(G->mname, G);
     }
+    EndDirective(G);
     G->preproc_flag = G->error_directive = G->define_flag = 0;
     G->in_line_comment = G->string_continues = 0;
-    if (G->quote_count % 2 == 0) G->in_string = 0;
+    // A literal ends with its line, unless it is a raw or verbatim string or
+    // a text block.
+    if (G->string_kind == GlobalData::kPlainString) G->in_string = 0;
+    G->in_char_literal = 0;
   } else {
     G->continuation_count += 1;
     G->string_continues = 1;
@@ -825,6 +939,7 @@ int ParseLineWith(char* line, int line_no, GlobalData* G) {
   L.blank = 1;
   L.first_col = -1;
   L.comment_mark = G->in_block_comment ? 1 : 0;
+  L.separator = -1;
   // Whether a notice 22 or 50 of an earlier line waits for this line's code.
   // The handlers never make one wait on the line they run on, so a line that
   // begins without one is never looked at for them.
@@ -856,4 +971,44 @@ int ParseLine(char* line, int line_no, GlobalData* G) {
 
 int ParseLineReference(char* line, int line_no, GlobalData* G) {
   return ParseLineWith<false>(line, line_no, G);
+}
+
+void SkimLinePiece(char* piece, GlobalData* G) {
+  if (!piece || !G) return;
+  LineCursor L{};
+  L.line = piece;
+  L.len = static_cast<int>(strnlen(piece, kMaxChars));
+  L.separator = -1;
+  int opened_at = -1;  // the column of the '*' of a "/*" of this piece
+  for (int P = 0; P < L.len; P++) {
+    const char c = piece[P];
+    if (G->in_block_comment) {
+      if (c == '*' && piece[P + 1] == '/' && P > opened_at) {
+        G->in_block_comment = 0;
+        G->comment_text_col = -1;
+        P++;
+      }
+    } else if (G->in_line_comment) {
+      break;
+    } else if (G->in_string) {
+      if (c == '"' && QuoteToggles(L, P, G)) {
+        G->in_string = 0;
+        G->string_kind = GlobalData::kPlainString;
+      }
+    } else if (G->in_char_literal) {
+      if (c == '\'' && ApostropheToggles(L, P, G)) G->in_char_literal = 0;
+    } else if (c == '/' && piece[P + 1] == '*') {
+      // The rest of the line is a later line to the comment's close.
+      G->in_block_comment = 1;
+      G->comment_start_line = G->line_no;
+      G->comment_text_col = -1;
+      opened_at = P + 1;
+    } else if (c == '/' && piece[P + 1] == '/' && !(P > 0 && piece[P - 1] == '*')) {
+      G->in_line_comment = 1;
+    } else if (c == '"' && QuoteToggles(L, P, G)) {
+      G->in_string = 1;
+    } else if (c == '\'' && ApostropheToggles(L, P, G)) {
+      G->in_char_literal = 1;
+    }
+  }
 }

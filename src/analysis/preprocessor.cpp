@@ -13,7 +13,65 @@ constexpr int kMaxChars = kLineBufferSize - 1;
 
 bool IsBlankTab(char c) { return c == ' ' || c == '\t'; }
 
+// The state that a directive may set and that ends with it: an assignment, a
+// static block, a pending function candidate or class name, a template
+// header, a condition, a pending statement, a declaration's flags. A field
+// that was clear when the directive began is cleared when it ends; one that
+// was set stays as the directive left it.
+using G_ = GlobalData;
+constexpr int G_::*kDirectiveFlags[] = {
+    &G_::assignment_flag,     &G_::static_block,       &G_::static_brace_next,
+    &G_::funcname_flag,       &G_::funcname_seen,      &G_::params_continue,
+    &G_::instantiate_colon_flag, &G_::func_template_flag, &G_::non_ansi_params,
+    &G_::template_beg_flag,   &G_::template_pending,   &G_::typedef_flag,
+    &G_::enum_state,          &G_::using_flag,         &G_::new_on_line,
+    &G_::catch_flag,          &G_::friend_flag,        &G_::friend_class_flag,
+    &G_::inline_flag,         &G_::virtual_on_line,    &G_::member_const,
+    &G_::member_event,        &G_::member_delegate,    &G_::decl_commas,
+    &G_::pointer_seen,        &G_::in_if_condition,    &G_::in_for_condition,
+    &G_::in_while_condition,  &G_::notice22_kind,      &G_::notice22_line_start,
+    &G_::notice50_line_start, &G_::break_seen,         &G_::where_clause_flag,
+    &G_::attribute_bracket,   &G_::get_accessor_flag,  &G_::class_beg,
+    &G_::struct_keyword,      &G_::struct_flag,        &G_::class_name_next_line,
+    &G_::inherit_pending,     &G_::class_decl_end,     &G_::method_decl_pending,
+    &G_::member_init_pending, &G_::for_header_open,
+};
+static_assert(sizeof kDirectiveFlags / sizeof kDirectiveFlags[0] < 64, "one bit a field");
+// The bit of a pending struct or union body.
+constexpr uint64_t kAggregateBit = uint64_t{1} << 63;
 
+// The fields a directive leaves as they were: the depths of parentheses,
+// angle brackets and brackets; then, for a `#define`, the counts of the
+// function around it (a macro's body adds no decision, return point or
+// statement to the function; the file's counts keep them).
+constexpr int G_::*kDirectiveKept[] = {
+    &G_::local_paren,  &G_::angle_depth,    &G_::bracket_depth,   &G_::local_if,
+    &G_::local_else,   &G_::local_for,      &G_::local_for_header, &G_::local_while,
+    &G_::local_switch, &G_::local_case,     &G_::local_default,   &G_::local_break,
+    &G_::local_question, &G_::local_goto,   &G_::local_or,        &G_::local_and,
+    &G_::local_semicolon, &G_::func_returns,
+};
+constexpr int kDirectiveDepths = 3;
+constexpr int kDirectiveKeptCount = static_cast<int>(sizeof kDirectiveKept / sizeof kDirectiveKept[0]);
+static_assert(kDirectiveKeptCount <= static_cast<int>(sizeof(KeywordState::directive_saved) /
+                                                      sizeof(KeywordState::directive_saved[0])),
+              "a slot a field");
+
+int64_t FunctionsSoFar(const GlobalData* G) { return G->function_begin_count + G->function_count; }
+
+void BeginDirective(GlobalData* G) {
+  G->directive_open = 1;
+  uint64_t clear = 0;
+  uint64_t bit = 1;
+  for (int G_::*field : kDirectiveFlags) {
+    if (G->*field == 0) clear |= bit;
+    bit <<= 1;
+  }
+  G->directive_clear = clear;
+  if (!G->aggregate_pending) G->directive_clear |= kAggregateBit;
+  for (int i = 0; i < kDirectiveKeptCount; i++) G->directive_saved[i] = G->*kDirectiveKept[i];
+  G->directive_functions = FunctionsSoFar(G);
+}
 
 // `#define`: the name into mname and among the known macros; a function-like
 // macro (its name directly followed by '(') is marked, and listed with -m.
@@ -74,16 +132,19 @@ bool NameEnds(const char* at, bool slash) {
 
 }  // namespace
 
-// A '#' in code. One that follows another character on the line marks the
-// line only. Otherwise it counts a preprocessor line and its directive; the
-// parser goes on with the characters after the '#', so the directive's name
-// starts a keyword only when blanks stand between it and the '#'.
+// A '#' in code. Inside a directive (`#define STR(x) #x`, a continued line)
+// it is part of the directive. One that follows another character on the
+// line marks the line only. Otherwise it counts a preprocessor line and its
+// directive; the parser goes on after the directive's name, which is no
+// keyword (`# if (X)`, `# else`).
 void PreprocessorHash(LineCursor& L, GlobalData* G) {
   const int P = L.pos;
+  if (G->preproc_flag) return;
   if (P > 0 && !IsBlankTab(L.line[P - 1])) {
     G->preproc_flag = 1;
     return;
   }
+  BeginDirective(G);
   G->preprocessor_count += 1;
   int i = P + 1;
   while (i < L.len && IsBlankTab(L.line[i])) i++;
@@ -98,4 +159,21 @@ void PreprocessorHash(LineCursor& L, GlobalData* G) {
     }
   }
   G->preproc_flag = 1;
+  while (i < L.len && IsNameChar(static_cast<unsigned char>(L.line[i]))) i++;
+  if (L.next < i) L.next = i;
+}
+
+void EndDirective(GlobalData* G) {
+  if (!G->directive_open) return;
+  G->directive_open = 0;
+  uint64_t bit = 1;
+  for (int G_::*field : kDirectiveFlags) {
+    if (G->directive_clear & bit) G->*field = 0;
+    bit <<= 1;
+  }
+  if (G->directive_clear & kAggregateBit) G->aggregate_pending = nullptr;
+  // A function that began or ended inside the directive has counts of its own.
+  const bool macro_body = G->define_flag && FunctionsSoFar(G) == G->directive_functions;
+  const int kept = macro_body ? kDirectiveKeptCount : kDirectiveDepths;
+  for (int i = 0; i < kept; i++) G->*kDirectiveKept[i] = G->directive_saved[i];
 }

@@ -37,7 +37,7 @@ void AddTotal(GlobalData* G) {
   int64_t* row = G->lang_totals[LanguageGroupOf(G)];
   row[kColLoc] += G->loc_count;
   row[kColEloc] += G->loc_count - G->brace_lines - G->paren_lines;
-  row[kColLloc] += G->statement_count - G->for_count;
+  row[kColLloc] += G->statement_count - G->for_header_count;
   row[kColComments] += G->comment_count;
   row[kColBlanks] += G->blank_count;
   row[kColLines] += G->line_no;
@@ -92,6 +92,7 @@ void ResetState(GlobalData* G) {
   G->comment_text_col = -1;
   G->in_char_literal = G->in_line_comment = G->in_block_comment = G->in_string = 0;
   G->string_continues = 0;
+  G->string_kind = G->raw_delim_len = 0;
   G->quote_count = 0;
   memset(G->estring, 0, static_cast<size_t>(G->esi));
   G->esi = 0;

@@ -70,6 +70,8 @@ enum LanguageColumn { kColLoc = 0, kColEloc, kColLloc, kColComments, kColBlanks,
 // The per-file counters that have a project total, in one list so the file
 // copy (the display block) and the project copy can never drift apart. The
 // counters are 64-bit; reports print them as signed 32-bit figures.
+// for_header_count: the `for`/`foreach` headers that hold a ';'; lLOC is
+// statement_count less it.
 #define TVK_DISPLAY_COUNTERS(X)                                                        \
   X(do_count) X(macro_count) X(union_count) X(friend_count) X(alloc_count)             \
   X(free_count) X(new_count) X(delete_count) X(typedef_count) X(enum_count)            \
@@ -83,7 +85,8 @@ enum LanguageColumn { kColLoc = 0, kColEloc, kColLloc, kColComments, kColBlanks,
   X(struct_count) X(template_count) X(class_template_count) X(func_template_count)     \
   X(white_count) X(paren_lines) X(brace_lines) X(inline_count) X(function_count)       \
   X(namespace_count) X(package_count) X(using_count) X(class_count)                    \
-  X(interface_count) X(virtual_count) X(function_begin_count) X(skipped_lines)
+  X(interface_count) X(virtual_count) X(function_begin_count) X(skipped_lines)         \
+  X(for_header_count)
 
 struct DisplayBlock {
 #define TVK_DECLARE_COUNTER(name) int64_t name;
@@ -110,6 +113,21 @@ struct KeywordState {
   int get_accessor_flag;    // a C# `get {` accessor body is open
   int notice50_line_start;  // notice 50: the line of an assignment whose value follows on a later line
   int notice22_if_line;     // notice 22: the last line tested for the `if` of a pending `else`
+  // The header of a `for` or `foreach` is being read, at this parenthesis
+  // depth inside it: its first ';' at that depth takes one statement away
+  // from lLOC; a for-each header holds none.
+  int for_header_open, for_header_paren;
+  // A `struct` or `union` whose body may still follow (its '{' counts a
+  // definition): the counter to raise, or null.
+  int64_t DisplayBlock::*aggregate_pending;
+  // A directive being read (from its '#' to the end of its last continued
+  // line): the state fields that were clear when it began, one bit each, the
+  // depths and function counts it began at, and the functions begun and
+  // ended by then. The state it sets ends with it.
+  int directive_open;
+  uint64_t directive_clear;
+  int directive_saved[24];
+  int64_t directive_functions;
 };
 // Function recognition, parameters and template headers.
 struct FunctionState {
@@ -405,7 +423,7 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   int function_scope;
   int bracket_depth;
   int local_paren, local_switch, local_default, local_case, local_break, local_while;
-  int local_if, local_else, local_question, local_or, local_and, local_for;
+  int local_if, local_else, local_question, local_or, local_and, local_for, local_for_header;
   int local_semicolon, local_comparisons, local_goto, local_logic_ops;
   int func_returns, func_params_count, func_no_params, decl_commas, params_line;
   int func_start_comments, func_begin_line, func_end_line;
@@ -447,6 +465,12 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   // ---- Line parser state ----
   int in_block_comment, comment_start_line, comment_text_col, in_line_comment;
   int in_string, in_char_literal, string_continues;
+  // The kind of the open string literal: an ordinary one ends with its line
+  // unless a backslash continues it; the others end only at their own close.
+  enum StringKind { kPlainString = 0, kRawString, kVerbatimString, kTextBlock };
+  int string_kind;
+  int raw_delim_len;      // the delimiter of an open C++ raw string: at most 16 characters
+  char raw_delim[16];
   int preproc_flag, define_flag, error_directive, macro_call_flag, region_flag;
   int first_line_flag, annotation_pending;
   int comment_run, comment_before_decl, fall_through;

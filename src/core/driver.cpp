@@ -313,6 +313,7 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
               "\n  Error: Text line %d length greater than %d characters\n"
               "         Examine file for proper text file formatting.\n",
               G->line_no + 1, kLineBufferSize);
+      if (!G->skip_code_flag) SkimLinePiece(buf, G);
       if (reader.eof()) break;
       continue;
     }
@@ -349,7 +350,7 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
 void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
   const int32_t loc = I32(G->loc_count);
   const int32_t eloc = I32(G->loc_count - G->brace_lines - G->paren_lines);
-  const int32_t lloc = I32(G->statement_count - G->for_count);
+  const int32_t lloc = I32(G->statement_count - G->for_header_count);
   const int32_t comments = I32(G->comment_count);
   const int32_t blanks = I32(G->blank_count);
   rec->lines = G->line_no;
