@@ -75,7 +75,7 @@ void BeginDirective(GlobalData* G) {
 
 // `#define`: the name into mname and among the known macros; a function-like
 // macro (its name directly followed by '(') is marked, and listed with -m.
-void Define(const LineCursor& L, int after, GlobalData* G) {
+void Define(LineCursor& L, int after, GlobalData* G) {
   G->define_count += 1;
   G->define_flag = 1;
   int i = after;
@@ -101,10 +101,19 @@ void Define(const LineCursor& L, int after, GlobalData* G) {
   AddDefinedMacro(std::string_view(G->mname, static_cast<size_t>(n)), G);
 }
 
-void Error(const LineCursor&, int, GlobalData* G) { G->error_directive = 1; }
-void If(const LineCursor&, int, GlobalData* G) { G->directive_decl = 1; }
-void Include(const LineCursor&, int, GlobalData* G) { G->include_count += 1; }
-void Region(const LineCursor&, int, GlobalData* G) { G->region_flag = 1; }
+void Error(LineCursor&, int, GlobalData* G) { G->error_directive = 1; }
+void If(LineCursor&, int, GlobalData* G) { G->directive_decl = 1; }
+// `#include`; a path in angle brackets is no code (`<linux/user-return.h>`
+// holds no `return`): the parser goes on after it.
+void Include(LineCursor& L, int after, GlobalData* G) {
+  G->include_count += 1;
+  int i = after;
+  while (i < L.len && IsBlankTab(L.line[i])) i++;
+  if (i >= L.len || L.line[i] != '<') return;
+  const void* close = memchr(L.line + i, '>', static_cast<size_t>(L.len - i));
+  if (close) L.next = static_cast<int>(static_cast<const char*>(close) - L.line) + 1;
+}
+void Region(LineCursor&, int, GlobalData* G) { G->region_flag = 1; }
 
 // The directives with an effect. A name ends at a blank, tab, line feed,
 // carriage return or the start of a comment; `slash` also lets a '/' end it,
@@ -114,7 +123,7 @@ struct Directive {
   int len;
   bool prefix;
   bool slash;
-  void (*act)(const LineCursor& L, int after, GlobalData* G);
+  void (*act)(LineCursor& L, int after, GlobalData* G);
 };
 
 const Directive kDirectives[] = {

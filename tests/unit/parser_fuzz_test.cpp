@@ -24,6 +24,8 @@ const char* const kTokens[] = {
     "for",  "else",     "return",  "class",   "x",   "foo_bar", "0x1F", "\xE9",
     "\x01", "\f",       "&&",      "||",      "<",   ">",       "->",   "[",
     "]",    "~",        "@",       ".",       "...", "++",      "--",   "fall through",
+    "R\"x(", ")x\"",   "u8R\"(", ")\"",     "\"\"\"", "0b1'0",  "1'",   "$@\"",
+    "#error it's", "?.", "?[",     "&&x",     "T&& ", "struct s", "union{", "# if (",
 };
 
 std::string RandomLine(std::mt19937& rng) {
@@ -66,7 +68,8 @@ std::string State(const GlobalData* G) {
                        G->string_continues, G->quote_count,         G->esi,
                        G->comment_run,      G->comment_before_decl, G->fall_through,
                        G->pointer_seen,     G->key_string_found,    G->local_paren,
-                       G->local_semicolon,  G->static_block};
+                       G->local_semicolon,  G->static_block,        G->string_kind,
+                       G->raw_delim_len,    G->directive_open,      G->for_header_open};
   for (int f : flags) s += std::to_string(f) + ",";
   s += std::to_string(G->char_count) + "|" + std::string(G->estring, static_cast<size_t>(G->esi));
   s += "|" + std::string(G->prev_func_name);
