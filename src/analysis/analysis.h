@@ -96,9 +96,15 @@ double LineFingerprint(const char* line, GlobalData* G);
 // character literals) of a file that is not of the Other language. The order
 // in which the parser calls them for one character is fixed in parser.cpp.
 
-// '#' lines and macros. EndDirective runs at the end of a directive's last
-// line: the state the directive set ends with it.
+// '#' lines and macros. The state a directive sets ends with it: the parser
+// calls BeforeHandlers before the handlers of every code character, so that
+// the state the directive began in is taken first, and EndDirective at the
+// end of the directive's last line.
 void PreprocessorHash(LineCursor& L, GlobalData* G);
+void TakeDirectiveState(GlobalData* G);
+inline void BeforeHandlers(GlobalData* G) {
+  if (G->directive_open == kDirectiveBegun) TakeDirectiveState(G);
+}
 void EndDirective(GlobalData* G);
 
 // Keywords and operators. KeywordAt runs at a keyword initial (a b c d e f g i

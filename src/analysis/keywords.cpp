@@ -992,14 +992,15 @@ void OperatorAt(LineCursor& L, GlobalData* G) {
 void KeywordAt(LineCursor& L, GlobalData* G) {
   // Most words are no keyword: they are told apart by their first three
   // letters before anything else is looked at. The parser calls this only
-  // where a keyword may begin; after "->" a member's name is no keyword.
+  // where a keyword may begin; after "->" a member's name is no keyword, nor
+  // is a word of a directive's text (#error, #pragma).
   const char* at = L.line + L.pos;
   const auto c = static_cast<unsigned char>(*at);
   const int second = kIndex.letter[static_cast<unsigned char>(at[1])];
   if (!((kIndex.seconds[c] >> second) & 1)) return;
   const int third = kIndex.letter[static_cast<unsigned char>(at[2])];
   if (!((kIndex.thirds[kIndex.letter[c]][second] >> third) & 1)) return;
-  if (L.pos > 1 && at[-1] == '>' && at[-2] == '-') return;
+  if ((L.pos > 1 && at[-1] == '>' && at[-2] == '-') || G->directive_words) return;
   RecogniseKeyword(L, G);
 }
 

@@ -344,7 +344,7 @@ void TraceCloseBrace(GlobalData* G) {
   TraceNamespaceState(G);
 }
 
-// Hands a code character to its handlers, in their fixed order:
+// Hands a code character to its handlers (BeforeHandlers first), in this order:
 //   '#'  PreprocessorHash
 //   ';'  statement count; FunctionSemicolon, ClassSemicolon, SemicolonNotices,
 //        KeywordSemicolon (the statement flags are cleared last)
@@ -369,6 +369,7 @@ void TraceCloseBrace(GlobalData* G) {
 void Dispatch(LineCursor& L, GlobalData* G) {
   const int P = L.pos;
   const char c = L.line[P];
+  BeforeHandlers(G);
   switch (c) {
     case '#':
       PreprocessorHash(L, G);
@@ -650,6 +651,7 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
     // An initial here follows a keyword boundary: Dispatch would hand it to
     // the keyword table and do nothing else.
     if (k == kInitial) {
+      BeforeHandlers(G);
       KeywordAt(L, G);
     } else {
       Dispatch(L, G);

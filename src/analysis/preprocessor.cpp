@@ -1,6 +1,7 @@
 // Preprocessor lines and macros in the line parser: the directive counts,
 // #define names into the macro list, function-like macros over continued
-// lines, #error, #if and #region.
+// lines, #error, #if, #include and #region, and the end of the state a
+// directive sets.
 #include <cstring>
 
 #include "analysis/analysis.h"
@@ -16,25 +17,26 @@ bool IsBlankTab(char c) { return c == ' ' || c == '\t'; }
 // The state that a directive may set and that ends with it: an assignment, a
 // static block, a pending function candidate or class name, a template
 // header, a condition, a pending statement, a declaration's flags. A field
-// that was clear when the directive began is cleared when it ends; one that
-// was set stays as the directive left it.
+// that was clear before the first handler of the directive's characters ran
+// is cleared when it ends; one that was set stays as the directive left it.
+// (Outside the handlers only the notices that wait for code clear theirs.)
 using G_ = GlobalData;
 constexpr int G_::*kDirectiveFlags[] = {
-    &G_::assignment_flag,     &G_::static_block,       &G_::static_brace_next,
-    &G_::funcname_flag,       &G_::funcname_seen,      &G_::params_continue,
+    &G_::assignment_flag,     &G_::static_block,        &G_::static_brace_next,
+    &G_::funcname_flag,       &G_::funcname_seen,       &G_::params_continue,
     &G_::instantiate_colon_flag, &G_::func_template_flag, &G_::non_ansi_params,
-    &G_::template_beg_flag,   &G_::template_pending,   &G_::typedef_flag,
-    &G_::enum_state,          &G_::using_flag,         &G_::new_on_line,
-    &G_::catch_flag,          &G_::friend_flag,        &G_::friend_class_flag,
-    &G_::inline_flag,         &G_::virtual_on_line,    &G_::member_const,
-    &G_::member_event,        &G_::member_delegate,    &G_::decl_commas,
-    &G_::pointer_seen,        &G_::in_if_condition,    &G_::in_for_condition,
-    &G_::in_while_condition,  &G_::notice22_kind,      &G_::notice22_line_start,
-    &G_::notice50_line_start, &G_::break_seen,         &G_::where_clause_flag,
-    &G_::attribute_bracket,   &G_::get_accessor_flag,  &G_::class_beg,
-    &G_::struct_keyword,      &G_::struct_flag,        &G_::class_name_next_line,
-    &G_::inherit_pending,     &G_::class_decl_end,     &G_::method_decl_pending,
-    &G_::member_init_pending, &G_::for_header_open,
+    &G_::template_beg_flag,   &G_::template_pending,    &G_::typedef_flag,
+    &G_::enum_state,          &G_::using_flag,          &G_::new_on_line,
+    &G_::catch_flag,          &G_::friend_flag,         &G_::friend_class_flag,
+    &G_::inline_flag,         &G_::virtual_on_line,     &G_::member_const,
+    &G_::member_event,        &G_::member_delegate,     &G_::decl_commas,
+    &G_::in_if_condition,     &G_::in_for_condition,    &G_::in_while_condition,
+    &G_::notice22_kind,       &G_::notice22_line_start, &G_::notice50_line_start,
+    &G_::break_seen,          &G_::where_clause_flag,   &G_::attribute_bracket,
+    &G_::get_accessor_flag,   &G_::class_beg,           &G_::struct_keyword,
+    &G_::struct_flag,         &G_::class_name_next_line, &G_::inherit_pending,
+    &G_::class_decl_end,      &G_::method_decl_pending, &G_::member_init_pending,
+    &G_::for_header_open,
 };
 static_assert(sizeof kDirectiveFlags / sizeof kDirectiveFlags[0] < 64, "one bit a field");
 // The bit of a pending struct or union body.
@@ -52,15 +54,18 @@ constexpr int G_::*kDirectiveKept[] = {
     &G_::local_semicolon, &G_::func_returns,
 };
 constexpr int kDirectiveDepths = 3;
-constexpr int kDirectiveKeptCount = static_cast<int>(sizeof kDirectiveKept / sizeof kDirectiveKept[0]);
+constexpr int kDirectiveKeptCount =
+    static_cast<int>(sizeof kDirectiveKept / sizeof kDirectiveKept[0]);
 static_assert(kDirectiveKeptCount <= static_cast<int>(sizeof(KeywordState::directive_saved) /
                                                       sizeof(KeywordState::directive_saved[0])),
               "a slot a field");
 
 int64_t FunctionsSoFar(const GlobalData* G) { return G->function_begin_count + G->function_count; }
 
-void BeginDirective(GlobalData* G) {
-  G->directive_open = 1;
+}  // namespace
+
+void TakeDirectiveState(GlobalData* G) {
+  G->directive_open = kDirectiveTaken;
   uint64_t clear = 0;
   uint64_t bit = 1;
   for (int G_::*field : kDirectiveFlags) {
@@ -72,6 +77,8 @@ void BeginDirective(GlobalData* G) {
   for (int i = 0; i < kDirectiveKeptCount; i++) G->directive_saved[i] = G->*kDirectiveKept[i];
   G->directive_functions = FunctionsSoFar(G);
 }
+
+namespace {
 
 // `#define`: the name into mname and among the known macros; a function-like
 // macro (its name directly followed by '(') is marked, and listed with -m.
@@ -101,7 +108,12 @@ void Define(LineCursor& L, int after, GlobalData* G) {
   AddDefinedMacro(std::string_view(G->mname, static_cast<size_t>(n)), G);
 }
 
-void Error(LineCursor&, int, GlobalData* G) { G->error_directive = 1; }
+// A directive whose text is no code: its words are no keywords.
+void Words(LineCursor&, int, GlobalData* G) { G->directive_words = 1; }
+void Error(LineCursor& L, int after, GlobalData* G) {
+  G->error_directive = 1;
+  Words(L, after, G);
+}
 void If(LineCursor&, int, GlobalData* G) { G->directive_decl = 1; }
 // `#include`; a path in angle brackets is no code (`<linux/user-return.h>`
 // holds no `return`): the parser goes on after it.
@@ -129,7 +141,9 @@ struct Directive {
 const Directive kDirectives[] = {
     {"define", 6, false, false, Define}, {"error", 5, false, false, Error},
     {"if", 2, true, false, If},          {"include", 7, false, false, Include},
-    {"region", 6, false, true, Region},
+    {"region", 6, false, true, Region},  {"warning", 7, false, false, Words},
+    {"pragma", 6, false, false, Words},  {"line", 4, false, false, Words},
+    {"ident", 5, false, false, Words},
 };
 
 bool NameEnds(const char* at, bool slash) {
@@ -153,7 +167,7 @@ void PreprocessorHash(LineCursor& L, GlobalData* G) {
     G->preproc_flag = 1;
     return;
   }
-  BeginDirective(G);
+  G->directive_open = kDirectiveBegun;
   G->preprocessor_count += 1;
   int i = P + 1;
   while (i < L.len && IsBlankTab(L.line[i])) i++;
@@ -173,8 +187,10 @@ void PreprocessorHash(LineCursor& L, GlobalData* G) {
 }
 
 void EndDirective(GlobalData* G) {
-  if (!G->directive_open) return;
+  const bool taken = G->directive_open == kDirectiveTaken;
   G->directive_open = 0;
+  G->directive_words = 0;
+  if (!taken) return;
   uint64_t bit = 1;
   for (int G_::*field : kDirectiveFlags) {
     if (G->directive_clear & bit) G->*field = 0;

@@ -102,6 +102,7 @@ struct DisplayBlock {
 // which the parser and the reports know them (G->catch_flag).
 //
 // Keywords, operators, preprocessor lines and the line-level notices.
+enum DirectiveStage { kDirectiveBegun = 1, kDirectiveTaken = 2 };
 struct KeywordState {
   // The open switch statements: slot d holds the function_scope at the switch
   // of depth d (1 to 32); slot 0 always reads 0. A deeper switch is counted in
@@ -121,10 +122,12 @@ struct KeywordState {
   // definition): the counter to raise, or null.
   int64_t DisplayBlock::*aggregate_pending;
   // A directive being read (from its '#' to the end of its last continued
-  // line): the state fields that were clear when it began, one bit each, the
-  // depths and function counts it began at, and the functions begun and
-  // ended by then. The state it sets ends with it.
+  // line): kDirectiveBegun, then kDirectiveTaken once the state it began in
+  // is taken (before the first handler of its characters runs): the state
+  // fields that were clear, one bit each, the depths and function counts,
+  // and the functions begun and ended by then. The state it sets ends with it.
   int directive_open;
+  int directive_words;  // the directive's text is no code (#error, #warning, #pragma, #line)
   uint64_t directive_clear;
   int directive_saved[24];
   int64_t directive_functions;

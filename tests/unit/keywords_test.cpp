@@ -84,7 +84,8 @@ const CountCase kCases[] = {
     {"for and foreach", kCSharp, "for (i = 0; i < n; i++) s++;\nforeach (var v in list) s++;\n",
      {{"for_count", 2}, {"local_for", 2}, {"for_header_count", 1}}},
     // A for-each header holds no ';': it takes no statement away from lLOC.
-    {"for-each headers", kJava, "for (int x : v) s += x;\nfor (Map.Entry<K, V> e : m.entrySet()) {}\n",
+    {"for-each headers", kJava,
+     "for (int x : v) s += x;\nfor (Map.Entry<K, V> e : m.entrySet()) {}\n",
      {{"for_count", 2}, {"local_for", 2}}},
     {"range-for", kCpp, "for (auto& [k, v] : f(a, b)) g(k);\nfor (const auto& x : v)\n  s += x;\n",
      {{"for_count", 2}, {"local_for", 2}, {"const_count", 1}, {"open_bracket_count", 1},
@@ -133,7 +134,8 @@ const CountCase kCases[] = {
      {{"alloc_count", 3}, {"free_count", 1}}},
     {"realloc is a notice", kC, "p = realloc(p, 8);\n", {{"notice8", 1}}},
     {"new and delete", kCpp, "p = new T; delete p;\n", {{"new_count", 1}, {"delete_count", 1}}},
-    {"allocations inside argument lists", kCpp, "f(malloc(4), new T);\ng(a,new U,(char*)calloc(1, 2));\n",
+    {"allocations inside argument lists", kCpp,
+     "f(malloc(4), new T);\ng(a,new U,(char*)calloc(1, 2));\n",
      {{"alloc_count", 2}, {"new_count", 2}}},
     {"new and delete in C", kC, "p = new T; delete p;\n", {{"notice24", 2}}},
     // Declarations.
@@ -189,8 +191,14 @@ const CountCase kCases[] = {
      {{"include_count", 2}, {"define_count", 2}, {"macro_count", 2}, {"preprocessor_count", 8}}},
     {"# after a character is no directive", kC, "x = a#b;\n", {}},
     {"an include path is no code", kC,
-     "#include <linux/user-return-notifier.h>\n#include <a/do-it.h> // do{\n#include \"case-1.h\"\n",
+     "#include <linux/user-return-notifier.h>\n#include <a/do-it.h> // do{\n"
+     "#include \"case-1.h\"\n",
      {{"include_count", 3}, {"preprocessor_count", 3}}},
+    {"a directive's text is no code", kCpp,
+     "#error do not include kernel namespace headers for new code\n#pragma omp parallel for\n"
+     "#warning struct too big, or else\n#line 12 \"return.c\"\n",
+     {{"preprocessor_count", 4}}},
+    {"a real if after motif", kC, "motif(a); if (b) x;\n", {{"if_count", 1}, {"local_if", 1}}},
     {"a directive's name is no keyword", kC, "# if (A)\n#if (B)\n# else\n",
      {{"preprocessor_count", 3}}},
     // A macro body's keywords count in the file, not as the decisions of a
