@@ -104,8 +104,9 @@ enum class OnPreproc : uint8_t {
 };
 
 // One keyword or operator row. A keyword counts at its first letter when that
-// stands in the first column or after a character of its initial's set, the
-// following letters spell `word` exactly and it ends as `end` says. Its effect,
+// stands in the first column or after a character that no name holds (as
+// KeywordMayFollow says), the following letters spell `word` exactly and it
+// ends as `end` says. Its effect,
 // in this order: with `cpp_word` in C files notice 24; in the languages of
 // `langs` only (and only when `when` holds): `pre`, `count` += 1 (a KT row's
 // KeywordTermin has made it), `local` += 1, `returns` (func_returns += 1),
@@ -291,7 +292,6 @@ void ActContinue(LineCursor&, int, const Row&, GlobalData* G) { EmitContinueNoti
 void ActTry(LineCursor&, int, const Row&, GlobalData* G) { EmitExceptionNotice(G); }
 void ActNotice(LineCursor&, int, const Row& r, GlobalData* G) { RaiseLineNotice(r.arg, nullptr, G); }
 
-void ActClass(LineCursor& L, int col, const Row&, GlobalData* G) { ClassKeyword(L, col, G); }
 // ---- Struct and union definitions ----
 
 // Passes over blanks, tabs and block comments that close on the line.
@@ -392,6 +392,10 @@ void ActStruct(LineCursor& L, int col, const Row& r, GlobalData* G) {
 void ActUnion(LineCursor& L, int col, const Row& r, GlobalData* G) {
   AggregateDefinition(L, After(col, r), &DisplayBlock::union_count, G);
 }
+
+// ---- Declaration keywords ----
+
+void ActClass(LineCursor& L, int col, const Row&, GlobalData* G) { ClassKeyword(L, col, G); }
 void ActInterface(LineCursor& L, int col, const Row&, GlobalData* G) {
   InterfaceKeyword(L, col, G);
 }
