@@ -47,7 +47,8 @@ int ParseLine(char* line, int line_no, GlobalData* G);
 int ParseLineReference(char* line, int line_no, GlobalData* G);
 // The literals and comments that open or close in a piece of an over-long line
 // that is not analysed (the driver passes only its last piece): the state the
-// rest of the line begins in. Nothing is counted.
+// rest of the line begins in. Nothing is counted; the closers of the last
+// piece that match a '{' or '(' of these pieces close nothing either.
 void SkimLinePiece(char* piece, GlobalData* G);
 
 // ---- Lexical helpers ----

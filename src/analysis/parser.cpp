@@ -396,6 +396,10 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       FunctionOpenParen(L, G);
       break;
     case ')':
+      if (G->piece_parens > 0) {
+        G->piece_parens -= 1;  // the ')' of a '(' in an unanalysed piece
+        break;
+      }
       G->close_paren_count += 1;
       G->local_paren -= 1;
       if (G->close_paren_count > G->open_paren_count) {
@@ -421,6 +425,10 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       if (G->debug_flag) TraceOpenBrace(G);
       break;
     case '}':
+      if (G->piece_braces > 0) {
+        G->piece_braces -= 1;  // the '}' of a '{' in an unanalysed piece
+        break;
+      }
       G->closebrace_count += 1;
       if (G->closebrace_count > G->openbrace_count) {
         EmitUnbalancedNotice(c, G);
@@ -908,6 +916,7 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     EndDirective(G);
     G->preproc_flag = G->error_directive = G->define_flag = 0;
     G->in_line_comment = G->string_continues = 0;
+    G->piece_braces = G->piece_parens = 0;
     // A literal ends with its line, unless it is a raw or verbatim string or
     // a text block.
     if (G->string_kind == GlobalData::kPlainString) G->in_string = 0;
@@ -1011,6 +1020,10 @@ void SkimLinePiece(char* piece, GlobalData* G) {
       G->in_string = 1;
     } else if (c == '\'' && ApostropheToggles(L, P, G)) {
       G->in_char_literal = 1;
+    } else if (c == '{' || c == '(') {
+      (c == '{' ? G->piece_braces : G->piece_parens) += 1;
+    } else if ((c == '}' && G->piece_braces > 0) || (c == ')' && G->piece_parens > 0)) {
+      (c == '}' ? G->piece_braces : G->piece_parens) -= 1;
     }
   }
 }

@@ -128,6 +128,10 @@ struct KeywordState {
   // and the functions begun and ended by then. The state it sets ends with it.
   int directive_open;
   int directive_words;  // the directive's text is no code (#error, #warning, #pragma, #line)
+  // The '{' and '(' in the code of the unanalysed pieces of an over-long line
+  // that no closer of those pieces matched: as many closers of the line's
+  // last piece close nothing either.
+  int piece_braces, piece_parens;
   uint64_t directive_clear;
   int directive_saved[24];
   int64_t directive_functions;

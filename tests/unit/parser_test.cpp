@@ -326,11 +326,23 @@ TEST(Literals, SkimmedPiecesCarryTheState) {
   EXPECT_EQ(G->in_string, 1);
   EXPECT_EQ(G->string_count, 0);  // nothing is counted
   EXPECT_EQ(G->closebrace_count, 0);
-  char rest[] = " d\"; x; // e\n";
+  EXPECT_EQ(G->piece_braces, 1);
+  // The '}' of the piece's '{' closes nothing; the braces of the rest count.
+  char rest[] = " d\"}, x; {y;} // e\n";
   ParseLine(rest, 1, G.get());
   EXPECT_EQ(G->string_count, 1);
   EXPECT_EQ(G->statement_count, 2);
   EXPECT_EQ(G->comment_count, 1);
+  EXPECT_EQ(G->openbrace_count, 1);
+  EXPECT_EQ(G->closebrace_count, 1);
+  EXPECT_EQ(G->piece_braces, 0);
+  char call[] = "f(a, (b), \"c";
+  SkimLinePiece(call, G.get());
+  EXPECT_EQ(G->piece_parens, 1);
+  char end[] = "d\"); g(e);\n";
+  ParseLine(end, 2, G.get());
+  EXPECT_EQ(G->open_paren_count, 1);
+  EXPECT_EQ(G->close_paren_count, 1);
   auto H = NewG(kC);
   char open[] = "x = 1; /* a '\"";
   SkimLinePiece(open, H.get());
@@ -343,8 +355,8 @@ TEST(Literals, SkimmedPiecesCarryTheState) {
   auto K = NewG(kCpp);
   SkimLinePiece(raw, K.get());
   EXPECT_EQ(K->string_kind, GlobalData::kRawString);
-  char end[] = ")\" )-\"; t;\n";
-  ParseLine(end, 1, K.get());
+  char close_raw[] = ")\" )-\"; t;\n";
+  ParseLine(close_raw, 1, K.get());
   EXPECT_EQ(K->in_string, 0);
   EXPECT_EQ(K->statement_count, 2);
 }
