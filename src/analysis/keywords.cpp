@@ -198,26 +198,28 @@ void ActStatement(LineCursor&, int, const Row& r, GlobalData* G) {
 // `for` and `foreach`: their header follows.
 void ActFor(LineCursor& L, int col, const Row& r, GlobalData* G) {
   ActStatement(L, col, r, G);
-  G->for_header_open = 1;
-  G->for_header_paren = G->local_paren + 1;
+  G->lex.for_header_open = 1;
+  G->lex.for_header_paren = G->local_paren + 1;
 }
 
 // At a ';' of an open `for` header: the first one at the header's own depth
 // makes the header a classic one (`for (;;)`), which takes one statement
 // away from lLOC. A header left at a lower depth is over.
 void ForHeaderSemicolon(GlobalData* G) {
-  if (!G->for_header_open) return;
-  if (G->local_paren == G->for_header_paren) {
+  if (!G->lex.for_header_open) return;
+  if (G->local_paren == G->lex.for_header_paren) {
     G->for_header_count += 1;
     G->local_for_header += 1;
-  } else if (G->local_paren > G->for_header_paren) {
+  } else if (G->local_paren > G->lex.for_header_paren) {
     return;
   }
-  G->for_header_open = 0;
+  G->lex.for_header_open = 0;
 }
 
 void EndForHeaderBelow(GlobalData* G) {
-  if (G->for_header_open && G->local_paren < G->for_header_paren) G->for_header_open = 0;
+  if (G->lex.for_header_open && G->local_paren < G->lex.for_header_paren) {
+    G->lex.for_header_open = 0;
+  }
 }
 
 void ActDo(LineCursor& L, int col, const Row& r, GlobalData* G) {
@@ -364,20 +366,23 @@ Head AggregateHead(const char* p) {
   }
 }
 
-// A `struct` or `union` keyword (outside directives, not `enum struct` nor a
-// C# constraint `where T : struct`): a definition counts in `counter` when its
+// A `struct` or `union` keyword (outside parentheses and directives, not
+// `enum struct` nor a C# constraint `where T : struct`): a definition counts in `counter` when its
 // body opens on the line; a head that runs to the line's end counts at the
 // next '{' unless a ';', ')' or '=' comes first.
 void AggregateDefinition(const LineCursor& L, int after, int64_t DisplayBlock::*counter,
                          GlobalData* G) {
-  G->aggregate_pending = nullptr;
-  if (G->preproc_flag || G->enum_state || (G->lang_csharp && G->where_clause_flag)) return;
+  G->lex.aggregate_pending = nullptr;
+  if (G->local_paren > 0 || G->preproc_flag || G->enum_state ||
+      (G->lang_csharp && G->where_clause_flag)) {
+    return;
+  }
   switch (AggregateHead(L.line + after)) {
     case Head::kBody:
       G->*counter += 1;
       break;
     case Head::kPending:
-      G->aggregate_pending = counter;
+      G->lex.aggregate_pending = counter;
       break;
     case Head::kNone:
       break;
@@ -513,7 +518,7 @@ void ActGreater(LineCursor& L, int, const Row&, GlobalData* G) {
 // An assignment (not a comparison, not in a function name holding '=', no
 // template header pending, not on a preprocessor line): notices 50, 4 and 5.
 void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
-  G->aggregate_pending = nullptr;
+  G->lex.aggregate_pending = nullptr;
   const char before = Before(L);
   if (before == '=' || before == '!' || before == '<' || before == '>') return;
   if (L.line[L.pos + 1] == '=') return;
@@ -541,13 +546,13 @@ constexpr int GlobalData::*kSemicolonClears[] = {
 
 void ActSemicolon(LineCursor&, int, const Row&, GlobalData* G) {
   for (int GlobalData::*field : kSemicolonClears) G->*field = 0;
-  G->aggregate_pending = nullptr;
+  G->lex.aggregate_pending = nullptr;
   ForHeaderSemicolon(G);
 }
 
 void ActCloseParen(LineCursor& L, int, const Row&, GlobalData* G) {
   G->annotation_pending = 0;
-  G->aggregate_pending = nullptr;
+  G->lex.aggregate_pending = nullptr;
   EndForHeaderBelow(G);
   if (!G->attribute_bracket) {
     G->catch_flag = 0;
@@ -558,9 +563,9 @@ void ActCloseParen(LineCursor& L, int, const Row&, GlobalData* G) {
 
 void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
   if (G->local_paren > 0) EndCondition(G);
-  if (G->aggregate_pending) {
-    G->*G->aggregate_pending += 1;
-    G->aggregate_pending = nullptr;
+  if (G->lex.aggregate_pending) {
+    G->*G->lex.aggregate_pending += 1;
+    G->lex.aggregate_pending = nullptr;
   }
   EndForHeaderBelow(G);
   if (G->enum_state == 2) {
@@ -863,6 +868,21 @@ static_assert(kIndex.words_fit, "every keyword has a slot");
 
 int After(int col, const Row& r) { return col + kIndex.len[&r - kRows]; }
 
+constexpr KeywordPrefixTable MakePrefixes() {
+  KeywordPrefixTable t{};
+  for (int c = 0; c < 256; c++) {
+    t.seconds[c] = kIndex.seconds[c];
+    t.letter[c] = kIndex.letter[c];
+  }
+  return t;
+}
+
+}  // namespace
+
+const KeywordPrefixTable kKeywordPrefixes = MakePrefixes();
+
+namespace {
+
 constexpr int kLongestWord = 16;  // reinterpret_cast
 
 // The run of keyword letters at the start of a word: its length (at most one
@@ -964,6 +984,7 @@ void OperatorAt(LineCursor& L, GlobalData* G) {
     }
     applied = false;
     if (!Ends(r, L, col, G)) continue;
+    BeforeHandlers(G);
     if (r.cpp_word && lang == kC) CPP_Symbol(G->line_no, r.word, G);
     if (!(r.langs & lang)) continue;
     applied = true;
@@ -1004,7 +1025,7 @@ void KeywordAt(LineCursor& L, GlobalData* G) {
   if (!((kIndex.seconds[c] >> second) & 1)) return;
   const int third = kIndex.letter[static_cast<unsigned char>(at[2])];
   if (!((kIndex.thirds[kIndex.letter[c]][second] >> third) & 1)) return;
-  if ((L.pos > 1 && at[-1] == '>' && at[-2] == '-') || G->directive_words) return;
+  if ((L.pos > 1 && at[-1] == '>' && at[-2] == '-') || G->lex.directive_words) return;
   RecogniseKeyword(L, G);
 }
 

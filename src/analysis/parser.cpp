@@ -30,11 +30,12 @@ enum CodeClass : unsigned char {
 
 struct Tables {
   unsigned char code[256];
+  bool word[256];      // ordinary characters and initials: no keyword starts after them
   bool boundary[256];  // characters after which a keyword may start
   bool stop_comment[256];
   bool stop_string[256];
   bool stop_char[256];
-  constexpr Tables() : code(), boundary(), stop_comment(), stop_string(), stop_char() {
+  constexpr Tables() : code(), word(), boundary(), stop_comment(), stop_string(), stop_char() {
     for (const char* p = "abcdefgimnoprstuvw_"; *p; ++p)
       code[static_cast<unsigned char>(*p)] = kInitial;
     for (const char* p = "#&|?<=>+-.~@[](),:;{}"; *p; ++p)
@@ -44,7 +45,12 @@ struct Tables {
     for (const char* p = "\"'*/\r\n"; *p; ++p) code[static_cast<unsigned char>(*p)] = kLexical;
     code[static_cast<unsigned char>(' ')] = kSpace;
     code[static_cast<unsigned char>('\t')] = kTab;
-    for (int c = 0; c < 256; c++) boundary[c] = KeywordMayFollow(static_cast<unsigned char>(c));
+    // No ordinary character is a boundary: inside the loop over ordinary
+    // characters, only a blank lets an initial start a keyword.
+    for (int c = 0; c < 256; c++) {
+      boundary[c] = KeywordMayFollow(static_cast<unsigned char>(c));
+      word[c] = code[c] == kOrdinary || code[c] == kInitial;
+    }
     stop_comment[static_cast<unsigned char>('*')] = true;
     for (const char* p = "\"*"; *p; ++p) stop_string[static_cast<unsigned char>(*p)] = true;
     // In a character literal the code text keeps its "*/" and closing-quote rules.
@@ -54,6 +60,14 @@ struct Tables {
 constexpr Tables kTables;
 
 bool Significant(char c) { return !(c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
+
+// Whether a keyword may start at column P: the first column, or after a
+// boundary character other than the '>' of "->" (a member's name follows).
+inline bool KeywordMayStart(const unsigned char* s, int P) {
+  if (P == 0) return true;
+  const unsigned char before = s[P - 1];
+  return kTables.boundary[before] && !(before == '>' && P >= 2 && s[P - 2] == '-');
+}
 
 // ---- Per-line buffers ----
 
@@ -123,7 +137,7 @@ void ToggleString(GlobalData* G) {
   if (G->in_string) {
     G->string_count += 1;
     G->in_string = 0;
-    G->string_kind = GlobalData::kPlainString;
+    G->lex.string_kind = LexicalState::kPlainString;
     if (G->extract_strings_flag) ExtractStringLiteral(G);
   } else {
     G->in_string = 1;
@@ -143,9 +157,9 @@ bool DigitSeparator(LineCursor& L, int P) {
   if (P < 1 || !IsHexDigit(s[P - 1]) || !IsHexDigit(s[P + 1])) return false;
   int j = P - 1;
   while (j > 0 && (IsNameChar(static_cast<unsigned char>(s[j - 1])) || s[j - 1] == '.')) j--;
-  const bool number = (j > 0 && j - 1 == L.separator) || IsDigitChar(s[j]) ||
+  const bool number = (j > 0 && j == L.separator) || IsDigitChar(s[j]) ||
                       (s[j] == '.' && IsDigitChar(s[j + 1]));
-  if (number) L.separator = P;
+  if (number) L.separator = P + 1;
   return number;
 }
 
@@ -161,12 +175,12 @@ bool OpensRawString(const LineCursor& L, int P, GlobalData* G) {
     k -= 1;
   }
   if (k > 0 && IsNameChar(static_cast<unsigned char>(s[k - 1]))) return false;
-  constexpr int kMaxDelim = static_cast<int>(sizeof G->raw_delim);
+  constexpr int kMaxDelim = static_cast<int>(sizeof G->lex.raw_delim);
   for (int i = P + 1; i < L.len && i - (P + 1) <= kMaxDelim; i++) {
     const char c = s[i];
     if (c == '(') {
-      G->raw_delim_len = i - (P + 1);
-      memcpy(G->raw_delim, s + P + 1, static_cast<size_t>(G->raw_delim_len));
+      G->lex.raw_delim_len = i - (P + 1);
+      memcpy(G->lex.raw_delim, s + P + 1, static_cast<size_t>(G->lex.raw_delim_len));
       return true;
     }
     if (c == ' ' || c == ')' || c == '\\' || c == '\t' || c == '"' || c == '\v' || c == '\f') {
@@ -178,9 +192,9 @@ bool OpensRawString(const LineCursor& L, int P, GlobalData* G) {
 
 // The quote at P closes the open raw string: ")delim" stands before it.
 bool ClosesRawString(const LineCursor& L, int P, const GlobalData* G) {
-  const int d = G->raw_delim_len;
+  const int d = G->lex.raw_delim_len;
   return P >= d + 1 && L.line[P - d - 1] == ')' &&
-         memcmp(L.line + P - d, G->raw_delim, static_cast<size_t>(d)) == 0;
+         memcmp(L.line + P - d, G->lex.raw_delim, static_cast<size_t>(d)) == 0;
 }
 
 // A Java text block opens at """ followed by nothing but blanks on its line.
@@ -201,29 +215,29 @@ bool QuoteToggles(LineCursor& L, int P, GlobalData* G) {
   if (P < L.quotes_taken) return false;
   if (!G->in_string) {
     if (Escaped(s, P)) return false;
-    G->string_kind = GlobalData::kPlainString;
+    G->lex.string_kind = LexicalState::kPlainString;
     if ((G->lang_c || G->lang_cpp) && OpensRawString(L, P, G)) {
-      G->string_kind = GlobalData::kRawString;
+      G->lex.string_kind = LexicalState::kRawString;
     } else if (G->lang_csharp && P >= 1 &&
                (s[P - 1] == '@' || (P >= 2 && s[P - 1] == '$' && s[P - 2] == '@'))) {
-      G->string_kind = GlobalData::kVerbatimString;
+      G->lex.string_kind = LexicalState::kVerbatimString;
     } else if (G->lang_java && OpensTextBlock(L, P)) {
-      G->string_kind = GlobalData::kTextBlock;
+      G->lex.string_kind = LexicalState::kTextBlock;
       L.quotes_taken = P + 3;
     }
     return true;
   }
-  switch (G->string_kind) {
-    case GlobalData::kRawString:
+  switch (G->lex.string_kind) {
+    case LexicalState::kRawString:
       return ClosesRawString(L, P, G);
-    case GlobalData::kVerbatimString:
+    case LexicalState::kVerbatimString:
       // A doubled quote stands for one quote; a backslash escapes nothing.
       if (s[P + 1] == '"') {
         L.quotes_taken = P + 2;
         return false;
       }
       return true;
-    case GlobalData::kTextBlock:
+    case LexicalState::kTextBlock:
       if (Escaped(s, P) || s[P + 1] != '"' || s[P + 2] != '"') return false;
       L.quotes_taken = P + 3;
       return true;
@@ -344,7 +358,8 @@ void TraceCloseBrace(GlobalData* G) {
   TraceNamespaceState(G);
 }
 
-// Hands a code character to its handlers (BeforeHandlers first), in this order:
+// Hands a code character to its handlers (BeforeHandlers first for the
+// punctuation; keywords call it once recognised), in this order:
 //   '#'  PreprocessorHash
 //   ';'  statement count; FunctionSemicolon, ClassSemicolon, SemicolonNotices,
 //        KeywordSemicolon (the statement flags are cleared last)
@@ -369,7 +384,10 @@ void TraceCloseBrace(GlobalData* G) {
 void Dispatch(LineCursor& L, GlobalData* G) {
   const int P = L.pos;
   const char c = L.line[P];
-  BeforeHandlers(G);
+  if (G->lex.directive_open == kDirectiveBegun &&
+      kTables.code[static_cast<unsigned char>(c)] == kPunct) {
+    TakeDirectiveState(G);
+  }
   switch (c) {
     case '#':
       PreprocessorHash(L, G);
@@ -396,8 +414,8 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       FunctionOpenParen(L, G);
       break;
     case ')':
-      if (G->piece_parens > 0) {
-        G->piece_parens -= 1;  // the ')' of a '(' in an unanalysed piece
+      if (G->lex.piece_parens > 0) {
+        G->lex.piece_parens -= 1;  // the ')' of a '(' in an unanalysed piece
         break;
       }
       G->close_paren_count += 1;
@@ -425,8 +443,8 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       if (G->debug_flag) TraceOpenBrace(G);
       break;
     case '}':
-      if (G->piece_braces > 0) {
-        G->piece_braces -= 1;  // the '}' of a '{' in an unanalysed piece
+      if (G->lex.piece_braces > 0) {
+        G->lex.piece_braces -= 1;  // the '}' of a '{' in an unanalysed piece
         break;
       }
       G->closebrace_count += 1;
@@ -486,7 +504,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       break;
     default:
       if (kTables.code[static_cast<unsigned char>(c)] == kInitial &&
-          (P == 0 || kTables.boundary[static_cast<unsigned char>(L.line[P - 1])])) {
+          KeywordMayStart(reinterpret_cast<const unsigned char*>(L.line), P)) {
         KeywordAt(L, G);
       }
       break;
@@ -517,17 +535,18 @@ void BufferStep(LineCursor& L, int P, GlobalData* G) {
 // Code characters consumed by a handler: white space counted, kept as code.
 void TakeConsumed(LineCursor& L, int from, GlobalData* G) {
   if (L.next > L.len) L.next = L.len;
+  if (L.next <= from) return;
+  int blanks = 0;
+  int tabs = 0;
   for (int i = from; i < L.next; i++) {
-    char c = L.line[i];
-    if (c == ' ') {
-      G->white_count += 1;
-    } else if (c == '\t') {
-      G->white_count += G->tab_width;
-      EmitTabNotices(1, G);
-    }
-    Append(G->line_code, G->line_code_len, c);
+    const char c = L.line[i];
+    blanks += c == ' ';
+    tabs += c == '\t';
     if (Significant(c)) L.prev = c;
   }
+  G->white_count += blanks + static_cast<int64_t>(tabs) * G->tab_width;
+  EmitTabNotices(tabs, G);
+  AppendRun(G->line_code, G->line_code_len, L.line + from, L.next - from);
 }
 
 // The full handling of the character at L.pos; returns the next column.
@@ -588,9 +607,12 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
   const bool dispatch = !G->lang_other;
   // Kept in locals between handler calls, written back before each call:
   // byte stores into the buffer may alias any field, so the fields could not
-  // stay in registers.
+  // stay in registers. Every character of the line goes to one buffer at
+  // most once, so the code text before column P is at most P characters:
+  // with P below the line's length (at most 2,047), every append fits. The
+  // length is held to that bound wherever it is read back from G.
   char* const code = G->line_code;
-  int code_len = G->line_code_len;
+  int code_len = G->line_code_len < P ? G->line_code_len : P;
   int64_t white = 0;
   int tabs = 0;  // tabs whose notice 30 is raised before the next handler runs
   char prev = L.prev;
@@ -620,20 +642,31 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
     unsigned char c = s[P];
     unsigned char k = kTables.code[c];
     // Name characters, digits, blanks and other characters without a
-    // handler. An initial starts a keyword only after a boundary character.
+    // handler. An initial starts a keyword only after a boundary character;
+    // inside this loop that is a blank.
     bool after_boundary = P == 0 || kTables.boundary[s[P - 1]];
     for (;;) {
       if (k == kSpace) {
         white += 1;
         after_boundary = true;
-      } else if (k == kOrdinary || (k == kInitial && !after_boundary)) {
+      } else if (k == kOrdinary ||
+                 (k == kInitial && (!after_boundary || !MayStartKeyword(L.line + P)))) {
+        // A name that no keyword begins with reaches no handler.
         prev = static_cast<char>(c);
-        after_boundary = kTables.boundary[c];
+        after_boundary = false;
         if (!loc) classify(c);
+        if (loc) {
+          // The rest of the word: no keyword starts inside it.
+          while (P + 1 < len && kTables.word[s[P + 1]]) {
+            code[code_len++] = static_cast<char>(c);
+            c = s[++P];
+          }
+          prev = static_cast<char>(c);
+        }
       } else {
         break;
       }
-      if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+      code[code_len++] = static_cast<char>(c);
       if (++P >= len) break;
       c = s[P];
       k = kTables.code[c];
@@ -659,19 +692,18 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
     // An initial here follows a keyword boundary: Dispatch would hand it to
     // the keyword table and do nothing else.
     if (k == kInitial) {
-      BeforeHandlers(G);
       KeywordAt(L, G);
     } else {
       Dispatch(L, G);
     }
     if (L.abort) return len;
-    code_len = G->line_code_len;
-    if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+    code_len = G->line_code_len < P ? G->line_code_len : P;
+    code[code_len++] = static_cast<char>(c);
     prev = static_cast<char>(c);
     if (L.next > P + 1) {
       sync();
       TakeConsumed(L, P + 1, G);
-      code_len = G->line_code_len;
+      code_len = G->line_code_len < L.next ? G->line_code_len : L.next;
       prev = L.prev;
     }
     P = L.next > P ? L.next : P + 1;
@@ -913,13 +945,12 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
       G->macro_call_flag = 0;
       if (G->macro_flag && G->notices_flag) MacroEnd(G->mname, G);
     }
-    EndDirective(G);
     G->preproc_flag = G->error_directive = G->define_flag = 0;
     G->in_line_comment = G->string_continues = 0;
-    G->piece_braces = G->piece_parens = 0;
+    if (G->lex.directive_open) EndDirective(G);
     // A literal ends with its line, unless it is a raw or verbatim string or
     // a text block.
-    if (G->string_kind == GlobalData::kPlainString) G->in_string = 0;
+    if (G->lex.string_kind == LexicalState::kPlainString) G->in_string = 0;
     G->in_char_literal = 0;
   } else {
     G->continuation_count += 1;
@@ -950,7 +981,6 @@ int ParseLineWith(char* line, int line_no, GlobalData* G) {
   L.blank = 1;
   L.first_col = -1;
   L.comment_mark = G->in_block_comment ? 1 : 0;
-  L.separator = -1;
   // Whether a notice 22 or 50 of an earlier line waits for this line's code.
   // The handlers never make one wait on the line they run on, so a line that
   // begins without one is never looked at for them.
@@ -989,7 +1019,6 @@ void SkimLinePiece(char* piece, GlobalData* G) {
   LineCursor L{};
   L.line = piece;
   L.len = static_cast<int>(strnlen(piece, kMaxChars));
-  L.separator = -1;
   int opened_at = -1;  // the column of the '*' of a "/*" of this piece
   for (int P = 0; P < L.len; P++) {
     const char c = piece[P];
@@ -1004,7 +1033,7 @@ void SkimLinePiece(char* piece, GlobalData* G) {
     } else if (G->in_string) {
       if (c == '"' && QuoteToggles(L, P, G)) {
         G->in_string = 0;
-        G->string_kind = GlobalData::kPlainString;
+        G->lex.string_kind = LexicalState::kPlainString;
       }
     } else if (G->in_char_literal) {
       if (c == '\'' && ApostropheToggles(L, P, G)) G->in_char_literal = 0;
@@ -1021,9 +1050,9 @@ void SkimLinePiece(char* piece, GlobalData* G) {
     } else if (c == '\'' && ApostropheToggles(L, P, G)) {
       G->in_char_literal = 1;
     } else if (c == '{' || c == '(') {
-      (c == '{' ? G->piece_braces : G->piece_parens) += 1;
-    } else if ((c == '}' && G->piece_braces > 0) || (c == ')' && G->piece_parens > 0)) {
-      (c == '}' ? G->piece_braces : G->piece_parens) -= 1;
+      (c == '{' ? G->lex.piece_braces : G->lex.piece_parens) += 1;
+    } else if ((c == '}' && G->lex.piece_braces > 0) || (c == ')' && G->lex.piece_parens > 0)) {
+      (c == '}' ? G->lex.piece_braces : G->lex.piece_parens) -= 1;
     }
   }
 }

@@ -3,6 +3,7 @@
 // lines, #error, #if, #include and #region, and the end of the state a
 // directive sets.
 #include <cstring>
+#include <utility>
 
 #include "analysis/analysis.h"
 #include "core/core.h"
@@ -36,11 +37,26 @@ constexpr int G_::*kDirectiveFlags[] = {
     &G_::get_accessor_flag,   &G_::class_beg,           &G_::struct_keyword,
     &G_::struct_flag,         &G_::class_name_next_line, &G_::inherit_pending,
     &G_::class_decl_end,      &G_::method_decl_pending, &G_::member_init_pending,
-    &G_::for_header_open,
 };
-static_assert(sizeof kDirectiveFlags / sizeof kDirectiveFlags[0] < 64, "one bit a field");
-// The bit of a pending struct or union body.
+constexpr size_t kDirectiveFlagCount = sizeof kDirectiveFlags / sizeof kDirectiveFlags[0];
+static_assert(kDirectiveFlagCount < 62, "one bit a field");
+using DirectiveFlagIndex = std::make_index_sequence<kDirectiveFlagCount>;
+
+// One bit for each field of the list that is clear (written out for every
+// field, so that each is read at its own place).
+template <size_t... I>
+uint64_t ClearFlags(const GlobalData* G, std::index_sequence<I...>) {
+  return ((uint64_t{G->*kDirectiveFlags[I] == 0} << I) | ...);
+}
+
+// Clears the fields whose bit is set.
+template <size_t... I>
+void ClearMarkedFlags(GlobalData* G, uint64_t marked, std::index_sequence<I...>) {
+  ((G->*kDirectiveFlags[I] &= -static_cast<int>(((marked >> I) & 1) == 0)), ...);
+}
+// The bits of a pending struct or union body and of an open for header.
 constexpr uint64_t kAggregateBit = uint64_t{1} << 63;
+constexpr uint64_t kForHeaderBit = uint64_t{1} << 62;
 
 // The fields a directive leaves as they were: the depths of parentheses,
 // angle brackets and brackets; then, for a `#define`, the counts of the
@@ -56,8 +72,8 @@ constexpr int G_::*kDirectiveKept[] = {
 constexpr int kDirectiveDepths = 3;
 constexpr int kDirectiveKeptCount =
     static_cast<int>(sizeof kDirectiveKept / sizeof kDirectiveKept[0]);
-static_assert(kDirectiveKeptCount <= static_cast<int>(sizeof(KeywordState::directive_saved) /
-                                                      sizeof(KeywordState::directive_saved[0])),
+static_assert(kDirectiveKeptCount <= static_cast<int>(sizeof(LexicalState::directive_saved) /
+                                                      sizeof(LexicalState::directive_saved[0])),
               "a slot a field");
 
 int64_t FunctionsSoFar(const GlobalData* G) { return G->function_begin_count + G->function_count; }
@@ -65,17 +81,16 @@ int64_t FunctionsSoFar(const GlobalData* G) { return G->function_begin_count + G
 }  // namespace
 
 void TakeDirectiveState(GlobalData* G) {
-  G->directive_open = kDirectiveTaken;
-  uint64_t clear = 0;
-  uint64_t bit = 1;
-  for (int G_::*field : kDirectiveFlags) {
-    if (G->*field == 0) clear |= bit;
-    bit <<= 1;
-  }
-  G->directive_clear = clear;
-  if (!G->aggregate_pending) G->directive_clear |= kAggregateBit;
-  for (int i = 0; i < kDirectiveKeptCount; i++) G->directive_saved[i] = G->*kDirectiveKept[i];
-  G->directive_functions = FunctionsSoFar(G);
+  G->lex.directive_open = kDirectiveTaken;
+  G->lex.directive_clear = ClearFlags(G, DirectiveFlagIndex{});
+  if (!G->lex.aggregate_pending) G->lex.directive_clear |= kAggregateBit;
+  if (!G->lex.for_header_open) G->lex.directive_clear |= kForHeaderBit;
+  // The function counts matter only for a macro body inside a function body
+  // (the `#define` has been read by now).
+  const bool counts = G->define_flag && G->function_scope > 0;
+  const int kept = counts ? kDirectiveKeptCount : kDirectiveDepths;
+  for (int i = 0; i < kept; i++) G->lex.directive_saved[i] = G->*kDirectiveKept[i];
+  G->lex.directive_functions = counts ? FunctionsSoFar(G) : -1;
 }
 
 namespace {
@@ -109,7 +124,7 @@ void Define(LineCursor& L, int after, GlobalData* G) {
 }
 
 // A directive whose text is no code: its words are no keywords.
-void Words(LineCursor&, int, GlobalData* G) { G->directive_words = 1; }
+void Words(LineCursor&, int, GlobalData* G) { G->lex.directive_words = 1; }
 void Error(LineCursor& L, int after, GlobalData* G) {
   G->error_directive = 1;
   Words(L, after, G);
@@ -167,7 +182,7 @@ void PreprocessorHash(LineCursor& L, GlobalData* G) {
     G->preproc_flag = 1;
     return;
   }
-  G->directive_open = kDirectiveBegun;
+  G->lex.directive_open = kDirectiveBegun;
   G->preprocessor_count += 1;
   int i = P + 1;
   while (i < L.len && IsBlankTab(L.line[i])) i++;
@@ -182,23 +197,23 @@ void PreprocessorHash(LineCursor& L, GlobalData* G) {
     }
   }
   G->preproc_flag = 1;
+  // Right after the '#' the name starts no keyword; after blanks it is passed.
+  if (i == P + 1) return;
   while (i < L.len && IsNameChar(static_cast<unsigned char>(L.line[i]))) i++;
   if (L.next < i) L.next = i;
 }
 
 void EndDirective(GlobalData* G) {
-  const bool taken = G->directive_open == kDirectiveTaken;
-  G->directive_open = 0;
-  G->directive_words = 0;
+  const bool taken = G->lex.directive_open == kDirectiveTaken;
+  G->lex.directive_open = 0;
+  G->lex.directive_words = 0;
   if (!taken) return;
-  uint64_t bit = 1;
-  for (int G_::*field : kDirectiveFlags) {
-    if (G->directive_clear & bit) G->*field = 0;
-    bit <<= 1;
-  }
-  if (G->directive_clear & kAggregateBit) G->aggregate_pending = nullptr;
+  ClearMarkedFlags(G, G->lex.directive_clear, DirectiveFlagIndex{});
+  if (G->lex.directive_clear & kAggregateBit) G->lex.aggregate_pending = nullptr;
+  if (G->lex.directive_clear & kForHeaderBit) G->lex.for_header_open = 0;
   // A function that began or ended inside the directive has counts of its own.
-  const bool macro_body = G->define_flag && FunctionsSoFar(G) == G->directive_functions;
+  const bool macro_body =
+      G->lex.directive_functions >= 0 && FunctionsSoFar(G) == G->lex.directive_functions;
   const int kept = macro_body ? kDirectiveKeptCount : kDirectiveDepths;
-  for (int i = 0; i < kept; i++) G->*kDirectiveKept[i] = G->directive_saved[i];
+  for (int i = 0; i < kept; i++) G->*kDirectiveKept[i] = G->lex.directive_saved[i];
 }

@@ -92,7 +92,6 @@ void ResetState(GlobalData* G) {
   G->comment_text_col = -1;
   G->in_char_literal = G->in_line_comment = G->in_block_comment = G->in_string = 0;
   G->string_continues = 0;
-  G->string_kind = G->raw_delim_len = 0;
   G->quote_count = 0;
   memset(G->estring, 0, static_cast<size_t>(G->esi));
   G->esi = 0;
@@ -143,10 +142,12 @@ void ResetState(GlobalData* G) {
 
   memset(G->udqn_flags, 0, sizeof G->udqn_flags);
 
-  // The per-file records of the keyword, function and class areas.
+  // The per-file records of the keyword, function and class areas and of the
+  // literals, directives and construct heads.
   static_cast<KeywordState&>(*G) = KeywordState{};
   static_cast<FunctionState&>(*G) = FunctionState{};
   static_cast<ClassState&>(*G) = ClassState{};
+  G->lex = LexicalState{};
 }
 
 int GetCycloComplexity(GlobalData* G) {

@@ -102,7 +102,6 @@ struct DisplayBlock {
 // which the parser and the reports know them (G->catch_flag).
 //
 // Keywords, operators, preprocessor lines and the line-level notices.
-enum DirectiveStage { kDirectiveBegun = 1, kDirectiveTaken = 2 };
 struct KeywordState {
   // The open switch statements: slot d holds the function_scope at the switch
   // of depth d (1 to 32); slot 0 always reads 0. A deeper switch is counted in
@@ -114,27 +113,6 @@ struct KeywordState {
   int get_accessor_flag;    // a C# `get {` accessor body is open
   int notice50_line_start;  // notice 50: the line of an assignment whose value follows on a later line
   int notice22_if_line;     // notice 22: the last line tested for the `if` of a pending `else`
-  // The header of a `for` or `foreach` is being read, at this parenthesis
-  // depth inside it: its first ';' at that depth takes one statement away
-  // from lLOC; a for-each header holds none.
-  int for_header_open, for_header_paren;
-  // A `struct` or `union` whose body may still follow (its '{' counts a
-  // definition): the counter to raise, or null.
-  int64_t DisplayBlock::*aggregate_pending;
-  // A directive being read (from its '#' to the end of its last continued
-  // line): kDirectiveBegun, then kDirectiveTaken once the state it began in
-  // is taken (before the first handler of its characters runs): the state
-  // fields that were clear, one bit each, the depths and function counts,
-  // and the functions begun and ended by then. The state it sets ends with it.
-  int directive_open;
-  int directive_words;  // the directive's text is no code (#error, #warning, #pragma, #line)
-  // The '{' and '(' in the code of the unanalysed pieces of an over-long line
-  // that no closer of those pieces matched: as many closers of the line's
-  // last piece close nothing either.
-  int piece_braces, piece_parens;
-  uint64_t directive_clear;
-  int directive_saved[24];
-  int64_t directive_functions;
 };
 // Function recognition, parameters and template headers.
 struct FunctionState {
@@ -198,6 +176,39 @@ struct NameIndex {
   std::unordered_map<std::string, NodeData*, NameHash, std::equal_to<>> names;
   const LlistNode* tail = nullptr;
   int32_t count = -1;
+};
+
+// Literals, directives, for headers and struct or union heads: the state that
+// the line parser and the keyword table keep for them over lines of a file.
+enum DirectiveStage { kDirectiveBegun = 1, kDirectiveTaken = 2 };
+struct LexicalState {
+  // The kind of the open string literal: an ordinary one ends with its line
+  // unless a backslash continues it; the others end only at their own close.
+  enum StringKind { kPlainString = 0, kRawString, kVerbatimString, kTextBlock };
+  int string_kind;
+  int raw_delim_len;  // the delimiter of an open C++ raw string: at most 16 characters
+  char raw_delim[16];
+  // The header of a `for` or `foreach` is being read, at this parenthesis
+  // depth inside it: its first ';' at that depth takes one statement away
+  // from lLOC; a for-each header holds none.
+  int for_header_open, for_header_paren;
+  // A `struct` or `union` whose body may still follow (its '{' counts a
+  // definition): the counter to raise, or null.
+  int64_t DisplayBlock::*aggregate_pending;
+  // A directive being read (from its '#' to the end of its last continued
+  // line): kDirectiveBegun, then kDirectiveTaken once the state it began in
+  // is taken (before the first handler of its characters runs): the state
+  // fields that were clear, one bit each, the depths and function counts,
+  // and the functions begun and ended by then. The state it sets ends with it.
+  int directive_open;
+  int directive_words;  // the directive's text is no code (#error, #warning, #pragma, #line)
+  // The '{' and '(' in the code of the unanalysed pieces of an over-long line
+  // that no closer of those pieces matched: as many closers of the line's
+  // last piece close nothing either (the driver clears them after the line).
+  int piece_braces, piece_parens;
+  uint64_t directive_clear;
+  int directive_saved[24];
+  int64_t directive_functions;
 };
 
 struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
@@ -430,7 +441,7 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   int function_scope;
   int bracket_depth;
   int local_paren, local_switch, local_default, local_case, local_break, local_while;
-  int local_if, local_else, local_question, local_or, local_and, local_for, local_for_header;
+  int local_if, local_else, local_question, local_or, local_and, local_for;
   int local_semicolon, local_comparisons, local_goto, local_logic_ops;
   int func_returns, func_params_count, func_no_params, decl_commas, params_line;
   int func_start_comments, func_begin_line, func_end_line;
@@ -472,12 +483,6 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   // ---- Line parser state ----
   int in_block_comment, comment_start_line, comment_text_col, in_line_comment;
   int in_string, in_char_literal, string_continues;
-  // The kind of the open string literal: an ordinary one ends with its line
-  // unless a backslash continues it; the others end only at their own close.
-  enum StringKind { kPlainString = 0, kRawString, kVerbatimString, kTextBlock };
-  int string_kind;
-  int raw_delim_len;      // the delimiter of an open C++ raw string: at most 16 characters
-  char raw_delim[16];
   int preproc_flag, define_flag, error_directive, macro_call_flag, region_flag;
   int first_line_flag, annotation_pending;
   int comment_run, comment_before_decl, fall_through;
@@ -613,6 +618,11 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
     int64_t max_depth, max_children, depth_sum, children_sum;
     int64_t classes, base_classes, derived_classes;
   } tree_figures;
+
+  // ---- Per-file state of literals, directives and construct heads ----
+  // (after every other field, so that the hot fields above keep their places)
+  LexicalState lex;
+  int local_for_header;  // the current function's for headers holding a ';'
 };
 
 // A bounded copy: at most max characters of src (a visible cut of the Parts).

@@ -298,6 +298,7 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
   PieceReader reader(fd, size);
   char* buf = G->line_buffer;
   const size_t limit = kLineBufferSize - 1;
+  bool skimmed = false;  // pieces of the current line were passed over
   for (;;) {
     size_t n = reader.Next(buf);
     if (n > 0 && static_cast<unsigned char>(buf[0]) >= 0x80) {
@@ -313,7 +314,10 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
               "\n  Error: Text line %d length greater than %d characters\n"
               "         Examine file for proper text file formatting.\n",
               G->line_no + 1, kLineBufferSize);
-      if (!G->skip_code_flag) SkimLinePiece(buf, G);
+      if (!G->skip_code_flag) {
+        SkimLinePiece(buf, G);
+        skimmed = true;
+      }
       if (reader.eof()) break;
       continue;
     }
@@ -342,6 +346,11 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
       ParseLine(buf, G->line_no, G);
       G->annotation_pending = 0;
       G->region_flag = 0;
+    }
+    if (skimmed) {
+      // The openers of the passed-over pieces end with their line.
+      G->lex.piece_braces = G->lex.piece_parens = 0;
+      skimmed = false;
     }
     if (reader.eof()) break;
   }

@@ -205,7 +205,8 @@ const CountCase kCases[] = {
     // function around it.
     {"keywords of a macro body", kC, "#define CHECK(x) if (x) return -1; else return 0\n",
      {{"if_count", 1}, {"else_count", 1}, {"return_count", 2}, {"define_count", 1},
-      {"macro_count", 1}, {"preprocessor_count", 1}}},
+      {"macro_count", 1}, {"preprocessor_count", 1}},
+     InBody},
     // What is no keyword.
     {"keywords in strings and comments", kC,
      "s = \"if (x) for (;;) return;\"; // while (1) goto x;\n/* switch (a)\n case 1: break; */\n"

@@ -68,8 +68,8 @@ std::string State(const GlobalData* G) {
                        G->string_continues, G->quote_count,         G->esi,
                        G->comment_run,      G->comment_before_decl, G->fall_through,
                        G->pointer_seen,     G->key_string_found,    G->local_paren,
-                       G->local_semicolon,  G->static_block,        G->string_kind,
-                       G->raw_delim_len,    G->directive_open,      G->for_header_open};
+                       G->local_semicolon,  G->static_block,        G->lex.string_kind,
+                       G->lex.raw_delim_len,    G->lex.directive_open,      G->lex.for_header_open};
   for (int f : flags) s += std::to_string(f) + ",";
   s += std::to_string(G->char_count) + "|" + std::string(G->estring, static_cast<size_t>(G->esi));
   s += "|" + std::string(G->prev_func_name);
@@ -136,6 +136,7 @@ TEST(ParserFuzz, FilesEndingInsideLiterals) {
       {3, "s = $@\"{x}\\"},
       {2, "s = \"\"\"\n  " + long_run + "\n  \\\"\"\""},
       {2, "s = \"\"\"   \n"},
+      {0, "a = f({(" + long_run + "\nb = 1;\n"},
   };
   auto G = NewG(1, 3);
   for (const Edge& e : edges) {
@@ -149,6 +150,7 @@ TEST(ParserFuzz, FilesEndingInsideLiterals) {
     testfiles::CaptureReport([&] { ReadSourceLines(f, G.get()); });
     fclose(f);
     EXPECT_LE(G->char_count, static_cast<int64_t>(e.content.size())) << e.content.substr(0, 40);
+    EXPECT_EQ(G->lex.piece_braces + G->lex.piece_parens, 0);  // they end with their line
     AddTotal(G.get());
     ResetState(G.get());
     G->lang_cpp = 1;
@@ -156,7 +158,7 @@ TEST(ParserFuzz, FilesEndingInsideLiterals) {
     ParseLine(next, 1, G.get());
     EXPECT_EQ(G->statement_count, 1) << e.content.substr(0, 40);
     EXPECT_EQ(G->comment_count, 1) << e.content.substr(0, 40);
-    EXPECT_EQ(G->in_string + G->in_char_literal + G->string_kind + G->raw_delim_len, 0);
+    EXPECT_EQ(G->in_string + G->in_char_literal + G->lex.string_kind + G->lex.raw_delim_len, 0);
     ResetState(G.get());
   }
 }

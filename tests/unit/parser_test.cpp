@@ -306,12 +306,12 @@ INSTANTIATE_TEST_SUITE_P(Table, Literals, testing::ValuesIn(kLiteralCases),
 TEST(Literals, NothingLeaksIntoTheNextFile) {
   auto G = NewG(kCpp);
   Feed(G.get(), {"a = R\"abc(\n"});
-  EXPECT_EQ(G->string_kind, GlobalData::kRawString);
-  EXPECT_EQ(G->raw_delim_len, 3);
+  EXPECT_EQ(G->lex.string_kind, LexicalState::kRawString);
+  EXPECT_EQ(G->lex.raw_delim_len, 3);
   ResetState(G.get());
   G->lang_cpp = 1;
-  EXPECT_EQ(G->string_kind, GlobalData::kPlainString);
-  EXPECT_EQ(G->raw_delim_len, 0);
+  EXPECT_EQ(G->lex.string_kind, LexicalState::kPlainString);
+  EXPECT_EQ(G->lex.raw_delim_len, 0);
   Feed(G.get(), {"b = \"x\"; // )abc\"\n"});
   EXPECT_EQ(G->string_count, 1);
   EXPECT_EQ(G->comment_count, 1);
@@ -326,7 +326,7 @@ TEST(Literals, SkimmedPiecesCarryTheState) {
   EXPECT_EQ(G->in_string, 1);
   EXPECT_EQ(G->string_count, 0);  // nothing is counted
   EXPECT_EQ(G->closebrace_count, 0);
-  EXPECT_EQ(G->piece_braces, 1);
+  EXPECT_EQ(G->lex.piece_braces, 1);
   // The '}' of the piece's '{' closes nothing; the braces of the rest count.
   char rest[] = " d\"}, x; {y;} // e\n";
   ParseLine(rest, 1, G.get());
@@ -335,10 +335,10 @@ TEST(Literals, SkimmedPiecesCarryTheState) {
   EXPECT_EQ(G->comment_count, 1);
   EXPECT_EQ(G->openbrace_count, 1);
   EXPECT_EQ(G->closebrace_count, 1);
-  EXPECT_EQ(G->piece_braces, 0);
+  EXPECT_EQ(G->lex.piece_braces, 0);
   char call[] = "f(a, (b), \"c";
   SkimLinePiece(call, G.get());
-  EXPECT_EQ(G->piece_parens, 1);
+  EXPECT_EQ(G->lex.piece_parens, 1);
   char end[] = "d\"); g(e);\n";
   ParseLine(end, 2, G.get());
   EXPECT_EQ(G->open_paren_count, 1);
@@ -354,7 +354,7 @@ TEST(Literals, SkimmedPiecesCarryTheState) {
   char raw[] = "s = R\"-(";
   auto K = NewG(kCpp);
   SkimLinePiece(raw, K.get());
-  EXPECT_EQ(K->string_kind, GlobalData::kRawString);
+  EXPECT_EQ(K->lex.string_kind, LexicalState::kRawString);
   char close_raw[] = ")\" )-\"; t;\n";
   ParseLine(close_raw, 1, K.get());
   EXPECT_EQ(K->in_string, 0);

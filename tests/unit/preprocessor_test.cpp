@@ -195,7 +195,7 @@ TEST(Preprocessor, StateADirectiveSetsEndsWithIt) {
       EXPECT_EQ(G->local_paren, 0) << directive;
       EXPECT_EQ(G->static_block + G->assignment_flag + G->typedef_flag + G->template_beg_flag, 0)
           << directive;
-      EXPECT_EQ(G->directive_open, 0) << directive;
+      EXPECT_EQ(G->lex.directive_open, 0) << directive;
     }
   }
 }
