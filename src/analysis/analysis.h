@@ -34,6 +34,8 @@ struct LineCursor {
   int logical;        // the line holds a statement (';')
   int comment_mark;   // the line begins inside, opens or closes a block comment
   int abort;          // set by a handler: stop analysing the line
+  int quotes_taken;   // the quotes before this column belong to a literal's open or close
+  int separator;      // 1 + the column of the last digit separator met (1'000), or 0
 };
 
 // Classifies and counts one line of the current file and hands its code
@@ -43,6 +45,11 @@ int ParseLine(char* line, int line_no, GlobalData* G);
 // The same parser without its fast paths over runs of ordinary characters, so
 // that tests can check that both give the same results.
 int ParseLineReference(char* line, int line_no, GlobalData* G);
+// The literals and comments that open or close in a piece of an over-long line
+// that is not analysed (the driver passes only its last piece): the state the
+// rest of the line begins in. Nothing is counted; the closers of the last
+// piece that match a '{' or '(' of these pieces close nothing either.
+void SkimLinePiece(char* piece, GlobalData* G);
 
 // ---- Lexical helpers ----
 // No routine reads past the terminating zero byte of its text; the line
@@ -50,6 +57,32 @@ int ParseLineReference(char* line, int line_no, GlobalData* G);
 int isfirstchar(int c);
 int IsUpperCase(const char* text);
 int is_operator(int c);
+// A character that can be part of a name: a letter, a digit, '_', '$' or a
+// byte of 128 or more (a name in UTF-8).
+struct NameCharTable {
+  bool name[256];
+  constexpr NameCharTable() : name() {
+    for (int c = 0; c < 256; c++) {
+      name[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                c == '_' || c == '$' || c >= 128;
+    }
+  }
+};
+inline constexpr NameCharTable kNameChars{};
+constexpr bool IsNameChar(unsigned char c) { return kNameChars.name[c]; }
+// Whether a keyword may begin right after the character c: a blank, a tab, or
+// any punctuation that cannot be part of a name, except '.' (a member's name,
+// `p.free`), '#' (a directive's name), '@' (a C# name such as `@class`, a Java
+// annotation) and '!', '%', '^', '\\' (no keyword follows them in code). A '>'
+// may stand before a keyword unless it ends "->".
+constexpr bool KeywordMayFollow(unsigned char c) {
+  if (c == ' ' || c == '\t') return true;
+  return c > ' ' && c < 127 && !IsNameChar(c) && c != '.' && c != '#' && c != '@' && c != '!' &&
+         c != '%' && c != '^' && c != '\\';
+}
+// The first occurrence of `word` in the text that stands alone, not inside a
+// longer name (`diff(` holds no `if`), or null.
+const char* FindKeyword(const char* text, const char* word);
 // The first character after *p that is neither blank nor tab, skipping block
 // comments; '\n' for a "//" and '/' for a lone '/'.
 char NextChar(const char* p);
@@ -74,15 +107,38 @@ double LineFingerprint(const char* line, GlobalData* G);
 // character literals) of a file that is not of the Other language. The order
 // in which the parser calls them for one character is fixed in parser.cpp.
 
-// '#' lines and macros.
+// '#' lines and macros. The state a directive sets ends with it: the parser
+// calls BeforeHandlers before the handlers of punctuation and before the
+// effect of a recognised keyword (the only places that set that state), so
+// that the state the directive began in is taken first, and EndDirective at
+// the end of the directive's last line.
 void PreprocessorHash(LineCursor& L, GlobalData* G);
+void TakeDirectiveState(GlobalData* G);
+inline void BeforeHandlers(GlobalData* G) {
+  if (G->lex.directive_open == kDirectiveBegun) TakeDirectiveState(G);
+}
+void EndDirective(GlobalData* G);
 
 // Keywords and operators. KeywordAt runs at a keyword initial (a b c d e f g i
-// m n o p r s t u v w _) in the first column or after a blank, tab, ';', ')',
-// '=', '{', '}', ':' or '('. KeywordOperator runs at '&' '|' '?' '<' '>' '='
+// m n o p r s t u v w _) in the first column or after a character of
+// KeywordMayFollow. KeywordOperator runs at '&' '|' '?' '<' '>' '='
 // '~' '@' '[' ']' ("??" is consumed whole by the parser and reaches no handler).
 void KeywordAt(LineCursor& L, GlobalData* G);
 void KeywordOperator(LineCursor& L, GlobalData* G);
+// The first two letters of the keywords: for each character, the letters
+// (a bit each, by `letter`: a to z, then '_') that follow it in a keyword.
+struct KeywordPrefixTable {
+  uint32_t seconds[256];
+  uint8_t letter[256];  // 0 to 26 for a keyword letter, 27 (no bit) for any other
+};
+extern const KeywordPrefixTable kKeywordPrefixes;
+// Whether a keyword may begin with the two characters at `at` (a cheap test
+// before KeywordAt looks further).
+inline bool MayStartKeyword(const char* at) {
+  const auto first = static_cast<unsigned char>(at[0]);
+  const auto second = static_cast<unsigned char>(at[1]);
+  return ((kKeywordPrefixes.seconds[first] >> kKeywordPrefixes.letter[second]) & 1) != 0;
+}
 void KeywordOpenBrace(LineCursor& L, GlobalData* G);
 void KeywordCloseBrace(LineCursor& L, GlobalData* G);
 void KeywordCloseParen(LineCursor& L, GlobalData* G);

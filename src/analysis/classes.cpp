@@ -353,7 +353,7 @@ bool RecordClass(Kind kind, GlobalData* G) {
 void TakeClassStart(GlobalData* G) {
   G->class_begin_line = G->line_no;
   G->class_start_loc = I32(G->loc_count);
-  G->class_start_lloc = I32(G->statement_count - G->for_count);
+  G->class_start_lloc = I32(G->statement_count - G->for_header_count);
   G->class_start_noneff = I32(G->paren_lines + G->brace_lines);
   G->class_start_blanks = I32(G->blank_count);
   G->class_start_comments = I32(G->comment_count - G->comment_run);
@@ -371,7 +371,7 @@ ClassFigures MeasureClass(GlobalData* G) {
   const int64_t loc = G->loc_count + 1 - G->class_start_loc;
   f.loc = I32(loc);
   f.eloc = I32(loc - (G->brace_lines + G->paren_lines - G->class_start_noneff));
-  f.lloc = I32(G->statement_count - G->for_count - G->class_start_lloc);
+  f.lloc = I32(G->statement_count - G->for_header_count - G->class_start_lloc);
   f.comments = I32(G->comment_count - G->class_start_comments);
   f.blanks = I32(G->blank_count - G->class_start_blanks);
   f.lines = G->line_no - G->class_begin_line + 1;

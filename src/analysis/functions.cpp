@@ -643,7 +643,7 @@ struct FunctionFigures {
 FunctionFigures Measure(GlobalData* G) {
   FunctionFigures f{};
   int64_t loc = G->loc_count + 1 - G->func_start_loc;
-  const int64_t lloc = G->local_semicolon - G->local_for;
+  const int64_t lloc = G->local_semicolon - G->local_for_header;
   const int64_t blanks = G->blank_count - G->func_start_blanks;
   const int64_t eloc = loc - (G->paren_lines + G->brace_lines - G->func_start_noneff);
   const int64_t comments = G->comment_count - G->func_start_comments;
@@ -791,7 +791,7 @@ void ClearFunctionCounters(GlobalData* G) {
   G->local_switch = G->local_default = G->local_case = G->local_break = G->local_while = 0;
   G->local_if = G->local_else = G->local_question = G->local_or = G->local_and = 0;
   G->local_for = G->local_semicolon = G->local_comparisons = G->local_goto = 0;
-  G->local_logic_ops = 0;
+  G->local_logic_ops = G->local_for_header = 0;
 }
 
 // ---- Names ----

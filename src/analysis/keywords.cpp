@@ -45,6 +45,16 @@ constexpr CharSet Set(const char* spec) {
   return s;
 }
 
+// Every character that cannot be part of a name (the end of the text
+// excepted): a keyword so ended stands alone, `return-1`, `do{`, `void*`.
+constexpr CharSet NameEnd() {
+  CharSet s;
+  for (int c = 1; c < 256; c++) {
+    if (!IsNameChar(static_cast<unsigned char>(c))) s.Add(static_cast<char>(c));
+  }
+  return s;
+}
+
 bool InSet(const CharSet& s, const char* at) {
   return s.Has(*at) || (s.comment && at[0] == '/' && (at[1] == '/' || at[1] == '*'));
 }
@@ -81,8 +91,8 @@ using Test = bool (*)(const LineCursor& L, GlobalData* G);
 enum class End : uint8_t {
   kSet,        // the character after it is in `ends`
   kTermin,     // KeywordTermin with `termin` and the line feed; it makes the count
+  kTerminConstexpr,  // the same after an optional `constexpr` (C++'s `if constexpr (`)
   kNextBrace,  // the next code character is '{'
-  kNone,       // no test
   kOperator,   // blank, line feed, tab, carriage return, or a character of is_operator
   kChar,       // an operator or punctuation row: the character itself
 };
@@ -91,12 +101,12 @@ enum class End : uint8_t {
 enum class OnPreproc : uint8_t {
   kAll,        // the whole effect
   kCountOnly,  // only the count
-  kNothing,    // no effect at all
 };
 
 // One keyword or operator row. A keyword counts at its first letter when that
-// stands in the first column or after a character of its initial's set, the
-// following letters spell `word` exactly and it ends as `end` says. Its effect,
+// stands in the first column or after a character that no name holds (as
+// KeywordMayFollow says), the following letters spell `word` exactly and it
+// ends as `end` says. Its effect,
 // in this order: with `cpp_word` in C files notice 24; in the languages of
 // `langs` only (and only when `when` holds): `pre`, `count` += 1 (a KT row's
 // KeywordTermin has made it), `local` += 1, `returns` (func_returns += 1),
@@ -134,6 +144,21 @@ constexpr int Len(const char* s) {
 // The column just after the row's keyword.
 int After(int col, const Row& r);
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Passes over blanks and tabs.
+const char* SkipBlanks(const char* p) {
+  while (IsBlank(*p)) p++;
+  return p;
+}
+
+// Whether the word at p is `word`, standing alone.
+bool WordIs(const char* p, const char* word) {
+  const size_t n = strlen(word);
+  return strncmp(p, word, n) == 0 && !IsNameChar(static_cast<unsigned char>(p[n]));
+}
+
 // An open `if`, `for` or `while` condition ends.
 void EndCondition(GlobalData* G) {
   if (!G->in_if_condition && !G->in_for_condition && !G->in_while_condition) return;
@@ -170,6 +195,33 @@ void ActStatement(LineCursor&, int, const Row& r, GlobalData* G) {
   PendStatement(r.arg, r.arg == 4, G);
 }
 
+// `for` and `foreach`: their header follows.
+void ActFor(LineCursor& L, int col, const Row& r, GlobalData* G) {
+  ActStatement(L, col, r, G);
+  G->lex.for_header_open = 1;
+  G->lex.for_header_paren = G->local_paren + 1;
+}
+
+// At a ';' of an open `for` header: the first one at the header's own depth
+// makes the header a classic one (`for (;;)`), which takes one statement
+// away from lLOC. A header left at a lower depth is over.
+void ForHeaderSemicolon(GlobalData* G) {
+  if (!G->lex.for_header_open) return;
+  if (G->local_paren == G->lex.for_header_paren) {
+    G->for_header_count += 1;
+    G->local_for_header += 1;
+  } else if (G->local_paren > G->lex.for_header_paren) {
+    return;
+  }
+  G->lex.for_header_open = 0;
+}
+
+void EndForHeaderBelow(GlobalData* G) {
+  if (G->lex.for_header_open && G->local_paren < G->lex.for_header_paren) {
+    G->lex.for_header_open = 0;
+  }
+}
+
 void ActDo(LineCursor& L, int col, const Row& r, GlobalData* G) {
   PendStatement(1, false, G);
   StatementAfterWord(L, After(col, r), false, G);
@@ -177,7 +229,7 @@ void ActDo(LineCursor& L, int col, const Row& r, GlobalData* G) {
 
 void ActElse(LineCursor& L, int col, const Row& r, GlobalData* G) {
   const int after = After(col, r);
-  if (!strstr(L.line + after, "if")) G->local_else += 1;
+  if (!FindKeyword(L.line + after, "if")) G->local_else += 1;
   PendStatement(2, false, G);
   StatementAfterWord(L, after, true, G);
 }
@@ -219,7 +271,9 @@ void ActVoid(LineCursor& L, int col, const Row& r, GlobalData* G) {
   if (NextChar(L.line + After(col, r) - 1) == '*') EmitVoidStarNotice(G);
 }
 
+// `namespace`; inside parentheses it is a name (a parameter of a C header).
 void ActNamespace(LineCursor& L, int col, const Row&, GlobalData* G) {
+  if (G->local_paren > 0) return;
   if (G->using_flag) {
     EmitUsingNamespace(G);
   } else {
@@ -240,8 +294,113 @@ void ActContinue(LineCursor&, int, const Row&, GlobalData* G) { EmitContinueNoti
 void ActTry(LineCursor&, int, const Row&, GlobalData* G) { EmitExceptionNotice(G); }
 void ActNotice(LineCursor&, int, const Row& r, GlobalData* G) { RaiseLineNotice(r.arg, nullptr, G); }
 
+// ---- Struct and union definitions ----
+
+// Passes over blanks, tabs and block comments that close on the line.
+const char* SkipSpace(const char* p) {
+  for (;;) {
+    p = SkipBlanks(p);
+    if (p[0] != '/' || p[1] != '*') return p;
+    const char* close = strstr(p + 2, "*/");
+    if (!close) return p;
+    p = close + 2;
+  }
+}
+
+// Passes over a balanced run from the opening character at p to its closing
+// one; null when the line ends first.
+const char* SkipBalanced(const char* p, char open, char close) {
+  int depth = 0;
+  for (; *p && *p != '\n'; p++) {
+    if (*p == open) {
+      depth++;
+    } else if (*p == close && --depth == 0) {
+      return p + 1;
+    }
+  }
+  return nullptr;
+}
+
+// What follows a `struct` or `union` keyword on its line: the head of a
+// definition whose body opens on the line, a head that may go on to a body
+// on a later line, or no definition (a type in a declaration, a cast, a
+// parameter, a return type).
+enum class Head { kBody, kPending, kNone };
+
+Head AggregateHead(const char* p) {
+  int words = 0;
+  for (;;) {
+    p = SkipSpace(p);
+    const char c = *p;
+    if (c == '\0' || c == '\n' || c == '\r' || (c == '/' && p[1] == '/')) return Head::kPending;
+    if (c == '{') return Head::kBody;
+    if (c == ':' && p[1] == ':') {
+      p += 2;
+    } else if (c == ':') {
+      // A base list (or a C# constraint) up to the body.
+      for (p++; *p && *p != '\n' && *p != ';' && *p != '{'; p++) {
+      }
+      return *p == '{' ? Head::kBody : *p == ';' ? Head::kNone : Head::kPending;
+    } else if (c == '<' || (c == '[' && p[1] == '[')) {
+      // Template arguments, an attribute list.
+      p = SkipBalanced(p, c, c == '<' ? '>' : ']');
+      if (!p) return Head::kPending;
+    } else if (IsNameChar(static_cast<unsigned char>(c))) {
+      const char* word = p;
+      while (IsNameChar(static_cast<unsigned char>(*p))) p++;
+      const char* after = SkipSpace(p);
+      if (*after == '(') {
+        // An attribute or a macro with arguments before the name
+        // (`alignas(8)`, `__attribute__((packed))`); after the name a '('
+        // makes a function.
+        const bool attribute = words == 0 || (word[0] == '_' && word[1] == '_') ||
+                               WordIs(word, "alignas") || WordIs(word, "_Alignas");
+        if (!attribute) return Head::kNone;
+        p = SkipBalanced(after, '(', ')');
+        if (!p) return Head::kPending;
+      }
+      words++;
+    } else {
+      return Head::kNone;
+    }
+  }
+}
+
+// A `struct` or `union` keyword (outside parentheses and directives, not
+// `enum struct` nor a C# constraint `where T : struct`): a definition counts in `counter` when its
+// body opens on the line; a head that runs to the line's end counts at the
+// next '{' unless a ';', ')' or '=' comes first.
+void AggregateDefinition(const LineCursor& L, int after, int64_t DisplayBlock::*counter,
+                         GlobalData* G) {
+  G->lex.aggregate_pending = nullptr;
+  if (G->local_paren > 0 || G->preproc_flag || G->enum_state ||
+      (G->lang_csharp && G->where_clause_flag)) {
+    return;
+  }
+  switch (AggregateHead(L.line + after)) {
+    case Head::kBody:
+      G->*counter += 1;
+      break;
+    case Head::kPending:
+      G->lex.aggregate_pending = counter;
+      break;
+    case Head::kNone:
+      break;
+  }
+}
+
+void ActStruct(LineCursor& L, int col, const Row& r, GlobalData* G) {
+  AggregateDefinition(L, After(col, r), &DisplayBlock::struct_count, G);
+  StructKeyword(L, col, G);
+}
+
+void ActUnion(LineCursor& L, int col, const Row& r, GlobalData* G) {
+  AggregateDefinition(L, After(col, r), &DisplayBlock::union_count, G);
+}
+
+// ---- Declaration keywords ----
+
 void ActClass(LineCursor& L, int col, const Row&, GlobalData* G) { ClassKeyword(L, col, G); }
-void ActStruct(LineCursor& L, int col, const Row&, GlobalData* G) { StructKeyword(L, col, G); }
 void ActUnionClass(LineCursor& L, int col, const Row&, GlobalData* G) { UnionKeyword(L, col, G); }
 void ActInterface(LineCursor& L, int col, const Row&, GlobalData* G) {
   InterfaceKeyword(L, col, G);
@@ -255,6 +414,12 @@ void ActTemplate(LineCursor& L, int col, const Row&, GlobalData* G) {
   TemplateKeyword(L, col, G);
 }
 
+// `const`: a constant declaration, unless it stands inside parentheses (a
+// parameter's).
+void ActConst(LineCursor&, int, const Row&, GlobalData* G) {
+  if (G->local_paren <= 0) G->member_const = 1;
+}
+
 bool NoDelegate(const LineCursor&, GlobalData* G) { return !G->member_delegate; }
 bool InClassBody(const LineCursor&, GlobalData* G) { return G->class_flag != 0; }
 
@@ -262,12 +427,76 @@ bool InClassBody(const LineCursor&, GlobalData* G) { return G->class_flag != 0; 
 
 char Before(const LineCursor& L) { return L.pos > 0 ? L.line[L.pos - 1] : '\0'; }
 
+// An "&&" (its second '&' at the cursor) that is no logical operator: a C++
+// rvalue reference (`T&& x`, `auto&& r`, `Args&&... a`) or the address of a
+// label in C and C++ (`= &&out`).
+bool NoLogicalAnd(const LineCursor& L, GlobalData* G) {
+  if (!(G->lang_c || G->lang_cpp)) return false;
+  const char* s = L.line;
+  const int first = L.pos - 1;
+  const char after = s[L.pos + 1];
+  if (G->lang_cpp && first >= 1) {
+    const auto before = static_cast<unsigned char>(s[first - 1]);
+    if ((IsNameChar(before) || before == '>') &&
+        (IsBlank(after) || after == '.' || after == ')' || after == ',' || after == '>')) {
+      return true;
+    }
+  }
+  int i = first - 1;
+  while (i >= 0 && IsBlank(s[i])) i--;
+  return i >= 0 && strchr("=,({[?:", s[i]) && isfirstchar(static_cast<unsigned char>(after));
+}
+
 // "&&" and "||" inside a function body.
 bool DoubledInBody(const LineCursor& L, GlobalData* G) {
-  return Before(L) == L.line[L.pos] && G->function_scope >= 1 && G->funcname_flag;
+  if (Before(L) != L.line[L.pos] || G->function_scope < 1 || !G->funcname_flag) return false;
+  return L.line[L.pos] != '&' || !NoLogicalAnd(L, G);
 }
 
 bool VirtualOnLine(const LineCursor&, GlobalData* G) { return G->virtual_on_line != 0; }
+
+// A C# nullable type, `int? x`, `(DateTime?)v`, `List<int?>`: the '?' stands
+// right after a name, '>' or ']' and no `: b` of a conditional follows the
+// word after it.
+bool NullableType(const char* line, int P) {
+  const auto before = static_cast<unsigned char>(line[P - 1]);
+  if (!(IsNameChar(before) || before == '>' || before == ']')) return false;
+  const char next = line[P + 1];
+  if (next == ')' || next == '>' || next == ',' || next == ']' || next == ';' || next == '\n' ||
+      next == '\r' || next == '\0') {
+    return true;
+  }
+  if (!IsBlank(next)) return false;
+  const char* p = SkipBlanks(line + P + 1);
+  while (IsNameChar(static_cast<unsigned char>(*p))) p++;
+  p = SkipBlanks(p);
+  return !(p[0] == ':' && p[1] != ':');
+}
+
+// A Java wildcard, `List<?>`, `Map<K, ? extends V>`: a '?' after '<' or ','
+// or before '>' or ',' (`a ? super.f() : b` is a conditional).
+bool Wildcard(const char* line, int P) {
+  int i = P - 1;
+  while (i >= 0 && IsBlank(line[i])) i--;
+  if (i >= 0 && (line[i] == '<' || line[i] == ',')) return true;
+  const char* p = SkipBlanks(line + P + 1);
+  return *p == '>' || *p == ',';
+}
+
+// A '?' that is a conditional operator: not C#'s null-conditional `?.` and
+// `?[` (`??` and `??=` are taken whole by the parser), not a C# nullable type
+// and not a Java wildcard.
+bool Conditional(const LineCursor& L, GlobalData* G) {
+  const char* line = L.line;
+  const int P = L.pos;
+  if (G->lang_csharp) {
+    const char next = line[P + 1];
+    if (next == '[' || (next == '.' && !IsDigit(line[P + 2]))) return false;
+    return P == 0 || !NullableType(line, P);
+  }
+  if (G->lang_java) return !Wildcard(line, P);
+  return true;
+}
 
 void ActQuestion(LineCursor&, int, const Row&, GlobalData* G) {
   if (!G->macro_call_flag) RaiseLineNotice(23, nullptr, G);
@@ -294,6 +523,7 @@ void ActGreater(LineCursor& L, int, const Row&, GlobalData* G) {
 // An assignment (not a comparison, not in a function name holding '=', no
 // template header pending, not on a preprocessor line): notices 50, 4 and 5.
 void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
+  G->lex.aggregate_pending = nullptr;
   if (G->function_scope <= 0 && OperatorNameEquals(L.line, L.pos, G)) return;
   const char before = Before(L);
   if (before == '=' || before == '!' || before == '<' || before == '>') return;
@@ -333,10 +563,14 @@ constexpr int GlobalData::*kSemicolonClears[] = {
 
 void ActSemicolon(LineCursor&, int, const Row&, GlobalData* G) {
   for (int GlobalData::*field : kSemicolonClears) G->*field = 0;
+  G->lex.aggregate_pending = nullptr;
+  ForHeaderSemicolon(G);
 }
 
 void ActCloseParen(LineCursor& L, int, const Row&, GlobalData* G) {
   G->annotation_pending = 0;
+  G->lex.aggregate_pending = nullptr;
+  EndForHeaderBelow(G);
   if (!G->attribute_bracket) {
     G->catch_flag = 0;
     if (G->local_paren == 0) EndCondition(G);
@@ -346,6 +580,11 @@ void ActCloseParen(LineCursor& L, int, const Row&, GlobalData* G) {
 
 void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
   if (G->local_paren > 0) EndCondition(G);
+  if (G->lex.aggregate_pending) {
+    G->*G->lex.aggregate_pending += 1;
+    G->lex.aggregate_pending = nullptr;
+  }
+  EndForHeaderBelow(G);
   if (G->enum_state == 2) {
     G->enum_count += 1;
     G->enum_state = 1;
@@ -369,6 +608,7 @@ void ActCloseBrace(LineCursor&, int, const Row&, GlobalData* G) {
     G->assignment_flag = 0;
     G->member_init_pending = 0;
   }
+  EndForHeaderBelow(G);
   G->break_seen = 0;
   if (G->static_block && G->openbrace_count - G->closebrace_count == G->static_block_scope) {
     G->static_block = 0;
@@ -414,6 +654,7 @@ void ActCloseBracket(LineCursor&, int, const Row&, GlobalData* G) {
 
 using G_ = GlobalData;
 constexpr CharSet kB_LTRC = Set("BLTRC");
+constexpr CharSet kNameEnd = NameEnd();
 
 // Keyword rows, grouped by their first letter; the rows of one keyword stand
 // together. Then the operator and punctuation rows.
@@ -425,7 +666,7 @@ constexpr Row kRows[] = {
     {.word = "abort", .end = End::kTermin, .termin = '(', .count = &G_::abort_count,
      .returns = true},
     {.word = "alloc", .end = End::kTermin, .termin = '(', .count = &G_::alloc_count},
-    {.word = "and", .ends = Set("B(LTRC"), .local = &G_::local_and},
+    {.word = "and", .ends = Set("B(LTRC"), .langs = kCppCs, .local = &G_::local_and},
     {.word = "asm", .ends = Set("BLT{RC"), .langs = kC, .cpp_word = true},
     // b
     {.word = "bool", .ends = kB_LTRC, .langs = kC, .cpp_word = true},
@@ -435,13 +676,12 @@ constexpr Row kRows[] = {
      .count = &G_::break_count, .local = &G_::local_break, .act = ActBreak},
     // c
     {.word = "calloc", .end = End::kTermin, .termin = '(', .count = &G_::alloc_count},
-    {.word = "case", .ends = Set("BL:TR(C"), .count = &G_::case_count, .local = &G_::local_case,
+    {.word = "case", .ends = kNameEnd, .count = &G_::case_count, .local = &G_::local_case,
      .clear = &G_::break_seen},
     {.word = "catch", .ends = Set("B(LTRC"), .langs = kNotC, .cpp_word = true,
      .set1 = &G_::catch_flag},
     {.word = "class", .ends = kB_LTRC, .langs = kNotC, .cpp_word = true, .act = ActClass},
-    {.word = "const", .ends = Set("BLT(RC"), .count = &G_::const_count,
-     .set1 = &G_::member_const},
+    {.word = "const", .ends = kNameEnd, .count = &G_::const_count, .act = ActConst},
     {.word = "const_cast", .ends = Set("B<LTRC"), .langs = kC, .cpp_word = true},
     {.word = "continue", .ends = Set("B;TC"), .act = ActContinue},
     // d
@@ -452,10 +692,10 @@ constexpr Row kRows[] = {
     {.word = "delegate", .ends = Set("B([LTR/"), .langs = kCs, .set1 = &G_::member_delegate},
     {.word = "delete", .ends = Set("B([LTRC"), .langs = kNotC, .cpp_word = true,
      .count = &G_::delete_count},
-    {.word = "do", .ends = kB_LTRC, .count = &G_::do_count, .act = ActDo},
+    {.word = "do", .ends = kNameEnd, .count = &G_::do_count, .act = ActDo},
     {.word = "dynamic_cast", .ends = Set("BLT<RC"), .langs = kC, .cpp_word = true},
     // e
-    {.word = "else", .ends = Set("BLTR{C"), .preproc = OnPreproc::kNothing,
+    {.word = "else", .ends = kNameEnd, .preproc = OnPreproc::kCountOnly,
      .count = &G_::else_count, .act = ActElse},
     {.word = "enum", .ends = Set("BTL{RC"), .act = ActEnum},
     {.word = "event", .ends = kB_LTRC, .langs = kCs, .set1 = &G_::member_event},
@@ -466,9 +706,9 @@ constexpr Row kRows[] = {
     {.word = "false", .ends = Set("B(LT;)RC"), .langs = kC, .cpp_word = true},
     {.word = "final", .ends = kB_LTRC, .langs = kJava, .set1 = &G_::member_const},
     {.word = "for", .end = End::kTermin, .termin = '(', .count = &G_::for_count,
-     .local = &G_::local_for, .set1 = &G_::in_for_condition, .act = ActStatement, .arg = 3},
+     .local = &G_::local_for, .set1 = &G_::in_for_condition, .act = ActFor, .arg = 3},
     {.word = "foreach", .end = End::kTermin, .termin = '(', .count = &G_::for_count,
-     .local = &G_::local_for, .act = ActStatement, .arg = 3},
+     .local = &G_::local_for, .act = ActFor, .arg = 3},
     {.word = "free", .end = End::kTermin, .termin = '(', .count = &G_::free_count},
     {.word = "friend", .ends = Set("BTLRC"), .langs = kNotC, .cpp_word = true,
      .count = &G_::friend_count, .set1 = &G_::friend_flag},
@@ -477,7 +717,7 @@ constexpr Row kRows[] = {
     {.word = "goto", .ends = kB_LTRC, .pre = ActNotice, .count = &G_::goto_count,
      .local = &G_::local_goto, .act = ActGotoReturn, .arg = 9},
     // i
-    {.word = "if", .end = End::kTermin, .termin = '(', .preproc = OnPreproc::kCountOnly,
+    {.word = "if", .end = End::kTerminConstexpr, .termin = '(', .preproc = OnPreproc::kCountOnly,
      .count = &G_::if_count, .local = &G_::local_if, .set1 = &G_::in_if_condition,
      .clear = &G_::break_seen, .act = ActStatement, .arg = 4},
     {.word = "import", .ends = kB_LTRC, .langs = kJava, .count = &G_::import_count},
@@ -496,7 +736,7 @@ constexpr Row kRows[] = {
     {.word = "new", .ends = Set("B(LTRC"), .set1 = &G_::new_on_line},
     // o
     {.word = "operator", .end = End::kOperator, .langs = kC, .cpp_word = true},
-    {.word = "or", .ends = Set("B(LTRC"), .local = &G_::local_or},
+    {.word = "or", .ends = Set("B(LTRC"), .langs = kCppCs, .local = &G_::local_or},
     {.word = "overload", .ends = Set("B(LTRC"), .langs = kC, .cpp_word = true},
     // p
     {.word = "package", .ends = Set("BTRLC"), .langs = kJava, .act = ActPackage},
@@ -509,12 +749,12 @@ constexpr Row kRows[] = {
     // r
     {.word = "realloc", .ends = Set("(BTC"), .act = ActNotice, .arg = 8},
     {.word = "reinterpret_cast", .ends = Set("B<LTRC"), .langs = kC, .cpp_word = true},
-    {.word = "return", .ends = Set("BT;C"), .when = NoDelegate, .count = &G_::return_count,
+    {.word = "return", .ends = kNameEnd, .when = NoDelegate, .count = &G_::return_count,
      .returns = true},
     {.word = "return", .end = End::kTermin, .termin = '(', .otherwise = true,
      .count = &G_::return_count, .returns = true},
     // s
-    {.word = "static", .end = End::kNone, .act = ActStatic},
+    {.word = "static", .ends = kNameEnd, .act = ActStatic},
     {.word = "static_cast", .ends = Set("B<LTRC"), .langs = kC, .cpp_word = true},
     {.word = "struct", .ends = Set("{BLTRC"), .act = ActStruct},
     {.word = "switch", .ends = Set("BTLRC"), .count = &G_::switch_count,
@@ -533,7 +773,7 @@ constexpr Row kRows[] = {
      .set1 = &G_::typedef_flag},
     {.word = "typeid", .ends = Set("B(LTC"), .langs = kC, .cpp_word = true},
     // u
-    {.word = "union", .end = End::kTermin, .termin = '{', .count = &G_::union_count},
+    {.word = "union", .ends = kNameEnd, .act = ActUnion},
     {.word = "union", .ends = Set("{BLTRC"), .langs = kC | kCpp, .act = ActUnionClass},
     {.word = "using", .ends = Set("BLTC"), .langs = kCppCs, .cpp_word = true,
      .count = &G_::using_count, .set1 = &G_::using_flag},
@@ -541,7 +781,7 @@ constexpr Row kRows[] = {
     {.word = "virtual", .ends = Set("B(LTC"), .langs = kNotC, .cpp_word = true,
      .when = InClassBody, .count = &G_::virtual_count, .set1 = &G_::virtual_in_class,
      .set2 = &G_::virtual_on_line},
-    {.word = "void", .ends = Set("B(LT;)C"), .act = ActVoid},
+    {.word = "void", .ends = kNameEnd, .act = ActVoid},
     // w
     {.word = "wchar_t", .ends = Set("B(LTC"), .langs = kC, .cpp_word = true},
     {.word = "where", .ends = Set("BTRL"), .langs = kCs, .set1 = &G_::where_clause_flag},
@@ -553,7 +793,8 @@ constexpr Row kRows[] = {
     // literals). The parser counts ';', '(', ')', '{' and '}' itself.
     {.word = "&", .end = End::kChar, .when = DoubledInBody, .local = &G_::local_and},
     {.word = "|", .end = End::kChar, .when = DoubledInBody, .local = &G_::local_or},
-    {.word = "?", .end = End::kChar, .local = &G_::local_question, .act = ActQuestion},
+    {.word = "?", .end = End::kChar, .when = Conditional, .local = &G_::local_question,
+     .act = ActQuestion},
     {.word = "<", .end = End::kChar, .act = ActLess},
     {.word = ">", .end = End::kChar, .act = ActGreater},
     {.word = "=", .end = End::kChar, .act = ActEquals},
@@ -593,7 +834,7 @@ struct RowIndex {
   uint32_t thirds[27][27] = {};  // by first and second letter: the third letters
                                  // (bit 27: a keyword of two letters)
   uint8_t prefix_len[256] = {};  // by first letter: the length of its word that may stand
-                                 // before more letters (static, operator), or 0
+                                 // before more letters (operator), or 0
   bool grouped = true;           // the rows of one first character stand together
   bool words_fit = true;         // the hash table holds every keyword
 };
@@ -641,9 +882,9 @@ constexpr RowIndex MakeIndex() {
     x.seconds[c] |= LetterBit(r.word[1]);
     x.thirds[LetterIndex(r.word[0])][LetterIndex(r.word[1])] |=
         r.word[2] ? LetterBit(r.word[2]) : kNoLetter;
-    // `static` has no end test, and `operator` may end at a letter of
-    // is_operator: both may stand before more letters.
-    if (r.end == End::kNone || r.end == End::kOperator) x.prefix_len[c] = static_cast<uint8_t>(len);
+    // `operator` may end at a letter of is_operator: it may stand before
+    // more letters.
+    if (r.end == End::kOperator) x.prefix_len[c] = static_cast<uint8_t>(len);
     if (i > 0 && SameWord(kRows[i - 1].word, r.word)) continue;
     int w = i + 1;
     while (w < kRowCount && SameWord(kRows[w].word, r.word)) w++;
@@ -663,28 +904,20 @@ static_assert(kIndex.words_fit, "every keyword has a slot");
 
 int After(int col, const Row& r) { return col + kIndex.len[&r - kRows]; }
 
-// The characters that may stand before a keyword, by its initial (blank and
-// tab for every initial).
-struct Preceding {
-  CharSet by_initial[256];
-};
-
-constexpr Preceding MakePreceding() {
-  struct Group {
-    const char* initials;
-    const char* before;
-  };
-  constexpr Group kGroups[] = {
-      {"acdfginprstu", "BT;)={}"}, {"b", "BT{};"},  {"e", "BT;)=}"},    {"m", "BT;)="},
-      {"o", "BT:;)=("},            {"v", "BT;:()={}"}, {"w", "BT;){}"}, {"_", "BT;"},
-  };
-  Preceding p;
-  for (const Group& g : kGroups) {
-    for (const char* c = g.initials; *c; ++c) p.by_initial[static_cast<unsigned char>(*c)] = Set(g.before);
+constexpr KeywordPrefixTable MakePrefixes() {
+  KeywordPrefixTable t{};
+  for (int c = 0; c < 256; c++) {
+    t.seconds[c] = kIndex.seconds[c];
+    t.letter[c] = kIndex.letter[c];
   }
-  return p;
+  return t;
 }
-constexpr Preceding kPreceding = MakePreceding();
+
+}  // namespace
+
+const KeywordPrefixTable kKeywordPrefixes = MakePrefixes();
+
+namespace {
 
 constexpr int kLongestWord = 16;  // reinterpret_cast
 
@@ -731,9 +964,13 @@ bool Ends(const Row& r, const LineCursor& L, int col, GlobalData* G) {
       return InSet(r.ends, at);
     case End::kTermin:
       return KeywordTermin(L.line, after, r.count ? &(G->*r.count) : nullptr, r.termin, '\n') != 0;
+    case End::kTerminConstexpr: {
+      const char* p = SkipBlanks(at);
+      const int col = WordIs(p, "constexpr") ? static_cast<int>(p - L.line) + 9 : after;
+      return KeywordTermin(L.line, col, r.count ? &(G->*r.count) : nullptr, r.termin, '\n') != 0;
+    }
     case End::kNextBrace:
       return NextChar(at - 1) == '{';
-    case End::kNone:
     case End::kChar:
       return true;
     case End::kOperator:
@@ -745,10 +982,9 @@ bool Ends(const Row& r, const LineCursor& L, int col, GlobalData* G) {
 
 // The effect of a row that has been recognised.
 [[gnu::always_inline]] inline void Apply(const Row& r, LineCursor& L, int col, GlobalData* G) {
-  if (r.preproc == OnPreproc::kNothing && G->preproc_flag) return;
   if (r.when && !r.when(L, G)) return;
   if (r.pre) r.pre(L, col, r, G);
-  if (r.count && r.end != End::kTermin) G->*r.count += 1;
+  if (r.count && r.end != End::kTermin && r.end != End::kTerminConstexpr) G->*r.count += 1;
   if (r.preproc == OnPreproc::kCountOnly && G->preproc_flag) return;
   if (r.local) G->*r.local += 1;
   if (r.returns) G->func_returns += 1;
@@ -784,6 +1020,7 @@ void OperatorAt(LineCursor& L, GlobalData* G) {
     }
     applied = false;
     if (!Ends(r, L, col, G)) continue;
+    BeforeHandlers(G);
     if (r.cpp_word && lang == kC) CPP_Symbol(G->line_no, r.word, G);
     if (!(r.langs & lang)) continue;
     applied = true;
@@ -794,7 +1031,7 @@ void OperatorAt(LineCursor& L, GlobalData* G) {
 
 // The keywords of the word at the cursor, whose first letters and preceding
 // character may start one. A keyword spelled in full and followed by another
-// keyword letter is no keyword, except for `static` and `operator`.
+// keyword letter is no keyword, except for `operator`.
 [[gnu::noinline]] void RecogniseKeyword(LineCursor& L, GlobalData* G) {
   const int col = L.pos;
   const char* at = L.line + col;
@@ -802,7 +1039,7 @@ void OperatorAt(LineCursor& L, GlobalData* G) {
   const int prefix_len = kIndex.prefix_len[static_cast<unsigned char>(*at)];
   if (prefix_len && w.len > prefix_len) {
     const int row = FindWord(at, w, prefix_len);
-    if (row >= 0 && (kRows[row].end == End::kNone || kRows[row].end == End::kOperator)) {
+    if (row >= 0 && kRows[row].end == End::kOperator) {
       ApplyKeyword(row, L, col, G);
       if (L.abort) return;
     }
@@ -815,14 +1052,16 @@ void OperatorAt(LineCursor& L, GlobalData* G) {
 
 void KeywordAt(LineCursor& L, GlobalData* G) {
   // Most words are no keyword: they are told apart by their first three
-  // letters and the character before them, before anything else is looked at.
+  // letters before anything else is looked at. The parser calls this only
+  // where a keyword may begin; after "->" a member's name is no keyword, nor
+  // is a word of a directive's text (#error, #pragma).
   const char* at = L.line + L.pos;
   const auto c = static_cast<unsigned char>(*at);
   const int second = kIndex.letter[static_cast<unsigned char>(at[1])];
   if (!((kIndex.seconds[c] >> second) & 1)) return;
   const int third = kIndex.letter[static_cast<unsigned char>(at[2])];
   if (!((kIndex.thirds[kIndex.letter[c]][second] >> third) & 1)) return;
-  if (L.pos > 0 && at[-1] != ' ' && !kPreceding.by_initial[c].Has(at[-1])) return;
+  if ((L.pos > 1 && at[-1] == '>' && at[-2] == '-') || G->lex.directive_words) return;
   RecogniseKeyword(L, G);
 }
 

@@ -139,6 +139,16 @@ int IsUpperCase(const char* text) {
 
 int is_operator(int c) { return c != '\0' && strchr("!%&(*+,-/<=>[^dn|~", c) != nullptr; }
 
+const char* FindKeyword(const char* text, const char* word) {
+  const size_t n = strlen(word);
+  if (!text || n == 0) return nullptr;
+  for (const char* p = strstr(text, word); p; p = strstr(p + 1, word)) {
+    const bool before = p == text || !IsNameChar(static_cast<unsigned char>(p[-1]));
+    if (before && !IsNameChar(static_cast<unsigned char>(p[n]))) return p;
+  }
+  return nullptr;
+}
+
 // ---- Look-ahead ----
 
 char NextChar(const char* p) {

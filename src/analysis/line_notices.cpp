@@ -277,7 +277,7 @@ void ClearStatement(GlobalData* G) {
 
 void StatementAfterWord(const LineCursor& L, int after, bool check_if, GlobalData* G) {
   const char next = NextChar(L.line + after - 1);
-  if (next == '{' || (check_if && strstr(L.line + after, "if"))) {
+  if (next == '{' || (check_if && FindKeyword(L.line + after, "if"))) {
     ClearStatement(G);
   } else if (static_cast<unsigned char>(next) > ' ') {
     EmitScopeError(G);
@@ -344,7 +344,7 @@ void LineNoticesBeforeCode(LineCursor& L, GlobalData* G) {
     // so one test per line gives what a test at every character would.
     if (G->notice22_kind == 2 && G->notice22_if_line != line) {
       G->notice22_if_line = line;
-      const char* f = strstr(L.line, "if");
+      const char* f = FindKeyword(L.line, "if");
       if (f && f[2] && strchr("( \t\r\n", f[2])) {
         ClearStatement(G);
         return;

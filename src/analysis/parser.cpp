@@ -30,11 +30,12 @@ enum CodeClass : unsigned char {
 
 struct Tables {
   unsigned char code[256];
+  bool word[256];      // ordinary characters and initials: no keyword starts after them
   bool boundary[256];  // characters after which a keyword may start
   bool stop_comment[256];
   bool stop_string[256];
   bool stop_char[256];
-  constexpr Tables() : code(), boundary(), stop_comment(), stop_string(), stop_char() {
+  constexpr Tables() : code(), word(), boundary(), stop_comment(), stop_string(), stop_char() {
     for (const char* p = "abcdefgimnoprstuvw_"; *p; ++p)
       code[static_cast<unsigned char>(*p)] = kInitial;
     for (const char* p = "#&|?<=>+-.~@[](),:;{}"; *p; ++p)
@@ -44,7 +45,12 @@ struct Tables {
     for (const char* p = "\"'*/\r\n"; *p; ++p) code[static_cast<unsigned char>(*p)] = kLexical;
     code[static_cast<unsigned char>(' ')] = kSpace;
     code[static_cast<unsigned char>('\t')] = kTab;
-    for (const char* p = " \t;)={}:("; *p; ++p) boundary[static_cast<unsigned char>(*p)] = true;
+    // No ordinary character is a boundary: inside the loop over ordinary
+    // characters, only a blank lets an initial start a keyword.
+    for (int c = 0; c < 256; c++) {
+      boundary[c] = KeywordMayFollow(static_cast<unsigned char>(c));
+      word[c] = code[c] == kOrdinary || code[c] == kInitial;
+    }
     stop_comment[static_cast<unsigned char>('*')] = true;
     for (const char* p = "\"*"; *p; ++p) stop_string[static_cast<unsigned char>(*p)] = true;
     // In a character literal the code text keeps its "*/" and closing-quote rules.
@@ -54,6 +60,14 @@ struct Tables {
 constexpr Tables kTables;
 
 bool Significant(char c) { return !(c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
+
+// Whether a keyword may start at column P: the first column, or after a
+// boundary character other than the '>' of "->" (a member's name follows).
+inline bool KeywordMayStart(const unsigned char* s, int P) {
+  if (P == 0) return true;
+  const unsigned char before = s[P - 1];
+  return kTables.boundary[before] && !(before == '>' && P >= 2 && s[P - 2] == '-');
+}
 
 // ---- Per-line buffers ----
 
@@ -123,10 +137,126 @@ void ToggleString(GlobalData* G) {
   if (G->in_string) {
     G->string_count += 1;
     G->in_string = 0;
+    G->lex.string_kind = LexicalState::kPlainString;
     if (G->extract_strings_flag) ExtractStringLiteral(G);
   } else {
     G->in_string = 1;
   }
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+// The apostrophe at P separates two digits of a number (0b0111'1110,
+// 1'000'000): the word it stands in begins with a digit. The walk back stops
+// at the separator before it, so a line is walked once.
+bool DigitSeparator(LineCursor& L, int P) {
+  const char* s = L.line;
+  if (P < 1 || !IsHexDigit(s[P - 1]) || !IsHexDigit(s[P + 1])) return false;
+  int j = P - 1;
+  while (j > 0 && (IsNameChar(static_cast<unsigned char>(s[j - 1])) || s[j - 1] == '.')) j--;
+  const bool number = (j > 0 && j == L.separator) || IsDigitChar(s[j]) ||
+                      (s[j] == '.' && IsDigitChar(s[j + 1]));
+  if (number) L.separator = P + 1;
+  return number;
+}
+
+// The quote at P opens a C++ raw string, R"delim( ... )delim" (also u8R, uR,
+// UR and LR): its delimiter is kept until the string closes.
+bool OpensRawString(const LineCursor& L, int P, GlobalData* G) {
+  const char* s = L.line;
+  if (P < 1 || s[P - 1] != 'R') return false;
+  int k = P - 1;
+  if (k >= 2 && s[k - 2] == 'u' && s[k - 1] == '8') {
+    k -= 2;
+  } else if (k >= 1 && (s[k - 1] == 'u' || s[k - 1] == 'U' || s[k - 1] == 'L')) {
+    k -= 1;
+  }
+  if (k > 0 && IsNameChar(static_cast<unsigned char>(s[k - 1]))) return false;
+  constexpr int kMaxDelim = static_cast<int>(sizeof G->lex.raw_delim);
+  for (int i = P + 1; i < L.len && i - (P + 1) <= kMaxDelim; i++) {
+    const char c = s[i];
+    if (c == '(') {
+      G->lex.raw_delim_len = i - (P + 1);
+      memcpy(G->lex.raw_delim, s + P + 1, static_cast<size_t>(G->lex.raw_delim_len));
+      return true;
+    }
+    if (c == ' ' || c == ')' || c == '\\' || c == '\t' || c == '"' || c == '\v' || c == '\f') {
+      return false;
+    }
+  }
+  return false;
+}
+
+// The quote at P closes the open raw string: ")delim" stands before it.
+bool ClosesRawString(const LineCursor& L, int P, const GlobalData* G) {
+  const int d = G->lex.raw_delim_len;
+  return P >= d + 1 && L.line[P - d - 1] == ')' &&
+         memcmp(L.line + P - d, G->lex.raw_delim, static_cast<size_t>(d)) == 0;
+}
+
+// A Java text block opens at """ followed by nothing but blanks on its line.
+bool OpensTextBlock(const LineCursor& L, int P) {
+  const char* s = L.line;
+  if (P + 2 >= L.len || s[P + 1] != '"' || s[P + 2] != '"') return false;
+  for (int i = P + 3; i < L.len; i++) {
+    if (s[i] != ' ' && s[i] != '\t') return false;
+  }
+  return true;
+}
+
+// A double quote outside comments and character literals: whether it opens
+// a string (whose kind its language and prefix say) or closes the open one as
+// that kind closes. An escaped quote outside a string is an ordinary character.
+bool QuoteToggles(LineCursor& L, int P, GlobalData* G) {
+  const char* s = L.line;
+  if (P < L.quotes_taken) return false;
+  if (!G->in_string) {
+    if (Escaped(s, P)) return false;
+    G->lex.string_kind = LexicalState::kPlainString;
+    if ((G->lang_c || G->lang_cpp) && OpensRawString(L, P, G)) {
+      G->lex.string_kind = LexicalState::kRawString;
+    } else if (G->lang_csharp && P >= 1 &&
+               (s[P - 1] == '@' || (P >= 2 && s[P - 1] == '$' && s[P - 2] == '@'))) {
+      G->lex.string_kind = LexicalState::kVerbatimString;
+    } else if (G->lang_java && OpensTextBlock(L, P)) {
+      G->lex.string_kind = LexicalState::kTextBlock;
+      L.quotes_taken = P + 3;
+    }
+    return true;
+  }
+  switch (G->lex.string_kind) {
+    case LexicalState::kRawString:
+      return ClosesRawString(L, P, G);
+    case LexicalState::kVerbatimString:
+      // A doubled quote stands for one quote; a backslash escapes nothing.
+      if (s[P + 1] == '"') {
+        L.quotes_taken = P + 2;
+        return false;
+      }
+      return true;
+    case LexicalState::kTextBlock:
+      if (Escaped(s, P) || s[P + 1] != '"' || s[P + 2] != '"') return false;
+      L.quotes_taken = P + 3;
+      return true;
+    default:
+      return !Escaped(s, P);
+  }
+}
+
+void Quote(LineCursor& L, int P, GlobalData* G) {
+  if (!QuoteToggles(L, P, G)) return;
+  G->quote_count += 1;
+  ToggleString(G);
+}
+
+// An apostrophe outside comments and strings that opens or closes a
+// character literal: not an escaped one, nor a digit separator of C or C++.
+bool ApostropheToggles(LineCursor& L, int P, GlobalData* G) {
+  if (Escaped(L.line, P)) return false;
+  return G->in_char_literal || !(G->lang_c || G->lang_cpp) || !DigitSeparator(L, P);
 }
 
 void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
@@ -142,16 +272,10 @@ void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
       break;
     case '"':
       if (CommentOpen(G) || G->in_char_literal) break;
-      if (Escaped(line, P)) {
-        // A C# verbatim string holding one backslash, @"\", ends here.
-        if (G->lang_csharp && P >= 3 && line[P - 3] == '@' && line[P - 2] == '"') ToggleString(G);
-        break;
-      }
-      G->quote_count += 1;
-      ToggleString(G);
+      Quote(L, P, G);
       break;
     case '\'':
-      if (CommentOpen(G) || G->in_string || Escaped(line, P)) break;
+      if (CommentOpen(G) || G->in_string || !ApostropheToggles(L, P, G)) break;
       G->in_char_literal = !G->in_char_literal;
       break;
     case '*':
@@ -234,7 +358,8 @@ void TraceCloseBrace(GlobalData* G) {
   TraceNamespaceState(G);
 }
 
-// Hands a code character to its handlers, in their fixed order:
+// Hands a code character to its handlers (BeforeHandlers first for the
+// punctuation; keywords call it once recognised), in this order:
 //   '#'  PreprocessorHash
 //   ';'  statement count; FunctionSemicolon, ClassSemicolon, SemicolonNotices,
 //        KeywordSemicolon (the statement flags are cleared last)
@@ -262,6 +387,10 @@ void TraceCloseBrace(GlobalData* G) {
 void Dispatch(LineCursor& L, GlobalData* G) {
   const int P = L.pos;
   const char c = L.line[P];
+  if (G->lex.directive_open == kDirectiveBegun &&
+      kTables.code[static_cast<unsigned char>(c)] == kPunct) {
+    TakeDirectiveState(G);
+  }
   switch (c) {
     case '#':
       PreprocessorHash(L, G);
@@ -292,6 +421,10 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       FunctionOpenParen(L, G);
       break;
     case ')':
+      if (G->lex.piece_parens > 0) {
+        G->lex.piece_parens -= 1;  // the ')' of a '(' in an unanalysed piece
+        break;
+      }
       if (G->cond_muted) {
         TestSingle(L, c, G->paren_lines);
         break;
@@ -325,6 +458,10 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       if (G->debug_flag) TraceOpenBrace(G);
       break;
     case '}':
+      if (G->lex.piece_braces > 0) {
+        G->lex.piece_braces -= 1;  // the '}' of a '{' in an unanalysed piece
+        break;
+      }
       if (G->cond_muted) {
         TestSingle(L, c, G->brace_lines);
         break;
@@ -386,7 +523,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       break;
     default:
       if (kTables.code[static_cast<unsigned char>(c)] == kInitial &&
-          (P == 0 || kTables.boundary[static_cast<unsigned char>(L.line[P - 1])])) {
+          KeywordMayStart(reinterpret_cast<const unsigned char*>(L.line), P)) {
         KeywordAt(L, G);
       }
       break;
@@ -417,17 +554,18 @@ void BufferStep(LineCursor& L, int P, GlobalData* G) {
 // Code characters consumed by a handler: white space counted, kept as code.
 void TakeConsumed(LineCursor& L, int from, GlobalData* G) {
   if (L.next > L.len) L.next = L.len;
+  if (L.next <= from) return;
+  int blanks = 0;
+  int tabs = 0;
   for (int i = from; i < L.next; i++) {
-    char c = L.line[i];
-    if (c == ' ') {
-      G->white_count += 1;
-    } else if (c == '\t') {
-      G->white_count += G->tab_width;
-      EmitTabNotices(1, G);
-    }
-    Append(G->line_code, G->line_code_len, c);
+    const char c = L.line[i];
+    blanks += c == ' ';
+    tabs += c == '\t';
     if (Significant(c)) L.prev = c;
   }
+  G->white_count += blanks + static_cast<int64_t>(tabs) * G->tab_width;
+  EmitTabNotices(tabs, G);
+  AppendRun(G->line_code, G->line_code_len, L.line + from, L.next - from);
 }
 
 // The full handling of the character at L.pos; returns the next column.
@@ -488,9 +626,12 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
   const bool dispatch = !G->lang_other;
   // Kept in locals between handler calls, written back before each call:
   // byte stores into the buffer may alias any field, so the fields could not
-  // stay in registers.
+  // stay in registers. Every character of the line goes to one buffer at
+  // most once, so the code text before column P is at most P characters:
+  // with P below the line's length (at most 2,047), every append fits. The
+  // length is held to that bound wherever it is read back from G.
   char* const code = G->line_code;
-  int code_len = G->line_code_len;
+  int code_len = G->line_code_len < P ? G->line_code_len : P;
   int64_t white = 0;
   int tabs = 0;  // tabs whose notice 30 is raised before the next handler runs
   char prev = L.prev;
@@ -519,21 +660,32 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
   while (P < len) {
     unsigned char c = s[P];
     unsigned char k = kTables.code[c];
-    // Identifier characters, digits and blanks. An initial starts a keyword
-    // only after a boundary character; inside this loop that is a blank.
+    // Name characters, digits, blanks and other characters without a
+    // handler. An initial starts a keyword only after a boundary character;
+    // inside this loop that is a blank.
     bool after_boundary = P == 0 || kTables.boundary[s[P - 1]];
     for (;;) {
       if (k == kSpace) {
         white += 1;
         after_boundary = true;
-      } else if (k == kOrdinary || (k == kInitial && !after_boundary)) {
+      } else if (k == kOrdinary ||
+                 (k == kInitial && (!after_boundary || !MayStartKeyword(L.line + P)))) {
+        // A name that no keyword begins with reaches no handler.
         prev = static_cast<char>(c);
         after_boundary = false;
         if (!loc) classify(c);
+        if (loc) {
+          // The rest of the word: no keyword starts inside it.
+          while (P + 1 < len && kTables.word[s[P + 1]]) {
+            code[code_len++] = static_cast<char>(c);
+            c = s[++P];
+          }
+          prev = static_cast<char>(c);
+        }
       } else {
         break;
       }
-      if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+      code[code_len++] = static_cast<char>(c);
       if (++P >= len) break;
       c = s[P];
       k = kTables.code[c];
@@ -564,13 +716,13 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
       Dispatch(L, G);
     }
     if (L.abort) return len;
-    code_len = G->line_code_len;
-    if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
+    code_len = G->line_code_len < P ? G->line_code_len : P;
+    code[code_len++] = static_cast<char>(c);
     prev = static_cast<char>(c);
     if (L.next > P + 1) {
       sync();
       TakeConsumed(L, P + 1, G);
-      code_len = G->line_code_len;
+      code_len = G->line_code_len < L.next ? G->line_code_len : L.next;
       prev = L.prev;
     }
     P = L.next > P ? L.next : P + 1;
@@ -816,7 +968,11 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     }
     G->preproc_flag = G->error_directive = G->define_flag = 0;
     G->in_line_comment = G->string_continues = 0;
-    if (G->quote_count % 2 == 0) G->in_string = 0;
+    if (G->lex.directive_open) EndDirective(G);
+    // A literal ends with its line, unless it is a raw or verbatim string or
+    // a text block.
+    if (G->lex.string_kind == LexicalState::kPlainString) G->in_string = 0;
+    G->in_char_literal = 0;
   } else {
     G->continuation_count += 1;
     G->string_continues = 1;
@@ -877,4 +1033,47 @@ int ParseLine(char* line, int line_no, GlobalData* G) {
 
 int ParseLineReference(char* line, int line_no, GlobalData* G) {
   return ParseLineWith<false>(line, line_no, G);
+}
+
+void SkimLinePiece(char* piece, GlobalData* G) {
+  if (!piece || !G) return;
+  LineCursor L{};
+  L.line = piece;
+  L.len = static_cast<int>(strnlen(piece, kMaxChars));
+  int opened_at = -1;  // the column of the '*' of a "/*" of this piece
+  for (int P = 0; P < L.len; P++) {
+    const char c = piece[P];
+    if (G->in_block_comment) {
+      if (c == '*' && piece[P + 1] == '/' && P > opened_at) {
+        G->in_block_comment = 0;
+        G->comment_text_col = -1;
+        P++;
+      }
+    } else if (G->in_line_comment) {
+      break;
+    } else if (G->in_string) {
+      if (c == '"' && QuoteToggles(L, P, G)) {
+        G->in_string = 0;
+        G->lex.string_kind = LexicalState::kPlainString;
+      }
+    } else if (G->in_char_literal) {
+      if (c == '\'' && ApostropheToggles(L, P, G)) G->in_char_literal = 0;
+    } else if (c == '/' && piece[P + 1] == '*') {
+      // The rest of the line is a later line to the comment's close.
+      G->in_block_comment = 1;
+      G->comment_start_line = G->line_no;
+      G->comment_text_col = -1;
+      opened_at = P + 1;
+    } else if (c == '/' && piece[P + 1] == '/' && !(P > 0 && piece[P - 1] == '*')) {
+      G->in_line_comment = 1;
+    } else if (c == '"' && QuoteToggles(L, P, G)) {
+      G->in_string = 1;
+    } else if (c == '\'' && ApostropheToggles(L, P, G)) {
+      G->in_char_literal = 1;
+    } else if (c == '{' || c == '(') {
+      (c == '{' ? G->lex.piece_braces : G->lex.piece_parens) += 1;
+    } else if ((c == '}' && G->lex.piece_braces > 0) || (c == ')' && G->lex.piece_parens > 0)) {
+      (c == '}' ? G->lex.piece_braces : G->lex.piece_parens) -= 1;
+    }
+  }
 }

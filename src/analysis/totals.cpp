@@ -37,7 +37,7 @@ void AddTotal(GlobalData* G) {
   int64_t* row = G->lang_totals[LanguageGroupOf(G)];
   row[kColLoc] += G->loc_count;
   row[kColEloc] += G->loc_count - G->brace_lines - G->paren_lines;
-  row[kColLloc] += G->statement_count - G->for_count;
+  row[kColLloc] += G->statement_count - G->for_header_count;
   row[kColComments] += G->comment_count;
   row[kColBlanks] += G->blank_count;
   row[kColLines] += G->line_no;
@@ -142,10 +142,12 @@ void ResetState(GlobalData* G) {
 
   memset(G->udqn_flags, 0, sizeof G->udqn_flags);
 
-  // The per-file records of the keyword, function and class areas.
+  // The per-file records of the keyword, function and class areas and of the
+  // literals, directives and construct heads.
   static_cast<KeywordState&>(*G) = KeywordState{};
   static_cast<FunctionState&>(*G) = FunctionState{};
   static_cast<ClassState&>(*G) = ClassState{};
+  G->lex = LexicalState{};
 }
 
 int GetCycloComplexity(GlobalData* G) {

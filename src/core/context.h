@@ -84,6 +84,8 @@ enum LanguageColumn { kColLoc = 0, kColEloc, kColLloc, kColComments, kColBlanks,
 // The per-file counters that have a project total, in one list so the file
 // copy (the display block) and the project copy can never drift apart. The
 // counters are 64-bit; reports print them as signed 32-bit figures.
+// for_header_count: the `for`/`foreach` headers that hold a ';'; lLOC is
+// statement_count less it.
 #define TVK_DISPLAY_COUNTERS(X)                                                        \
   X(do_count) X(macro_count) X(union_count) X(friend_count) X(alloc_count)             \
   X(free_count) X(new_count) X(delete_count) X(typedef_count) X(enum_count)            \
@@ -97,7 +99,8 @@ enum LanguageColumn { kColLoc = 0, kColEloc, kColLloc, kColComments, kColBlanks,
   X(struct_count) X(template_count) X(class_template_count) X(func_template_count)     \
   X(white_count) X(paren_lines) X(brace_lines) X(inline_count) X(function_count)       \
   X(namespace_count) X(package_count) X(using_count) X(class_count)                    \
-  X(interface_count) X(virtual_count) X(function_begin_count) X(skipped_lines)
+  X(interface_count) X(virtual_count) X(function_begin_count) X(skipped_lines)         \
+  X(for_header_count)
 
 struct DisplayBlock {
 #define TVK_DECLARE_COUNTER(name) int64_t name;
@@ -210,6 +213,39 @@ struct NameIndex {
   std::unordered_map<std::string, NodeData*, NameHash, std::equal_to<>> names;
   const LlistNode* tail = nullptr;
   int32_t count = -1;
+};
+
+// Literals, directives, for headers and struct or union heads: the state that
+// the line parser and the keyword table keep for them over lines of a file.
+enum DirectiveStage { kDirectiveBegun = 1, kDirectiveTaken = 2 };
+struct LexicalState {
+  // The kind of the open string literal: an ordinary one ends with its line
+  // unless a backslash continues it; the others end only at their own close.
+  enum StringKind { kPlainString = 0, kRawString, kVerbatimString, kTextBlock };
+  int string_kind;
+  int raw_delim_len;  // the delimiter of an open C++ raw string: at most 16 characters
+  char raw_delim[16];
+  // The header of a `for` or `foreach` is being read, at this parenthesis
+  // depth inside it: its first ';' at that depth takes one statement away
+  // from lLOC; a for-each header holds none.
+  int for_header_open, for_header_paren;
+  // A `struct` or `union` whose body may still follow (its '{' counts a
+  // definition): the counter to raise, or null.
+  int64_t DisplayBlock::*aggregate_pending;
+  // A directive being read (from its '#' to the end of its last continued
+  // line): kDirectiveBegun, then kDirectiveTaken once the state it began in
+  // is taken (before the first handler of its characters runs): the state
+  // fields that were clear, one bit each, the depths and function counts,
+  // and the functions begun and ended by then. The state it sets ends with it.
+  int directive_open;
+  int directive_words;  // the directive's text is no code (#error, #warning, #pragma, #line)
+  // The '{' and '(' in the code of the unanalysed pieces of an over-long line
+  // that no closer of those pieces matched: as many closers of the line's
+  // last piece close nothing either (the driver clears them after the line).
+  int piece_braces, piece_parens;
+  uint64_t directive_clear;
+  int directive_saved[24];
+  int64_t directive_functions;
 };
 
 struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
@@ -627,6 +663,11 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
     int64_t max_depth, max_children, depth_sum, children_sum;
     int64_t classes, base_classes, derived_classes;
   } tree_figures;
+
+  // ---- Per-file state of literals, directives and construct heads ----
+  // (after every other field, so that the hot fields above keep their places)
+  LexicalState lex;
+  int local_for_header;  // the current function's for headers holding a ';'
 };
 
 // A bounded copy: at most max characters of src (a visible cut of the Parts).

@@ -294,6 +294,7 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
   PieceReader reader(fd, size);
   char* buf = G->line_buffer;
   const size_t limit = kLineBufferSize - 1;
+  bool skimmed = false;  // pieces of the current line were passed over
   for (;;) {
     size_t n = reader.Next(buf);
     if (n > 0 && static_cast<unsigned char>(buf[0]) >= 0x80) {
@@ -309,6 +310,10 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
               "\n  Error: Text line %d length greater than %d characters\n"
               "         Examine file for proper text file formatting.\n",
               G->line_no + 1, kLineBufferSize);
+      if (!G->skip_code_flag) {
+        SkimLinePiece(buf, G);
+        skimmed = true;
+      }
       if (reader.eof()) break;
       continue;
     }
@@ -338,6 +343,11 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
       G->annotation_pending = 0;
       G->region_flag = 0;
     }
+    if (skimmed) {
+      // The openers of the passed-over pieces end with their line.
+      G->lex.piece_braces = G->lex.piece_parens = 0;
+      skimmed = false;
+    }
     if (reader.eof()) break;
   }
 }
@@ -345,7 +355,7 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
 void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
   const int32_t loc = I32(G->loc_count);
   const int32_t eloc = I32(G->loc_count - G->brace_lines - G->paren_lines);
-  const int32_t lloc = I32(G->statement_count - G->for_count);
+  const int32_t lloc = I32(G->statement_count - G->for_header_count);
   const int32_t comments = I32(G->comment_count);
   const int32_t blanks = I32(G->blank_count);
   rec->lines = G->line_no;

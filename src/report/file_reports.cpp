@@ -212,7 +212,7 @@ struct VerboseFigures {
 VerboseFigures Verbose(const GlobalData* G) {
   VerboseFigures v = {};
   v.eloc = G->loc_count - G->brace_lines - G->paren_lines;
-  v.lloc = G->statement_count - G->for_count;
+  v.lloc = G->statement_count - G->for_header_count;
   v.logical = G->loc_count + G->blank_count + G->comment_count;
   v.physical = G->line_no;
   const int64_t nonblank = G->comment_count + G->loc_count;

@@ -51,8 +51,8 @@ Counts GroupCounts(const GlobalData* G, int group) {
 
 Counts ProjectCounts(const GlobalData* G) {
   return {{I32(G->loc_count), I32(G->loc_count - G->brace_lines - G->paren_lines),
-           I32(G->statement_count - G->for_count), I32(G->comment_count), I32(G->blank_count),
-           G->line_no}};
+           I32(G->statement_count - G->for_header_count), I32(G->comment_count),
+           I32(G->blank_count), G->line_no}};
 }
 
 // A group has lines when LOC, eLOC, lLOC, comments or lines is 1 or more.

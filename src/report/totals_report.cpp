@@ -14,7 +14,7 @@ struct LineFigures {
 
 LineFigures CurrentFigures(const GlobalData* G) {
   return {I32(G->loc_count), I32(G->loc_count - G->brace_lines - G->paren_lines),
-          I32(G->statement_count - G->for_count), I32(G->comment_count), G->line_no};
+          I32(G->statement_count - G->for_header_count), I32(G->comment_count), G->line_no};
 }
 
 double CommentRatio(const LineFigures& f) {

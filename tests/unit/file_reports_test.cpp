@@ -151,7 +151,7 @@ std::unique_ptr<GlobalData> VerboseFile() {
   G->brace_lines = 1;
   G->paren_lines = 0;
   G->statement_count = 7;
-  G->for_count = 2;
+  G->for_count = G->for_header_count = 2;  // two classic for headers
   G->comment_count = 1;
   G->blank_count = 1;
   G->line_no = 11;

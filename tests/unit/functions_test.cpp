@@ -651,7 +651,7 @@ TEST(FunctionMetrics, ConstructCountsOfTheBodyMakeTheComplexity) {
   // Default terms: 1 + for + case + if + ? + goto + || + && + while.
   EXPECT_EQ(fns[0].cyclo, 1 + 1 + 3 + 2 + 1 + 1 + 2 + 1 + 1);
   EXPECT_EQ(fns[0].returns, 3);
-  EXPECT_EQ(fns[0].lloc, 0 - 1);  // the `for` of no ';' takes one away
+  EXPECT_EQ(fns[0].lloc, 0);  // a `for` whose header holds no ';' takes nothing away
 }
 
 // Each "Include ... in cyclomatic complexity" key switches exactly its term.

@@ -1,8 +1,9 @@
 // Keywords and operators: every construct counter, decision count and return
 // point over small texts in C, C++, Java and C#, keywords inside strings,
-// comments and longer words that must not count, C++ words in C files, the
-// switch stack at any depth, static blocks, enums and the flags later handlers
-// read.
+// comments and longer words that must not count, keywords glued to the
+// punctuation around them, question marks that are no conditional, struct and
+// union definitions, for headers, C++ words in C files, the switch stack at
+// any depth, static blocks, enums and the flags later handlers read.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -41,9 +42,11 @@ const Figure kFigures[] = {
     TVK_FIGURE(local_while),    TVK_FIGURE(local_switch),    TVK_FIGURE(local_case),
     TVK_FIGURE(local_default),  TVK_FIGURE(local_break),     TVK_FIGURE(local_question),
     TVK_FIGURE(local_goto),     TVK_FIGURE(local_or),        TVK_FIGURE(local_and),
-    TVK_FIGURE(func_returns),
+    TVK_FIGURE(func_returns),       TVK_FIGURE(for_header_count), TVK_FIGURE(struct_count),
     {"notice8", [](const GlobalData* G) -> int64_t { return G->notice_count[8]; }},
+    {"notice23", [](const GlobalData* G) -> int64_t { return G->notice_count[23]; }},
     {"notice24", [](const GlobalData* G) -> int64_t { return G->notice_count[24]; }},
+    {"notice26", [](const GlobalData* G) -> int64_t { return G->notice_count[26]; }},
 };
 #undef TVK_FIGURE
 
@@ -72,10 +75,25 @@ const CountCase kCases[] = {
      {{"if_count", 1}, {"local_if", 1}, {"else_count", 1}, {"local_else", 1}}},
     {"else if counts no else decision", kC, "if (a) x; else if (b) y;\n",
      {{"if_count", 2}, {"local_if", 2}, {"else_count", 1}}},
-    {"if anywhere after else", kC, "else { y = diff; }\n", {{"else_count", 1}}},
-    {"for header of empty parts", kC, "for(;;) x;\n", {{"for_count", 1}, {"local_for", 1}}},
+    {"an if after else on its line", kC, "else { if (a) y; }\n",
+     {{"else_count", 1}, {"if_count", 1}, {"local_if", 1}}},
+    {"diff holds no if after else", kC, "else { y = diff(a); motif = 1; }\n",
+     {{"else_count", 1}, {"local_else", 1}}},
+    {"for header of empty parts", kC, "for(;;) x;\n",
+     {{"for_count", 1}, {"local_for", 1}, {"for_header_count", 1}}},
     {"for and foreach", kCSharp, "for (i = 0; i < n; i++) s++;\nforeach (var v in list) s++;\n",
+     {{"for_count", 2}, {"local_for", 2}, {"for_header_count", 1}}},
+    // A for-each header holds no ';': it takes no statement away from lLOC.
+    {"for-each headers", kJava,
+     "for (int x : v) s += x;\nfor (Map.Entry<K, V> e : m.entrySet()) {}\n",
      {{"for_count", 2}, {"local_for", 2}}},
+    {"range-for", kCpp, "for (auto& [k, v] : f(a, b)) g(k);\nfor (const auto& x : v)\n  s += x;\n",
+     {{"for_count", 2}, {"local_for", 2}, {"const_count", 1}, {"open_bracket_count", 1},
+      {"close_bracket_count", 1}}},
+    {"for header over lines and with calls", kC, "for (i = f(a,\n b); g(i);\n i++) x;\n",
+     {{"for_count", 1}, {"local_for", 1}, {"for_header_count", 1}}},
+    {"if constexpr", kCpp, "if constexpr (sizeof(T) > 4) x;\nif constexpr(N) y;\n",
+     {{"if_count", 2}, {"local_if", 2}}},
     {"while and do", kC, "while (a) b;\ndo x; while (c);\n",
      {{"while_count", 2}, {"local_while", 2}, {"do_count", 1}}},
     {"switch, case, default, break", kC,
@@ -88,11 +106,22 @@ const CountCase kCases[] = {
     {"goto is a return point", kC, "goto out;\n",
      {{"goto_count", 1}, {"local_goto", 1}, {"func_returns", 1}}},
     {"and, or and the conditional operator", kCpp, "x = a and b; y = a or b; z = a ? b : c;\n",
-     {{"local_and", 1}, {"local_or", 1}, {"local_question", 1}}},
+     {{"local_and", 1}, {"local_or", 1}, {"local_question", 1}, {"notice23", 1}}},
+    {"and and or are names in C", kC, "int or = a - 1; x = or + and;\n", {}},
     {"&& and || count inside a body", kC, "if (a && b || c) x;\n",
      {{"if_count", 1}, {"local_if", 1}, {"local_and", 1}, {"local_or", 1}}, InBody},
     {"&& and || outside a body", kC, "int x = a && b || c;\n", {}},
     {"?? is no conditional", kCSharp, "x = a ?? b;\n", {}},
+    {"null-conditional operators", kCSharp, "x = a?.b; y = a?[0] ?? c; z ?\?= w; v = s?.Length;\n",
+     {{"open_bracket_count", 1}, {"close_bracket_count", 1}}},
+    {"nullable types", kCSharp,
+     "int? n = null;\nList<int?> l; var d = (DateTime?)v;\nstring? F(int? a, T? b) => x;\n", {}},
+    {"conditionals in C#", kCSharp,
+     "x = a ? b : c;\ny = ok? 1 : 0;\nz = (a) ? b : c;\nw = p?.5 : 1;\n",
+     {{"local_question", 4}, {"notice23", 4}}},
+    {"Java wildcards", kJava, "List<?> a;\nMap<K, ? extends V> m = f((Class<?>) c);\n", {}},
+    {"conditionals in Java", kJava, "x = a ? super.f() : b;\ny = c ? d : e;\n",
+     {{"local_question", 2}, {"notice23", 2}}},
     // Return points.
     {"return forms", kC, "return;\nreturn x;\nreturn(x);\nreturn\n  y;\n",
      {{"return_count", 4}, {"func_returns", 4}}},
@@ -105,14 +134,35 @@ const CountCase kCases[] = {
      {{"alloc_count", 3}, {"free_count", 1}}},
     {"realloc is a notice", kC, "p = realloc(p, 8);\n", {{"notice8", 1}}},
     {"new and delete", kCpp, "p = new T; delete p;\n", {{"new_count", 1}, {"delete_count", 1}}},
+    {"allocations inside argument lists", kCpp,
+     "f(malloc(4), new T);\ng(a,new U,(char*)calloc(1, 2));\n",
+     {{"alloc_count", 2}, {"new_count", 2}}},
     {"new and delete in C", kC, "p = new T; delete p;\n", {{"notice24", 2}}},
     // Declarations.
     {"typedef, union and enums", kC,
      "typedef int T;\nunion { int a; } v;\nunion\n{ int b; } w;\nunion u x;\nenum e { A, B };\n"
      "enum f\n{ C };\nenum g x;\n",
      {{"typedef_count", 1}, {"union_count", 2}, {"enum_count", 2}}},
+    // Unions and structs count their definitions, each in its own count.
+    {"union and struct definitions", kC,
+     "union u { int i; float f; };\nstruct a { int x; };\ntypedef struct { int y; } t;\n"
+     "struct e\n{\n  int z;\n};\nstruct __attribute__((packed)) h { char c; };\n",
+     {{"union_count", 1}, {"struct_count", 4}, {"typedef_count", 1}}},
+    {"struct and union types that define nothing", kC,
+     "struct b;\nstruct c *p;\nunion w x;\nstruct f *g(void)\n{ }\nvoid k(struct a *q) { }\n"
+     "n = sizeof(struct a);\np = (struct a){ 1 };\nstatic struct a v = { 1 };\n",
+     {}},
+    {"C++ and C# struct heads", kCpp,
+     "struct alignas(8) X { };\nstruct PROTOBUF_EXPORT Y : Base<int, 2>\n{ };\n"
+     "template <> struct hash<Foo> { };\nenum struct E { A };\n",
+     {{"struct_count", 3}, {"enum_count", 1}, {"template_count", 1}}},
+    {"a C# constraint is no struct", kCSharp,
+     "struct P : IComparable<P>\n{\n}\nT F<T>(T a) where T : struct\n{\n}\n",
+     {{"struct_count", 1}}},
     {"const and inline", kC, "static inline const int x = 1;\n",
      {{"const_count", 1}, {"inline_count", 1}}},
+    {"const inside a parameter list", kC, "int f(const char *s, const int n, char *const p);\n",
+     {{"const_count", 3}}},
     {"brackets", kC, "int a[3][4];\n", {{"open_bracket_count", 2}, {"close_bracket_count", 2}}},
     {"import in Java", kJava, "import java.util.List;\n", {{"import_count", 1}}},
     {"import elsewhere", kC, "import x;\n", {}},
@@ -120,7 +170,7 @@ const CountCase kCases[] = {
     {"using in C#", kCSharp, "using System;\n", {{"using_count", 1}}},
     {"using in Java", kJava, "using x;\n", {}},
     {"template header", kCpp, "template <class T>\n", {{"template_count", 1}}},
-    {"template in C", kC, "template <class T>\n", {{"notice24", 1}}},
+    {"template in C", kC, "template <class T>\n", {{"notice24", 2}}},
     {"friend", kCpp, "friend int f(A a);\n", {{"friend_count", 1}}},
     {"virtual outside a class body", kCpp, "virtual int f();\n", {}},
     {"virtual in a class body", kCpp, "virtual int f();\n", {{"virtual_count", 1}}, InClass},
@@ -140,8 +190,23 @@ const CountCase kCases[] = {
      "#ifdef X\n#else\n#endif\n",
      {{"include_count", 2}, {"define_count", 2}, {"macro_count", 2}, {"preprocessor_count", 8}}},
     {"# after a character is no directive", kC, "x = a#b;\n", {}},
-    {"if on a preprocessor line counts no decision", kC, "# if (A)\n#if (B)\n# else\n",
-     {{"if_count", 1}, {"preprocessor_count", 3}}},
+    {"an include path is no code", kC,
+     "#include <linux/user-return-notifier.h>\n#include <a/do-it.h> // do{\n"
+     "#include \"case-1.h\"\n",
+     {{"include_count", 3}, {"preprocessor_count", 3}}},
+    {"a directive's text is no code", kCpp,
+     "#error do not include kernel namespace headers for new code\n#pragma omp parallel for\n"
+     "#warning struct too big, or else\n#line 12 \"return.c\"\n",
+     {{"preprocessor_count", 4}}},
+    {"a real if after motif", kC, "motif(a); if (b) x;\n", {{"if_count", 1}, {"local_if", 1}}},
+    {"a directive's name is no keyword", kC, "# if (A)\n#if (B)\n# else\n",
+     {{"preprocessor_count", 3}}},
+    // A macro body's keywords count in the file, not as the decisions of a
+    // function around it.
+    {"keywords of a macro body", kC, "#define CHECK(x) if (x) return -1; else return 0\n",
+     {{"if_count", 1}, {"else_count", 1}, {"return_count", 2}, {"define_count", 1},
+      {"macro_count", 1}, {"preprocessor_count", 1}},
+     InBody},
     // What is no keyword.
     {"keywords in strings and comments", kC,
      "s = \"if (x) for (;;) return;\"; // while (1) goto x;\n/* switch (a)\n case 1: break; */\n"
@@ -151,11 +216,22 @@ const CountCase kCases[] = {
      "format(doing); ifdef(x); returned = forx; dont; elsewhere; caseless; mallocs(1);\n"
      "int_exit(1); exitcode(2); frees(p); typedefs; constant; a.if(b); a->for(c); _if(d);\n",
      {}},
-    {"keyword after a character outside its set", kC, "x=do; y+if(a); z=else; w(while(a));\n",
-     {}},
+    {"no keyword after member access or inside a name", kC,
+     "p.free(q); p->exit(1); ops->if_x; x.return_y; _exit_now(1); diff(a);\n", {}},
     {"keywords at the start of a line and after punctuation", kC, "if(a)x;{for(;;);}while(b);\n",
      {{"if_count", 1}, {"local_if", 1}, {"for_count", 1}, {"local_for", 1}, {"while_count", 1},
-      {"local_while", 1}}},
+      {"local_while", 1}, {"for_header_count", 1}}},
+    // A keyword glued to the punctuation or comment before or after it.
+    {"keywords glued to punctuation", kC,
+     "if(a)break;\nswitch(x){case 1:case 2:return 0;case-1:break;}\n/* c */return 1;\n"
+     "if(b)x;else{y;}\nreturn-1;\nreturn(x);\ndo{x;}while(c);\nx = a?b:c;goto out;\n",
+     {{"if_count", 2}, {"local_if", 2}, {"break_count", 2}, {"local_break", 2},
+      {"switch_count", 1}, {"local_switch", 1}, {"case_count", 3}, {"local_case", 3},
+      {"return_count", 4}, {"func_returns", 5}, {"else_count", 1}, {"local_else", 1},
+      {"do_count", 1}, {"while_count", 1}, {"local_while", 1}, {"local_question", 1},
+      {"notice23", 1}, {"goto_count", 1}, {"local_goto", 1}}},
+    {"asm goto is no goto", kCpp, "asm goto(\"jmp %l0\" : : : : out);\n", {}},
+    {"void* and void *", kC, "void* a; void *b; void c(void);\n", {{"notice26", 2}}},
     {"Other files count nothing", parsetest::kOther, "if (a) return; for (;;) x;\n", {}},
 };
 
@@ -187,7 +263,31 @@ TEST(Keywords, ForHeaderCountsOneLogicalLine) {
   Feed(G.get(),
        "int main(void)\n{\n    int x = 1;\n    for (x = 0; x < 3; x++) {\n        x++;\n    }\n"
        "    return 0;\n}\n");
-  EXPECT_EQ(G->statement_count - G->for_count, 4);
+  EXPECT_EQ(G->statement_count - G->for_header_count, 4);
+}
+
+// A function's lLOC is never below its statements: a for-each takes nothing
+// away, a classic for still takes one.
+TEST(Keywords, FunctionLogicalLinesAndForHeaders) {
+  struct Case {
+    parsetest::Lang lang;
+    const char* text;
+    int lloc;
+  };
+  const Case cases[] = {
+      {kCSharp, "class A {\nvoid F(int[] xs)\n{\nforeach (var x in xs) { }\n}\n}\n", 0},
+      {kJava, "class A {\nint F(int[] v)\n{\nfor (int x : v) s += x;\n}\n}\n", 1},
+      {kCpp, "int f(V& v)\n{\nfor (auto& x : v) {\ng(x);\n}\n}\n", 1},
+      {kC, "int f(int n)\n{\nfor (;;) n++;\n}\n", 2},
+      {kC, "int f(int n)\n{\nfor (i = 0; i < n; i++) {\n}\n}\n", 1},
+  };
+  for (const Case& c : cases) {
+    auto G = NewG(c.lang, parsetest::kFunctionRecords);
+    Feed(G.get(), c.text);
+    ASSERT_NE(G->function_list.head, nullptr) << c.text;
+    const auto* f = static_cast<const NodeData*>(G->function_list.head->data);
+    EXPECT_EQ(f->lloc, c.lloc) << c.text;
+  }
 }
 
 // ---- The switch stack ----

@@ -24,6 +24,8 @@ const char* const kTokens[] = {
     "for",  "else",     "return",  "class",   "x",   "foo_bar", "0x1F", "\xE9",
     "\x01", "\f",       "&&",      "||",      "<",   ">",       "->",   "[",
     "]",    "~",        "@",       ".",       "...", "++",      "--",   "fall through",
+    "R\"x(", ")x\"",   "u8R\"(", ")\"",     "\"\"\"", "0b1'0",  "1'",   "$@\"",
+    "#error it's", "?.", "?[",     "&&x",     "T&& ", "struct s", "union{", "# if (",
 };
 
 std::string RandomLine(std::mt19937& rng) {
@@ -66,7 +68,8 @@ std::string State(const GlobalData* G) {
                        G->string_continues, G->quote_count,         G->esi,
                        G->comment_run,      G->comment_before_decl, G->fall_through,
                        G->pointer_seen,     G->key_string_found,    G->local_paren,
-                       G->local_semicolon,  G->static_block};
+                       G->local_semicolon,  G->static_block,        G->lex.string_kind,
+                       G->lex.raw_delim_len,    G->lex.directive_open,      G->lex.for_header_open};
   for (int f : flags) s += std::to_string(f) + ",";
   s += std::to_string(G->char_count) + "|" + std::string(G->estring, static_cast<size_t>(G->esi));
   s += "|" + std::string(G->prev_func_name);
@@ -106,6 +109,57 @@ TEST(ParserFuzz, FastPathsMatchThePlainPath) {
       ASSERT_EQ(fast->line_code_len + fast->line_strings_len + fast->line_comments_len, 0);
     }
     ASSERT_EQ(out_fast, out_plain) << "round " << round;
+  }
+}
+
+// Files that end inside a literal of each kind, or hold NUL bytes and lines
+// of any length inside one: nothing overruns, and the next file starts clean.
+TEST(ParserFuzz, FilesEndingInsideLiterals) {
+  testfiles::TempDir dir;
+  const std::string path = dir.File("edge.src");
+  const std::string long_run(5000, 'x');
+  static const char kNulDelimiter[] = "a = R\"d\0e(x)\";\n";
+  const std::string nul_delimiter(kNulDelimiter, sizeof kNulDelimiter - 1);
+  struct Edge {
+    unsigned lang;
+    std::string content;
+  };
+  const Edge edges[] = {
+      {1, "a = R\"never(\n" + long_run + "\n)neve\"\n"},
+      {1, "a = R\"0123456789abcdef(x)0123456789abcdef\""},
+      {1, "a = R\"0123456789abcdefg(x)\"; b = R\"(" + long_run},
+      {1, nul_delimiter + "b = u8R\"" + std::string(1, '\0') + "(\n"},
+      {1, "x = 0b1'" + long_run + "'1;\nc = '"},
+      {0, "#error it's " + long_run + "\nint f(void) { return 1'0; }\n"},
+      {3, "s = @\"abc"},
+      {3, "s = @\"" + long_run + "\"\"\n\"\"" + std::string(1, '\0') + "\"\"\n"},
+      {3, "s = $@\"{x}\\"},
+      {2, "s = \"\"\"\n  " + long_run + "\n  \\\"\"\""},
+      {2, "s = \"\"\"   \n"},
+      {0, "a = f({(" + long_run + "\nb = 1;\n"},
+  };
+  auto G = NewG(1, 3);
+  for (const Edge& e : edges) {
+    testfiles::WriteFile(path, e.content);
+    G->lang_c = e.lang == 0;
+    G->lang_cpp = e.lang == 1;
+    G->lang_java = e.lang == 2;
+    G->lang_csharp = e.lang == 3;
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    testfiles::CaptureReport([&] { ReadSourceLines(f, G.get()); });
+    fclose(f);
+    EXPECT_LE(G->char_count, static_cast<int64_t>(e.content.size())) << e.content.substr(0, 40);
+    EXPECT_EQ(G->lex.piece_braces + G->lex.piece_parens, 0);  // they end with their line
+    AddTotal(G.get());
+    ResetState(G.get());
+    G->lang_cpp = 1;
+    char next[] = "int y = 2; // z\n";
+    ParseLine(next, 1, G.get());
+    EXPECT_EQ(G->statement_count, 1) << e.content.substr(0, 40);
+    EXPECT_EQ(G->comment_count, 1) << e.content.substr(0, 40);
+    EXPECT_EQ(G->in_string + G->in_char_literal + G->lex.string_kind + G->lex.raw_delim_len, 0);
+    ResetState(G.get());
   }
 }
 

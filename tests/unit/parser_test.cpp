@@ -94,6 +94,17 @@ struct ClassCase {
 // A case shows as its name in test listings (not as a dump of its bytes).
 void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
 
+// A test name made of a case's name: letters and digits kept, every other
+// character an underscore.
+template <typename Case>
+std::string CaseTestName(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) {
+    name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  }
+  return name;
+}
+
 // loc, blank, comment, brace_lines, paren_lines, statements, white, chars
 const ClassCase kClassCases[] = {
     {"comment markers inside a string", kC, {"x = \"/* no */ // no\";\n"},
@@ -171,13 +182,7 @@ TEST(LineClassesTable, CasesPrintAsTheirNames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineClasses, testing::ValuesIn(kClassCases),
-                         [](const testing::TestParamInfo<ClassCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p) {
-                             name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           }
-                           return name;
-                         });
+                         CaseTestName<ClassCase>);
 
 TEST(LineParser, StateAcrossLines) {
   auto G = NewG(kC);
@@ -189,10 +194,171 @@ TEST(LineParser, StateAcrossLines) {
   EXPECT_EQ(G->in_string, 0);
   EXPECT_EQ(G->string_count, 1);
   EXPECT_EQ(G->statement_count, 2);
-  // An apostrophe never closed keeps the character literal open.
-  Feed(G.get(), {"c = 'a;\n", "d; // x\n"});
+  // An apostrophe continued by a backslash keeps the character literal open.
+  Feed(G.get(), {"c = 'a\\\n"});
   EXPECT_EQ(G->in_char_literal, 1);
+  Feed(G.get(), {"d; // x\n"});
   EXPECT_EQ(G->comment_count, 0);  // "//" inside the open literal is no comment
+  // One never closed ends with its line.
+  Feed(G.get(), {"c = 'a;\n"});
+  EXPECT_EQ(G->in_char_literal, 0);
+  Feed(G.get(), {"d; // x\n"});
+  EXPECT_EQ(G->comment_count, 1);
+}
+
+// ---- Literals as each language writes them ----
+
+struct LiteralCase {
+  const char* name;
+  Lang lang;
+  std::vector<std::string> lines;
+  int64_t strings;     // string literals closed
+  int64_t statements;  // ';' in code
+  int64_t comments;    // comment lines
+  bool open;           // a string or character literal open after the last line
+  Split last;          // the split of the last line
+};
+
+void PrintTo(const LiteralCase& c, std::ostream* os) { *os << c.name; }
+
+const LiteralCase kLiteralCases[] = {
+    // C++ raw strings: one literal, across lines, whatever they hold.
+    {"raw string holding quotes and comment markers", kCpp,
+     {"a = R\"(he said \"hi\" /* no */ // no)\"; b = 1;\n"}, 1, 2, 0, false,
+     {"a = R; b = 1;", "\"(he said \"hi\" /* no */ // no)\"", ""}},
+    {"raw string over lines with a delimiter", kCpp,
+     {"a = R\"xy(\n", "  it's \" and /* and )\" not the end;\n", ")xy\"; b;\n"}, 1, 2, 0, false,
+     {"\"; b;", ")xy", ""}},
+    {"raw string open at the end of its line", kCpp, {"a = u8R\"--(first\n"}, 0, 0, 0, true,
+     {"a = u8R", "\"--(first", ""}},
+    {"raw string prefixes", kCpp, {"a = LR\"(\")\"; b = uR\"(')\"; c = UR\"(\\)\";\n"}, 3, 3, 0,
+     false, {"a = LR; b = uR; c = UR;", "\"(\")\"\"(')\"\"(\\)\"", ""}},
+    // A name ending in R before a quote is no raw-string prefix.
+    {"quote after a longer name", kCpp, {"a = FOOR\"(x\")\";\n"}, 1, 0, 0, false,
+     {"a = FOOR)", "\"(x\"\";", ""}},
+    {"ordinary string with an escaped quote", kCpp, {"a = \"x\\\"y\"; b = 'c';\n"}, 1, 2, 0, false,
+     {"a = ; b = 'c';", "\"x\\\"y\"", ""}},
+    // C# verbatim strings: a doubled quote is a quote, a backslash escapes nothing.
+    {"verbatim string ending in a backslash", kCSharp, {"p = @\"C:\\dir\\\"; q = 1;\n"}, 1, 2, 0,
+     false, {"p = @; q = 1;", "\"C:\\dir\\\"", ""}},
+    {"verbatim string with doubled quotes", kCSharp, {"s = @\"say \"\"hi\"\"\"; t = 2;\n"}, 1, 2, 0,
+     false, {"s = @; t = 2;", "\"say \"\"hi\"\"\"", ""}},
+    {"verbatim string over lines", kCSharp,
+     {"s = @\"first\n", "it's // no; \"\" more\n", "end\"; t;\n"},
+     1, 2, 0, false, {"\"; t;", "end", ""}},
+    {"interpolated verbatim strings", kCSharp, {"a = $@\"x\\\"; b = @$\"{y}\\\";\n"}, 2, 2, 0,
+     false,
+     {"a = $@; b = @$;", "\"x\\\"\"{y}\\\"", ""}},
+    {"C# ordinary string with an escaped quote", kCSharp, {"a = \"x\\\"y\"; b = 1;\n"}, 1, 2, 0,
+     false, {"a = ; b = 1;", "\"x\\\"y\"", ""}},
+    // Java text blocks.
+    {"text block", kJava,
+     {"s = \"\"\"\n", "  it's a \"block\" // no;\n", "  \\\"\"\" still\n", "  \"\"\"; t;\n"},
+     1, 2, 0, false, {"\"\"\"; t;", "  ", ""}},
+    {"empty Java string and a quote", kJava, {"a = \"\" + \"b\"; c = 1;\n"}, 2, 2, 0, false,
+     {"a =  + ; c = 1;", "\"\"\"b\"", ""}},
+    // C++14 digit separators open no character literal.
+    {"digit separators", kCpp, {"a = 0b0111'1110 + 1'000'000 + 0xFF'FF + 1.5'0; b;\n"}, 0, 2, 0,
+     false, {"a = 0b0111'1110 + 1'000'000 + 0xFF'FF + 1.5'0; b;", "", ""}},
+    {"character literals beside numbers", kCpp, {"a = u8'a' + L'b' + f(1,'c'); b;\n"}, 0, 2, 0,
+     false, {"a = u8'a' + L'b' + f(1,'c'); b;", "", ""}},
+    // A literal that no raw, verbatim or backslash form continues ends with its line.
+    {"apostrophe on an #error line", kC, {"#error don't build\n", "int x; // c\n"}, 0, 1, 1, false,
+     {"int x; ", "", "// c"}},
+    {"string never closed", kC, {"a = \"abc;\n", "b; // c\n"}, 0, 1, 1, false, {"b; ", "", "// c"}},
+    {"string continued by a backslash", kC, {"a = \"ab\\\n", "c;\"; d;\n"}, 1, 2, 0, false,
+     {"\"; d;", "c;", ""}},
+    {"a Java backslash continues nothing", kJava, {"a = \"ab\\\n", "c; d;\n"}, 0, 2, 0, false,
+     {"c; d;", "", ""}},
+};
+
+class Literals : public testing::TestWithParam<LiteralCase> {};
+
+TEST_P(Literals, AsTheLanguageWritesThem) {
+  const LiteralCase& c = GetParam();
+  auto G = NewG(c.lang);
+  Feed(G.get(), c.lines);
+  EXPECT_EQ(G->string_count, c.strings) << "strings";
+  EXPECT_EQ(G->statement_count, c.statements) << "statements";
+  EXPECT_EQ(G->comment_count, c.comments) << "comments";
+  EXPECT_EQ(G->in_string || G->in_char_literal, c.open) << "open";
+  std::vector<Split> splits = SplitsOf(c.lang, c.lines);
+  ASSERT_EQ(splits.size(), c.lines.size());
+  EXPECT_EQ(splits.back().code, c.last.code);
+  EXPECT_EQ(splits.back().strings, c.last.strings);
+  EXPECT_EQ(splits.back().comments, c.last.comments);
+  // The plain path reads them the same.
+  auto R = NewG(c.lang);
+  for (const std::string& text : c.lines) {
+    char buf[kLineBufferSize] = {};
+    memcpy(buf, text.data(), text.size());
+    R->line_no += 1;
+    ParseLineReference(buf, R->line_no, R.get());
+  }
+  EXPECT_EQ(R->string_count, c.strings);
+  EXPECT_EQ(R->statement_count, c.statements);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Literals, testing::ValuesIn(kLiteralCases),
+                         CaseTestName<LiteralCase>);
+
+// A raw string's delimiter and an open verbatim string end with their file.
+TEST(Literals, NothingLeaksIntoTheNextFile) {
+  auto G = NewG(kCpp);
+  Feed(G.get(), {"a = R\"abc(\n"});
+  EXPECT_EQ(G->lex.string_kind, LexicalState::kRawString);
+  EXPECT_EQ(G->lex.raw_delim_len, 3);
+  ResetState(G.get());
+  G->lang_cpp = 1;
+  EXPECT_EQ(G->lex.string_kind, LexicalState::kPlainString);
+  EXPECT_EQ(G->lex.raw_delim_len, 0);
+  Feed(G.get(), {"b = \"x\"; // )abc\"\n"});
+  EXPECT_EQ(G->string_count, 1);
+  EXPECT_EQ(G->comment_count, 1);
+}
+
+// The pieces of an over-long line that the driver does not analyse still
+// open and close literals and comments for the piece it does.
+TEST(Literals, SkimmedPiecesCarryTheState) {
+  auto G = NewG(kJava);
+  char piece[] = "{\"a\", \"b } /* c";
+  SkimLinePiece(piece, G.get());
+  EXPECT_EQ(G->in_string, 1);
+  EXPECT_EQ(G->string_count, 0);  // nothing is counted
+  EXPECT_EQ(G->closebrace_count, 0);
+  EXPECT_EQ(G->lex.piece_braces, 1);
+  // The '}' of the piece's '{' closes nothing; the braces of the rest count.
+  char rest[] = " d\"}, x; {y;} // e\n";
+  ParseLine(rest, 1, G.get());
+  EXPECT_EQ(G->string_count, 1);
+  EXPECT_EQ(G->statement_count, 2);
+  EXPECT_EQ(G->comment_count, 1);
+  EXPECT_EQ(G->openbrace_count, 1);
+  EXPECT_EQ(G->closebrace_count, 1);
+  EXPECT_EQ(G->lex.piece_braces, 0);
+  char call[] = "f(a, (b), \"c";
+  SkimLinePiece(call, G.get());
+  EXPECT_EQ(G->lex.piece_parens, 1);
+  char end[] = "d\"); g(e);\n";
+  ParseLine(end, 2, G.get());
+  EXPECT_EQ(G->open_paren_count, 1);
+  EXPECT_EQ(G->close_paren_count, 1);
+  auto H = NewG(kC);
+  char open[] = "x = 1; /* a '\"";
+  SkimLinePiece(open, H.get());
+  EXPECT_EQ(H->in_block_comment, 1);
+  char close[] = "*/ y;\n";
+  ParseLine(close, 1, H.get());
+  EXPECT_EQ(H->in_block_comment, 0);
+  EXPECT_EQ(H->statement_count, 1);
+  char raw[] = "s = R\"-(";
+  auto K = NewG(kCpp);
+  SkimLinePiece(raw, K.get());
+  EXPECT_EQ(K->lex.string_kind, LexicalState::kRawString);
+  char close_raw[] = ")\" )-\"; t;\n";
+  ParseLine(close_raw, 1, K.get());
+  EXPECT_EQ(K->in_string, 0);
+  EXPECT_EQ(K->statement_count, 2);
 }
 
 TEST(LineParser, CommentRunAndFallThrough) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/core.h"
 #include "parse_support.h"
@@ -157,6 +158,91 @@ TEST(Preprocessor, FileEndingInsideAMacro) {
     ResetState(G.get());
     parsetest::SetLanguage(G.get(), kC);
   }
+}
+
+// ---- A directive's state ends with it ----
+
+// The functions the parser records over the text.
+std::vector<std::string> FunctionNames(const GlobalData* G) {
+  std::vector<std::string> names;
+  for (const LlistNode* n = G->function_list.head; n; n = n->next) {
+    names.push_back(static_cast<const NodeData*>(n->data)->name);
+  }
+  return names;
+}
+
+const NodeData* FirstFunction(const GlobalData* G) {
+  return G->function_list.head ? static_cast<const NodeData*>(G->function_list.head->data)
+                               : nullptr;
+}
+
+TEST(Preprocessor, StateADirectiveSetsEndsWithIt) {
+  const char* const directives[] = {
+      "#define A(x) static int x##_v = B(x)\n",  // a static field with an initialiser
+      "#define LP (\n",                         // unbalanced parentheses
+      "#define DECLARE(n) int n(int a\n",       // a pending candidate
+      "#define SET x =\n",                      // an assignment
+      "#define TPL template <typename T\n",     // a template header
+      "#define TD typedef int\n",
+      "#define LOOP for (i = 0; i < n;\n",       // an open for header and condition
+      "#define M(a) \\\n  static int a = \\\n  (1 +\n",  // over continued lines
+  };
+  for (const char* directive : directives) {
+    for (Lang lang : {kC, kCpp}) {
+      auto G = NewG(lang, parsetest::kFunctionRecords);
+      Feed(G.get(), std::string(directive) + "int f(int a)\n{\n  return a;\n}\n");
+      EXPECT_EQ(FunctionNames(G.get()), std::vector<std::string>{"f"}) << directive;
+      EXPECT_EQ(G->local_paren, 0) << directive;
+      EXPECT_EQ(G->static_block + G->assignment_flag + G->typedef_flag + G->template_beg_flag, 0)
+          << directive;
+      EXPECT_EQ(G->lex.directive_open, 0) << directive;
+    }
+  }
+}
+
+// State set before a directive stays: a directive between a function's
+// header and its body.
+TEST(Preprocessor, StateFromBeforeADirectiveStays) {
+  auto G = NewG(kC, parsetest::kFunctionRecords);
+  Feed(G.get(), "static int f(int a)\n#ifdef X\n#define Y 1\n#endif\n{\n  return a;\n}\n");
+  EXPECT_EQ(FunctionNames(G.get()), std::vector<std::string>{"f"});
+}
+
+TEST(Preprocessor, ADirectiveIsOnePreprocessorLine) {
+  auto G = NewG(kC);
+  Feed(G.get(),
+       "#define STR(x) #x\n#define CAT(a, b) a ## b\n#define L(a) \\\n  # a \\\n  a\n"
+       "# include <x.h>\n");
+  EXPECT_EQ(G->preprocessor_count, 4);
+  EXPECT_EQ(G->define_count, 3);
+  EXPECT_EQ(G->include_count, 1);
+  EXPECT_EQ(G->continuation_count, 2);
+  EXPECT_EQ(G->loc_count, 6);
+}
+
+// A macro body defined inside a function adds no decision, return point or
+// statement to it; the file counts its keywords. An #if condition's
+// operators still count, as before.
+TEST(Preprocessor, AMacroBodyAddsNothingToTheFunction) {
+  auto G = NewG(kC, parsetest::kFunctionRecords);
+  Feed(G.get(),
+       "int f(int a)\n{\n#define TWICE(x) ((x) ? 2 * (x) : 0)\n"
+       "#define CHECK(x) if (x) return -1; \\\n  for (;;) { }\n  return a;\n}\n");
+  const NodeData* f = FirstFunction(G.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->cyclo, 1);
+  EXPECT_EQ(f->returns, 1);
+  EXPECT_EQ(f->lloc, 1);
+  EXPECT_EQ(G->if_count, 1);
+  EXPECT_EQ(G->for_count, 1);
+  EXPECT_EQ(G->return_count, 2);
+
+  auto H = NewG(kC, parsetest::kFunctionRecords);
+  Feed(H.get(), "int f(int a)\n{\n#if A || B\n  a++;\n#endif\n  return a;\n}\n");
+  f = FirstFunction(H.get());
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->cyclo, 2);
+  EXPECT_EQ(f->lloc, 2);
 }
 
 }  // namespace

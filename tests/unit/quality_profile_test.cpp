@@ -30,7 +30,7 @@ GPtr Project(int64_t n7 = 3, int64_t n12 = 1) {
   G->brace_lines = 80;
   G->paren_lines = 20;
   G->statement_count = 210;
-  G->for_count = 10;
+  G->for_count = G->for_header_count = 10;  // classic for headers
   return G;
 }
 
@@ -54,7 +54,7 @@ TEST(QualityProfile, Text) {
 
 TEST(QualityProfile, NoNoticeAndNoLines) {
   GPtr G = Project(0, 0);
-  G->statement_count = G->for_count;  // no logical line
+  G->statement_count = G->for_header_count;  // no logical line
   const std::string out = Profile(G.get());
   EXPECT_NE(out.find(kUnderscoreRule + kUnderscoreRule +
                      "            0  100.00  Total Quality Notices\n"),

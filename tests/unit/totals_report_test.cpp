@@ -19,7 +19,7 @@ std::unique_ptr<GlobalData> ProjectContext() {
   G->brace_lines = 20;
   G->paren_lines = 5;
   G->statement_count = 150;
-  G->for_count = 10;
+  G->for_count = G->for_header_count = 10;  // classic for headers
   G->comment_count = 60;
   G->blank_count = 40;
   G->line_no = 1012;
