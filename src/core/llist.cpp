@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/faults.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void BuildIndex(Llist* list, LlistCmp cmp, int descend, const LlistKeySpec& spec
 }
 
 LlistNode* NewNode(void* rec) {
-  auto* node = static_cast<LlistNode*>(calloc(1, sizeof(LlistNode)));
+  auto* node = static_cast<LlistNode*>(SysCalloc(1, sizeof(LlistNode)));
   if (!node) {
     fprintf(gTVKOUT ? gTVKOUT : stdout, "\n  Error: memory allocation failure\n");
     return nullptr;
@@ -386,7 +387,7 @@ LlistNode* NewRecord(size_t size, size_t texts, char** at) {
                     sizeof(LlistNode) % alignof(FileData) == 0 &&
                     sizeof(LlistNode) % alignof(NameData) == 0,
                 "a record behind its node stays aligned");
-  char* block = static_cast<char*>(malloc(sizeof(LlistNode) + size + texts));
+  char* block = static_cast<char*>(SysMalloc(sizeof(LlistNode) + size + texts));
   if (!block) return nullptr;
   auto* node = reinterpret_cast<LlistNode*>(block);
   node->prev = node->next = nullptr;
