@@ -1,12 +1,12 @@
 // Doubly linked record lists.
 //
-// LlistAdd keeps the specified order exactly: a record goes before the first
+// LlistAdd keeps one order exactly: a record goes before the first
 // node, from the head, for which the comparator gives a value below 1. A plain
 // walk makes building a sorted list quadratic, so a list that grows large is
 // given an index: an ordered multimap from the comparator's key to the nodes.
 // The index is used only while the list is monotone for that key, where the
 // first such node is exactly the lower bound of the key; for any other list the
-// walk runs as specified. Keys are copied into the index when a record is
+// plain walk runs. Keys are copied into the index when a record is
 // inserted: a record's sort field must not be changed in place while the
 // record sits in a list that is still being filled in sorted order (the lists
 // whose records are updated later are filled with sort key 0, by appending).
@@ -144,7 +144,7 @@ void LinkOnly(Llist* list, LlistNode* node) {
   list->count = 1;
 }
 
-// The specified walk: before the first node for which cmp(rec, node) < 1.
+// The plain walk: before the first node for which cmp(rec, node) < 1.
 LlistNode* WalkPosition(Llist* list, void* rec, LlistCmp cmp, int descend) {
   for (LlistNode* n = list->head; n; n = n->next) {
     if (cmp(rec, n, descend) < 1) return n;

@@ -1,5 +1,5 @@
 // Line comparison: the counts and the detail listing against a plain
-// implementation of the specified table, walk, segmenting and listing order.
+// implementation of the table, walk, segmenting and listing order.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -195,7 +195,7 @@ TEST(Llist, SpliceAndTake) {
   LlistDestroy(&c, FileDataFree);
 }
 
-// ---- The indexed insertion against the specified walk ----
+// ---- The indexed insertion against the plain walk ----
 
 struct RefList {
   std::vector<const void*> recs;
