@@ -43,12 +43,8 @@ GlobalData* NewG() {
   return G;
 }
 
-std::string TempPath(const std::string& tag) {
-  return std::string(testing::TempDir()) + "tvk_cmdline_" + tag + "_" +
-         std::to_string(static_cast<long>(getpid()));
-}
-
 using testfiles::CaptureReport;
+using testfiles::TempPath;
 using testfiles::ReadFile;
 
 bool EndsWith(const std::string& s, const std::string& tail) {
