@@ -141,7 +141,8 @@ const NameCase kNameCases[] = {
      {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ClassNames, ::testing::ValuesIn(kNameCases));
+INSTANTIATE_TEST_SUITE_P(Table, ClassNames, ::testing::ValuesIn(kNameCases),
+                         parsetest::TitleName<testing::TestParamInfo<NameCase>>);
 
 // ---- Members by access ----
 
@@ -271,7 +272,8 @@ const MemberCase kMemberCases[] = {
      "K", {0, 0, 1, 0, 0, 1}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases));
+INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases),
+                         parsetest::TitleName<testing::TestParamInfo<MemberCase>>);
 
 // ---- Records: clause, nesting, sizes ----
 
@@ -338,7 +340,8 @@ const BaseCase kBaseCases[] = {
      {"struct S : public ::Base, decltype(x) {", "  int a;", "};"}, "S", "::Base,decltype(x)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases));
+INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases),
+                         parsetest::TitleName<testing::TestParamInfo<BaseCase>>);
 
 TEST(ClassRecords, TemplateHeaderBelongsToItsOwnClass) {
   auto G = NewG(kCpp);
@@ -596,7 +599,10 @@ const QualifierCase kQualifierCases[] = {
     {kCpp, "f", 0, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, FuncToClass, ::testing::ValuesIn(kQualifierCases));
+INSTANTIATE_TEST_SUITE_P(Table, FuncToClass, ::testing::ValuesIn(kQualifierCases),
+                         [](const testing::TestParamInfo<QualifierCase>& i) {
+                           return std::to_string(i.index) + "_" + parsetest::NameOf(i.param.func);
+                         });
 
 TEST(RollUp, FunctionOfANamespaceCountsOnce) {
   auto G = NewG(kCpp);

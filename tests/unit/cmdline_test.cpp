@@ -642,7 +642,14 @@ TEST_P(EndingPathCases, MessageStatusAndHtmlClose) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EndingPaths, EndingPathCases, testing::ValuesIn(kEndingCases));
+INSTANTIATE_TEST_SUITE_P(EndingPaths, EndingPathCases, testing::ValuesIn(kEndingCases),
+                         [](const testing::TestParamInfo<EndingCase>& i) {
+                           std::string name = std::to_string(i.index);
+                           for (const std::string& a : i.param.args) {
+                             for (char c : a) name += isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           }
+                           return name;
+                         });
 
 TEST(EndingPaths, HtmlIsClosedOnlyWhenSetBeforeTheEnd) {
   EXPECT_EQ(RunEnding({"-H", "-q"}, 1),
