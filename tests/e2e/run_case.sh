@@ -62,7 +62,9 @@ mask() {
     "$1" >"$2"
 }
 mask "$ACTUAL.raw" "$ACTUAL"
-mask "$ROOT/stderr" "$ROOT/stderr.masked"
+# A coverage build's run-time notes on its counter files are not the program's.
+grep -v '^libgcov profiling error:' "$ROOT/stderr" >"$ROOT/stderr.own"
+mask "$ROOT/stderr.own" "$ROOT/stderr.masked"
 
 WANT_STATUS=0
 [ -f "$CASE_DIR/status" ] && WANT_STATUS=$(tr -d ' \n' <"$CASE_DIR/status")
