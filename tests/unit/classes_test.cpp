@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/class_records.h"
 #include "core/core.h"
 #include "parse_support.h"
 #include "test_files.h"
@@ -342,6 +343,23 @@ const BaseCase kBaseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases),
                          parsetest::TitleName<testing::TestParamInfo<BaseCase>>);
+
+// Records are found by name through an index of each class list, which
+// follows a record renamed after it was indexed; other lists are walked.
+TEST(ClassRecords, FoundByNameAlsoAfterARename) {
+  auto G = NewG(kCpp);
+  NodeData* a = AddNamed(&G->class_list, "A", nullptr, nullptr, 0, 0, 0, G.get());
+  ASSERT_NE(a, nullptr);
+  AddNamed(&G->class_list, "B", nullptr, nullptr, 0, 0, 0, G.get());
+  EXPECT_EQ(FindNamed(&G->class_list, "A", G.get()), a);
+  NodeDataSetText(a, &a->name, strdup("C"));
+  EXPECT_EQ(FindNamed(&G->class_list, "A", G.get()), nullptr);
+  EXPECT_EQ(FindNamed(&G->class_list, "C", G.get()), a);
+  NodeData* f = AddNamed(&G->function_list, "f", nullptr, nullptr, 0, 0, 0, G.get());
+  EXPECT_EQ(FindNamed(&G->function_list, "f", G.get()), f);
+  EXPECT_EQ(FindNamed(&G->function_list, "g", G.get()), nullptr);
+  EXPECT_EQ(FindNamed(nullptr, "f", G.get()), nullptr);
+}
 
 TEST(ClassRecords, TemplateHeaderBelongsToItsOwnClass) {
   auto G = NewG(kCpp);
