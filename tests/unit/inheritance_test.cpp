@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "core/faults.h"
 #include "report/report.h"
 #include "test_files.h"
 #include "tree_support.h"
@@ -434,6 +435,23 @@ GPtr RandomClasses(unsigned seed, int count, int names) {
     AddClass(G.get(), n.c_str(), bases ? clause.c_str() : nullptr, "r.cpp", i + 1);
   }
   return G;
+}
+
+// Each allocation of a forest's build failed in turn: the build says so, ends,
+// and the lists it leaves are whole.
+TEST(Forest, EachFailedAllocationEndsTheBuildSoundly) {
+  int n = 1;
+  for (;; n++) {
+    GPtr G = RandomClasses(5, 60, 23);
+    ArmFault(FaultKind::kAlloc, n);
+    const std::string out = CaptureReport([&] { BuildTree(G.get()); });
+    const bool reached = !FaultPending(FaultKind::kAlloc);
+    ArmFault(FaultKind::kAlloc, 0);
+    if (!reached) break;
+    EXPECT_NE(out.find("memory allocation failure"), std::string::npos) << "call " << n << out;
+    CaptureReport([&] { ReportInheritanceTree(G.get()); });
+  }
+  EXPECT_GT(n, 10);
 }
 
 TEST(Forest, IndexedBuildMatchesPlainWalks) {
