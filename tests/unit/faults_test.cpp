@@ -142,6 +142,16 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
     return n - 1;
   }
 
+  // A work file old.dat with its fingerprints, and base.dat of the same sources.
+  void MakeBaselines() {
+    ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
+    std::filesystem::rename(work_ + "/base.dat", work_ + "/old.dat");
+    std::filesystem::rename(work_ + "/base.dat.dif", work_ + "/old.dat.dif");
+    ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
+  }
+
+  const std::vector<std::string> kBaseline = {"-wd", "-wFile dat base.dat", "-wcreate .",
+                                              "src/b.c", "src/sub/c.h"};
   TempDir tmp_;
   std::string root_, work_;
 };
@@ -151,14 +161,17 @@ TEST_P(FaultRuns, EachCallOfAFullAnalysis) {
 }
 
 TEST_P(FaultRuns, EachCallOfAWorkFileWithFingerprints) {
-  const Scenario base{"baseline", {"-wd", "-wFile dat base.dat", "-wcreate .", "-rc,cpp,h src"},
-                      nullptr, false};
-  ASSERT_EQ(RunTvk(work_, base.args, GetParam(), 0).status, 0);
-  std::filesystem::rename(work_ + "/base.dat", work_ + "/old.dat");
-  std::filesystem::rename(work_ + "/base.dat.dif", work_ + "/old.dat.dif");
-  ASSERT_EQ(RunTvk(work_, base.args, GetParam(), 0).status, 0);
-  EXPECT_GT(FailEachCall({"work file", base.args, "base.dat", true}), 0);
+  MakeBaselines();
+  EXPECT_GT(FailEachCall({"work file", kBaseline, "base.dat", true}), 0);
+}
+
+TEST_P(FaultRuns, EachCallOfAReportFile) {
+  ASSERT_EQ(RunTvk(work_, {"-O", "rep.txt", "src/b.c"}, GetParam(), 0).status, 0);
   EXPECT_GT(FailEachCall({"report file", {"-O", "rep.txt", "src/b.c"}, "rep.txt", false}), 0);
+}
+
+TEST_P(FaultRuns, EachCallOfADifferential) {
+  MakeBaselines();
   EXPECT_GT(FailEachCall({"differential", {"-wd", "-wx old.dat, base.dat"}, nullptr, false}), 0);
 }
 
