@@ -287,6 +287,34 @@ TEST(LlistIndex, FileKeysAndNameDescendingMatchTheWalk) {
   }
 }
 
+// Records without a name, and appends that break the order, in lists long
+// enough to be indexed: the order stays that of the walk.
+TEST(LlistIndex, NamelessRecordsAndUnorderedAppendsKeepTheWalkOrder) {
+  for (int variant = 0; variant < 4; variant++) {
+    auto G = NewG();
+    Llist l{};
+    RefList ref;
+    auto add = [&](const char* name, int32_t loc, LlistCmp cmp) {
+      auto* d = static_cast<NodeData*>(calloc(1, sizeof(NodeData)));
+      d->name = name ? strdup(name) : nullptr;
+      d->loc = loc;
+      LlistAdd(&l, d, cmp, G.get());
+      ref.Add(d, cmp, 0);
+    };
+    const LlistCmp cmp = variant % 2 ? CompName_NodeData : CompLoc_NodeData;
+    for (int i = 0; i < 200; i++) add(StrPrintf("n%04d", i).c_str(), i, cmp);
+    if (variant < 2) {
+      add(nullptr, 5, cmp);  // no name
+    } else {
+      add("a", -1, nullptr);  // appended out of order
+    }
+    for (int i = 0; i < 50; i++) add(StrPrintf("m%04d", i * 7 % 50).c_str(), i * 7 % 50, cmp);
+    ASSERT_EQ(Records(l), ref.recs) << "variant " << variant;
+    ExpectWellFormed(l);
+    LlistDestroy(&l, NodeDataFree);
+  }
+}
+
 // Keys 3, 4 and 5 order files by eLOC, lLOC and cyclomatic complexity,
 // rising, or falling with the descending flag.
 TEST(LlistIndex, FileKeysThreeToFiveOrderByTheirFigure) {
