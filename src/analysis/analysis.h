@@ -1,4 +1,4 @@
-// Subsystem 2: line parser, lexical helpers, metric accumulation, quality
+// Analysis: line parser, lexical helpers, metric accumulation, quality
 // notices, user-defined notices and the inheritance tree.
 #pragma once
 
@@ -164,7 +164,6 @@ void TemplateKeyword(LineCursor& L, int col, GlobalData* G);
 
 // Line-level quality notices.
 void EmitLineLengthNotice(int length, GlobalData* G);  // notice 1
-void EmitTabNotice(GlobalData* G);                     // notice 30, at every tab outside strings
 // Notice 12 at a ')' or '}' that outnumbers its opening character; the parser
 // resynchronises the counts afterwards.
 void EmitUnbalancedNotice(char c, GlobalData* G);
@@ -390,12 +389,7 @@ void WalkTree(const Llist* list, Fn visit) {
 }
 // Comparators over TreeData records (Llist convention: 0 on a match).
 int TreeCompNameParent(const void* rec, const LlistNode* node, int descend);
-int TreeCompNodeName(const void* rec, const LlistNode* node, int descend);
-int TreeCompName(const void* rec, const LlistNode* node, int descend);
 int LostChildCompNode(const void* rec, const LlistNode* node, int descend);
-// 0 when the node's name is the key's name as a whole qualified name: equal,
-// or ending in it at a "::" or "." boundary.
-int TreeCompPartName(const void* rec, const LlistNode* node, int descend);
 // Parser side: the base-class clause of a class at its opening brace.
 void FormatInheritline(char* clause, GlobalData* G);  // 2,048-byte buffer
 int CountParents(const char* clause);

@@ -44,15 +44,6 @@ constexpr size_t kWalkBudget = 16;
 
 bool IsQualifier(char c) { return c == ':' || c == '.'; }
 
-// A whole qualified name: equal, or `name` ends in `key` at a "::" or "."
-// boundary (the key itself may begin with the separator).
-bool WholeNameMatch(std::string_view name, std::string_view key) {
-  if (key.empty() || name.size() < key.size()) return false;
-  if (name.compare(name.size() - key.size(), key.size(), key) != 0) return false;
-  const size_t at = name.size() - key.size();
-  return at == 0 || IsQualifier(key[0]) || IsQualifier(name[at - 1]);
-}
-
 const TreeData* Rec(const LlistNode* node) {
   return node ? static_cast<const TreeData*>(node->data) : nullptr;
 }
@@ -1025,30 +1016,11 @@ int TreeCompNameParent(const void* rec, const LlistNode* node, int) {
   return Sign(c);
 }
 
-int TreeCompNodeName(const void* rec, const LlistNode* node, int descend) {
-  if (rec == Rec(node)) return -1;
-  return TreeCompNameParent(rec, node, descend);
-}
-
-int TreeCompName(const void* rec, const LlistNode* node, int) {
-  const auto* a = static_cast<const TreeData*>(rec);
-  const TreeData* b = Rec(node);
-  if (!a || !b) return -1;
-  return Sign(strcoll(a->name ? a->name : "", b->name ? b->name : ""));
-}
-
 int LostChildCompNode(const void* rec, const LlistNode* node, int) {
   const auto* a = static_cast<const TreeData*>(rec);
   const TreeData* b = Rec(node);
   if (!a || !b) return -1;
   return Sign(strcoll(a->parent ? a->parent : "", b->parent ? b->parent : ""));
-}
-
-int TreeCompPartName(const void* rec, const LlistNode* node, int) {
-  const auto* key = static_cast<const TreeData*>(rec);
-  const TreeData* b = Rec(node);
-  if (!key || !b || !key->name || !b->name) return -1;
-  return WholeNameMatch(b->name, key->name) ? 0 : -1;
 }
 
 // ---- Records ----

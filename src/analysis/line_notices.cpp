@@ -210,8 +210,6 @@ void EmitLineLengthNotice(int length, GlobalData* G) {
   }
 }
 
-void EmitTabNotice(GlobalData* G) { EmitTabNotices(1, G); }
-
 void RaiseTabNotices(int count, GlobalData* G) {
   const LineText* tab = FindLineText(30, false);
   for (int i = 0; i < count; i++) RaiseText(*tab, nullptr, true, G);

@@ -16,20 +16,17 @@ enum class Threshold { kNone, kInt, kPercent };
 
 struct CatalogueRow {
   const char* text;
-  bool default_on;
   Threshold kind;
   int GlobalData::*whole;      // the threshold of a kInt row
   float GlobalData::*percent;  // the threshold of a kPercent row
 };
 
-constexpr CatalogueRow Plain(const char* text, bool on = true) {
-  return {text, on, Threshold::kNone, nullptr, nullptr};
+constexpr CatalogueRow Plain(const char* text) { return {text, Threshold::kNone, nullptr, nullptr}; }
+constexpr CatalogueRow Whole(const char* text, int GlobalData::*field) {
+  return {text, Threshold::kInt, field, nullptr};
 }
-constexpr CatalogueRow Whole(const char* text, int GlobalData::*field, bool on = true) {
-  return {text, on, Threshold::kInt, field, nullptr};
-}
-constexpr CatalogueRow Percent(const char* text, float GlobalData::*field, bool on = true) {
-  return {text, on, Threshold::kPercent, nullptr, field};
+constexpr CatalogueRow Percent(const char* text, float GlobalData::*field) {
+  return {text, Threshold::kPercent, nullptr, field};
 }
 
 using G_ = GlobalData;
@@ -58,7 +55,7 @@ const CatalogueRow kCatalogue[kNoticeSlots] = {
     Whole("Function eLOC > maximum %d eLOC", &G_::max_function_eloc),
     Percent("File white space < %.1f%%", &G_::min_file_whitespace_pct),
     Percent("File comment content < %.1f%%", &G_::min_file_comment_pct),
-    Plain("File does not contain key string", false),
+    Plain("File does not contain key string"),
     Plain("if, else, for or while not bound by scope"),
     Plain("'?' ternary operator identified"),
     Plain("ANSI C++ keyword identified within C file"),
@@ -84,19 +81,19 @@ const CatalogueRow kCatalogue[kNoticeSlots] = {
     Plain("Keyword 'continue' has been identified"),
     Plain("Keyword 'break' identified outside a 'switch' structure"),
     Plain("New and Delete counts are not equal for the file."),
-    Percent("Function/Class Blank Line content less < %.1f%%", &G_::min_function_blank_pct, false),
-    Percent("File Blank Line content < %.1f%%", &G_::min_file_blank_pct, false),
+    Percent("Function/Class Blank Line content less < %.1f%%", &G_::min_function_blank_pct),
+    Percent("File Blank Line content < %.1f%%", &G_::min_file_blank_pct),
     Whole("Function lLOC <= %d, non-operational function", &G_::min_function_lloc),
     Plain("Function appears to have null or blank parameters"),
     Plain("Variable assignment to a literal number"),
-    Plain("No comment preceding a function block", false),
-    Plain("No comment preceding a class block", false),
-    Plain("No comment preceding a struct block", false),
-    Plain("No comment preceding a interface block", false),
+    Plain("No comment preceding a function block"),
+    Plain("No comment preceding a class block"),
+    Plain("No comment preceding a struct block"),
+    Plain("No comment preceding a interface block"),
     Whole("Scope level exceeds the defined limit of %d", &G_::max_scope_depth),
     Plain("Sequential breaks identified without case"),
-    Plain("TVK skip lines token match - TVK ignores lines", false),
-    Plain("TVK skip quality notices token match - Quality Notices ignored", false),
+    Plain("TVK skip lines token match - TVK ignores lines"),
+    Plain("TVK skip quality notices token match - Quality Notices ignored"),
 };
 
 // Fills the 80-character rows with the thresholds in force now; a value too
@@ -140,10 +137,6 @@ std::string NoticeHtmlText(const char* text, bool catalogue) {
     }
   }
   return out;
-}
-
-bool NoticeDefaultOn(int notice) {
-  return notice > 0 && notice < kNoticeSlots && kCatalogue[notice].default_on;
 }
 
 const char* GetNoticeStr(int notice, GlobalData* G) {

@@ -47,7 +47,6 @@ struct udqn {
 // characters are safe as they stand).
 std::string NoticeHtmlText(const char* text, bool catalogue);
 // Whether notice N is on by default (the catalogue's column).
-bool NoticeDefaultOn(int notice);
 // Whether a notice number names a row of the catalogue (1 to 58).
 inline bool IsCatalogueNotice(int n) { return n >= 1 && n < kNoticeSlots; }
 

@@ -13,6 +13,7 @@
 #include "analysis/notices_internal.h"
 #include "analysis/udqn_regex.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "report/report.h"
 
 namespace {
@@ -57,7 +58,7 @@ void KeyInclude(const char* value, GlobalData* G) {
 
 void KeyBegin(const char*, GlobalData* G) {
   FreeRecord(G->udqn_current);
-  G->udqn_current = static_cast<udqn*>(calloc(1, sizeof(udqn)));
+  G->udqn_current = static_cast<udqn*>(SysCalloc(1, sizeof(udqn)));
   if (!G->udqn_current) fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno));
 }
 

@@ -39,7 +39,7 @@ constexpr int kMaxLeftMargin = 43;      // left margin blanks, at most
 constexpr int kMaxTabWidth = 64;        // blanks for one tab, at most
 
 // A string hash that also takes string views, so lookups allocate nothing.
-struct udqn;  // a user-defined notice (analysis/udqn.h)
+struct udqn;  // a user-defined notice (analysis/notices_internal.h)
 
 // A file that replaces its target only once it is complete: written to a new
 // file created exclusively beside the target, then renamed over it (a link at

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "core/core.h"
+#include "core/faults.h"
 #include "report/report.h"
 
 namespace {
@@ -257,7 +258,7 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
     unlink(tmp.c_str());
     return ConversionComplete(lines, tabs, G);
   }
-  const int renamed = rename(tmp.c_str(), real.c_str());
+  const int renamed = SysRename(tmp.c_str(), real.c_str());
   if (renamed != 0) {
     fprintf(gTVKOUT,
             "\n  Error: Failure to update source file.\n"
@@ -311,7 +312,7 @@ int64_t FileCopy(const char* dest, const char* src, const GlobalData* G, FILE* m
   const char* failed = nullptr;  // which side failed
   int e = 0;
   for (;;) {
-    const ssize_t r = read(in, block, sizeof block);
+    const ssize_t r = SysRead(in, block, sizeof block);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {
       failed = "read";

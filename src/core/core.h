@@ -1,4 +1,4 @@
-// Subsystem 1: driver, command line, displays, timer, stand-alone utilities,
+// Core: driver, command line, displays, timer, stand-alone utilities,
 // configuration, languages, file list, macros, report field files, text helpers.
 #pragma once
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/faults.h"
 #include "report/report.h"
 
 namespace {
@@ -208,7 +209,7 @@ int WalkOpened(Walk& w, int fd) {
       }
     }
   }
-  DIR* dir = fdopendir(fd);
+  DIR* dir = SysFdopendir(fd);
   if (!dir) {
     w.err = errno;
     close(fd);
@@ -220,7 +221,7 @@ int WalkOpened(Walk& w, int fd) {
   int ok = 1;
   for (;;) {
     errno = 0;
-    struct dirent* e = readdir(dir);
+    struct dirent* e = SysReaddir(dir);
     if (!e) {
       if (errno != 0) {
         w.err = errno;

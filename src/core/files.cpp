@@ -17,6 +17,7 @@
 #include <new>
 
 #include "core/core.h"
+#include "core/faults.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ char* ReportBuffer() {
 // Writes n bytes to a descriptor, through short writes and interruptions.
 int WriteFully(int fd, const char* p, size_t n) {
   while (n > 0) {
-    ssize_t w = write(fd, p, n);
+    ssize_t w = SysWrite(fd, p, n);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) return w == 0 ? EIO : errno;
     p += w;
@@ -157,7 +158,7 @@ int OpenChecked(const char* path, int flags, mode_t mode, int64_t* size = nullpt
     errno = KindError(st);
     return -1;
   }
-  int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+  int fd = SysOpen(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
   if (fd < 0) {
     // A socket or the like cannot be opened at all: it is still named as
     // no regular file.
@@ -207,12 +208,12 @@ FILE* CreateRegularFile(const char* path) {
 int CloseChecked(FILE* stream, int fd, bool sync, int known) {
   int err = known;
   if (stream) {
-    if (fflush(stream) != 0 && !err) err = errno;
+    if (SysFflush(stream) != 0 && !err) err = errno;
     if (ferror(stream) && !err) err = EIO;
     fd = fileno(stream);
   }
   if (sync && !err && fsync(fd) != 0) err = errno;
-  const int rc = stream ? fclose(stream) : close(fd);
+  const int rc = stream ? SysFclose(stream) : SysClose(fd);
   if (rc != 0 && !err) err = errno;
   return err;
 }
@@ -237,7 +238,7 @@ bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
   bool short_form = false;
   for (int attempt = 0; attempt < kTempAttempts; attempt++) {
     const std::string temp = TempName(target, short_form);
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    int fd = SysOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0) {
       r->temp = temp;
       r->fd = fd;
@@ -292,7 +293,7 @@ int CommitReplacement(Replacement* r) {
   } else if (!S_ISREG(st.st_mode) || Dev(st) != r->dev || Ino(st) != r->ino ||
              static_cast<int64_t>(st.st_size) != r->size || ChangeTime(st) != r->changed) {
     err = EEXIST;
-  } else if (rename(r->temp.c_str(), r->target.c_str()) != 0) {
+  } else if (SysRename(r->temp.c_str(), r->target.c_str()) != 0) {
     err = errno;
     unlink(r->temp.c_str());
   }
@@ -369,7 +370,7 @@ int OpenReportFile(const char* path, GlobalData* G) {
   // that it is not also a source of this run.
   struct stat st;
   if (stat(path, &st) == 0 && S_ISREG(st.st_mode)) {
-    int fd = open(path, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    int fd = SysOpen(path, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) return errno;
     if (fstat(fd, &st) != 0) st = {};
     G->pending_reports.emplace_back();
@@ -448,12 +449,12 @@ int FinishReport(GlobalData* G) {
   if (!G->pending_reports.empty()) WritePending(G);
   int err = 0;
   FILE* out = gTVKOUT;
-  if (fflush(out) != 0) err = errno;
+  if (SysFflush(out) != 0) err = errno;
   if (!err && ferror(out)) err = G->report_errno ? G->report_errno : EIO;
   std::string name;
   if (G->report_file && out == G->report_file) {
     name = G->report_name;
-    if (fclose(out) != 0 && !err) err = errno;
+    if (SysFclose(out) != 0 && !err) err = errno;
     G->report_file = nullptr;
     gTVKOUT = stdout;
   }

@@ -1,12 +1,12 @@
 // Doubly linked record lists.
 //
-// LlistAdd keeps the specified order exactly: a record goes before the first
+// LlistAdd keeps one order exactly: a record goes before the first
 // node, from the head, for which the comparator gives a value below 1. A plain
 // walk makes building a sorted list quadratic, so a list that grows large is
 // given an index: an ordered multimap from the comparator's key to the nodes.
 // The index is used only while the list is monotone for that key, where the
 // first such node is exactly the lower bound of the key; for any other list the
-// walk runs as specified. Keys are copied into the index when a record is
+// plain walk runs. Keys are copied into the index when a record is
 // inserted: a record's sort field must not be changed in place while the
 // record sits in a list that is still being filled in sorted order (the lists
 // whose records are updated later are filled with sort key 0, by appending).
@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/faults.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ void BuildIndex(Llist* list, LlistCmp cmp, int descend, const LlistKeySpec& spec
 }
 
 LlistNode* NewNode(void* rec) {
-  auto* node = static_cast<LlistNode*>(calloc(1, sizeof(LlistNode)));
+  auto* node = static_cast<LlistNode*>(SysCalloc(1, sizeof(LlistNode)));
   if (!node) {
     fprintf(gTVKOUT ? gTVKOUT : stdout, "\n  Error: memory allocation failure\n");
     return nullptr;
@@ -143,7 +144,7 @@ void LinkOnly(Llist* list, LlistNode* node) {
   list->count = 1;
 }
 
-// The specified walk: before the first node for which cmp(rec, node) < 1.
+// The plain walk: before the first node for which cmp(rec, node) < 1.
 LlistNode* WalkPosition(Llist* list, void* rec, LlistCmp cmp, int descend) {
   for (LlistNode* n = list->head; n; n = n->next) {
     if (cmp(rec, n, descend) < 1) return n;
@@ -386,7 +387,7 @@ LlistNode* NewRecord(size_t size, size_t texts, char** at) {
                     sizeof(LlistNode) % alignof(FileData) == 0 &&
                     sizeof(LlistNode) % alignof(NameData) == 0,
                 "a record behind its node stays aligned");
-  char* block = static_cast<char*>(malloc(sizeof(LlistNode) + size + texts));
+  char* block = static_cast<char*>(SysMalloc(sizeof(LlistNode) + size + texts));
   if (!block) return nullptr;
   auto* node = reinterpret_cast<LlistNode*>(block);
   node->prev = node->next = nullptr;

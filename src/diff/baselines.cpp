@@ -118,7 +118,7 @@ std::vector<LlistNode*> PairRows(Llist* old_list, Llist* new_list, const GlobalD
 
 class Matching {
  public:
-  Matching(Llist* result, int most, GlobalData* G) : result_(result), most_(most), G_(G) {}
+  Matching(Llist* result, int most, GlobalData* G) : result_(result), most_(most), g_(G) {}
   bool Older(const NodeData* o, NodeData* n);
   bool New(const NodeData* n);
 
@@ -129,23 +129,23 @@ class Matching {
   void CompareLines(const NodeData* o, const NodeData* n);
   void LineFigures(const std::vector<LcsOutcome>& kinds, WorkFigures& f) const;
   void ProgressStep(const NodeData* o, const NodeData* n);
-  int Plus(int field) const { return G_->diff_fields[field].plus != 0; }
+  int Plus(int field) const { return g_->diff_fields[field].plus != 0; }
 
   Llist* result_;
   int most_;  // rows of the longer list
-  GlobalData* G_;
+  GlobalData* g_;
 };
 
 bool Matching::Hidden(int state) const {
   switch (state) {
     case kStateMod:
-      return G_->skip_modified_flag;
+      return g_->skip_modified_flag;
     case kStateEqu:
-      return G_->skip_equal_flag;
+      return g_->skip_equal_flag;
     case kStateRem:
-      return G_->skip_removed_flag;
+      return g_->skip_removed_flag;
     case kStateNew:
-      return G_->skip_new_flag;
+      return g_->skip_new_flag;
     default:
       return false;
   }
@@ -158,7 +158,7 @@ bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFi
                   I32(f.eloc), I32(f.lloc), I32(f.comments), I32(f.blanks), I32(f.lines),
                   I32(f.cyclo), eloc_pct, state, I32(f.notices), I32(f.inter), I32(f.total),
                   I32(f.functions), 0, 0, Hidden(state) ? kHiddenRow : 0, 0, 0, dif_path, result_,
-                  G_)) {
+                  g_)) {
     return true;
   }
   fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
@@ -166,20 +166,20 @@ bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFi
 }
 
 void Matching::ProgressStep(const NodeData* o, const NodeData* n) {
-  if (!G_->progress_flag) return;
-  if (G_->detailed_progress) {
+  if (!g_->progress_flag) return;
+  if (g_->detailed_progress) {
     fprintf(stderr, "  + %s vs %s\n", o->dif_path ? o->dif_path : "",
             n->dif_path ? n->dif_path : "");
     return;
   }
-  const int interval = G_->progress_interval > 0 ? G_->progress_interval : 1;
-  G_->diff_progress_counter += 1;
-  if (G_->diff_progress_counter % interval == 0) fputc('.', stderr);
-  if (G_->diff_progress_counter >= int64_t{65} * interval) {
-    G_->diff_progress_processed += G_->diff_progress_counter;
+  const int interval = g_->progress_interval > 0 ? g_->progress_interval : 1;
+  g_->diff_progress_counter += 1;
+  if (g_->diff_progress_counter % interval == 0) fputc('.', stderr);
+  if (g_->diff_progress_counter >= int64_t{65} * interval) {
+    g_->diff_progress_processed += g_->diff_progress_counter;
     fprintf(stderr, "(%4.1f%%)\n  ",
-            static_cast<double>(G_->diff_progress_processed) / (most_ > 0 ? most_ : 1) * 100.0);
-    G_->diff_progress_counter = 1;
+            static_cast<double>(g_->diff_progress_processed) / (most_ > 0 ? most_ : 1) * 100.0);
+    g_->diff_progress_counter = 1;
   }
 }
 
@@ -187,30 +187,30 @@ void Matching::ProgressStep(const NodeData* o, const NodeData* n) {
 // cannot be loaded or holds no records, no comparison is made and the line
 // counts of the pair stay 0 (the newer file is not tried after the older).
 void Matching::CompareLines(const NodeData* o, const NodeData* n) {
-  memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
+  memset(g_->lcs_counts, 0, sizeof g_->lcs_counts);
   std::vector<DiffData> older, newer;
-  if (LoadDiffData(o->dif_path, G_->old_work_dir.c_str(), &older, G_) != DiffLoad::kLoaded) return;
-  if (LoadDiffData(n->dif_path, G_->new_work_dir.c_str(), &newer, G_) != DiffLoad::kLoaded) return;
-  if (G_->diffdebug_flag) {
+  if (LoadDiffData(o->dif_path, g_->old_work_dir.c_str(), &older, g_) != DiffLoad::kLoaded) return;
+  if (LoadDiffData(n->dif_path, g_->new_work_dir.c_str(), &newer, g_) != DiffLoad::kLoaded) return;
+  if (g_->diffdebug_flag) {
     fprintf(gTVKOUT, "\n  Older Diff File: %s\n  Newer Diff File: %s\n",
-            ShownText(o->dif_path ? o->dif_path : "", G_).c_str(),
-            ShownText(n->dif_path ? n->dif_path : "", G_).c_str());
+            ShownText(o->dif_path ? o->dif_path : "", g_).c_str(),
+            ShownText(n->dif_path ? n->dif_path : "", g_).c_str());
   }
   ProgressStep(o, n);
-  CompareCodeLCS(o->name, older, newer, G_);
+  CompareCodeLCS(o->name, older, newer, g_);
 }
 
 // The line figures of the comparison's outcomes of the given kinds.
 void Matching::LineFigures(const std::vector<LcsOutcome>& kinds, WorkFigures& f) const {
   f.loc = f.eloc = f.lloc = f.comments = f.blanks = 0;
   for (LcsOutcome k : kinds) {
-    const int64_t non_effective = LcsCount(G_, kLcsN, k);
-    const int64_t code = LcsCount(G_, kLcsL, k) + non_effective + LcsCount(G_, kLcsG, k);
+    const int64_t non_effective = LcsCount(g_, kLcsN, k);
+    const int64_t code = LcsCount(g_, kLcsL, k) + non_effective + LcsCount(g_, kLcsG, k);
     f.loc += code;
     f.eloc += code - non_effective;
-    f.lloc += LcsCount(G_, kLcsG, k);
-    f.comments += LcsCount(G_, kLcsC, k);
-    f.blanks += LcsCount(G_, kLcsB, k);
+    f.lloc += LcsCount(g_, kLcsG, k);
+    f.comments += LcsCount(g_, kLcsC, k);
+    f.blanks += LcsCount(g_, kLcsB, k);
   }
   f.lines = f.loc + f.comments + f.blanks;
 }
@@ -223,8 +223,8 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
     WorkFigures d{};
     for (const Figure& f : kFigures) d.*f.member = Plus(f.rep) ? of.*f.member : -(of.*f.member);
     const float pct = Plus(kRepElocPct) ? 100.0f : -100.0f;
-    AddFigures(G_->old_totals, of);
-    AddFigures(G_->diff_totals, d);
+    AddFigures(g_->old_totals, of);
+    AddFigures(g_->diff_totals, d);
     return AddRow(o, o->date, kStateRem, d, pct, o->name);
   }
 
@@ -234,36 +234,36 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
   // The differences of the two rows; in code mode the line figures come from
   // the comparison of the lines.
   for (const Figure& f : kFigures) {
-    if (!G_->code_diff_flag || !f.line) d.*f.member = nf.*f.member - of.*f.member;
+    if (!g_->code_diff_flag || !f.line) d.*f.member = nf.*f.member - of.*f.member;
   }
   WorkFigures equal{};  // the unchanged lines (code mode)
-  if (G_->code_diff_flag) {
+  if (g_->code_diff_flag) {
     CompareLines(o, n);
-    const std::vector<LcsOutcome> changed = G_->removed_as_modified
+    const std::vector<LcsOutcome> changed = g_->removed_as_modified
                                                 ? std::vector<LcsOutcome>{kLcsAdded, kLcsRemoved}
                                                 : std::vector<LcsOutcome>{kLcsAdded};
     LineFigures(changed, d);
     LineFigures({kLcsEqual}, equal);
     equal.size = d.size;
-    memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
+    memset(g_->lcs_counts, 0, sizeof g_->lcs_counts);
   }
   const float pct =
       of.eloc > 0 ? static_cast<float>(I32(d.eloc)) / static_cast<float>(of.eloc) * 100.0f : 100.0f;
   bool modified = false;  // a size difference alone leaves a file equal
   for (const Figure& f : kFigures)
     modified = modified || (f.member != &WorkFigures::size && d.*f.member);
-  AddFigures(G_->old_totals, of);
-  AddFigures(G_->new_totals, nf);
+  AddFigures(g_->old_totals, of);
+  AddFigures(g_->new_totals, nf);
   if (modified) {
-    AddFigures(G_->diff_totals, d);
+    AddFigures(g_->diff_totals, d);
     if (!AddRow(o, n->date, kStateMod, d, pct, o->name)) return false;
-    if (G_->code_diff_flag) return AddRow(o, n->date, kStateEqu, equal, 0.0f, o->dif_path);
+    if (g_->code_diff_flag) return AddRow(o, n->date, kStateEqu, equal, 0.0f, o->dif_path);
     return true;
   }
   WorkFigures e{};
   e.size = d.size;
-  G_->diff_totals.size += d.size;
-  if (G_->code_diff_flag) {
+  g_->diff_totals.size += d.size;
+  if (g_->code_diff_flag) {
     e = equal;
     e.cyclo = of.cyclo;
     e.notices = of.notices;
@@ -276,9 +276,9 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
 
 bool Matching::New(const NodeData* n) {
   WorkFigures f = FiguresOf(n);
-  AddFigures(G_->new_totals, f);
+  AddFigures(g_->new_totals, f);
   f.files = 0;
-  AddFigures(G_->diff_totals, f);
+  AddFigures(g_->diff_totals, f);
   return AddRow(n, n->date, kStateNew, f, 100.0f, n->name);
 }
 

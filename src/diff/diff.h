@@ -1,4 +1,4 @@
-// Subsystem 4: work files, line-fingerprint files and baseline differentials.
+// Work files, line-fingerprint files and baseline differentials.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "diff/diff.h"
 
 namespace {
@@ -141,7 +142,7 @@ void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData
     DiffData d{G->line_no, type, LineFingerprint(line, G)};
     unsigned char rec[kDiffRecordSize];
     EncodeDiffRecord(d, rec);
-    if (fwrite_unlocked(rec, 1, sizeof rec, stream) != sizeof rec) {
+    if (SysFwrite(rec, 1, sizeof rec, stream) != sizeof rec) {
       G->dif_file_errno = errno ? errno : EIO;
     }
     return;
@@ -262,6 +263,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
       size_t whole = total - total % kDiffRecordSize;
       for (size_t k = 0; k < whole; k += kDiffRecordSize) {
         DiffData d = DecodeDiffRecord(buf + k);
+        SysNeedMemory();
         list->push_back(d);
         if (G->diffdebug_flag && d.type != ' ') {
           fprintf(gTVKOUT, "  %-5d - %s %.14f\n", d.line,

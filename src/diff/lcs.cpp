@@ -1,6 +1,6 @@
 // Longest-common-subsequence line comparison of two fingerprint lists.
 //
-// The comparison fills the specified table bottom-up and walks it from its
+// The comparison fills its table bottom-up and walks it from its
 // first cell. The walk at a cell whose lines differ only asks whether the
 // cell below holds a shorter subsequence than the cell to the right, so the
 // table keeps just that one bit per cell; the subsequence lengths live in two
@@ -249,7 +249,7 @@ class Comparison {
       : name_(name ? name : ""),
         a_(older),
         b_(newer),
-        G_(G),
+        g_(G),
         details_(G->sort_descend_flag != 0),
         show_(G->show_diff_details_flag != 0),
         debug_(G->diffdebug_flag != 0) {}
@@ -258,7 +258,7 @@ class Comparison {
 
  private:
   void Outcome(char diff, char type, uint32_t hist, uint32_t pres) {
-    diffMetric(diff, type, G_);
+    diffMetric(diff, type, g_);
     if (show_) details_.Insert(DetailList::Entry{hist, pres, diff, type});
   }
   static uint32_t LineOf(const DiffData& d) { return static_cast<uint32_t>(d.line); }
@@ -274,7 +274,7 @@ class Comparison {
   const char* name_;
   const std::vector<DiffData>& a_;
   const std::vector<DiffData>& b_;
-  GlobalData* G_;
+  GlobalData* g_;
   std::vector<int32_t> ida_, idb_;
   DetailList details_;
   bool show_;
@@ -358,23 +358,23 @@ void Comparison::Refuse(double bytes) {
   fprintf(
       gTVKOUT,
       "\n  Error: Memory Allocation LCS Array\n         File - %s\n         Size - %.0f bytes\n",
-      ShownText(name_, G_).c_str(), bytes);
-  memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
+      ShownText(name_, g_).c_str(), bytes);
+  memset(g_->lcs_counts, 0, sizeof g_->lcs_counts);
   details_.Clear();
   OneSide(Segment{0, a_.size(), 0, b_.size()});
 }
 
 void Comparison::Heading() const {
-  switch (PickForm(G_, "HCT")) {
+  switch (PickForm(g_, "HCT")) {
     case Form::Html:
       fprintf(gTVKOUT, "  <b>File:<font color=\"%s\"> %s</font></b>\n",
-              HTML_esc(G_->html_file_name_color, true).c_str(), HTML_esc(name_).c_str());
+              HTML_esc(g_->html_file_name_color, true).c_str(), HTML_esc(name_).c_str());
       fprintf(
           gTVKOUT,
           "  <b><font color=\"%s\">Older     </font>                  <font color=\"%s\">Newer  "
           "</font></b>\n",
-          HTML_esc(G_->html_old_file_color, true).c_str(),
-          HTML_esc(G_->html_new_file_color, true).c_str());
+          HTML_esc(g_->html_old_file_color, true).c_str(),
+          HTML_esc(g_->html_new_file_color, true).c_str());
       fprintf(gTVKOUT, "  %s\n", kDiffRule);
       fputs("  <b>Line Number    Diff  Type   Line Number</b>\n", gTVKOUT);
       break;
@@ -387,24 +387,24 @@ void Comparison::Heading() const {
               "  File: %s\n  Older                       Newer\n"
               "  ----------------------------------------\n"
               "  Line Number    Diff  Type   Line Number\n",
-              ShownText(name_, G_).c_str());
+              ShownText(name_, g_).c_str());
       break;
   }
 }
 
 void Comparison::Listing() const {
   details_.ForEach([this](const DetailList::Entry& e) {
-    ShowDiffLine(e.hist_line, e.diff, e.type, e.pres_line, G_);
+    ShowDiffLine(e.hist_line, e.diff, e.type, e.pres_line, g_);
   });
-  const bool changed = LcsCount(G_, kLcsL, kLcsAdded) || LcsCount(G_, kLcsN, kLcsAdded) ||
-                       LcsCount(G_, kLcsG, kLcsAdded) || LcsCount(G_, kLcsC, kLcsAdded) ||
-                       LcsCount(G_, kLcsB, kLcsAdded) || LcsCount(G_, kLcsL, kLcsRemoved) ||
-                       LcsCount(G_, kLcsN, kLcsRemoved) || LcsCount(G_, kLcsG, kLcsRemoved) ||
-                       LcsCount(G_, kLcsC, kLcsRemoved) || LcsCount(G_, kLcsB, kLcsRemoved);
-  if (!changed && !G_->show_equal_lines) {
-    if (G_->html_flag) {
+  const bool changed = LcsCount(g_, kLcsL, kLcsAdded) || LcsCount(g_, kLcsN, kLcsAdded) ||
+                       LcsCount(g_, kLcsG, kLcsAdded) || LcsCount(g_, kLcsC, kLcsAdded) ||
+                       LcsCount(g_, kLcsB, kLcsAdded) || LcsCount(g_, kLcsL, kLcsRemoved) ||
+                       LcsCount(g_, kLcsN, kLcsRemoved) || LcsCount(g_, kLcsG, kLcsRemoved) ||
+                       LcsCount(g_, kLcsC, kLcsRemoved) || LcsCount(g_, kLcsB, kLcsRemoved);
+  if (!changed && !g_->show_equal_lines) {
+    if (g_->html_flag) {
       fprintf(gTVKOUT, "       <b>*** <font color=\"%s\">File is Equivalent</font> ***</b>\n",
-              HTML_esc(G_->html_equal_code_color, true).c_str());
+              HTML_esc(g_->html_equal_code_color, true).c_str());
     } else {
       fputs("       *** File is Equivalent ***\n", gTVKOUT);
     }
@@ -413,7 +413,7 @@ void Comparison::Listing() const {
 }
 
 int Comparison::Run() {
-  memset(G_->lcs_counts, 0, sizeof G_->lcs_counts);
+  memset(g_->lcs_counts, 0, sizeof g_->lcs_counts);
   if (show_) Heading();
   const size_t n_old = a_.size(), n_new = b_.size();
   if (debug_) {
@@ -423,7 +423,7 @@ int Comparison::Run() {
 
   // The tables: one over all lines, or segments of S lines cut from the end
   // of both files and a remainder over their first lines.
-  const size_t S = G_->max_lcs_lines > 0 ? static_cast<size_t>(G_->max_lcs_lines) : 0;
+  const size_t S = g_->max_lcs_lines > 0 ? static_cast<size_t>(g_->max_lcs_lines) : 0;
   const size_t k_old = S > 0 ? n_old / S : 0;
   const size_t k_new = S > 0 ? n_new / S : 0;
   std::vector<Segment> tables;
@@ -443,7 +443,7 @@ int Comparison::Run() {
   if (rest.rows() > 0 && rest.cols() > 0) all.push_back(rest);
   for (const Segment& s : all) {
     const double bytes = TableBytes(s, debug_);
-    if (bytes > static_cast<double>(G_->lcs_memory_cap) ||
+    if (bytes > static_cast<double>(g_->lcs_memory_cap) ||
         bytes > static_cast<double>(PTRDIFF_MAX)) {
       Refuse(bytes);
       if (show_) Listing();
@@ -481,7 +481,7 @@ int Comparison::Run() {
     return 0;
   }
   if (debug_) {
-    const int64_t* n = G_->lcs_counts;
+    const int64_t* n = g_->lcs_counts;
     fprintf(gTVKOUT,
             "\nMod L%d N%d G%d C%d B%d\nEq  L%d N%d G%d C%d B%d\nRm  L%d N%d G%d C%d B%d\n",
             I32(n[0]), I32(n[3]), I32(n[6]), I32(n[9]), I32(n[12]), I32(n[1]), I32(n[4]), I32(n[7]),

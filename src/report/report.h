@@ -1,4 +1,4 @@
-// Subsystem 3: report frame, metric lines, detail lines and project reports.
+// Report writers: the report frame, metric lines, detail lines and project reports.
 #pragma once
 
 #include <cstdint>

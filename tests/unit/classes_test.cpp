@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/class_records.h"
 #include "core/core.h"
 #include "parse_support.h"
 #include "test_files.h"
@@ -141,7 +142,8 @@ const NameCase kNameCases[] = {
      {}, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ClassNames, ::testing::ValuesIn(kNameCases));
+INSTANTIATE_TEST_SUITE_P(Table, ClassNames, ::testing::ValuesIn(kNameCases),
+                         parsetest::TitleName<testing::TestParamInfo<NameCase>>);
 
 // ---- Members by access ----
 
@@ -271,7 +273,8 @@ const MemberCase kMemberCases[] = {
      "K", {0, 0, 1, 0, 0, 1}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases));
+INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases),
+                         parsetest::TitleName<testing::TestParamInfo<MemberCase>>);
 
 // ---- Records: clause, nesting, sizes ----
 
@@ -338,7 +341,25 @@ const BaseCase kBaseCases[] = {
      {"struct S : public ::Base, decltype(x) {", "  int a;", "};"}, "S", "::Base,decltype(x)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases));
+INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases),
+                         parsetest::TitleName<testing::TestParamInfo<BaseCase>>);
+
+// Records are found by name through an index of each class list, which
+// follows a record renamed after it was indexed; other lists are walked.
+TEST(ClassRecords, FoundByNameAlsoAfterARename) {
+  auto G = NewG(kCpp);
+  NodeData* a = AddNamed(&G->class_list, "A", nullptr, nullptr, 0, 0, 0, G.get());
+  ASSERT_NE(a, nullptr);
+  AddNamed(&G->class_list, "B", nullptr, nullptr, 0, 0, 0, G.get());
+  EXPECT_EQ(FindNamed(&G->class_list, "A", G.get()), a);
+  NodeDataSetText(a, &a->name, strdup("C"));
+  EXPECT_EQ(FindNamed(&G->class_list, "A", G.get()), nullptr);
+  EXPECT_EQ(FindNamed(&G->class_list, "C", G.get()), a);
+  NodeData* f = AddNamed(&G->function_list, "f", nullptr, nullptr, 0, 0, 0, G.get());
+  EXPECT_EQ(FindNamed(&G->function_list, "f", G.get()), f);
+  EXPECT_EQ(FindNamed(&G->function_list, "g", G.get()), nullptr);
+  EXPECT_EQ(FindNamed(nullptr, "f", G.get()), nullptr);
+}
 
 TEST(ClassRecords, TemplateHeaderBelongsToItsOwnClass) {
   auto G = NewG(kCpp);
@@ -596,7 +617,10 @@ const QualifierCase kQualifierCases[] = {
     {kCpp, "f", 0, {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, FuncToClass, ::testing::ValuesIn(kQualifierCases));
+INSTANTIATE_TEST_SUITE_P(Table, FuncToClass, ::testing::ValuesIn(kQualifierCases),
+                         [](const testing::TestParamInfo<QualifierCase>& i) {
+                           return std::to_string(i.index) + "_" + parsetest::NameOf(i.param.func);
+                         });
 
 TEST(RollUp, FunctionOfANamespaceCountsOnce) {
   auto G = NewG(kCpp);

@@ -43,12 +43,8 @@ GlobalData* NewG() {
   return G;
 }
 
-std::string TempPath(const std::string& tag) {
-  return std::string(testing::TempDir()) + "tvk_cmdline_" + tag + "_" +
-         std::to_string(static_cast<long>(getpid()));
-}
-
 using testfiles::CaptureReport;
+using testfiles::TempPath;
 using testfiles::ReadFile;
 
 bool EndsWith(const std::string& s, const std::string& tail) {
@@ -646,7 +642,14 @@ TEST_P(EndingPathCases, MessageStatusAndHtmlClose) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EndingPaths, EndingPathCases, testing::ValuesIn(kEndingCases));
+INSTANTIATE_TEST_SUITE_P(EndingPaths, EndingPathCases, testing::ValuesIn(kEndingCases),
+                         [](const testing::TestParamInfo<EndingCase>& i) {
+                           std::string name = std::to_string(i.index);
+                           for (const std::string& a : i.param.args) {
+                             for (char c : a) name += isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           }
+                           return name;
+                         });
 
 TEST(EndingPaths, HtmlIsClosedOnlyWhenSetBeforeTheEnd) {
   EXPECT_EQ(RunEnding({"-H", "-q"}, 1),

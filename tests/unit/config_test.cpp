@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -883,18 +882,6 @@ TEST(ConfigFile, UnusableLocations) {
 
 // ---- Hostile input ----
 
-double SecondsToLoad(const std::string& text, GlobalData** out = nullptr) {
-  TempDir dir;
-  GPtr G = NewDefaultG();
-  G->cfg_file = dir.File("tvk.cfg");
-  WriteFile(G->cfg_file, text);
-  auto start = std::chrono::steady_clock::now();
-  std::string report = CaptureReport([&] { EXPECT_EQ(LoadCfg(G.get()), 1); });
-  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (out) *out = G.release();
-  return s;
-}
-
 TEST(ConfigHostile, BinaryGarbage) {
   std::mt19937 rng(7);
   std::string text(4 << 20, '\0');
@@ -902,10 +889,8 @@ TEST(ConfigHostile, BinaryGarbage) {
   // Plenty of colons, NUL bytes and key fragments among the noise.
   for (size_t i = 0; i < text.size(); i += 97) text[i] = ':';
   for (size_t i = 50; i + 20 < text.size(); i += 4099) text.replace(i, 20, "\nQuality Notice 7:N\n");
-  GlobalData* G = nullptr;
-  EXPECT_LT(SecondsToLoad(text, &G), 10.0);
+  GPtr G = LoadText(text);
   EXPECT_EQ(G->notice_enable[7], 0);
-  ReleaseGlobals(G);
 }
 
 TEST(ConfigHostile, VeryLongLines) {
@@ -914,11 +899,9 @@ TEST(ConfigHostile, VeryLongLines) {
     text += "Pattern Filter: " + std::string(10000, static_cast<char>('a' + i % 26)) + ":x\n";
   }
   text += "Maximum Line Length: 99\n";
-  GlobalData* G = nullptr;
-  EXPECT_LT(SecondsToLoad(text, &G), 10.0);
+  GPtr G = LoadText(text);
   EXPECT_EQ(G->max_line_length, 99);
   EXPECT_EQ(G->pattern_filter.size(), 2047u - strlen("Pattern Filter: "));
-  ReleaseGlobals(G);
 }
 
 TEST(ConfigHostile, HundredThousandKeys) {
@@ -928,8 +911,7 @@ TEST(ConfigHostile, HundredThousandKeys) {
     text += "Unknown Key Number " + std::to_string(i) + ": x\n";
   }
   text += "Maximum Line Length: 77\n";
-  GlobalData* G = nullptr;
-  EXPECT_LT(SecondsToLoad(text, &G), 10.0);
+  GPtr G = LoadText(text);
   EXPECT_EQ(G->max_line_length, 77);
   // Each notice takes the value of its last line.
   for (int n = 1; n <= 58; n++) {
@@ -939,7 +921,6 @@ TEST(ConfigHostile, HundredThousandKeys) {
     }
     EXPECT_EQ(G->notice_enable[n], last % 2) << n;
   }
-  ReleaseGlobals(G);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/faults.h"
 #include "test_files.h"
 
 namespace {
@@ -319,6 +320,26 @@ TEST(DeFile, AFailedReadKeepsTheTemporaryFile) {
                             path + ".tmp\n         Is a directory\n\n");
 }
 
+// Each file call of a conversion failed in turn: the failure is named, the
+// run fails, and the source is either as it was or wholly converted.
+TEST(DeFile, EachFailedFileCallIsReportedAndLeavesAWholeSource) {
+  TempDir dir;
+  const std::string path = dir.File("t.c");
+  int n = 1;
+  for (;; n++) {
+    WriteFile(path, "\tint a;\n\tint b;\n");
+    ArmFault(FaultKind::kFile, n);
+    Converted r = ConvertPath(path, kTabs);
+    const bool reached = !FaultPending(FaultKind::kFile);
+    ArmFault(FaultKind::kFile, 0);
+    if (!reached) break;
+    EXPECT_EQ(r.run_failed, 1) << "call " << n << r.messages;
+    EXPECT_NE(r.messages.find("Input/output error"), std::string::npos) << n << r.messages;
+    EXPECT_TRUE(r.file == "\tint a;\n\tint b;\n" || r.file == "  int a;\n  int b;\n") << n;
+  }
+  EXPECT_GT(n, 2);
+}
+
 TEST(DeFile, AnEmptySourceIsConvertedToNothingAndLeavesNothingBehind) {
   TempDir dir;
   const std::string path = dir.File("empty.c");
@@ -478,6 +499,28 @@ TEST(FileCopy, AFailedCopyLeavesTheDestinationAsItWas) {
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.is_regular_file();
   EXPECT_EQ(entries, 2);
+}
+
+// Each file call of a copy failed in turn: the copy fails with a message
+// and the destination keeps the earlier baseline.
+TEST(FileCopy, EachFailedFileCallLeavesTheDestination) {
+  TempDir dir;
+  const std::string src = dir.File("work.dat"), dst = dir.File("workfile.dat");
+  WriteFile(src, "the new work file\n");
+  int n = 1;
+  for (;; n++) {
+    WriteFile(dst, "the earlier baseline\n");
+    int64_t copied = 0;
+    ArmFault(FaultKind::kFile, n);
+    const std::string out = CaptureReport([&] { copied = FileCopy(dst.c_str(), src.c_str()); });
+    const bool reached = !FaultPending(FaultKind::kFile);
+    ArmFault(FaultKind::kFile, 0);
+    if (!reached) break;
+    EXPECT_EQ(copied, -1) << "call " << n;
+    EXPECT_NE(out.find("Input/output error"), std::string::npos) << n << out;
+    EXPECT_EQ(ReadFile(dst), "the earlier baseline\n") << n;
+  }
+  EXPECT_GT(n, 2);
 }
 
 TEST(FileCopy, ALinkAtTheDestinationIsReplacedNotWrittenThrough) {

@@ -64,7 +64,7 @@ class CsvRows : public ::testing::Test {
     DefaultDivisors(G.get());
     G->lang_cpp = 1;
     // Start from cleared running figures whatever ran before.
-    Capture([&] {
+    CaptureReport([&] {
       FunctionSummary(G.get());
       FileSummary(G.get());
     });
@@ -79,14 +79,14 @@ const Fn kThree[] = {
 };
 
 TEST_F(CsvRows, FunctionRowsAndTheirSummary) {
-  const std::string rows = WithoutFunctionHeader(Capture([&] {
+  const std::string rows = WithoutFunctionHeader(CaptureReport([&] {
     for (const Fn& f : kThree) AddFunction(f, G.get());
   }));
   EXPECT_EQ(rows,
             "Function, f1, (a; b), ,, 10, 8, 6, 2, 1, 12, 0.25, , 1, 2, 1, 3, 3, 6, \n"
             "Function, f2, (), ,, 20, 0, 4, 5, 0, 22, 0.00, , 1, 0, 1, 1, 1, 2, \n"
             "Function, op er, (x), ,, 31, 30, 25, 3, 4, 40, 0.10, , 1, 5, 2, 7, 7, 14, \n");
-  const std::string summary = Capture([&] { FunctionSummary(G.get()); });
+  const std::string summary = CaptureReport([&] { FunctionSummary(G.get()); });
   EXPECT_EQ(summary,
             "\nFunction, Total,, , , 61, 38, 35, 10, 5, 74, 0.35, , 3, 7, 4, 11, 11, 22, \n"
             ", Average,, , , 20.33, 12.67, 11.67, 3.33, 1.67, 24.67, 0.12, , 1.00, 2.33, 1.33, "
@@ -97,14 +97,14 @@ TEST_F(CsvRows, FunctionRowsAndTheirSummary) {
   for (size_t n : CsvRowFields(rows + summary.substr(1))) EXPECT_EQ(n, 20u);
   EXPECT_EQ(CsvFields(kFunctionHeader.substr(0, kFunctionHeader.size() - 1)), 20u);
   // The summary cleared the figures: a second one writes nothing.
-  EXPECT_EQ(Capture([&] { FunctionSummary(G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { FunctionSummary(G.get()); }), "");
 }
 
 TEST_F(CsvRows, FunctionRowsWithFunctionPoints) {
   G->function_points_flag = 1;
   const Fn two[] = {{"g", "()", 12, 10, 8, 1, 0, 14, 0, 1, 1},
                     {"h", "(int)", 13, 11, 9, 0, 2, 15, 1, 2, 2}};
-  const std::string rows = WithoutFunctionHeader(Capture([&] {
+  const std::string rows = WithoutFunctionHeader(CaptureReport([&] {
     for (const Fn& f : two) AddFunction(f, G.get());
   }));
   EXPECT_EQ(rows,
@@ -113,7 +113,7 @@ TEST_F(CsvRows, FunctionRowsWithFunctionPoints) {
             "Function, h, (int), ,, 13/0.2       , 11/0.2       , 9/0.2       , 0, 2, 15, 0.00, "
             ", 1, 1, 2, 3, 2, 5, \n");
   // The Average row: 12.50 lines show the points of 13 lines.
-  EXPECT_EQ(Capture([&] { FunctionSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FunctionSummary(G.get()); }),
             "Function, Total, , ,, 25/0.5       , 21/0.4       , 17/0.3       , 1, 2, 29, 0.10, , "
             "2, 1, 3, 4, 3, 7, \n"
             ", Average, , ,, 12.50/0.2       , 10.50/0.2       , 8.50/0.2       , 0.50, 1.00, "
@@ -127,7 +127,7 @@ TEST_F(CsvRows, FunctionRowsWithFunctionPoints) {
 
 TEST_F(CsvRows, FunctionRowsOnlyWithTheirSwitch) {
   G->csv_function_lines = 0;  // -C -s: file rows only
-  EXPECT_EQ(Capture([&] {
+  EXPECT_EQ(CaptureReport([&] {
               AddFunction(kThree[0], G.get());
               FunctionSummary(G.get());
             }),
@@ -136,7 +136,7 @@ TEST_F(CsvRows, FunctionRowsOnlyWithTheirSwitch) {
 
 TEST_F(CsvRows, FileRowsAndTheirSummary) {
   G->csv_function_lines = 0;
-  const std::string rows = Capture([&] {
+  const std::string rows = CaptureReport([&] {
     CSV_File_Line(gTVKOUT, "a.c", kDate, 500, 100, 90, 80, 20, 10, 130, 1, 4, 6, 3, 9, 2, 0,
                   G.get());
     CSV_File_Line(gTVKOUT, "b.c", kDate, 700, 300, 250, 200, 50, -1, 400, 0, 2, 1, 2, 4, 0, 0,
@@ -148,7 +148,7 @@ TEST_F(CsvRows, FileRowsAndTheirSummary) {
                       kFileHeader +
                       "File, b.c,, Sat Feb  3 04:05:06 2001, 700, 300, 250, 200, 50, -1, 400, "
                       "0.20, 0, 2, 1, 2, 3, 4, 7, 0\n");
-  const std::string summary = Capture([&] { FileSummary(G.get()); });
+  const std::string summary = CaptureReport([&] { FileSummary(G.get()); });
   EXPECT_EQ(summary,
             kFileHeader +
                 "Files, 2\n"
@@ -161,7 +161,7 @@ TEST_F(CsvRows, FileRowsAndTheirSummary) {
   const std::string rest = summary.substr(summary.find("File, Total"));
   for (size_t n : CsvRowFields(rest)) EXPECT_EQ(n, 20u);
   // Cleared: the next summary is the header alone.
-  EXPECT_EQ(Capture([&] { FileSummary(G.get()); }), kFileHeader);
+  EXPECT_EQ(CaptureReport([&] { FileSummary(G.get()); }), kFileHeader);
 }
 
 TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
@@ -172,7 +172,7 @@ TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
       "Type, Name, , Date, Size, LOC/FP, eLOC/FP, lLOC/FP, Comments, Blanks, Lines, "
       "Comment/eLOC, Classes, Functions, Parameters, Returns, InterComp, CycloComp, Total "
       "Complexity, Notices\n";
-  EXPECT_EQ(Capture([&] {
+  EXPECT_EQ(CaptureReport([&] {
               CSV_File_Line(gTVKOUT, "a.c", kDate, 5, 256, 128, 64, 0, 1, 300, 0, 0, 0, 0, 0, 0,
                             0, G.get());
             }),
@@ -183,7 +183,7 @@ TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
   G->fp_loc = 4.0;
   G->fp_eloc = 3.0;
   G->fp_lloc = 1.0;
-  EXPECT_EQ(Capture([&] { FileSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FileSummary(G.get()); }),
             fp_header +
                 "Files, 1\n"
                 "File, Total,, , 5, 256/4.0       , 128/3.0       , 64/1.0       , 0, 1, 300, "
@@ -195,11 +195,11 @@ TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
 }
 
 TEST_F(CsvRows, HeadersNeedFileRows) {
-  EXPECT_EQ(Capture([&] { CSV_LineHeader("File", G.get()); }), kFileHeader);
-  EXPECT_EQ(Capture([&] { CSV_LineHeader("Function", G.get()); }), kFunctionHeader);
+  EXPECT_EQ(CaptureReport([&] { CSV_LineHeader("File", G.get()); }), kFileHeader);
+  EXPECT_EQ(CaptureReport([&] { CSV_LineHeader("Function", G.get()); }), kFunctionHeader);
   G->csv_file_lines = 0;
-  EXPECT_EQ(Capture([&] { CSV_LineHeader("File", G.get()); }), "");
-  EXPECT_EQ(Capture([&] { FileSummary(G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { CSV_LineHeader("File", G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { FileSummary(G.get()); }), "");
 }
 
 // The function-row header comes before the first function row of the run and
@@ -210,11 +210,11 @@ TEST(CsvRowsRun, FunctionHeaderOnceInARun) {
       {
         auto G = NewContext();
         G->csv_flag = G->csv_file_lines = G->csv_function_lines = 1;
-        const std::string first = Capture([&] {
+        const std::string first = CaptureReport([&] {
           AddFunction(kThree[0], G.get());
           AddFunction(kThree[1], G.get());
         });
-        const std::string later = Capture([&] {
+        const std::string later = CaptureReport([&] {
           FunctionSummary(G.get());
           AddFunction(kThree[2], G.get());
         });

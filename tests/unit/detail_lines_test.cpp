@@ -112,7 +112,7 @@ class FileLine : public ::testing::Test {
     G->start_dir = "/work";
   }
   std::string Show(const char* name, time_t date, long size, int totals, int no_rule) {
-    return Capture([&] { ShowFileLine(name, date, size, totals, no_rule, G.get()); });
+    return CaptureReport([&] { ShowFileLine(name, date, size, totals, no_rule, G.get()); });
   }
   std::unique_ptr<GlobalData> G;
 };

@@ -67,17 +67,17 @@ TEST(ShowStateLine, RuleOf72ColumnsAroundTheText) {
   for (const Case& c : cases) {
     const std::string rule = Rule(c.state, c.line, c.lead_dashes);
     ASSERT_EQ(rule.size(), 72u);
-    EXPECT_EQ(Capture([&] { ShowStateLine(c.line, c.state); }),
+    EXPECT_EQ(CaptureReport([&] { ShowStateLine(c.line, c.state); }),
               (c.end ? "  " : "\n  ") + rule + "\n")
         << c.state;
   }
   // The example: 24 dashes, the 25 characters of the text, 23 dashes.
-  EXPECT_EQ(Capture([] { ShowStateLine(42, "Function Begin"); }),
+  EXPECT_EQ(CaptureReport([] { ShowStateLine(42, "Function Begin"); }),
             "\n  " + std::string(24, '-') + " Function Begin Line: 42 " + std::string(23, '-') +
                 "\n");
   // A text wider than the rule keeps one leading dash and is not cut.
   const std::string wide(90, 'W');
-  EXPECT_EQ(Capture([&] { ShowStateLine(3, wide.c_str()); }), "\n  - " + wide + " Line: 3 \n");
+  EXPECT_EQ(CaptureReport([&] { ShowStateLine(3, wide.c_str()); }), "\n  - " + wide + " Line: 3 \n");
 }
 
 TEST(FunctionLines, BeginAndEndInTextAndHtml) {
@@ -86,29 +86,29 @@ TEST(FunctionLines, BeginAndEndInTextAndHtml) {
   Set(G->func_name, "Shape::area\r\n");
   Set(G->func_params, "(int a, char b)");
   const std::string begin_rule = "\n  " + Rule("Function Begin", 42, 24) + "\n";
-  EXPECT_EQ(Capture([&] { FunctionBegin(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }),
             begin_rule + "  Function: Shape::area\n  Parameters: (int a, char b)\n");
   EXPECT_STREQ(G->func_name, "Shape::area");  // the line ends leave the field
   G->func_template_flag = 1;
   Set(G->func_template, "template<class T>");
-  EXPECT_EQ(Capture([&] { FunctionBegin(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }),
             begin_rule +
                 "  Function: Shape::area\n  Parameters: (int a, char b)\n  Template: "
                 "template<class T>\n");
-  EXPECT_EQ(Capture([&] { FunctionEnd(G.get()); }), "\n  Function: Shape::area\n");
+  EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }), "\n  Function: Shape::area\n");
 
   G->html_flag = 1;
   G->csv_flag = 1;  // HTML before CSV
   Set(G->func_name, "operator<<&'");
   Set(G->func_params, "(std::map<int, char>& m)");
   Set(G->func_template, "template<class T>");
-  EXPECT_EQ(Capture([&] { FunctionBegin(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }),
             begin_rule +
                 "  <b>Function</b>: <b><font color=\"#F1\">operator&lt;&lt;&amp;&apos;</font></b>\n"
                 "  <b>Parameters:</b> <b><font color=\"#P2\">(std::map&lt;int, char&gt;&amp; "
                 "m)</font></b>\n"
                 "  <b>Template:</b> <b><font color=\"#T3\">template&lt;class T&gt;</font></b>\n");
-  EXPECT_EQ(Capture([&] { FunctionEnd(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }),
             "\n  <b>Function</b>: <b><font color=\"#F1\">operator&lt;&lt;&amp;&apos;</font></b>\n");
 
   // A CSV report has no form of its own: the text lines, without notices no rule.
@@ -117,11 +117,11 @@ TEST(FunctionLines, BeginAndEndInTextAndHtml) {
   G->func_template_flag = 0;
   Set(G->func_name, "f");
   Set(G->func_params, "()");
-  EXPECT_EQ(Capture([&] { FunctionBegin(G.get()); }), "  Function: f\n  Parameters: ()\n");
+  EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }), "  Function: f\n  Parameters: ()\n");
 
   G->totals_flag = 1;
-  EXPECT_EQ(Capture([&] { FunctionBegin(G.get()); }), "");
-  EXPECT_EQ(Capture([&] { FunctionEnd(G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }), "");
 }
 
 TEST(FunctionLines, LongNamesWrapAtTheirLabel) {
@@ -130,23 +130,23 @@ TEST(FunctionLines, LongNamesWrapAtTheirLabel) {
   const std::string p60(60, 'p');
   Set(G->func_name, n62);
   Set(G->func_params, p60);
-  EXPECT_EQ(Capture([&] { FunctionBegin(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }),
             "  Function: " + n62 + "\n  Parameters: " + p60 + "\n");
   Set(G->func_name, n62 + "X");
   Set(G->func_params, p60 + "Y");
   const std::string wrapped_begin = "  Function: " + n62 + "\n" + std::string(12, ' ') +
                                     "X\n  Parameters: " + p60 + "\n" + std::string(14, ' ') +
                                     "Y\n";
-  EXPECT_EQ(Capture([&] { FunctionBegin(G.get()); }), wrapped_begin);
-  EXPECT_EQ(Capture([&] { FunctionEnd(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }), wrapped_begin);
+  EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }),
             "\n  Function: " + n62 + "\n" + std::string(12, ' ') + "X\n");
   G->wrap_names_flag = 0;
-  EXPECT_EQ(Capture([&] { FunctionEnd(G.get()); }), "\n  Function: " + n62 + "X\n");
+  EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }), "\n  Function: " + n62 + "X\n");
   // In HTML the escapes come after the wrapping: an entity is never split.
   G->wrap_names_flag = 1;
   G->html_flag = 1;
   Set(G->func_name, std::string(61, 'n') + "<<");
-  EXPECT_EQ(Capture([&] { FunctionEnd(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }),
             "\n  <b>Function</b>: <b><font color=\"#F1\">" + std::string(61, 'n') + "&lt;\n" +
                 std::string(12, ' ') + "&lt;</font></b>\n");
 }
@@ -177,29 +177,29 @@ TEST(ClassLines, EveryKindBeginsAndEnds) {
     G->struct_flag = c.struct_flag;
     G->class_index = c.nested;
     const std::string label = c.label;
-    EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }),
+    EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
               "  " + label + ": " + c.shown + "\n")
         << c.name;
     EXPECT_STREQ(G->class_name, c.name);
-    EXPECT_EQ(Capture([&] { ClassEnd(G.get()); }), "\n  " + label + ": " + c.shown + "\n");
+    EXPECT_EQ(CaptureReport([&] { ClassEnd(G.get()); }), "\n  " + label + ": " + c.shown + "\n");
     G->notices_flag = 1;
     const std::string rule = Rule(c.state, 42);
-    EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }),
+    EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
               "\n  " + rule + "\n  " + label + ": " + c.shown + "\n");
 
     G->html_flag = 1;
     const bool iface = strstr(c.name, "Interface-") != nullptr;
     char shown_html[128];
     snprintf(shown_html, sizeof shown_html, iface ? "%-46s" : "%s", c.shown);
-    EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }),
+    EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
               "\n  " + rule + "\n  <b>" + label + "</b>: <b><font color=\"" + c.begin_color +
                   "\">" + shown_html + "</font></b>\n");
     // The end line: every kind in the class colour, the name not padded.
-    EXPECT_EQ(Capture([&] { ClassEnd(G.get()); }),
+    EXPECT_EQ(CaptureReport([&] { ClassEnd(G.get()); }),
               "\n  <b>" + label + "</b>: <b><font color=\"#C4\">" + c.shown + "</font></b>\n");
     G->totals_flag = 1;
-    EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }), "");
-    EXPECT_EQ(Capture([&] { ClassEnd(G.get()); }), "");
+    EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }), "");
+    EXPECT_EQ(CaptureReport([&] { ClassEnd(G.get()); }), "");
   }
 }
 
@@ -208,13 +208,13 @@ TEST(ClassLines, TemplatesAndWrapping) {
   G->class_template_flag = 1;
   Set(G->class_template, "template<class T>");
   Set(G->class_name, "Box");
-  EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }), "  Class: Box\n  Template: template<class T>\n");
+  EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }), "  Class: Box\n  Template: template<class T>\n");
   G->struct_flag = 1;
   G->class_index = 1;
-  EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
             "  Nested Struct: Box\n  Template: template<class T>\n");
   G->html_flag = 1;
-  EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
             "  <b>Nested Struct</b>: <b><font color=\"#S5\">Box</font></b>\n"
             "  <b>Template</b>: <b><font color=\"#T3\">template&lt;class T&gt;</font></b>\n");
   // A templated interface is written as a class, under its stored name; its
@@ -224,7 +224,7 @@ TEST(ClassLines, TemplatesAndWrapping) {
   G->class_index = 0;
   G->notices_flag = 1;
   Set(G->class_name, "Interface-IRun");
-  EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
             "\n  " + Rule("Interface Begin", 42) +
                 "\n  Class: Interface-IRun\n  Template: template<class T>\n");
   // The template line wraps with the pair of the name's label (class 65/9).
@@ -232,43 +232,43 @@ TEST(ClassLines, TemplatesAndWrapping) {
   const std::string t65(65, 't');
   Set(G->class_template, t65 + "u");
   Set(G->class_name, std::string(65, 'c') + "d");
-  EXPECT_EQ(Capture([&] { ClassBegin(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
             "  Class: " + std::string(65, 'c') + "\n" + std::string(9, ' ') + "d\n  Template: " +
                 t65 + "\n" + std::string(9, ' ') + "u\n");
   // Nested interface: 54/20.
   G->class_template_flag = 0;
   G->class_index = 3;
   Set(G->class_name, "Interface-" + std::string(55, 'i'));
-  EXPECT_EQ(Capture([&] { ClassEnd(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ClassEnd(G.get()); }),
             "\n  Nested Interface: " + std::string(54, 'i') + "\n" + std::string(20, ' ') + "i\n");
 }
 
 TEST(MacroLines, BeginEndAndTheParseTimeLine) {
   auto G = DetailContext();
-  EXPECT_EQ(Capture([&] { MacroBegin("SQR", G.get()); }), "  Macro: SQR\n");
-  EXPECT_EQ(Capture([&] { MacroEnd("SQR", G.get()); }), "\n  Macro: SQR\n");
-  EXPECT_EQ(Capture([&] { EmitMacro("SQR", G.get()); }), "  Macro: SQR\n\n");
-  EXPECT_EQ(Capture([&] { MacroBegin(nullptr, G.get()); }), "");
-  EXPECT_EQ(Capture([&] { EmitMacro(nullptr, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { MacroBegin("SQR", G.get()); }), "  Macro: SQR\n");
+  EXPECT_EQ(CaptureReport([&] { MacroEnd("SQR", G.get()); }), "\n  Macro: SQR\n");
+  EXPECT_EQ(CaptureReport([&] { EmitMacro("SQR", G.get()); }), "  Macro: SQR\n\n");
+  EXPECT_EQ(CaptureReport([&] { MacroBegin(nullptr, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { EmitMacro(nullptr, G.get()); }), "");
   G->notices_flag = 1;
   G->line_no = 9;
-  EXPECT_EQ(Capture([&] { MacroBegin("SQR", G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { MacroBegin("SQR", G.get()); }),
             "\n  " + Rule("Macro Begin", 9) + "\n  Macro: SQR\n\n" +
                 Centred("~~ Macro Quality Notices ~~"));
-  EXPECT_EQ(Capture([&] { MacroEnd("SQR", G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { MacroEnd("SQR", G.get()); }),
             "\n  Macro: SQR\n  " + Rule("Macro End", 9) + "\n");
-  EXPECT_EQ(Capture([&] { MacroEnd(nullptr, G.get()); }), "  " + Rule("Macro End", 9) + "\n");
+  EXPECT_EQ(CaptureReport([&] { MacroEnd(nullptr, G.get()); }), "  " + Rule("Macro End", 9) + "\n");
   G->html_flag = 1;
-  EXPECT_EQ(Capture([&] { MacroBegin("M<&>", G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { MacroBegin("M<&>", G.get()); }),
             "\n  " + Rule("Macro Begin", 9) +
                 "\n  <b>Macro</b>: <b><font color=\"#M6\">M&lt;&amp;&gt;</font></b>\n\n"
                 "<b><font color=\"#993300\">" +
                 Centred("~~ Macro Quality Notices ~~") + "</font></b>");
   G->notices_flag = 0;
-  EXPECT_EQ(Capture([&] { EmitMacro("M<&>", G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { EmitMacro("M<&>", G.get()); }),
             "  <b>Macro</b>: <b><font color=\"#M6\">M&lt;&amp;&gt;</font></b>\n\n");
   G->totals_flag = 1;
-  EXPECT_EQ(Capture([&] {
+  EXPECT_EQ(CaptureReport([&] {
               MacroBegin("SQR", G.get());
               MacroEnd("SQR", G.get());
               EmitMacro("SQR", G.get());
@@ -330,7 +330,7 @@ TEST(EmitFunction, EveryFormOfTheHeading) {
     Set(G->func_name, "f\n");
     Set(G->func_params, "(int a, int b)");
     Set(G->func_template, "template<T>");
-    EXPECT_EQ(Capture([&] { EmitFunction(G.get()); }), f.want)
+    EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), f.want)
         << f.html << f.csv << f.list << f.inline_kw << f.templ;
     // The clean-up after every heading: a template is used once.
     EXPECT_EQ(G->func_template_flag, 0);
@@ -345,21 +345,21 @@ TEST(EmitFunction, InlineInACppClassBodyOnly) {
   Set(G->func_params, "()");
   G->class_flag = 1;
   G->lang_cpp = 1;
-  EXPECT_EQ(Capture([&] { EmitFunction(G.get()); }), "  Inline Function: A::g\n  Parameters: ()\n");
+  EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  Inline Function: A::g\n  Parameters: ()\n");
   // The listing form shows the C++ member as a plain function.
   G->list_functions_flag = 1;
-  EXPECT_EQ(Capture([&] { EmitFunction(G.get()); }), "  A::g ()\n");
+  EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  A::g ()\n");
   // A C# method in its class body is not inline.
   G->list_functions_flag = 0;
   G->lang_cpp = 0;
   G->lang_csharp = 1;
-  EXPECT_EQ(Capture([&] { EmitFunction(G.get()); }), "  Function: A::g\n  Parameters: ()\n");
+  EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  Function: A::g\n  Parameters: ()\n");
   // The inline wrap pair is 55/19.
   G->lang_cpp = 1;
   G->lang_csharp = 0;
   const std::string n55(55, 'n');
   Set(G->func_name, n55 + "m");
-  EXPECT_EQ(Capture([&] { EmitFunction(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }),
             "  Inline Function: " + n55 + "\n" + std::string(19, ' ') + "m\n  Parameters: ()\n");
 }
 
@@ -369,7 +369,7 @@ TEST(EmitFunction, DocumentationRulesAndSilentModes) {
   Set(G->func_params, "()");
   G->comment_doc_flag = 1;
   G->notices_flag = 1;
-  EXPECT_EQ(Capture([&] { EmitFunction(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }),
             "\n  Function: f\n  Parameters: ()\n" + kDashLine + "\n");
   for (int mode = 0; mode < 2; mode++) {
     auto S = DetailContext();
@@ -378,7 +378,7 @@ TEST(EmitFunction, DocumentationRulesAndSilentModes) {
     Set(S->func_template, "template<T>");
     S->instantiate_colon_flag = 1;
     S->inline_flag = 1;
-    EXPECT_EQ(Capture([&] { EmitFunction(S.get()); }), "");
+    EXPECT_EQ(CaptureReport([&] { EmitFunction(S.get()); }), "");
     EXPECT_EQ(S->func_template_flag, 0);
     EXPECT_STREQ(S->func_template, "");
     EXPECT_EQ(S->instantiate_colon_flag, 0);
@@ -399,13 +399,13 @@ TEST(ShowFunction, MetricLinesAfterAFunction) {
   G->func_params_count = 2;
   G->func_returns = 1;
   // Without complexity, function points or notices: the LOC line and an empty line.
-  EXPECT_EQ(Capture([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); }),
             "  LOC 10       eLOC 8        lLOC 6        Comment 2        Lines       12\n\n");
   G->complexity_flag = 1;
   G->function_points_flag = 1;
   G->notices_flag = 1;
   G->line_no = 77;
-  EXPECT_EQ(Capture([&] { ShowFunction(256, 8, 6, 2, 12, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFunction(256, 8, 6, 2, 12, G.get()); }),
             "  Complexity   Param 2       Return 1      Cyclo Vg 5       Total        8\n"
             "  LOC 256      eLOC 8        lLOC 6        Comment 2        Lines       12\n"
             "  Function Points         FP(LOC) 2.0     FP(eLOC) 0.1    FP(lLOC)     0.0\n"
@@ -414,7 +414,7 @@ TEST(ShowFunction, MetricLinesAfterAFunction) {
   // The breakdown with -fd comes first.
   G->cyclo_detail_flag = 1;
   G->function_points_flag = 0;
-  const std::string out = Capture([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); });
+  const std::string out = CaptureReport([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); });
   EXPECT_EQ(out.rfind("    Cyclomatic Complexity Vg Detail\n      Function Base           : 1\n"
                       "      Loops for / foreach     : 1     \n"
                       "      Conditional if / else if: 3     \n  Complexity",
@@ -423,7 +423,7 @@ TEST(ShowFunction, MetricLinesAfterAFunction) {
       << out;
   for (int mode = 0; mode < 2; mode++) {
     (mode ? G->totals_flag : G->comment_doc_flag) = 1;
-    EXPECT_EQ(Capture([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); }), "");
+    EXPECT_EQ(CaptureReport([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); }), "");
     G->totals_flag = G->comment_doc_flag = 0;
   }
 }
@@ -440,7 +440,7 @@ TEST(ShowFunction, CsvRowInEveryModeWithSemicolonsForCommas) {
   G->func_returns = 2;
   G->blank_count = 9;
   G->func_start_blanks = 5;
-  std::string out = Capture([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); });
+  std::string out = CaptureReport([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); });
   // The column header precedes the first function row of the run.
   const std::string header = "Type, Name, Parameters, , , LOC";
   if (out.compare(0, header.size(), header) == 0) out.erase(0, out.find('\n') + 1);
@@ -448,7 +448,7 @@ TEST(ShowFunction, CsvRowInEveryModeWithSemicolonsForCommas) {
                  "1, 6, \n");
   EXPECT_STREQ(G->func_params, "(int a; int b; int c)");
   // The summary clears the running figures for the next test.
-  Capture([&] { CSV_Function_Line(gTVKOUT, "function total", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+  CaptureReport([&] { CSV_Function_Line(gTVKOUT, "function total", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                   0, 0, 0, 0, 1, G.get()); });
 }
 
@@ -486,17 +486,17 @@ TEST(EmitClass, EveryFormAndTheCleanUp) {
     Set(G->class_template, "template<T>");
     G->html_flag = c.html;
     G->csv_flag = c.csv;
-    EXPECT_EQ(Capture([&] { EmitClass(G.get()); }), c.want) << c.name;
+    EXPECT_EQ(CaptureReport([&] { EmitClass(G.get()); }), c.want) << c.name;
     EXPECT_EQ(G->class_template_flag, 0);
     EXPECT_STREQ(G->class_template, "");
   }
   auto G = DetailContext();
   Set(G->class_name, "Shape");
   G->comment_doc_flag = G->notices_flag = 1;
-  EXPECT_EQ(Capture([&] { EmitClass(G.get()); }), "\n  Class: Shape\n" + kDashLine + "\n");
+  EXPECT_EQ(CaptureReport([&] { EmitClass(G.get()); }), "\n  Class: Shape\n" + kDashLine + "\n");
   G->totals_flag = 1;
   G->class_template_flag = 1;
-  EXPECT_EQ(Capture([&] { EmitClass(G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { EmitClass(G.get()); }), "");
   EXPECT_EQ(G->class_template_flag, 0);
 }
 
@@ -528,14 +528,14 @@ TEST(EmitNamespace, BeginEndNestedAndPackages) {
     G->lang_cpp = !c.java;
     G->namespace_index = c.nested;
     const std::string label = c.label;
-    EXPECT_EQ(Capture([&] { EmitNamespace(G.get(), c.begin); }),
+    EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), c.begin); }),
               "  " + label + ": " + c.shown + "\n\n")
         << c.name;
     EXPECT_EQ(strchr(G->namespace_name, '\n'), nullptr);
     G->csv_flag = 1;
-    EXPECT_EQ(Capture([&] { EmitNamespace(G.get(), c.begin); }), label + "," + c.shown + "\n");
+    EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), c.begin); }), label + "," + c.shown + "\n");
     G->html_flag = 1;
-    EXPECT_EQ(Capture([&] { EmitNamespace(G.get(), c.begin); }),
+    EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), c.begin); }),
               "  <b><a href=\"src/a.cpp\" target=\"_blank\">" + label +
                   "</a></b>: <b><font color=\"#N7\">" + c.shown + "</font></b>\n");
   }
@@ -545,31 +545,31 @@ TEST(EmitNamespace, EmptyLinesRulesAndWrapping) {
   auto G = DetailContext();
   Set(G->namespace_name, "N");
   // Without class analysis: nothing, unless documenting comments.
-  EXPECT_EQ(Capture([&] { EmitNamespace(G.get(), 1); }), "");
+  EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 1); }), "");
   G->comment_doc_flag = 1;
-  EXPECT_EQ(Capture([&] { EmitNamespace(G.get(), 1); }),
+  EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 1); }),
             "\n  Namespace Begin: N\n\n" + kDashLine);
   // With class analysis and notices: an empty line first once the file has notices.
   G->comment_doc_flag = 0;
   G->class_analysis_flag = 1;
   G->notices_flag = 1;
-  EXPECT_EQ(Capture([&] { EmitNamespace(G.get(), 0); }), "  Namespace End: N\n");
+  EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 0); }), "  Namespace End: N\n");
   G->notice_total = 1;
-  EXPECT_EQ(Capture([&] { EmitNamespace(G.get(), 0); }), "\n  Namespace End: N\n");
+  EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 0); }), "\n  Namespace End: N\n");
   G->totals_flag = 1;
-  EXPECT_EQ(Capture([&] { EmitNamespace(G.get(), 0); }), "");
+  EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 0); }), "");
   // Begin and end lines have wrap pairs of their own: 55/19 and 57/17.
   auto W = DetailContext();
   W->class_analysis_flag = 1;
   W->notices_flag = 1;
   Set(W->namespace_name, std::string(56, 'n'));
-  EXPECT_EQ(Capture([&] { EmitNamespace(W.get(), 1); }),
+  EXPECT_EQ(CaptureReport([&] { EmitNamespace(W.get(), 1); }),
             "  Namespace Begin: " + std::string(55, 'n') + "\n" + std::string(19, ' ') + "n\n");
-  EXPECT_EQ(Capture([&] { EmitNamespace(W.get(), 0); }),
+  EXPECT_EQ(CaptureReport([&] { EmitNamespace(W.get(), 0); }),
             "  Namespace End: " + std::string(56, 'n') + "\n");
   W->html_flag = 1;
   Set(W->namespace_name, "A<&>");
-  EXPECT_EQ(Capture([&] { EmitNamespace(W.get(), 0); }),
+  EXPECT_EQ(CaptureReport([&] { EmitNamespace(W.get(), 0); }),
             "  <b><a href=\"src/a.cpp\" target=\"_blank\">Namespace End</a></b>: <b><font "
             "color=\"#N7\">A&lt;&amp;&gt;</font></b>\n");
 }
@@ -651,7 +651,7 @@ TEST(DetailWellFormed, HtmlDetailLinesWithHostileNames) {
   if (system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xmllint";
   auto G = HostileContext();
   G->html_flag = 1;
-  const std::string body = Capture([&] {
+  const std::string body = CaptureReport([&] {
     WriteDetailLines(G.get());
     G->function_begin_count = 2;
     ShowFileFunctionSummary(G.get());
@@ -668,7 +668,7 @@ TEST(DetailWellFormed, XmlPerFileReports) {
   auto G = HostileContext();
   G->xml_flag = G->totals_flag = 1;
   G->function_begin_count = 2;
-  const std::string doc = Capture([&] {
+  const std::string doc = CaptureReport([&] {
     fputs("<zelvo>\n<file>\n", gTVKOUT);
     WriteDetailLines(G.get());  // silent in XML
     ShowFileFunctionSummary(G.get());

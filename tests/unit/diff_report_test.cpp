@@ -1,7 +1,7 @@
 // The differential report in every form on one small pair of baselines,
 // byte for byte (tests/data/diff/), and its tables piece by piece.
 //
-// TVK_UNIT_UPDATE=1 rewrites the expected files instead of comparing them.
+// TVK_E2E_UPDATE=1 rewrites the expected files instead of comparing them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,10 +90,10 @@ class DiffReport : public testing::Test {
     return out;
   }
 
-  // Compares with tests/data/diff/<name>, or writes it with TVK_UNIT_UPDATE=1.
+  // Compares with tests/data/diff/<name>, or writes it with TVK_E2E_UPDATE=1.
   static void ExpectGolden(const std::string& name, const std::string& actual) {
     const std::string path = std::string(TVK_TEST_DATA) + "/diff/" + name;
-    if (const char* u = getenv("TVK_UNIT_UPDATE"); u && std::string(u) == "1") {
+    if (testfiles::UpdateExpected()) {
       std::filesystem::create_directories(std::string(TVK_TEST_DATA) + "/diff");
       WriteFile(path, actual);
       return;

@@ -11,20 +11,12 @@
 #include <vector>
 
 #include "core/core.h"
+#include "test_files.h"
 
 namespace {
 
-std::string TempPath(const char* tag) {
-  return std::string(testing::TempDir()) + "tvk_loop_" + tag + "_" +
-         std::to_string(static_cast<long>(getpid()));
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* f = fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
+using testfiles::TempPath;
+using testfiles::WriteFile;
 
 struct LoopResult {
   int lines = 0;

@@ -51,9 +51,9 @@ TEST(FileFunctionSummary, Text) {
       "  Max Function LOC ......:         31  Average Function LOC ..:      20.33\n"
       "  Max Function eLOC .....:         25  Average Function eLOC .:      16.67\n"
       "  Max Function lLOC .....:         20  Average Function lLOC .:      13.33\n";
-  EXPECT_EQ(Capture([&] { ShowFileFunctionSummary(G.get()); }), head + body);
+  EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }), head + body);
   G->complexity_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFileFunctionSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }),
             head + body + kSeparator +
                 "  Max Function Parameters:          2  Avg Function Parameters:       1.33\n"
                 "  Max Function Returns ..:          3  Avg Function Returns ..:       1.67\n"
@@ -65,14 +65,14 @@ TEST(FileFunctionSummary, Text) {
 TEST(FileFunctionSummary, NothingWithoutFunctionsOrWhenListing) {
   auto G = ThreeFunctions();
   G->list_functions_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFileFunctionSummary(G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }), "");
   G->list_functions_flag = 0;
   G->function_begin_count = 0;
   for (int form = 0; form < 4; form++) {
     G->html_flag = form == 1;
     G->csv_flag = form == 2;
     G->xml_flag = form == 3;
-    EXPECT_EQ(Capture([&] { ShowFileFunctionSummary(G.get()); }), "");
+    EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }), "");
   }
 }
 
@@ -80,7 +80,7 @@ TEST(FileFunctionSummary, Html) {
   auto G = ThreeFunctions();
   G->html_flag = 1;
   G->complexity_flag = 1;
-  const std::string out = Capture([&] { ShowFileFunctionSummary(G.get()); });
+  const std::string out = CaptureReport([&] { ShowFileFunctionSummary(G.get()); });
   const std::string head = kDashRule + "<b><font color=\"#993300\">" +
                            Centred("~~ File Functional Summary ~~") + "</font></b>\n" +
                            "  <b>File Function Count....:</b>          3\n"
@@ -98,7 +98,7 @@ TEST(FileFunctionSummary, Html) {
 TEST(FileFunctionSummary, CsvCarriesEveryGroup) {
   auto G = ThreeFunctions();
   G->csv_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFileFunctionSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }),
             "File Functional Summary\n"
             "Functions,3\n"
             "LOC,61,eLOC,50,lLOC,40,Comments,12,Parameters,4,Returns,5,Cyclo Complex,9,"
@@ -117,7 +117,7 @@ TEST(FileFunctionSummary, XmlBeforeCsv) {
   auto G = ThreeFunctions();
   G->xml_flag = 1;
   G->csv_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFileFunctionSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }),
             "<file_function_summary>\n<file_function_totals>\n<functions>3</functions>\n"
             "<LOC>61</LOC>\n<eLOC>50</eLOC>\n<lLOC>40</lLOC>\n<comments>12</comments>\n"
             "<parameters>4</parameters>\n<returns>5</returns>\n"
@@ -230,18 +230,18 @@ const std::string kVerboseTable =
 TEST(ShowVerbose, FileAndProjectTablesInText) {
   auto G = VerboseFile();
   const std::string rule = "\n" + kDashRule;
-  EXPECT_EQ(Capture([&] { ShowVerbose(G.get(), 0); }),
+  EXPECT_EQ(CaptureReport([&] { ShowVerbose(G.get(), 0); }),
             rule + Centred("~~ File Keywords and Metrics ~~") + kVerboseTable);
   // CSV takes the text form.
   G->csv_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowVerbose(G.get(), 1); }),
+  EXPECT_EQ(CaptureReport([&] { ShowVerbose(G.get(), 1); }),
             rule + Centred("~~ Project Keywords and Metrics ~~") + kVerboseTable);
 }
 
 TEST(ShowVerbose, EmptyFileAndNoFunctions) {
   auto G = NewContext();
   G->inline_count = 2;
-  const std::string out = Capture([&] { ShowVerbose(G.get(), 0); });
+  const std::string out = CaptureReport([&] { ShowVerbose(G.get(), 0); });
   EXPECT_NE(out.find("  Comment Lines .......:            0  inline ..............:            2\n"),
             std::string::npos)
       << out;
@@ -254,7 +254,7 @@ TEST(ShowVerbose, HtmlLabels) {
   auto G = VerboseFile();
   G->html_flag = 1;
   G->xml_flag = 1;  // HTML before XML
-  const std::string out = Capture([&] { ShowVerbose(G.get(), 0); });
+  const std::string out = CaptureReport([&] { ShowVerbose(G.get(), 0); });
   const std::string want =
       "\n" + kDashRule + "<b><font color=\"#993300\">" +
       Centred("~~ File Keywords and Metrics ~~") + "</font></b>\n" +
@@ -275,7 +275,7 @@ TEST(ShowVerbose, HtmlLabels) {
                      "  <b>Characters, Spaces ..:</b> 75.0%, 25.0%\n"),
             std::string::npos);
   G->function_count = 0;
-  EXPECT_NE(Capture([&] { ShowVerbose(G.get(), 0); })
+  EXPECT_NE(CaptureReport([&] { ShowVerbose(G.get(), 0); })
                 .find("  <b>inline ..............:</b>           22\n"),
             std::string::npos);
 }
@@ -284,7 +284,7 @@ TEST(ShowVerbose, XmlElementsInOrder) {
   auto G = VerboseFile();
   G->xml_flag = 1;
   G->csv_flag = 1;  // XML before CSV
-  const std::string out = Capture([&] { ShowVerbose(G.get(), 0); });
+  const std::string out = CaptureReport([&] { ShowVerbose(G.get(), 0); });
   EXPECT_EQ(out,
             "<report>\n<name>File Verbose Metrics</name>\n"
             "<loc_count>8</loc_count>\n<braceline_count>1</braceline_count>\n"
@@ -330,7 +330,7 @@ TEST(ShowVerbose, XmlElementsInOrder) {
   // The project title; an empty file writes its line percentages as the integer 0.
   auto E = NewContext();
   E->xml_flag = 1;
-  const std::string empty = Capture([&] { ShowVerbose(E.get(), 1); });
+  const std::string empty = CaptureReport([&] { ShowVerbose(E.get(), 1); });
   EXPECT_EQ(empty.rfind("<report>\n<name>Total Verbose Metrics</name>\n", 0), 0u);
   EXPECT_NE(empty.find("<loc_percent_logical_lines>0</loc_percent_logical_lines>\n"
                        "<eloc_percent_logical_lines>0</eloc_percent_logical_lines>\n"

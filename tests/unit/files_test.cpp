@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/faults.h"
 #include "test_files.h"
 
 namespace {
@@ -319,6 +320,62 @@ TEST(RunOutputs, AReportThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(FinishReport(G.get()), 0);
   EXPECT_EQ(G->run_failed, 1);
   EXPECT_EQ(gTVKOUT, stdout);
+  gTVKOUT = saved;
+}
+
+// ---- Failures of the calls themselves ----
+
+TEST(FileCalls, NoNameOpensNothing) {
+  errno = 0;
+  EXPECT_EQ(OpenRegularFile(nullptr, "rb"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  Replacement r;
+  EXPECT_FALSE(BeginReplacement(&r, "", 0644));
+  EXPECT_EQ(errno, ENOENT);
+}
+
+// A new file that is gone, or that a failed rename leaves, never reaches its
+// target; the new file is removed.
+TEST(FileCalls, ACommitWithoutItsNewFileOrRenameLeavesTheTarget) {
+  TempDir dir;
+  const std::string target = dir.File("work.dat");
+  WriteFile(target, "earlier\n");
+  const std::pair<int, bool> cases[] = {{ENOENT, true}, {EIO, false}};  // new file removed
+  for (const auto& [err, removed] : cases) {
+    Replacement r;
+    ASSERT_TRUE(BeginReplacement(&r, target, 0644));
+    ASSERT_EQ(FinishReplacement(&r, nullptr, 0, false), 0);
+    if (removed) unlink(r.temp.c_str());
+    if (!removed) ArmFault(FaultKind::kFile, 1);  // the rename
+    EXPECT_EQ(CommitReplacement(&r), err);
+    EXPECT_FALSE(FaultPending(FaultKind::kFile));
+    EXPECT_EQ(ReadFile(target), "earlier\n");
+    EXPECT_EQ(EntriesIn(dir.path()), 1);
+  }
+}
+
+// A report file whose writes failed is reported when the next report file
+// takes its place, and the run fails; an earlier file that cannot be opened
+// again is refused with the system's error.
+TEST(FileCalls, ReportFileFailuresAreReported) {
+  TempDir dir;
+  GPtr G = testfiles::NewDefaultG();
+  FILE* saved = gTVKOUT;
+  ASSERT_EQ(OpenReportFile("/dev/full", G.get()), 0);
+  fputs("text\n", gTVKOUT);
+  const std::string next = dir.File("next.txt");
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(OpenReportFile(next.c_str(), G.get()), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Error: Cannot write the report to /dev/full"), std::string::npos) << err;
+  EXPECT_EQ(G->run_failed, 1);
+  EXPECT_EQ(FinishReport(G.get()), 1);
+
+  const std::string earlier = dir.File("earlier.txt");
+  WriteFile(earlier, "old\n");
+  ArmFault(FaultKind::kFile, 1);
+  EXPECT_EQ(OpenReportFile(earlier.c_str(), G.get()), EIO);
+  EXPECT_EQ(ReadFile(earlier), "old\n");
   gTVKOUT = saved;
 }
 

@@ -53,7 +53,7 @@ TEST_F(Frame, CenterWidths) {
   } cases[] = {{0, 38}, {1, 38}, {2, 37}, {36, 20}, {72, 2}, {73, 2}, {74, 1}, {75, 1}, {300, 1}};
   for (const Case& c : cases) {
     const std::string text(c.length, 'x');
-    EXPECT_EQ(Capture([&] { Center(text.c_str()); }), std::string(c.blanks, ' ') + text + "\n")
+    EXPECT_EQ(CaptureReport([&] { Center(text.c_str()); }), std::string(c.blanks, ' ') + text + "\n")
         << c.length;
   }
 }
@@ -61,13 +61,13 @@ TEST_F(Frame, CenterWidths) {
 TEST_F(Frame, CenterHtmlCountsVisibleCharacters) {
   // The character reference counts as one: 32 visible characters, 22 blanks.
   const char* product = "Tavrosk&#8482; for C, C++, C# and Java";
-  EXPECT_EQ(Capture([&] { Center_HTML(product, product); }), std::string(22, ' ') + product + "\n");
-  EXPECT_EQ(Capture([&] { Center_HTML("abcd", "<b>abcd</b>"); }),
+  EXPECT_EQ(CaptureReport([&] { Center_HTML(product, product); }), std::string(22, ' ') + product + "\n");
+  EXPECT_EQ(CaptureReport([&] { Center_HTML("abcd", "<b>abcd</b>"); }),
             std::string(36, ' ') + "<b>abcd</b>\n");
-  EXPECT_EQ(Capture([&] { Center_HTML("R&amp;D &lt;x&gt;", "m"); }), std::string(35, ' ') + "m\n");
-  EXPECT_EQ(Capture([&] { Center_HTML("a & b;", "m"); }), std::string(35, ' ') + "m\n");
-  EXPECT_EQ(Capture([&] { Center_HTML(nullptr, "m"); }), "");
-  EXPECT_EQ(Capture([&] { Center_HTML("m", nullptr); }), "");
+  EXPECT_EQ(CaptureReport([&] { Center_HTML("R&amp;D &lt;x&gt;", "m"); }), std::string(35, ' ') + "m\n");
+  EXPECT_EQ(CaptureReport([&] { Center_HTML("a & b;", "m"); }), std::string(35, ' ') + "m\n");
+  EXPECT_EQ(CaptureReport([&] { Center_HTML(nullptr, "m"); }), "");
+  EXPECT_EQ(CaptureReport([&] { Center_HTML("m", nullptr); }), "");
 }
 
 TEST_F(Frame, GetDateIsCtimeWithoutNewline) {
@@ -77,13 +77,13 @@ TEST_F(Frame, GetDateIsCtimeWithoutNewline) {
 }
 
 TEST_F(Frame, RulesOfBothKinds) {
-  EXPECT_EQ(Capture([] { WriteRule('_'); }), kUnderscoreRule);
-  EXPECT_EQ(Capture([] { WriteRule('-'); }), "  " + std::string(72, '-') + "\n\n");
+  EXPECT_EQ(CaptureReport([] { WriteRule('_'); }), kUnderscoreRule);
+  EXPECT_EQ(CaptureReport([] { WriteRule('-'); }), "  " + std::string(72, '-') + "\n\n");
 }
 
 TEST_F(Frame, TextHeader) {
   auto G = HeaderContext();
-  const std::string out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
+  const std::string out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
   EXPECT_NE(out.find("Run Date: " + Today() + "\n"), std::string::npos);
   EXPECT_EQ(MaskDates(out),
             "\n"
@@ -98,7 +98,7 @@ TEST_F(Frame, TextHeader) {
 
 TEST_F(Frame, TextHeaderBuildDateIsPaddedToFifteen) {
   auto G = HeaderContext();
-  const std::string out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
+  const std::string out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
   std::smatch m;
   ASSERT_TRUE(
       std::regex_search(out, m,
@@ -116,7 +116,7 @@ TEST_F(Frame, TextHeaderSwitchesBannerAndTitle) {
   G->page_header = "Nightly";
   G->diff_mode_flag = 1;
   G->no_command_flag = 1;
-  EXPECT_EQ(MaskDates(Capture([&] { ShowHeader(gTVKOUT, G.get()); })),
+  EXPECT_EQ(MaskDates(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); })),
             "                            ACME & Co <internal>\n"
             "\n"
             "                    Tavrosk (TM) for C, C++, C# and Java\n"
@@ -131,23 +131,23 @@ TEST_F(Frame, TextHeaderSwitchesBannerAndTitle) {
                 "\n");
   // -xNOHEADER keeps the Diff Config line only; the title goes too.
   G->no_header_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowHeader(gTVKOUT, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); }),
             "  Diff Config.: /home/u/tvk_workdiff.cfg\n");
   // -xNOCONFIG removes the Diff Config line as well.
   G->no_config_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowHeader(gTVKOUT, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); }), "");
 }
 
 TEST_F(Frame, TextHeaderWrapsALongConfigPath) {
   auto G = HeaderContext();
   G->no_command_flag = 1;
   G->cfg_file = "/" + std::string(57, 'a') + "/tvk.cfg";  // 66 characters
-  std::string out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
+  std::string out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
   EXPECT_NE(out.find("  Config. File: /" + std::string(57, 'a') + "\n" + std::string(22, ' ') +
                      "/tvk.cfg\n"),
             std::string::npos);
   G->wrap_names_flag = 0;
-  out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
+  out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
   EXPECT_NE(out.find("  Config. File: " + G->cfg_file + "\n"), std::string::npos);
 }
 
@@ -162,7 +162,7 @@ const char kHtmlPrologue[] =
 TEST_F(Frame, HtmlHeader) {
   auto G = HeaderContext();
   G->html_flag = 1;
-  const std::string out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
+  const std::string out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
   EXPECT_NE(out.find("Run Date</font></b>: " + Today() + " \n"), std::string::npos);
   EXPECT_EQ(
       MaskDates(out),
@@ -189,7 +189,7 @@ TEST_F(Frame, HtmlHeaderNoHeaderTitleAndEscapes) {
   G->report_header_html = "<i>Banner</i>";
   G->no_command_flag = 1;
   G->cfg_file = "/tmp/a&b/tvk.cfg";
-  const std::string out = MaskDates(Capture([&] { ShowHeader(gTVKOUT, G.get()); }));
+  const std::string out = MaskDates(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); }));
   EXPECT_NE(out.find("<pre>\n<i>Banner</i>\n<b><font"), std::string::npos);
   EXPECT_NE(out.find("Config. File</font></b>: /tmp/a&amp;b/tvk.cfg\n"), std::string::npos);
   // The title is centred by its 10 visible characters.
@@ -197,7 +197,7 @@ TEST_F(Frame, HtmlHeaderNoHeaderTitleAndEscapes) {
             std::string::npos);
   G->no_header_flag = 1;
   G->diff_mode_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowHeader(gTVKOUT, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); }),
             std::string(kHtmlPrologue) +
                 "<body text=\"#000000\" vlink=\"#660099\" link=\"#0000ee\" alink=\"#CCCCCC\">\n"
                 "<pre>\n"
@@ -234,7 +234,7 @@ TEST_F(Frame, HtmlBodyTagVariants) {
     G->html_vlink_color = c.vlink;
     G->html_link_color = c.link;
     G->html_alink_color = "#CCCCCC";
-    const std::string out = Capture([&] { ShowHeader(gTVKOUT, G.get()); });
+    const std::string out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
     EXPECT_EQ(out, std::string(kHtmlPrologue) + c.want + "<pre>\n");
   }
 }
@@ -244,7 +244,7 @@ TEST_F(Frame, CsvHeader) {
   G->command_line = "-C -fa \"a<b>&c\".c";
   G->title_flag = 1;
   G->page_header = "Nightly";
-  EXPECT_EQ(MaskDates(Capture([&] { CSV_Header(gTVKOUT, G.get()); })),
+  EXPECT_EQ(MaskDates(CaptureReport([&] { CSV_Header(gTVKOUT, G.get()); })),
             "Tavrosk\n"
             "Version,7.75\n"
             "Date Processed,@NOW@\n"
@@ -256,7 +256,7 @@ TEST_F(Frame, CsvHeader) {
   G->report_header_flag = 1;
   G->report_header_text = "Banner";
   G->no_command_flag = G->no_config_flag = G->no_header_flag = 1;
-  EXPECT_EQ(MaskDates(Capture([&] { CSV_Header(gTVKOUT, G.get()); })),
+  EXPECT_EQ(MaskDates(CaptureReport([&] { CSV_Header(gTVKOUT, G.get()); })),
             "Banner\n\nTavrosk\nVersion,7.75\nDate Processed,@NOW@\n\n");
 }
 
@@ -267,7 +267,7 @@ TEST_F(Frame, XmlHeader) {
   G->page_header = "T&C";
   G->report_header_flag = 1;
   G->report_header_text = "<Banner>";
-  EXPECT_EQ(MaskDates(Capture([&] { XML_Header(gTVKOUT, G.get()); })),
+  EXPECT_EQ(MaskDates(CaptureReport([&] { XML_Header(gTVKOUT, G.get()); })),
             "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
             "<zelvo>\n"
             "<banner>&lt;Banner&gt;</banner>\n"
@@ -279,7 +279,7 @@ TEST_F(Frame, XmlHeader) {
             "<title>T&amp;C</title>\n");
   G->no_header_flag = G->no_command_flag = G->no_config_flag = 1;
   G->report_header_flag = 0;
-  EXPECT_EQ(MaskDates(Capture([&] { XML_Header(gTVKOUT, G.get()); })),
+  EXPECT_EQ(MaskDates(CaptureReport([&] { XML_Header(gTVKOUT, G.get()); })),
             "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<zelvo>\n<program>Tavrosk</program>\n"
             "<version>7.75</version>\n<date>@NOW@</date>\n");
 }
@@ -287,7 +287,7 @@ TEST_F(Frame, XmlHeader) {
 TEST_F(Frame, XmlHeaderKeepsTheWholeEscapedCommandLine) {
   auto G = HeaderContext();
   G->command_line = std::string(4095, '&');
-  const std::string out = Capture([&] { XML_Header(gTVKOUT, G.get()); });
+  const std::string out = CaptureReport([&] { XML_Header(gTVKOUT, G.get()); });
   std::string want = "<command>";
   for (int i = 0; i < 4095; i++) want += "&amp;";
   EXPECT_NE(out.find(want + "</command>\n"), std::string::npos);
@@ -309,7 +309,7 @@ TEST_F(Frame, XslReference) {
     auto G = HeaderContext();
     G->xsl_flag = 1;
     G->xsl_file = c.xsl;
-    const std::string out = Capture([&] { XML_Header(gTVKOUT, G.get()); });
+    const std::string out = CaptureReport([&] { XML_Header(gTVKOUT, G.get()); });
     EXPECT_EQ(out.substr(0, out.find("<zelvo>")),
               std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
                           "<?xml-stylesheet type=\"text/xsl\" href=\"") +
@@ -341,7 +341,7 @@ TEST_F(Frame, EveryHeaderLoadsTheUserNoticeFileWhenNoticesAreOn) {
       G->notices_flag = c.notices;
       G->no_header_flag = c.no_header;
       G->udqn_file = c.file;
-      Capture([&] { writers[w](gTVKOUT, G.get()); });
+      CaptureReport([&] { writers[w](gTVKOUT, G.get()); });
       EXPECT_EQ(G->udqn_file, c.want) << c.file << " writer " << w;
     }
   }
@@ -352,7 +352,7 @@ TEST_F(Frame, ModeBannersInTableOrder) {
   G->macro_flag = G->function_flag = G->class_analysis_flag = G->template_id_flag = 1;
   G->deterministic_flag = G->comment_doc_flag = G->complexity_flag = G->cyclo_detail_flag = 1;
   G->alloc_flag = G->extract_strings_flag = G->extract_comments_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFMCHeader(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFMCHeader(G.get()); }),
             Centred("~~ Macro Metrics ~~") + Centred("~~ Function Metrics ~~") +
                 Centred("~~ Class/Struct Metrics ~~") + Centred("~~ Template Identification ~~") +
                 Centred("~~ Determine Source vs. LOC Algorithms ~~") +
@@ -365,12 +365,12 @@ TEST_F(Frame, ModeBannersInTableOrder) {
   G->notices_flag = G->list_functions_flag = 1;
   G->cyclo_detail_flag = G->template_id_flag = G->deterministic_flag = G->comment_doc_flag = 0;
   G->alloc_flag = G->extract_strings_flag = G->extract_comments_flag = 0;
-  EXPECT_EQ(Capture([&] { ShowFMCHeader(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFMCHeader(G.get()); }),
             Centred("~~ Function Listing ~~") + Centred("~~ Class/Struct Metrics ~~") +
                 Centred("~~ Complexity Analysis ~~") + Centred("~~ Quality Analysis ~~"));
   G->html_flag = 1;
   G->class_analysis_flag = G->complexity_flag = G->function_flag = 0;
-  EXPECT_EQ(Capture([&] { ShowFMCHeader(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFMCHeader(G.get()); }),
             "<b><font color=\"#993300\">" + Centred("~~ Quality Analysis ~~") + "</font></b>");
 }
 
@@ -400,13 +400,13 @@ TEST_F(Frame, ModeBannersInCsvAndTotalsOnlyTheVisualStudioNote) {
     G->html_flag = c.html;
     G->notice_vs_format = c.vs;
     G->notice_list_flag = c.list;
-    EXPECT_EQ(Capture([&] { ShowFMCHeader(G.get()); }), c.want);
+    EXPECT_EQ(CaptureReport([&] { ShowFMCHeader(G.get()); }), c.want);
   }
 }
 
 TEST_F(Frame, CsvHeaderRowsHaveTheirFieldCounts) {
   auto G = HeaderContext();
-  const std::string out = Capture([&] { CSV_Header(gTVKOUT, G.get()); });
+  const std::string out = CaptureReport([&] { CSV_Header(gTVKOUT, G.get()); });
   // Tavrosk, Version, Date Processed, the empty line of asctime, command line, configuration.
   EXPECT_EQ(CsvRowFields(out), (std::vector<size_t>{1, 2, 2, 1, 2, 2}));
 }

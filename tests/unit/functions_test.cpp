@@ -165,6 +165,18 @@ TEST(FunctionNames, RecognisedNamesAndParameterTexts) {
   }
 }
 
+// `new X<T>(...)` makes an object, at any nesting of template arguments; a
+// comment inside an operator's name is left out of it, also one that does not
+// close on its line.
+TEST(FunctionNames, NewExpressionsAndCommentsInOperatorNames) {
+  GPtr G = NewG(kCpp, kFunctionRecords);
+  FeedLines(G.get(), {"Box<int>* b = new Box<int>(3);",
+                      "auto* c = new ns::Box< std::pair<int,int> > (1, 2);", "int f(int a) {",
+                      "  return a;", "}", "bool A::operator /* eq */ ==(const A& o) {",
+                      "  return true;", "}", "bool A::operator /* never closed"});
+  EXPECT_EQ(Names(G.get()), (std::vector<std::string>{"f", "A::operator =="}));
+}
+
 TEST(FunctionNames, DefaultArgumentsAssignNothing) {
   GPtr G = NewG(kCpp, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a, int b =", "      1)", "{", "  for (;;) {", "  }", "}"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "core/faults.h"
 #include "report/report.h"
 #include "test_files.h"
 #include "tree_support.h"
@@ -373,6 +374,9 @@ GPtr Chain(int n, bool reverse) {
   return G;
 }
 
+// A chain of 10,000 classes, each derived from the one before, builds into one
+// tree in either order of declaration (a walk down the chain per class would
+// take 50 million steps here).
 TEST(Forest, DeepChainsInEitherOrder) {
   for (bool reverse : {false, true}) {
     GPtr G = Chain(10000, reverse);
@@ -380,25 +384,20 @@ TEST(Forest, DeepChainsInEitherOrder) {
     EXPECT_EQ(TreeFaults(G.get()), "");
     EXPECT_EQ(G->tree_list.count, 1);
     EXPECT_EQ(G->lost_child_list.count, 0);
-    // The text report indents each class by its depth: 100 MB for this chain.
-    testfiles::TempDir dir;
-    FILE* saved = gTVKOUT;
-    gTVKOUT = fopen(dir.File("tree.txt").c_str(), "w");
-    ASSERT_NE(gTVKOUT, nullptr);
-    ReportInheritanceTree(G.get());
-    fclose(gTVKOUT);
-    gTVKOUT = saved;
-    EXPECT_EQ(G->tree_figures.max_depth, 9999);
-    EXPECT_EQ(G->tree_figures.classes, 10000);
-    EXPECT_EQ(G->tree_figures.derived_classes, 9999);
-    std::string report;
-    if (FILE* f = fopen(dir.File("tree.txt").c_str(), "rb")) {
-      char buf[1 << 16];
-      for (size_t k; (k = fread(buf, 1, sizeof buf, f)) > 0;) report.append(buf, k);
-      fclose(f);
-    }
-    const size_t last = report.rfind("- C9999 [D9999.C0.P1]\n");
-    const size_t indent = 2 + 2 * 9999;
+  }
+}
+
+// The text report indents each class of a chain by its depth.
+TEST(Forest, DeepChainReportIndentsByDepth) {
+  for (bool reverse : {false, true}) {
+    GPtr G = Chain(2000, reverse);
+    BuildTree(G.get());
+    const std::string report = CaptureReport([&] { ReportInheritanceTree(G.get()); });
+    EXPECT_EQ(G->tree_figures.max_depth, 1999);
+    EXPECT_EQ(G->tree_figures.classes, 2000);
+    EXPECT_EQ(G->tree_figures.derived_classes, 1999);
+    const size_t last = report.rfind("- C1999 [D1999.C0.P1]\n");
+    const size_t indent = 2 + 2 * 1999;
     ASSERT_TRUE(last != std::string::npos && last > indent);
     EXPECT_EQ(report.substr(last - indent - 1, indent + 1), "\n" + std::string(indent, ' '));
   }
@@ -436,6 +435,23 @@ GPtr RandomClasses(unsigned seed, int count, int names) {
     AddClass(G.get(), n.c_str(), bases ? clause.c_str() : nullptr, "r.cpp", i + 1);
   }
   return G;
+}
+
+// Each allocation of a forest's build failed in turn: the build says so, ends,
+// and the lists it leaves are whole.
+TEST(Forest, EachFailedAllocationEndsTheBuildSoundly) {
+  int n = 1;
+  for (;; n++) {
+    GPtr G = RandomClasses(5, 60, 23);
+    ArmFault(FaultKind::kAlloc, n);
+    const std::string out = CaptureReport([&] { BuildTree(G.get()); });
+    const bool reached = !FaultPending(FaultKind::kAlloc);
+    ArmFault(FaultKind::kAlloc, 0);
+    if (!reached) break;
+    EXPECT_NE(out.find("memory allocation failure"), std::string::npos) << "call " << n << out;
+    CaptureReport([&] { ReportInheritanceTree(G.get()); });
+  }
+  EXPECT_GT(n, 10);
 }
 
 TEST(Forest, IndexedBuildMatchesPlainWalks) {

@@ -1,5 +1,5 @@
 // Line comparison: the counts and the detail listing against a plain
-// implementation of the specified table, walk, segmenting and listing order.
+// implementation of the table, walk, segmenting and listing order.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +13,7 @@
 
 namespace {
 
-using report_test::Capture;
+using report_test::CaptureReport;
 
 // ---- The reference: the specified algorithm, as plain as it gets ----
 
@@ -188,7 +188,7 @@ TEST(Lcs, CountsAndListingMatchTheSpecifiedAlgorithmOnRandomLines) {
     G->show_equal_lines = G->show_added_lines = G->show_removed_lines = 1;
     G->sort_descend_flag = descend;
     int result = 0;
-    std::string out = Capture([&] { result = CompareCodeLCS("f.c", a, b, G.get()); });
+    std::string out = CaptureReport([&] { result = CompareCodeLCS("f.c", a, b, G.get()); });
     ASSERT_EQ(result, 1);
     for (int k = 0; k < 15; k++) {
       ASSERT_EQ(G->lcs_counts[k], ref.counts[k]) << "round " << round << " counter " << k;
@@ -226,7 +226,7 @@ TEST(Lcs, ChangedLineIsListedAsItsAdditionBeforeItsRemoval) {
   auto G = Context(7000);
   G->show_diff_details_flag = 1;
   G->show_equal_lines = G->show_added_lines = G->show_removed_lines = 1;
-  std::string out = Capture([&] { CompareCodeLCS("x.c", a, b, G.get()); });
+  std::string out = CaptureReport([&] { CompareCodeLCS("x.c", a, b, G.get()); });
   EXPECT_NE(out.find("            1     =     L     1          \n"
                      "                  +     L     2          \n"
                      "            2     -     L                \n"
@@ -244,7 +244,7 @@ TEST(Lcs, DescendingListingRunsBackwards) {
   G->show_diff_details_flag = 1;
   G->show_equal_lines = 1;
   G->sort_descend_flag = 1;
-  std::string out = Capture([&] { CompareCodeLCS("x.c", a, a, G.get()); });
+  std::string out = CaptureReport([&] { CompareCodeLCS("x.c", a, a, G.get()); });
   EXPECT_NE(out.find("            3     =     G     3          \n"
                      "            2     =     L     2          \n"
                      "            1     =     C     1          \n"),
@@ -256,7 +256,7 @@ TEST(Lcs, EquivalentFileShowsItsHeadingNoteAndRule) {
   std::vector<DiffData> a = {Line(1, 'L', 1), Line(2, 'B', 0)};
   auto G = Context(7000);
   G->show_diff_details_flag = 1;
-  EXPECT_EQ(Capture([&] { CompareCodeLCS("same.c", a, a, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { CompareCodeLCS("same.c", a, a, G.get()); }),
             "  File: same.c\n  Older                       Newer\n"
             "  ----------------------------------------\n"
             "  Line Number    Diff  Type   Line Number\n"
@@ -268,7 +268,7 @@ TEST(Lcs, EquivalentFileShowsItsHeadingNoteAndRule) {
   G->html_new_file_color = "#00F";
   G->html_equal_code_color = "#0C0";
   EXPECT_EQ(
-      Capture([&] { CompareCodeLCS("a<b>.c", a, a, G.get()); }),
+      CaptureReport([&] { CompareCodeLCS("a<b>.c", a, a, G.get()); }),
       "  <b>File:<font color=\"#F00\"> a&lt;b&gt;.c</font></b>\n"
       "  <b><font color=\"#0F0\">Older     </font>                  <font color=\"#00F\">Newer  "
       "</font></b>\n"
@@ -283,7 +283,7 @@ TEST(Lcs, DetailLinesInEveryForm) {
   G->show_equal_lines = G->show_added_lines = G->show_removed_lines = 1;
   G->html_removed_code_color = "#F00";
   auto all = [&] {
-    return Capture([&] {
+    return CaptureReport([&] {
       ShowDiffLine(4, '-', 'l', 0, G.get());
       ShowDiffLine(0, '+', 'G', 5, G.get());
       ShowDiffLine(6, '=', 'C', 7, G.get());
@@ -299,10 +299,10 @@ TEST(Lcs, DetailLinesInEveryForm) {
       "          4,-,l,           \n           ,+,G,5          \n          6,=,C,7          \n");
   G->csv_flag = 0;
   G->html_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowDiffLine(4, '-', '<', 0, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowDiffLine(4, '-', '<', 0, G.get()); }),
             "<b><font color=\"#F00\">            4     -     &lt;                \n</font></b>");
   G->show_removed_lines = 0;
-  EXPECT_EQ(Capture([&] { ShowDiffLine(4, '-', 'L', 0, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { ShowDiffLine(4, '-', 'L', 0, G.get()); }), "");
 }
 
 TEST(Lcs, OneOlderLineAgainstTenNewerLines) {
@@ -321,7 +321,7 @@ TEST(Lcs, SegmentsAndRemainderCoverEveryLineOnce) {
   for (int k = 1; k <= 8; k++) b.push_back(Line(k, 'G', 100 + k));
   auto G = Context(3);
   G->diffdebug_flag = 1;
-  std::string out = Capture([&] { CompareCodeLCS("f.c", a, b, G.get()); });
+  std::string out = CaptureReport([&] { CompareCodeLCS("f.c", a, b, G.get()); });
   EXPECT_EQ(LcsCount(G.get(), kLcsG, kLcsRemoved), 7);
   EXPECT_EQ(LcsCount(G.get(), kLcsG, kLcsAdded), 8);
   EXPECT_NE(
@@ -342,7 +342,7 @@ TEST(Lcs, DebugDumpShowsTheSubsequenceLengths) {
   std::vector<DiffData> b = {Line(1, 'L', 2)};
   auto G = Context(7000);
   G->diffdebug_flag = 1;
-  std::string out = Capture([&] { CompareCodeLCS("f.c", a, b, G.get()); });
+  std::string out = CaptureReport([&] { CompareCodeLCS("f.c", a, b, G.get()); });
   EXPECT_NE(
       out.find("**** No Increments \n\nshow_d2IA 3,2\n    0      1      \n    --------------\n"
                "0 | 1      0      \n1 | 1      0      \n2 | 0      0      \n"),
@@ -386,7 +386,7 @@ TEST(Lcs, TableOverTheMemoryCapIsRefusedAndItsLinesCountAsRemovedAndAdded) {
   auto G = Context(7000);
   G->lcs_memory_cap = 100;
   int result = 1;
-  std::string out = Capture([&] { result = CompareCodeLCS("big.c", a, b, G.get()); });
+  std::string out = CaptureReport([&] { result = CompareCodeLCS("big.c", a, b, G.get()); });
   EXPECT_EQ(result, 0);
   // 10 rows of one 64-bit word, two rows of 11 32-bit lengths.
   EXPECT_EQ(
@@ -412,7 +412,7 @@ TEST(Lcs, CapAppliesToEachSegmentTable) {
   EXPECT_EQ(CompareCodeLCS("f.c", a, b, G.get()), 1);
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsEqual), 400);
   G->lcs_memory_cap -= 1;
-  Capture([&] { EXPECT_EQ(CompareCodeLCS("f.c", a, b, G.get()), 0); });
+  CaptureReport([&] { EXPECT_EQ(CompareCodeLCS("f.c", a, b, G.get()), 0); });
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsEqual), 0);
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsAdded), 400);
 }
@@ -426,7 +426,7 @@ TEST(Lcs, LargeFilesCompareQuickly) {
   auto G = Context(7000);
   G->show_diff_details_flag = 1;
   G->show_added_lines = 1;
-  std::string out = Capture([&] { EXPECT_EQ(CompareCodeLCS("f.c", a, b, G.get()), 1); });
+  std::string out = CaptureReport([&] { EXPECT_EQ(CompareCodeLCS("f.c", a, b, G.get()), 1); });
   int64_t all = 0;
   for (int k = 0; k < 15; k++) all += G->lcs_counts[k];
   EXPECT_GE(all, 20000);

@@ -195,7 +195,7 @@ TEST(Llist, SpliceAndTake) {
   LlistDestroy(&c, FileDataFree);
 }
 
-// ---- The indexed insertion against the specified walk ----
+// ---- The indexed insertion against the plain walk ----
 
 struct RefList {
   std::vector<const void*> recs;
@@ -258,7 +258,7 @@ TEST(LlistIndex, SameOrderAsTheWalkOnRandomDataWithTies) {
 
 TEST(LlistIndex, FileKeysAndNameDescendingMatchTheWalk) {
   std::mt19937 rng(777);
-  const int keys[] = {1, 2, 7, 8, 9, 10};
+  const int keys[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   for (int key : keys) {
     for (int descend = 0; descend < 2; descend++) {
       auto G = NewG();
@@ -271,6 +271,9 @@ TEST(LlistIndex, FileKeysAndNameDescendingMatchTheWalk) {
         auto* d = static_cast<FileData*>(calloc(1, sizeof(FileData)));
         d->name = strdup(name);
         d->loc = static_cast<int32_t>(rng() % 9);
+        d->eloc = static_cast<int32_t>(rng() % 7) - 2;
+        d->lloc = static_cast<int32_t>(rng() % 5);
+        d->cyclo = static_cast<int32_t>(rng() % 6);
         d->func_count = static_cast<int32_t>(rng() % 4);
         d->notices = static_cast<int32_t>(rng() % 4);
         d->date = static_cast<int64_t>(rng() % 5) * 1000000000000LL;
@@ -281,6 +284,66 @@ TEST(LlistIndex, FileKeysAndNameDescendingMatchTheWalk) {
       ASSERT_EQ(Records(l), ref.recs) << "key " << key << " descend " << descend;
       LlistDestroy(&l, FileDataFree);
     }
+  }
+}
+
+// Records without a name, and appends that break the order, in lists long
+// enough to be indexed: the order stays that of the walk.
+TEST(LlistIndex, NamelessRecordsAndUnorderedAppendsKeepTheWalkOrder) {
+  for (int variant = 0; variant < 4; variant++) {
+    auto G = NewG();
+    Llist l{};
+    RefList ref;
+    auto add = [&](const char* name, int32_t loc, LlistCmp cmp) {
+      auto* d = static_cast<NodeData*>(calloc(1, sizeof(NodeData)));
+      d->name = name ? strdup(name) : nullptr;
+      d->loc = loc;
+      LlistAdd(&l, d, cmp, G.get());
+      ref.Add(d, cmp, 0);
+    };
+    const LlistCmp cmp = variant % 2 ? CompName_NodeData : CompLoc_NodeData;
+    for (int i = 0; i < 200; i++) add(StrPrintf("n%04d", i).c_str(), i, cmp);
+    if (variant < 2) {
+      add(nullptr, 5, cmp);  // no name
+    } else {
+      add("a", -1, nullptr);  // appended out of order
+    }
+    for (int i = 0; i < 50; i++) add(StrPrintf("m%04d", i * 7 % 50).c_str(), i * 7 % 50, cmp);
+    ASSERT_EQ(Records(l), ref.recs) << "variant " << variant;
+    ExpectWellFormed(l);
+    LlistDestroy(&l, NodeDataFree);
+  }
+}
+
+// Keys 3, 4 and 5 order files by eLOC, lLOC and cyclomatic complexity,
+// rising, or falling with the descending flag.
+TEST(LlistIndex, FileKeysThreeToFiveOrderByTheirFigure) {
+  struct Row {
+    const char* name;
+    int32_t eloc, lloc, cyclo;
+  } rows[] = {{"a.c", 5, 1, 9}, {"b.c", 1, 9, 5}, {"c.c", 9, 5, 1}};
+  struct Case {
+    int key, descend;
+    std::vector<std::string> want;
+  } cases[] = {
+      {3, 0, {"b.c", "a.c", "c.c"}}, {3, 1, {"c.c", "a.c", "b.c"}},
+      {4, 0, {"a.c", "c.c", "b.c"}}, {4, 1, {"b.c", "c.c", "a.c"}},
+      {5, 0, {"c.c", "b.c", "a.c"}}, {5, 1, {"a.c", "b.c", "c.c"}},
+  };
+  for (const Case& c : cases) {
+    auto G = NewG();
+    G->sort_descend_flag = c.descend;
+    Llist l{};
+    for (const Row& r : rows) {
+      auto* d = static_cast<FileData*>(calloc(1, sizeof(FileData)));
+      d->name = strdup(r.name);
+      d->eloc = r.eloc;
+      d->lloc = r.lloc;
+      d->cyclo = r.cyclo;
+      LlistAdd(&l, d, FileDataComparator(c.key), G.get());
+    }
+    EXPECT_EQ(FileNames(l), c.want) << "key " << c.key << " descend " << c.descend;
+    LlistDestroy(&l, FileDataFree);
   }
 }
 

@@ -71,7 +71,7 @@ void ExpectForms(GlobalData* G, const std::function<void()>& fn,
                  std::initializer_list<FormCase> cases) {
   for (const FormCase& c : cases) {
     SetFormat(G, c.fmt);
-    EXPECT_EQ(Capture(fn), c.want) << "format " << c.fmt;
+    EXPECT_EQ(CaptureReport(fn), c.want) << "format " << c.fmt;
   }
 }
 
@@ -94,7 +94,7 @@ TEST(LOCLine, EveryFormAndClampingBelowZero) {
            "       <b>Lines</b>       -7\n"},
       });
   SetFormat(G.get(), kText);
-  EXPECT_EQ(Capture([&] { LOCLine(-1, -2, -3, -4, 5, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { LOCLine(-1, -2, -3, -4, 5, G.get()); }),
             "  LOC 0        eLOC 0        lLOC 0        Comment 0        Lines        5\n");
 }
 
@@ -120,7 +120,7 @@ TEST(FPLOCLine, OnlyWithFunctionPointsAndPluralXmlElements) {
   auto G = NewContext();
   DefaultDivisors(G.get());
   G->lang_c = 1;
-  EXPECT_EQ(Capture([&] { FPLOCLine(nullptr, 256, 128, 64, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { FPLOCLine(nullptr, 256, 128, 64, G.get()); }), "");
   G->function_points_flag = 1;
   ExpectForms(
       G.get(), [&] { FPLOCLine(nullptr, 256, 128, 64, G.get()); },
@@ -137,7 +137,7 @@ TEST(FPLOCLine, OnlyWithFunctionPointsAndPluralXmlElements) {
 
 TEST(ComplexLine, EveryFormAndOnlyWithComplexity) {
   auto G = NewContext();
-  EXPECT_EQ(Capture([&] { ComplexLine(3, 2, 7, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { ComplexLine(3, 2, 7, G.get()); }), "");
   G->complexity_flag = 1;
   ExpectForms(
       G.get(), [&] { ComplexLine(3, 2, 7, G.get()); },
@@ -209,7 +209,7 @@ TEST(ClassFuncLine, EveryFormAndAverage) {
           {kCsvXml, xml},
       });
   SetFormat(G.get(), kText);
-  EXPECT_EQ(Capture([&] { ClassFuncLine(0, 5, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ClassFuncLine(0, 5, G.get()); }),
             "  Total Classses 0           Total Functions 5       Avg Func/Class   0.00\n");
 }
 
@@ -223,27 +223,27 @@ TEST(ComplexDetails, BreakdownOfCountedConstructs) {
   G->local_and = 2;
   G->local_switch = 4;  // switch not counted
   G->local_for = 0;
-  EXPECT_EQ(Capture([&] { ComplexDetails(7, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ComplexDetails(7, G.get()); }),
             "    Cyclomatic Complexity Vg Detail\n"
             "      Function Base           : 1\n"
             "      Loops while / do        : 1     \n"
             "      Conditional if / else if: 3     \n"
             "      Logical and ( && )      : 2     \n");
   G->html_flag = 1;
-  EXPECT_EQ(Capture([&] { ComplexDetails(7, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ComplexDetails(7, G.get()); }),
             "    <B>Cyclomatic Complexity Vg Detail</B>\n"
             "      Function Base           : 1\n"
             "      Loops while / do        : 1     \n"
             "      Conditional if / else if: 3     \n"
             "      Logical and ( &amp;&amp; )      : 2     \n");
   G->csv_flag = 1;  // -H -C: HTML
-  EXPECT_NE(Capture([&] { ComplexDetails(7, G.get()); }), "");
+  EXPECT_NE(CaptureReport([&] { ComplexDetails(7, G.get()); }), "");
   G->html_flag = 0;  // CSV alone: nothing
-  EXPECT_EQ(Capture([&] { ComplexDetails(7, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { ComplexDetails(7, G.get()); }), "");
   G->csv_flag = 0;
-  EXPECT_EQ(Capture([&] { ComplexDetails(1, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { ComplexDetails(1, G.get()); }), "");
   G->cyclo_detail_flag = 0;
-  EXPECT_EQ(Capture([&] { ComplexDetails(7, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { ComplexDetails(7, G.get()); }), "");
 }
 
 TEST(ComplexDetails, EveryConstructInTableOrder) {
@@ -253,7 +253,7 @@ TEST(ComplexDetails, EveryConstructInTableOrder) {
   G->cc_question = G->cc_goto = G->cc_or = G->cc_and = 1;
   G->local_while = 1, G->local_for = 2, G->local_switch = 3, G->local_case = 4, G->local_if = 5;
   G->local_else = 6, G->local_question = 7, G->local_goto = 8, G->local_or = 9, G->local_and = 10;
-  EXPECT_EQ(Capture([&] { ComplexDetails(2, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ComplexDetails(2, G.get()); }),
             "    Cyclomatic Complexity Vg Detail\n"
             "      Function Base           : 1\n"
             "      Loops while / do        : 1     \n"

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "analysis/analysis.h"
@@ -139,15 +140,15 @@ TEST(NoticeCatalogue, UserDefinedNoticesBySummary) {
   EXPECT_STREQ(GetNoticeStr(26, G.get()), "void * generic type identified");
 }
 
-// The catalogue's column of defaults is the configuration's; slot 25 is the
-// setting "Treat C headers as C++".
-TEST(NoticeCatalogue, DefaultsAgreeWithTheConfiguration) {
+// Every notice is on by default but these nine; slot 25 is the setting
+// "Treat C headers as C++".
+TEST(NoticeCatalogue, DefaultsOfTheConfiguration) {
   GPtr G = testfiles::NewDefaultG();
+  const std::set<int> off = {21, 46, 47, 51, 52, 53, 54, 57, 58};
   for (int n = 1; n < kNoticeSlots; n++) {
     if (n == 25) continue;
-    EXPECT_EQ(G->notice_enable[n] != 0, NoticeDefaultOn(n)) << n;
+    EXPECT_EQ(G->notice_enable[n] != 0, off.count(n) == 0) << n;
   }
-  for (int n : {21, 46, 47, 51, 52, 53, 54, 57, 58}) EXPECT_FALSE(NoticeDefaultOn(n)) << n;
 }
 
 // ---- -hn ----

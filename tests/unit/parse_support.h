@@ -104,4 +104,17 @@ std::string CaseName(const Info& info) {
   return name;
 }
 
+// A test name made of a text: its letters and digits, '_' for anything else.
+inline std::string NameOf(const std::string& text) {
+  std::string name;
+  for (char c : text) name += isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name.empty() ? "empty" : name;
+}
+
+// The name of a table case that has a `title`.
+template <typename Info>
+std::string TitleName(const Info& info) {
+  return NameOf(info.param.title);
+}
+
 }  // namespace parsetest

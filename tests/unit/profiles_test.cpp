@@ -37,7 +37,7 @@ std::unique_ptr<GlobalData> ProfileContext() {
 
 TEST(LanguageProfile, TextRowsWithAnyCount) {
   auto G = ProfileContext();
-  EXPECT_EQ(Capture([&] { ShowLanguageProfile(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowLanguageProfile(G.get()); }),
             "\n" + kDashRule + Centred("~~ Total Language Profile ~~") +
                 "\n"
                 "  Language   LOC %    eLOC %    lLOC %    Comments %   Blanks %    Lines %\n"
@@ -50,7 +50,7 @@ TEST(LanguageProfile, OtherForms) {
   auto G = ProfileContext();
   G->html_flag = 1;
   EXPECT_EQ(
-      Capture([&] { ShowLanguageProfile(G.get()); }),
+      CaptureReport([&] { ShowLanguageProfile(G.get()); }),
       "\n" + kDashRule + "<b><font color=\"#993300\">" + Centred("~~ Total Language Profile ~~") +
           "</font></b>\n"
           "  <b>Language   LOC %    eLOC %    lLOC %    Comments %   Blanks %    Lines %</b>\n"
@@ -58,7 +58,7 @@ TEST(LanguageProfile, OtherForms) {
           "  <b>*.c   </b>      75.0      75.0      75.0          75.0       66.7       75.0\n"
           "  <b>Other </b>       0.0       0.0       0.0           0.0       11.1        0.0\n");
   G->csv_flag = 1;  // CSV is tested first
-  const std::string csv = Capture([&] { ShowLanguageProfile(G.get()); });
+  const std::string csv = CaptureReport([&] { ShowLanguageProfile(G.get()); });
   EXPECT_EQ(csv,
             "Total Language Profile (%)\n"
             ",Language,,,LOC,eLOC,lLOC,Comments,Blanks,Lines\n"
@@ -69,7 +69,7 @@ TEST(LanguageProfile, OtherForms) {
   G->csv_flag = G->html_flag = 0;
   G->xml_flag = 1;
   EXPECT_EQ(
-      Capture([&] { ShowLanguageProfile(G.get()); }),
+      CaptureReport([&] { ShowLanguageProfile(G.get()); }),
       "<report>\n<name>Total Language Profile</name>\n"
       "<language>\n<extension>*.h*</extension>\n<loc_percent>25.0</loc_percent>\n"
       "<eloc_percent>25.0</eloc_percent>\n<lloc_percent>25.0</lloc_percent>\n"
@@ -93,7 +93,7 @@ TEST(LanguageProfile, RowOrderAndZeroProjectCounts) {
   SetGroup(G.get(), kGroupCSharp, {0, 0, 0, 0, 0, 1});
   SetGroup(G.get(), kGroupCpp, {0, 0, 0, 0, 0, 4});
   G->line_no = 8;
-  const std::string out = Capture([&] { ShowLanguageProfile(G.get()); });
+  const std::string out = CaptureReport([&] { ShowLanguageProfile(G.get()); });
   EXPECT_EQ(out.substr(out.find("Lines %\n") + 8),
             "  *.c*         0.0       0.0       0.0           0.0        0.0       50.0\n"
             "  *.cs         0.0       0.0       0.0           0.0        0.0       12.5\n"
@@ -113,7 +113,7 @@ TEST(LanguageSummary, TextBlocksJavaBeforeCSharp) {
   G->java_file_count = 2;
   G->csharp_file_count = 1;
   G->function_points_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowLanguageSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowLanguageSummary(G.get()); }),
             "\n" + kDashRule + Centred("~~ Language Summary ~~") +
                 "\n  Header Include Files *.h*\n"
                 "  LOC 100      eLOC 90       lLOC 50       Comment 20       Lines      150\n"
@@ -141,7 +141,7 @@ TEST(LanguageSummary, HtmlHeadings) {
   auto G = NewContext();
   SetGroup(G.get(), kGroupCpp, {10, 10, 10, 10, 0, 10});
   G->html_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowLanguageSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowLanguageSummary(G.get()); }),
             "\n" + kDashRule + "<b><font color=\"#993300\">" + Centred("~~ Language Summary ~~") +
                 "</font></b>"
                 "\n  <b>C++ Source Files <i>*.c*</i></b>\n"
@@ -172,7 +172,7 @@ std::unique_ptr<GlobalData> CsvSummaryContext() {
 TEST(LanguageSummary, CsvWithFunctionPoints) {
   auto G = CsvSummaryContext();
   G->function_points_flag = 1;
-  const std::string out = Capture([&] { ShowLanguageSummary(G.get()); });
+  const std::string out = CaptureReport([&] { ShowLanguageSummary(G.get()); });
   EXPECT_EQ(out,
             "\nLanguages\n"
             ", , , , LOC/FP,eLOC/FP,lLOC/FP,Comments,Blanks,Lines\n"
@@ -186,7 +186,7 @@ TEST(LanguageSummary, CsvWithFunctionPoints) {
 
 TEST(LanguageSummary, CsvWithoutFunctionPointsAndDivisorBelowOne) {
   auto G = CsvSummaryContext();
-  const std::string out = Capture([&] { ShowLanguageSummary(G.get()); });
+  const std::string out = CaptureReport([&] { ShowLanguageSummary(G.get()); });
   EXPECT_EQ(out,
             "\nLanguages\n"
             ", , , , LOC,eLOC,lLOC,Comments,Blanks,Lines\n"
@@ -199,7 +199,7 @@ TEST(LanguageSummary, CsvWithoutFunctionPointsAndDivisorBelowOne) {
   G->function_points_flag = 1;
   G->fp_per_loc[kGroupC][0] = 0;
   G->fp_per_loc[kGroupC][1] = -3;
-  EXPECT_NE(Capture([&] {
+  EXPECT_NE(CaptureReport([&] {
               ShowLanguageSummary(G.get());
             }).find(" ,C Source Files *.c, , , 256/0.0       ,200/0.0       ,128/1.0       ,"),
             std::string::npos);
@@ -239,8 +239,8 @@ TEST(LanguageSummary, XmlTotalIsTheRunningSumOfRows) {
       "</report>\n";
   EXPECT_EXIT(
       {
-        const std::string a = Capture([&] { ShowLanguageSummary(G.get()); });
-        const std::string b = Capture([&] { ShowLanguageSummary(G.get()); });
+        const std::string a = CaptureReport([&] { ShowLanguageSummary(G.get()); });
+        const std::string b = CaptureReport([&] { ShowLanguageSummary(G.get()); });
         if (a != first) fprintf(stderr, "first:\n%s", a.c_str());
         if (b != second) fprintf(stderr, "second:\n%s", b.c_str());
         exit(a == first && b == second ? 0 : 1);

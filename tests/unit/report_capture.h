@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "test_files.h"
 
 namespace report_test {
 
@@ -24,20 +25,8 @@ inline std::unique_ptr<GlobalData> NewContext() {
   return G;
 }
 
-// Runs fn with the report stream going to memory and returns what it wrote.
-inline std::string Capture(const std::function<void()>& fn) {
-  char* buf = nullptr;
-  size_t size = 0;
-  FILE* mem = open_memstream(&buf, &size);
-  FILE* saved = gTVKOUT;
-  gTVKOUT = mem;
-  fn();
-  gTVKOUT = saved;
-  fclose(mem);
-  std::string out(buf, size);
-  free(buf);
-  return out;
-}
+// What a writer sends to the report stream.
+using testfiles::CaptureReport;
 
 // Number of comma-separated fields of one CSV row.
 inline size_t CsvFields(const std::string& row) {

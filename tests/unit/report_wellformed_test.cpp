@@ -95,7 +95,7 @@ TEST(WellFormed, HtmlPageWithHostileNames) {
     auto G = HostileContext();
     G->html_flag = 1;
     G->relative_html_links = relative;
-    const std::string page = Capture([&] {
+    const std::string page = CaptureReport([&] {
       ShowHeader(gTVKOUT, G.get());
       WriteBody(G.get());
       G->totals_flag = 1;
@@ -115,7 +115,7 @@ TEST(WellFormed, XmlDocumentWithHostileNames) {
   G->report_header_flag = 1;
   G->report_header_text = "<banner> & 'co'";
   G->command_line = "-X \"<a&b>\" 'c'";
-  const std::string doc = Capture([&] {
+  const std::string doc = CaptureReport([&] {
     XML_Header(gTVKOUT, G.get());
     fputs("<file>\n", gTVKOUT);
     ShowFileLine(kHostile, 981173106, 1234, 1, 0, G.get());

@@ -3,7 +3,6 @@
 // reports, and the rules of the statistics case by case.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -158,10 +157,10 @@ std::string ExpandQualityLines(const std::string& golden, const char* forms) {
 }
 
 // The reports were checked line by line against the formats they follow.
-// TVK_UPDATE_GOLDENS=1 rewrites them (review the difference before keeping
+// TVK_E2E_UPDATE=1 rewrites them (review the difference before keeping
 // it; reports with quality-line marks are kept as they are).
 TEST(SummaryReports, EveryFormMatchesItsReviewedReport) {
-  const bool update = getenv("TVK_UPDATE_GOLDENS") != nullptr;
+  const bool update = testfiles::UpdateExpected();
   for (const Scenario& s : kScenarios) {
     SCOPED_TRACE(s.name);
     const std::string got = RunScenario(s);
@@ -420,7 +419,9 @@ TEST(FunctionSummary, RecordsWithoutAnItemNameAreLeftOutOfTheRowsOnly) {
   EXPECT_TRUE(Contains(got, "Function,Total,,14,"));  // every record counts
 }
 
-TEST(FunctionSummary, HugeListsResortAndReportQuickly) {
+// (The time of such re-sorts at a million records is measured by
+// bench/lists.sh.)
+TEST(FunctionSummary, HugeListsResortAndReportInOrder) {
   GPtr G = NewSummaryG("C");
   constexpr int kCount = 200000;
   for (int i = 0; i < kCount; i++) {
@@ -429,13 +430,7 @@ TEST(FunctionSummary, HugeListsResortAndReportQuickly) {
   }
   G->sort_key = 2;
   G->sort_descend_flag = 1;
-  const auto start = std::chrono::steady_clock::now();
   const std::string got = Report([&] { ShowProjectFunctionSummary(G.get()); });
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // A walk per insertion would take minutes here; the bound leaves room for a
-  // loaded machine.
-  EXPECT_LT(seconds, 30.0);
   EXPECT_TRUE(Contains(got, "Count,200000\n"));
   // Descending by LOC: the first row has the largest LOC.
   const size_t first = got.find("Functional Complexity\n") + 22;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@ class TempDir {
     if (char* p = mkdtemp(tmpl.data())) path_ = p;
   }
   ~TempDir() {
+    if (getpid() != owner_) return;  // a forked child leaves it to its parent
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -35,7 +37,22 @@ class TempDir {
 
  private:
   std::string path_;
+  pid_t owner_ = getpid();
 };
+
+// A path named `tag` in a directory of the test program's own, removed when
+// the program ends.
+inline std::string TempPath(const std::string& tag) {
+  static TempDir dir;
+  return dir.File(tag);
+}
+
+// True when the expected files are to be rewritten instead of compared
+// (TVK_E2E_UPDATE=1, the variable of the end-to-end cases too).
+inline bool UpdateExpected() {
+  const char* u = getenv("TVK_E2E_UPDATE");
+  return u && std::string(u) == "1";
+}
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

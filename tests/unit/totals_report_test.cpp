@@ -95,7 +95,7 @@ TEST(TotalReport, WritesTheLanguageReportsBeforeTheProjectSummary) {
   G->lang_totals[kGroupC][kColLines] = 1012;
   G->c_file_count = 3;
   G->totals_summary_flag = G->totals_language_flag = 1;
-  const std::string out = Capture([&] { ShowTotalReport(G.get()); });
+  const std::string out = CaptureReport([&] { ShowTotalReport(G.get()); });
   const size_t profile = out.find("~~ Total Language Profile ~~");
   const size_t summary = out.find("~~ Language Summary ~~");
   const size_t project = out.find("~~ Total Project Summary ~~");
@@ -105,7 +105,7 @@ TEST(TotalReport, WritesTheLanguageReportsBeforeTheProjectSummary) {
   EXPECT_LT(profile, summary);
   EXPECT_LT(summary, project);
   G->totals_summary_flag = 0;
-  EXPECT_EQ(Capture([&] { ShowTotalReport(G.get()); }).find("Total Project Summary"),
+  EXPECT_EQ(CaptureReport([&] { ShowTotalReport(G.get()); }).find("Total Project Summary"),
             std::string::npos);
 }
 
@@ -113,7 +113,7 @@ TEST(TotalSummary, ProjectText) {
   auto G = ProjectContext();
   G->report_flag = G->function_points_flag = 1;
   G->skipped_lines = 4;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 1, 1); }),
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }),
             kDashRule + Centred("~~ Total Project Summary ~~") + "\n" + kLoc + kAvg + kFP +
                 "  Total physical lines skipped from skip token match: 4\n\n");
 }
@@ -122,24 +122,24 @@ TEST(TotalSummary, FileTextRuleOnlyWithFunctionsOrNotices) {
   auto G = ProjectContext();
   G->report_flag = 1;
   G->function_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }),
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 0, 0); }),
             Centred("~~ Total File Summary ~~") + "\n" + kLoc);
   G->notice_total = 2;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }),
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 0, 0); }),
             kDashRule + Centred("~~ Total File Summary ~~") + "\n" + kLoc);
   G->notice_total = 0;
   G->function_begin_count = 1;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }).substr(0, kDashRule.size()),
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 0, 0); }).substr(0, kDashRule.size()),
             kDashRule);
   G->report_flag = 0;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }), kLoc);
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 0, 0); }), kLoc);
 }
 
 TEST(TotalSummary, ProjectHtml) {
   auto G = ProjectContext();
   G->report_flag = G->html_flag = 1;
   G->skipped_lines = 4;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 1, 1); }),
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }),
             kDashRule + "<b><font color=\"#993300\">" + Centred("~~ Total Project Summary ~~") +
                 "</font></b>\n"
                 "  <b>LOC</b> 300      <b>eLOC</b> 275      <b>lLOC</b> 140      <b>Comment</b> 60 "
@@ -154,7 +154,7 @@ TEST(TotalSummary, ProjectCsvHasNoTitleAndNoRule) {
   auto G = ProjectContext();
   G->report_flag = G->csv_flag = G->function_points_flag = 1;
   G->skipped_lines = 4;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 1, 1); }),
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }),
             "LOC,300,eLOC,275,lLOC,140,Comment,60,Lines,1012\n"
             "Avg LOC,100,eLOC,91,lLOC,46,Comment,20,Lines,337\n"
             "FP(LOC),2.3    ,FP(eLOC),2.1    ,FP(lLOC),    1.1\n"
@@ -172,10 +172,10 @@ TEST(TotalSummary, XmlTotalsOnlyForTheProject) {
       "<function_point_eloc>2.1</function_point_eloc>\n"
       "<function_point_lloc>1.1</function_point_lloc>\n<lines_skipped>4</lines_skipped>\n</"
       "totals>\n";
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 1, 1); }), totals);
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 0, 0); }), "");
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }), totals);
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 0, 0); }), "");
   G->loc_count = 25;  // eLOC 0: ratio 0.00
-  EXPECT_NE(Capture([&] { ShowTotalSummary(G.get(), 1, 1); }).find("<comment_per_eloc>0.00<"),
+  EXPECT_NE(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }).find("<comment_per_eloc>0.00<"),
             std::string::npos);
 }
 
@@ -183,7 +183,7 @@ TEST(TotalSummary, CsvWithXmlAndFunctionListing) {
   auto G = ProjectContext();
   G->xml_flag = G->csv_flag = G->function_points_flag = 1;
   G->skipped_lines = 4;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 1, 1); }),
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }),
             "\nTotal,Skipped,Lines,4\n"
             "Function,Point,Totals\n"
             "FP LOC,       2.3,FP eLOC,       2.1,FP lLOC,       1.1,\n\n"
@@ -192,27 +192,27 @@ TEST(TotalSummary, CsvWithXmlAndFunctionListing) {
   // -l without CSV or XML writes nothing, also for the project.
   G->xml_flag = G->csv_flag = 0;
   G->list_functions_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowTotalSummary(G.get(), 1, 1); }), "");
+  EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }), "");
 }
 
 TEST(LOCFileAvg, TruncatesTowardZeroAndClamps) {
   auto G = NewContext();
-  EXPECT_EQ(Capture([&] { LOCFileAvg(10, 10, 10, 10, 1012, 3, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 10, 10, 10, 1012, 3, G.get()); }),
             "  Average per File, metric/3 files\n"
             "  LOC 3        eLOC 3        lLOC 3        Comment 3        Lines      337\n");
-  EXPECT_EQ(Capture([&] { LOCFileAvg(2999, -5, -1, 0, -7, 1000, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { LOCFileAvg(2999, -5, -1, 0, -7, 1000, G.get()); }),
             "  Average per File, metric/1000 files\n"
             "  LOC 2        eLOC 0        lLOC 0        Comment 0        Lines        0\n");
-  EXPECT_EQ(Capture([&] { LOCFileAvg(0, 0, 0, 0, -7, 2, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { LOCFileAvg(0, 0, 0, 0, -7, 2, G.get()); }),
             "  Average per File, metric/2 files\n"
             "  LOC 0        eLOC 0        lLOC 0        Comment 0        Lines       -3\n");
-  EXPECT_EQ(Capture([&] { LOCFileAvg(10, 10, 10, 10, 10, 0, G.get()); }), "");
-  EXPECT_EQ(Capture([&] { LOCFileAvg(10, 10, 10, 10, 10, -1, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 10, 10, 10, 10, 0, G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 10, 10, 10, 10, -1, G.get()); }), "");
   G->csv_flag = 1;
-  EXPECT_EQ(Capture([&] { LOCFileAvg(10, 20, 30, 40, 50, 10, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 20, 30, 40, 50, 10, G.get()); }),
             "Avg LOC,1,eLOC,2,lLOC,3,Comment,4,Lines,5\n");
   G->html_flag = 1;  // -H -C: HTML
-  EXPECT_EQ(Capture([&] { LOCFileAvg(10, 20, 30, 40, 50, 10, G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 20, 30, 40, 50, 10, G.get()); }),
             "  <b>Average per File</b>, metric/10 files\n"
             "  <b>LOC</b> 1        <b>eLOC</b> 2        <b>lLOC</b> 3        <b>Comment</b> 4    "
             "    <b>Lines</b>        5\n");
@@ -231,7 +231,7 @@ std::unique_ptr<GlobalData> FileCountContext() {
 
 TEST(FileSummary, Text) {
   auto G = FileCountContext();
-  EXPECT_EQ(Capture([&] { ShowFileSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFileSummary(G.get()); }),
             "\n" + kDashRule + Centred("~~ File Summary ~~") +
                 "\n"
                 "  C Source Files *.c ....:          3  C/C++ Include Files *.h:          1\n"
@@ -239,14 +239,14 @@ TEST(FileSummary, Text) {
                 "  C# Source Files *.cs ..:          1  Java Source File *.jav*:          1\n"
                 "  Other File Count ......:          0  Total File Count ......:          9\n");
   G->totals_file_details_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFileSummary(G.get()); }).substr(0, kDashRule.size() + 41),
+  EXPECT_EQ(CaptureReport([&] { ShowFileSummary(G.get()); }).substr(0, kDashRule.size() + 41),
             "\n" + kDashRule + Centred("~~ File Detail Summary ~~").substr(0, 40));
 }
 
 TEST(FileSummary, Html) {
   auto G = FileCountContext();
   G->html_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowFileSummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowFileSummary(G.get()); }),
             "\n" + kDashRule + "<b><font color=\"#993300\">" + Centred("~~ File Summary ~~") +
                 "</font></b>\n"
                 "  <b>C Source Files <i>*.c</i></b> ....:          3"
@@ -262,7 +262,7 @@ TEST(FileSummary, Html) {
 TEST(FileSummary, CsvRowsOfTwoFields) {
   auto G = FileCountContext();
   G->csv_flag = 1;
-  const std::string out = Capture([&] { ShowFileSummary(G.get()); });
+  const std::string out = CaptureReport([&] { ShowFileSummary(G.get()); });
   EXPECT_EQ(out,
             "File Summary\n"
             "\nC Source Files *.c,         3\n"
@@ -280,7 +280,7 @@ TEST(FileSummary, XmlForcesFunctionPointsAndWritesTotals) {
   auto G = FileCountContext();
   G->xml_flag = G->totals_flag = 1;
   EXPECT_EQ(
-      Capture([&] { ShowFileSummary(G.get()); }),
+      CaptureReport([&] { ShowFileSummary(G.get()); }),
       "<report>\n<name>File Summary</name>\n"
       "<totals>\n<loc>300</loc>\n<eloc>275</eloc>\n<lloc>140</lloc>\n<comments>60</comments>\n"
       "<lines>1012</lines>\n<comment_per_eloc>0.22</comment_per_eloc>\n"
@@ -299,7 +299,7 @@ TEST(FileSummary, XmlForcesFunctionPointsAndWritesTotals) {
 
 TEST(MemorySummary, TextAndHtmlForms) {
   auto G = NewContext();
-  EXPECT_EQ(Capture([&] { ShowMemorySummary(G.get()); }), "");
+  EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }), "");
   G->alloc_count = 2;
   G->free_count = 1;
   const std::string text =
@@ -307,17 +307,17 @@ TEST(MemorySummary, TextAndHtmlForms) {
       "\n"
       "  Memory alloc count ....:          2  Memory free count .....:          1\n"
       "  Memory new count ......:          0  Memory delete count ...:          0\n";
-  EXPECT_EQ(Capture([&] { ShowMemorySummary(G.get()); }), text);
+  EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }), text);
   G->csv_flag = 1;  // CSV and XML runs get the text form
-  EXPECT_EQ(Capture([&] { ShowMemorySummary(G.get()); }), text);
+  EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }), text);
   G->csv_flag = 0;
   G->xml_flag = 1;
-  EXPECT_EQ(Capture([&] { ShowMemorySummary(G.get()); }), text);
+  EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }), text);
   G->xml_flag = 0;
   G->html_flag = 1;
   G->alloc_count = G->free_count = 0;
   G->delete_count = 5;
-  EXPECT_EQ(Capture([&] { ShowMemorySummary(G.get()); }),
+  EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }),
             "\n" + kDashRule + "<b><font color=\"#993300\">" +
                 Centred("~~ Memory Allocation/De-allocation Summary ~~") +
                 "</font></b>\n"

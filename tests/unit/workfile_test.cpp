@@ -65,6 +65,23 @@ TEST(WorkFile, DatedNameOnlyForTheDefaultName) {
   EXPECT_EQ(WorkFileName(Local(2100, 1, 31), G.get()), "WorkFile_01312100.dat");
 }
 
+// The baseline copy goes beside the work file path when the path starts with
+// a letter, a digit, '.' or '/'; otherwise into the current directory.
+TEST(WorkFile, BaselineCopyName) {
+  auto G = NewDefaultG();
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "workfile.dat"},          {"base", "base/workfile.dat"},
+      {"base/", "base/workfile.dat"}, {"./b", "./b/workfile.dat"},
+      {"/abs", "/abs/workfile.dat"},  {"9", "9/workfile.dat"},
+      {"\\share", "workfile.dat"},   {" out", "workfile.dat"},
+      {"-x", "workfile.dat"},
+  };
+  for (const auto& [path, want] : cases) {
+    G->work_file_path = path;
+    EXPECT_EQ(BaselineCopyName(G.get()), want) << "[" << path << "]";
+  }
+}
+
 TEST(WorkFile, CreatedWithItsHeaderAndAnnounced) {
   TempDir dir;
   auto G = NewDefaultG();

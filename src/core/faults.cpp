@@ -1,0 +1,76 @@
+#include "core/faults.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+std::atomic<int64_t> gFaultCountdown[2];
+
+void ArmFault(FaultKind kind, int64_t n) {
+  gFaultCountdown[static_cast<int>(kind)].store(n > 0 ? n : 0, std::memory_order_relaxed);
+}
+
+bool FaultPending(FaultKind kind) {
+  return gFaultCountdown[static_cast<int>(kind)].load(std::memory_order_relaxed) > 0;
+}
+
+namespace {
+
+bool Fails(FaultKind kind, int err) {
+  if (!FaultFires(kind)) return false;
+  errno = err;
+  return true;
+}
+
+}  // namespace
+
+void* SysMalloc(size_t bytes) { return Fails(FaultKind::kAlloc, ENOMEM) ? nullptr : malloc(bytes); }
+
+void* SysCalloc(size_t count, size_t bytes) {
+  return Fails(FaultKind::kAlloc, ENOMEM) ? nullptr : calloc(count, bytes);
+}
+
+void SysNeedMemory() {
+  if (FaultFires(FaultKind::kAlloc)) throw std::bad_alloc();
+}
+
+int SysOpen(const char* path, int flags, mode_t mode) {
+  return Fails(FaultKind::kFile, EIO) ? -1 : open(path, flags, mode);
+}
+
+ssize_t SysRead(int fd, void* buf, size_t bytes) {
+  return Fails(FaultKind::kFile, EIO) ? -1 : read(fd, buf, bytes);
+}
+
+ssize_t SysWrite(int fd, const void* buf, size_t bytes) {
+  return Fails(FaultKind::kFile, EIO) ? -1 : write(fd, buf, bytes);
+}
+
+int SysClose(int fd) {
+  const int rc = close(fd);
+  return Fails(FaultKind::kFile, EIO) ? -1 : rc;
+}
+
+int SysFflush(FILE* stream) { return Fails(FaultKind::kFile, EIO) ? EOF : fflush(stream); }
+
+int SysFclose(FILE* stream) {
+  const int rc = fclose(stream);
+  return Fails(FaultKind::kFile, EIO) ? EOF : rc;
+}
+
+size_t SysFwrite(const void* p, size_t size, size_t count, FILE* stream) {
+  if (Fails(FaultKind::kFile, EIO)) return 0;
+  return fwrite_unlocked(p, size, count, stream);
+}
+
+int SysRename(const char* from, const char* to) {
+  return Fails(FaultKind::kFile, EIO) ? -1 : rename(from, to);
+}
+
+DIR* SysFdopendir(int fd) { return Fails(FaultKind::kFile, EIO) ? nullptr : fdopendir(fd); }
+
+struct dirent* SysReaddir(DIR* dir) {
+  return Fails(FaultKind::kFile, EIO) ? nullptr : readdir(dir);
+}

@@ -1,0 +1,50 @@
+// The calls through which the program allocates its records and reads,
+// writes and closes its files. Each asks FaultFires first, so that a test can
+// make the n-th such call fail as the system would fail it (ArmFault) and
+// drive the error path behind it. In a normal run no countdown is armed and
+// the check is one relaxed atomic load.
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+enum class FaultKind : int { kAlloc = 0, kFile = 1 };
+
+// Calls left before the armed one, per kind; 0 when none is armed.
+extern std::atomic<int64_t> gFaultCountdown[2];
+
+// True once: for the call the countdown of `kind` was armed for.
+inline bool FaultFires(FaultKind kind) {
+  std::atomic<int64_t>& left = gFaultCountdown[static_cast<int>(kind)];
+  if (left.load(std::memory_order_relaxed) <= 0) return false;
+  return left.fetch_sub(1, std::memory_order_relaxed) == 1;
+}
+
+// Makes the n-th call of `kind` from now fail (n <= 0 disarms).
+void ArmFault(FaultKind kind, int64_t n);
+// True while the armed call has not been reached.
+bool FaultPending(FaultKind kind);
+
+// Allocation: null with errno ENOMEM when a fault fires.
+void* SysMalloc(size_t bytes);
+void* SysCalloc(size_t count, size_t bytes);
+// For containers that grow: throws std::bad_alloc when a fault fires.
+void SysNeedMemory();
+
+// File calls: -1 (null, EOF, a short count) with errno EIO when a fault
+// fires. A failed close still releases the descriptor or stream.
+int SysOpen(const char* path, int flags, mode_t mode);
+ssize_t SysRead(int fd, void* buf, size_t bytes);
+ssize_t SysWrite(int fd, const void* buf, size_t bytes);
+int SysClose(int fd);
+int SysFflush(FILE* stream);
+int SysFclose(FILE* stream);
+size_t SysFwrite(const void* p, size_t size, size_t count, FILE* stream);
+int SysRename(const char* from, const char* to);
+DIR* SysFdopendir(int fd);
+struct dirent* SysReaddir(DIR* dir);

@@ -1,0 +1,185 @@
+// Every record allocation and every file call made to fail in turn: runs of
+// tvk in which call 1, 2, ... of one kind fails, until a run reaches no such
+// call. Each faulted run ends normally (no signal), names the failure with the
+// system's error text, fails the run when an output could not be written,
+// and leaves no half-written output in place of the earlier one.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "core/faults.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::ReadFile;
+using testfiles::TempDir;
+using testfiles::WriteFile;
+
+struct RunResult {
+  int status = -1;       // exit status, or -1 when the run ended by a signal
+  bool reached = false;  // the armed call was made
+  std::string out;       // standard output and standard error
+};
+
+// Runs tvk with `args` in `dir` in a child process, with call n of `kind`
+// failing (n = 0: none).
+RunResult RunTvk(const std::string& dir, const std::vector<std::string>& args, FaultKind kind, int n) {
+  const std::string out_path = dir + "/../run.out", pending_path = dir + "/../pending";
+  unlink(pending_path.c_str());
+  fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0 || !freopen(out_path.c_str(), "wb", stdout) ||
+        dup2(fileno(stdout), 2) < 0) {
+      _exit(120);
+    }
+    std::vector<std::string> words = {"tvk"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    setenv("TVKHOME", (dir + "/../home/").c_str(), 1);
+    ArmFault(kind, n);
+    // tvk ends some runs with exit(): the pending mark is written at exit.
+    static std::string pending;
+    pending = pending_path;
+    atexit([] {
+      if (FaultPending(FaultKind::kAlloc) || FaultPending(FaultKind::kFile)) {
+        FILE* f = fopen(pending.c_str(), "w");
+        if (f) fclose(f);
+      }
+    });
+    exit(tvk(static_cast<int>(argv.size()) - 1, argv.data()));
+  }
+  RunResult r;
+  int ws = 0;
+  waitpid(pid, &ws, 0);
+  r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+  r.reached = access(pending_path.c_str(), F_OK) != 0;
+  r.out = ReadFile(out_path);
+  return r;
+}
+
+struct Scenario {
+  const char* name;
+  std::vector<std::string> args;
+  const char* output;  // an output file that must be whole or as before
+  bool replaced;       // the output is written beside its target and renamed
+};
+
+class FaultRuns : public testing::TestWithParam<FaultKind> {
+ protected:
+  void SetUp() override {
+    root_ = tmp_.path();
+    work_ = root_ + "/work";
+    std::filesystem::create_directories(work_ + "/src/sub");
+    std::filesystem::create_directories(root_ + "/home");
+    WriteFile(root_ + "/home/tvk.cfg",
+              "TVK CFG Version: 7.75\nTVK user defined quality notice file : udqn.cfg\n");
+    WriteFile(root_ + "/home/udqn.cfg",
+              "UDQN Begin\nUDQN Identifier : 101\nActive : Yes\nSources : c cpp h\n"
+              "Context : Code\nPattern : gets\\(\nSummary : gets\nMessage : gets in _FILE_\n"
+              "UDQN End\n");
+    WriteFile(work_ + "/src/a.cpp",
+              "namespace n {\nclass Base { public: virtual int f(int a); };\n"
+              "class D : public Base { public: int f(int a) { return a; } };\n"
+              "int Base::f(int a)\n{\n  if (a) return 1;\n  return 0;\n}\n}\n");
+    WriteFile(work_ + "/src/b.c",
+              "#include <stdio.h>\nint g(char *b)\n{\n  gets(b);\n  return 2;\n}\n");
+    WriteFile(work_ + "/src/sub/c.h", "struct s { int x; };\nint h(void);\n");
+  }
+
+  // Fails call 1, 2, ... of the test's kind until a run does not reach the
+  // armed call; checks every faulted run. Returns the number of faulted runs.
+  int FailEachCall(const Scenario& s) {
+    const FaultKind kind = GetParam();
+    const std::string output = s.output ? work_ + "/" + s.output : "";
+    const RunResult clean = RunTvk(work_, s.args, kind, 0);
+    EXPECT_EQ(clean.out.find("Error"), std::string::npos) << s.name << ":\n" << clean.out;
+    const std::string before = output.empty() ? "" : ReadFile(output);
+    const char* text = kind == FaultKind::kAlloc ? "Cannot allocate memory" : "Input/output error";
+    // Every run first reads the configuration file and the macro file and
+    // records the macro file's six names: a configuration or macro file that
+    // cannot be read leaves the defaults standing, and a name that cannot be
+    // recorded is left out, both without a message.
+    const int silent = kind == FaultKind::kAlloc ? 6 : 2;
+    int n = 1;
+    for (;; n++) {
+      const RunResult r = RunTvk(work_, s.args, kind, n);
+      if (!r.reached) break;
+      const std::string where = std::string(s.name) + ", call " + std::to_string(n) + ":\n" + r.out;
+      EXPECT_GE(r.status, 0) << "ended by a signal: " << where;
+      const std::string now = output.empty() ? "" : ReadFile(output);
+      // The message goes to the report, which may be the output file.
+      const std::string shown = r.out + now;
+      const bool named = shown.find(text) != std::string::npos ||
+                         shown.find("memory allocation failure") != std::string::npos;
+      // A call that another takes over (a file found by its next name) leaves
+      // the run as it was.
+      EXPECT_TRUE(named || n <= silent || r.out == clean.out) << "no message: " << where;
+      if (!output.empty()) {
+        // The earlier file, or a whole new one: never a part of one.
+        // A report written over an existing file in place may be cut short
+        // by a failed write: the run then says so and fails.
+        EXPECT_TRUE(now == before || (!now.empty() && now.back() == '\n') ||
+                    (!s.replaced && r.status == 1))
+            << "output cut short: " << where;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(work_)) {
+          EXPECT_EQ(e.path().string().find(".tvk-tmp"), std::string::npos) << where;
+        }
+      }
+      if (n > 5000) {
+        ADD_FAILURE() << s.name << ": no end to the calls";
+        break;
+      }
+    }
+    return n - 1;
+  }
+
+  // A work file old.dat with its fingerprints, and base.dat of the same sources.
+  void MakeBaselines() {
+    ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
+    std::filesystem::rename(work_ + "/base.dat", work_ + "/old.dat");
+    std::filesystem::rename(work_ + "/base.dat.dif", work_ + "/old.dat.dif");
+    ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
+  }
+
+  const std::vector<std::string> kBaseline = {"-wd", "-wFile dat base.dat", "-wcreate .",
+                                              "src/b.c", "src/sub/c.h"};
+  TempDir tmp_;
+  std::string root_, work_;
+};
+
+TEST_P(FaultRuns, EachCallOfAFullAnalysis) {
+  EXPECT_GT(FailEachCall({"analysis", {"-n", "-fa", "-c", "-i", "-rc,cpp,h src"}, nullptr, false}), 0);
+}
+
+TEST_P(FaultRuns, EachCallOfAWorkFileWithFingerprints) {
+  MakeBaselines();
+  EXPECT_GT(FailEachCall({"work file", kBaseline, "base.dat", true}), 0);
+}
+
+TEST_P(FaultRuns, EachCallOfAReportFile) {
+  ASSERT_EQ(RunTvk(work_, {"-O", "rep.txt", "src/b.c"}, GetParam(), 0).status, 0);
+  EXPECT_GT(FailEachCall({"report file", {"-O", "rep.txt", "src/b.c"}, "rep.txt", false}), 0);
+}
+
+TEST_P(FaultRuns, EachCallOfADifferential) {
+  MakeBaselines();
+  EXPECT_GT(FailEachCall({"differential", {"-wd", "-wx old.dat, base.dat"}, nullptr, false}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FaultRuns,
+                         testing::Values(FaultKind::kAlloc, FaultKind::kFile),
+                         [](const testing::TestParamInfo<FaultKind>& i) {
+                           return i.param == FaultKind::kAlloc ? std::string("Allocation")
+                                                               : std::string("FileCall");
+                         });
+
+}  // namespace
