@@ -314,10 +314,10 @@ const char* KindWord(Kind k) {
 // Adds or updates the record of the class that opens. False when it cannot
 // be allocated.
 bool RecordClass(Kind kind, GlobalData* G) {
-  if (FindNamed(&G->namespace_list, G->class_name, G)) return true;
+  if (FindNamed(&G->run->namespace_list, G->class_name, G)) return true;
   const bool clause = G->inherit_pending != 0;
   const bool templ = G->class_template_flag != 0;
-  Llist* list = kind == Kind::Interface ? &G->interface_list : &G->class_list;
+  Llist* list = kind == Kind::Interface ? &G->run->interface_list : &G->run->class_list;
   NodeData* rec = FindNamed(list, G->class_name, G);
   if (rec) {
     // Re-opened, or declared in several places: the latest place counts.
@@ -448,9 +448,9 @@ void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
   }
   name += token;
   if (name.size() > static_cast<size_t>(kMaxChars)) name.resize(kMaxChars);
-  if (!FindNamed(&G->class_list, name.c_str(), G)) {
-    NodeData* old = FindNamed(&G->class_list, G->class_name, G);
-    if (old && !RenameNamed(&G->class_list, old, name.c_str(), G)) RecordMemoryError();
+  if (!FindNamed(&G->run->class_list, name.c_str(), G)) {
+    NodeData* old = FindNamed(&G->run->class_list, G->class_name, G);
+    if (old && !RenameNamed(&G->run->class_list, old, name.c_str(), G)) RecordMemoryError();
   }
   SetText(G->class_name, name);
 }

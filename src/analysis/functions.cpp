@@ -762,7 +762,7 @@ void EndFunction(LineCursor& L, GlobalData* G) {
                    G->func_template_flag ? G->func_template : nullptr, file, G->line_no, 0,
                    G->func_params_count, f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines,
                    f.cyclo, 0.0f, G->func_returns, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
-                   &G->function_list, G)) {
+                   &G->run->function_list, G)) {
     fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
     L.abort = 1;
     return;

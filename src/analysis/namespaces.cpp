@@ -20,9 +20,9 @@ void SetName(GlobalData* G, const char* text) {
 // record cannot be allocated (the rest of the line is then abandoned).
 bool BeginNamespace(LineCursor& L, int64_t& counter, GlobalData* G) {
   EmitNamespace(G, 1);
-  if (FindNamed(&G->namespace_list, G->namespace_name, G)) return true;
+  if (FindNamed(&G->run->namespace_list, G->namespace_name, G)) return true;
   counter += 1;
-  if (AddNamed(&G->namespace_list, G->namespace_name, nullptr, nullptr, 0, 0, 0, G)) return true;
+  if (AddNamed(&G->run->namespace_list, G->namespace_name, nullptr, nullptr, 0, 0, 0, G)) return true;
   RecordMemoryError();
   L.abort = 1;
   return false;

@@ -13,9 +13,9 @@
 namespace {
 
 NameIndex* IndexFor(Llist* list, GlobalData* G) {
-  if (list == &G->class_list) return &G->class_index_names;
-  if (list == &G->interface_list) return &G->interface_index_names;
-  if (list == &G->namespace_list) return &G->namespace_index_names;
+  if (list == &G->run->class_list) return &G->run->class_index_names;
+  if (list == &G->run->interface_list) return &G->run->interface_index_names;
+  if (list == &G->run->namespace_list) return &G->run->namespace_index_names;
   return nullptr;
 }
 
@@ -50,8 +50,8 @@ NameIndex& IndexOf(Llist* list, GlobalData* G) {
 }
 
 void ReleaseNameIndexes(GlobalData* G) {
-  for (NameIndex* ix : {&G->class_index_names, &G->interface_index_names,
-                        &G->namespace_index_names}) {
+  for (NameIndex* ix : {&G->run->class_index_names, &G->run->interface_index_names,
+                        &G->run->namespace_index_names}) {
     *ix = NameIndex{};
   }
 }
@@ -184,20 +184,20 @@ void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, i
   for (int k = G->class_index; !name.empty(); k--) {
     const bool separator = CutQualifier(name, G);
     if (name.empty()) break;
-    NodeData* rec = FindNamed(&G->class_list, name.c_str(), G);
+    NodeData* rec = FindNamed(&G->run->class_list, name.c_str(), G);
     if (!rec && in_interface) {
-      rec = FindNamed(&G->interface_list, (std::string(kInterface) + name).c_str(), G);
+      rec = FindNamed(&G->run->interface_list, (std::string(kInterface) + name).c_str(), G);
     }
     if (k < 0 && (!rec || !separator)) break;
     if (!rec) {
       if (!separator) continue;
-      rec = FindNamed(&G->namespace_list, name.c_str(), G);
+      rec = FindNamed(&G->run->namespace_list, name.c_str(), G);
       if (rec && OnePair(G->func_name)) {
         // Counted once: the namespace roll-up of the summaries skips it.
-        G->namespace_credited[G->func_name] += 1;
+        G->run->namespace_credited[G->func_name] += 1;
       }
       if (!rec && in_interface) continue;
-      if (!rec) rec = AddNamed(&G->class_list, name.c_str(), nullptr, nullptr, 0, 0, 0, G);
+      if (!rec) rec = AddNamed(&G->run->class_list, name.c_str(), nullptr, nullptr, 0, 0, 0, G);
       if (!rec) {
         RecordMemoryError();
         return;
@@ -210,8 +210,8 @@ void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, i
 
 void Add_Class2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                      int32_t lines, GlobalData* G) {
-  if (FindNamed(&G->namespace_list, G->class_name, G)) return;
-  Llist* list = strstr(G->class_name, "Interface-") ? &G->interface_list : &G->class_list;
+  if (FindNamed(&G->run->namespace_list, G->class_name, G)) return;
+  Llist* list = strstr(G->class_name, "Interface-") ? &G->run->interface_list : &G->run->class_list;
   NodeData* rec = FindNamed(list, G->class_name, G);
   if (!rec) return;
   AddFigures(rec, loc, eloc, lloc, comments, blanks, lines, 0, 0, 0);
@@ -228,10 +228,10 @@ void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t elo
   }
   if (!name || !OnePair(name)) return;
   const std::string ns(name, static_cast<size_t>(strchr(name, ':') - name));
-  NodeData* rec = FindNamed(&G->namespace_list, ns.c_str(), G);
+  NodeData* rec = FindNamed(&G->run->namespace_list, ns.c_str(), G);
   if (!rec) return;
-  auto credited = G->namespace_credited.find(std::string_view(name));
-  if (credited != G->namespace_credited.end() && credited->second > 0) {
+  auto credited = G->run->namespace_credited.find(std::string_view(name));
+  if (credited != G->run->namespace_credited.end() && credited->second > 0) {
     credited->second -= 1;  // its figures reached the namespace while parsing
     return;
   }
@@ -256,7 +256,7 @@ void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t el
     size_t end = i - 1;
     if (c == ':' && end > 0 && name[end - 1] == ':') end--;
     prefix.assign(name, end);
-    rec = FindNamed(&G->namespace_list, prefix.c_str(), G);
+    rec = FindNamed(&G->run->namespace_list, prefix.c_str(), G);
     if (c == ':' && end < i - 1) i = end + 1;  // the pair is one separator
   }
   if (!rec || strcmp(rec->name, "Anonymous") == 0) return;

@@ -222,7 +222,7 @@ void emit_udqn_lite(udqn* rec, const char* line, GlobalData* G) {
       fprintf(gTVKOUT, "  Notice #%4d: Line %d, %s\n", id, at, OrEmpty(rec->summary));
     }
   }
-  G->notice_list.Add(G->file_name.c_str(), G->line_no, rec->id);
+  G->run->notice_list.Add(G->file_name.c_str(), G->line_no, rec->id);
 }
 
 // ---- The listing of -xUDQNSHOW ----

@@ -594,18 +594,18 @@ namespace {
 
 void DestroyLists(GlobalData* G) {
   LlistDestroy(&G->dir_stack, NameDataFree);
-  G->notice_list.Clear();
+  G->run->notice_list.Clear();
   LlistDestroy(&G->tree_list, TreeDataFree);
   LlistDestroy(&G->lost_child_list, LostChildFreeData);
   LlistDestroy(&G->file_list, FileDataFree);
   LlistDestroy(&G->header_list, FileDataFree);
   LlistDestroy(&G->source_list, FileDataFree);
-  LlistDestroy(&G->macro_list, NameDataFree);
-  LlistDestroy(&G->class_list, NodeDataFree);
+  LlistDestroy(&G->run->macro_list, NameDataFree);
+  LlistDestroy(&G->run->class_list, NodeDataFree);
   LlistDestroy(&G->dir_metrics_list, NodeDataFree);
-  LlistDestroy(&G->interface_list, NodeDataFree);
-  LlistDestroy(&G->function_list, NodeDataFree);
-  LlistDestroy(&G->namespace_list, NodeDataFree);
+  LlistDestroy(&G->run->interface_list, NodeDataFree);
+  LlistDestroy(&G->run->function_list, NodeDataFree);
+  LlistDestroy(&G->run->namespace_list, NodeDataFree);
   LlistDestroy(&G->old_work_list, NodeDataFree);
   LlistDestroy(&G->new_work_list, NodeDataFree);
   LlistDestroy(&G->udqn_list, free_udqn);
@@ -726,8 +726,8 @@ int tvk(int argc, char** argv) {
   // the name indexes of the class lists and the macro names (a table of
   // millions of names over a large tree).
   ReleaseNameIndexes(G);
-  G->macro_names.Clear();
-  G->function_macro_names.Clear();
+  G->run->macro_names.Clear();
+  G->run->function_macro_names.Clear();
 
   if (G->progress_flag) {
     fprintf(stderr, "(100%%)\n  Processing Files Complete\n");

@@ -65,21 +65,21 @@ int LoadMacros(GlobalData* G) {
 
 int is_macro(const char* token, GlobalData* G) {
   if (!token || static_cast<signed char>(token[0]) <= 32) return 0;
-  return G->macro_names.Contains(token) || G->function_macro_names.Contains(token) ? 1 : 0;
+  return G->run->macro_names.Contains(token) || G->run->function_macro_names.Contains(token) ? 1 : 0;
 }
 
 int is_function_macro(const char* token, GlobalData* G) {
   if (!token || static_cast<signed char>(token[0]) <= 32) return 0;
-  return G->function_macro_names.Contains(token) ? 1 : 0;
+  return G->run->function_macro_names.Contains(token) ? 1 : 0;
 }
 
 int AddMacroName(const char* name, int line, int type, GlobalData* G) {
-  if (!name || !AddNameNode(name, line, type, &G->macro_list, 0, G)) return 0;
-  G->function_macro_names.Add(name);
+  if (!name || !AddNameNode(name, line, type, &G->run->macro_list, 0, G)) return 0;
+  G->run->function_macro_names.Add(name);
   return 1;
 }
 
 void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G) {
   if (name.empty()) return;
-  (function_like ? G->function_macro_names : G->macro_names).Add(name);
+  (function_like ? G->run->function_macro_names : G->run->macro_names).Add(name);
 }
