@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/analysis.h"
+#include "analysis/record_ops.h"
 #include "analysis/notices_internal.h"
 #include "core/core.h"
 #include "report/report.h"
@@ -461,7 +462,7 @@ void EmitNotice(const char* file, int line, int notice, GlobalData* G) {
     }
     fputs(out.c_str(), gTVKOUT);
   }
-  G->run->notice_list.Add(file, line, notice);
+  AddNoticeRecord(file, line, notice, G);
 }
 
 // ---- The emitter family ----

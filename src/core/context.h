@@ -340,6 +340,7 @@ struct RunState {
   MacroNames function_macro_names;
   MacroNames macro_names;
   std::shared_mutex macro_lock;
+  int names_shared = 0;  // workers are running: names change under a sole hold
   // The name indexes of class_list, interface_list and namespace_list.
   NameIndex class_index_names, interface_index_names, namespace_index_names;
   // Free functions of a namespace (names with one "::") whose figures the

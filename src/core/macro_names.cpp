@@ -104,6 +104,17 @@ bool MacroNames::Contains(std::string_view name) {
   }
 }
 
+uint64_t MacroNames::Hash(std::string_view name) { return HashName(name); }
+
+bool MacroNames::ContainsHash(uint64_t h) const {
+  if (!slots_) return false;
+  const size_t mask = size_ - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == h) return true;
+    if (slots_[i] == 0) return false;
+  }
+}
+
 size_t MacroNames::Size() {
   Flush();
   return count_;

@@ -23,6 +23,10 @@ class MacroNames {
 
   void Add(std::string_view name);
   bool Contains(std::string_view name);
+  // The hash by which a name is held, and a lookup by it that enters no
+  // queued name (the caller has entered them: Size() does).
+  static uint64_t Hash(std::string_view name);
+  bool ContainsHash(uint64_t hash) const;
   // Distinct names held.
   size_t Size();
   void Clear();

@@ -1,0 +1,97 @@
+// The record operations of one file's parse: what a file adds to or looks up
+// in the run's records (classes, interfaces, namespaces, functions, notice
+// records, macro names). Parsed serially, a file does each at once; parsed
+// by a worker, its operations are noted here and the commit does them in
+// file order, before the file's end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "core/context.h"
+
+struct RecordOp {
+  enum Kind : uint8_t {
+    kClass,        // a class, struct or interface opens (sub: ClassKind)
+    kRename,       // an anonymous struct takes its instance's name
+    kNamespace,    // a namespace or package begins (sub: 1 for a package)
+    kFunc2Class,   // a function's figures reach its classes
+    kClass2Class,  // a class's figures reach its record
+    kFunction,     // a function record
+    kNotice,       // a notice record (sub: 1 when the file is the current one)
+    kDefine,       // a #define name (sub: 1 when function-like)
+  };
+  Kind kind;
+  uint8_t sub;
+  int32_t line;
+  // Texts, as offsets into the journal's text (kNoText: none).
+  uint32_t t1, t2, t3;
+  int32_t v[14];
+};
+
+constexpr uint32_t kNoText = UINT32_MAX;
+
+// A class kind of RecordClass.
+enum class ClassKind : uint8_t { Struct, Class, Interface };
+
+struct RecordJournal {
+  std::vector<RecordOp> ops;
+  std::string text;  // the operations' texts, each ended by a NUL
+  // Macro names looked up and not known then: the name's hash, and whether
+  // only the function-like names were asked.
+  std::vector<std::pair<uint64_t, bool>> misses;
+  // The names of the file's own #define lines so far.
+  std::unordered_set<uint64_t> own_names, own_function_names;
+  RunState* run = nullptr;  // the run whose macro names are looked up, under its lock
+  int lookups_forced = 0;   // every lookup counts as unknown (a test mode)
+
+  uint32_t Text(const char* s) {
+    if (!s) return kNoText;
+    const auto at = static_cast<uint32_t>(text.size());
+    text.append(s);
+    text.push_back('\0');
+    return at;
+  }
+  const char* At(uint32_t off) const { return off == kNoText ? nullptr : text.data() + off; }
+  RecordOp& Add(RecordOp::Kind kind, int32_t line) {
+    ops.push_back(RecordOp{});
+    RecordOp& op = ops.back();
+    op.kind = kind;
+    op.line = line;
+    op.t1 = op.t2 = op.t3 = kNoText;
+    return op;
+  }
+  void Clear() {
+    ops.clear();
+    text.clear();
+    misses.clear();
+    own_names.clear();
+    own_function_names.clear();
+  }
+};
+
+// The run-side forms of the operations: they read nothing of the file's
+// parse state but what they are given (and the language of the file).
+bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const char* templ,
+                   int32_t struct_flag, int32_t nested, int32_t line, GlobalData* G);
+void RenameClassIn(const char* old_name, const char* name, GlobalData* G);
+bool BeginNamespaceIn(const char* name, int64_t& counter, int32_t line, GlobalData* G);
+void Add_Func2ClassIn(const char* func_name, int class_index, int32_t line, const int32_t* v,
+                      GlobalData* G);
+bool AddFunctionRecord(const char* name, const char* params, const char* templ, int32_t line,
+                       const int32_t* v, GlobalData* G);
+void Add_Class2ClassIn(const char* class_name, int class_index, const int32_t* v,
+                       GlobalData* G);
+
+// Records notice `notice` of `file` at `line` (a worker notes it).
+void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData* G);
+
+// Does a worker's operations in order on the run's records (the committing
+// context holds the file's state).
+void ReplayJournal(const RecordJournal& j, GlobalData* G);
+// Whether a name that a worker found unknown is known now: the file would
+// have been parsed differently.
+bool JournalMissesKnown(const RecordJournal& j, GlobalData* G);
