@@ -61,7 +61,8 @@ struct NameHash {
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-extern FILE* gTVKOUT;  // the report stream
+// The report stream; a worker thread writes its file's to a buffer of its own.
+extern thread_local FILE* gTVKOUT;
 extern FILE* gTVKIN;   // standard input; never read
 
 // One language record of the registry.
