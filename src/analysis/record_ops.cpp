@@ -2,6 +2,8 @@
 // file order.
 #include "analysis/record_ops.h"
 
+#include <mutex>
+#include <shared_mutex>
 #include <string_view>
 
 #include "analysis/analysis.h"
@@ -21,6 +23,16 @@ void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData*
 }
 
 void ReplayJournal(const RecordJournal& j, GlobalData* G) {
+  if (!j.defines.empty() || !j.function_defines.empty()) {
+    // Workers look the names up meanwhile: the tables change under a sole
+    // hold and are left with every name entered.
+    RunState& run = *G->run.get();
+    std::unique_lock<std::shared_mutex> hold(run.macro_lock);
+    for (uint64_t h : j.defines) run.macro_names.AddHash(h);
+    for (uint64_t h : j.function_defines) run.function_macro_names.AddHash(h);
+    run.macro_names.Size();
+    run.function_macro_names.Size();
+  }
   for (const RecordOp& op : j.ops) {
     const int32_t* v = op.v;
     switch (op.kind) {
@@ -47,9 +59,6 @@ void ReplayJournal(const RecordJournal& j, GlobalData* G) {
         break;
       case RecordOp::kNotice:
         G->run->notice_list.Add(op.sub ? G->file_name.c_str() : j.At(op.t1), op.line, v[0]);
-        break;
-      case RecordOp::kDefine:
-        AddMacroNameShared(std::string_view(j.At(op.t1)), op.sub != 0, G);
         break;
     }
   }

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "core/context.h"
@@ -22,7 +21,6 @@ struct RecordOp {
     kClass2Class,  // a class's figures reach its record
     kFunction,     // a function record
     kNotice,       // a notice record (sub: 1 when the file is the current one)
-    kDefine,       // a #define name (sub: 1 when function-like)
   };
   Kind kind;
   uint8_t sub;
@@ -43,8 +41,10 @@ struct RecordJournal {
   // Macro names looked up and not known then: the name's hash, and whether
   // only the function-like names were asked.
   std::vector<std::pair<uint64_t, bool>> misses;
-  // The names of the file's own #define lines so far.
-  std::unordered_set<uint64_t> own_names, own_function_names;
+  // The names of the file's own #define lines, by their hashes: as a set to
+  // look them up, and in order for the commit.
+  MacroNames own_names, own_function_names;
+  std::vector<uint64_t> defines, function_defines;
   RunState* run = nullptr;  // the run whose macro names are looked up, under its lock
   int lookups_forced = 0;   // every lookup counts as unknown (a test mode)
 
@@ -65,11 +65,20 @@ struct RecordJournal {
     return op;
   }
   void Clear() {
+    // What a large file needed is not kept for the next.
+    constexpr size_t kKept = size_t{1} << 14;
+    if (ops.capacity() > kKept) std::vector<RecordOp>().swap(ops);
+    if (text.capacity() > kKept * 16) std::string().swap(text);
+    if (misses.capacity() > kKept) std::vector<std::pair<uint64_t, bool>>().swap(misses);
+    if (defines.capacity() > kKept) std::vector<uint64_t>().swap(defines);
+    if (function_defines.capacity() > kKept) std::vector<uint64_t>().swap(function_defines);
     ops.clear();
     text.clear();
     misses.clear();
-    own_names.clear();
-    own_function_names.clear();
+    defines.clear();
+    function_defines.clear();
+    own_names.Reset();
+    own_function_names.Reset();
   }
 };
 

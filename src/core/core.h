@@ -183,8 +183,6 @@ int AddMacroName(const char* name, int line, int type, GlobalData* G);
 // lookup set only, with no record of their own. `function_like`: the name is
 // directly followed by '('.
 void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G);
-// The same done on the run's names (by the commit of a worker's file).
-void AddMacroNameShared(std::string_view name, bool function_like, GlobalData* G);
 
 // ---- Report field configuration files ----
 extern const char* const RepCfgStr[kRepCfgFields];

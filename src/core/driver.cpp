@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,7 @@ const char kDashHalf[] = "------------------------------------";
 
 constexpr size_t kReadChunk = 1 << 20;
 constexpr int kMaxJobs = 256;  // worker threads, at most
+constexpr int kSpins = 4000;   // pauses the commit waits for a file before it sleeps
 
 // Gives the pieces that fgets(buffer, 2048, stream) would give, reading the
 // file in large blocks: a piece ends after a line feed, after 2,047 bytes, or
@@ -545,7 +547,7 @@ struct Slot {
   RecordJournal journal;
   Sink sink;
   Parsed result = Parsed::kSkipped;
-  bool done = false;
+  std::atomic<bool> done{false};  // parsed, not committed yet
 };
 
 // What a worker does with one file: the serial ProcessFile up to the end of
@@ -601,33 +603,47 @@ class Pipeline {
   void Run(DriverState& st, bool reparse_all) {
     for (size_t i = 0; i < files_.size(); i++) {
       Slot& s = slots_[i % window_];
-      {
-        std::unique_lock<std::mutex> hold(m_);
-        done_cv_.wait(hold, [&] { return s.done; });
-      }
+      AwaitDone(s);
       Commit(s, files_[i], st, reparse_all);
       NoteReportError(G_);
-      {
+      s.done.store(false);
+      committed_.store(i + 1);
+      if (workers_waiting_.load()) {
         std::lock_guard<std::mutex> hold(m_);
-        s.done = false;
-        committed_ = i + 1;
+        work_cv_.notify_all();
       }
-      work_cv_.notify_all();
     }
   }
 
  private:
+  // The flags and the waiting counts are sequentially consistent: a thread
+  // that sets a flag and then finds no waiter, and a waiter that announces
+  // itself and then finds the flag unset, cannot both happen.
+  void AwaitDone(Slot& s) {
+    for (int spin = 0; spin < kSpins && !s.done.load(); spin++) __builtin_ia32_pause();
+    if (s.done.load()) return;
+    std::unique_lock<std::mutex> hold(m_);
+    main_waiting_.store(true);
+    done_cv_.wait(hold, [&] { return s.done.load(); });
+    main_waiting_.store(false);
+  }
+
+  // The next file to parse, once its place in the window is free; false when
+  // none is left.
+  bool TakeFile(size_t& i) {
+    i = next_.fetch_add(1);
+    if (i >= files_.size()) return false;
+    if (i < committed_.load() + window_) return true;
+    std::unique_lock<std::mutex> hold(m_);
+    workers_waiting_.fetch_add(1);
+    work_cv_.wait(hold, [&] { return stop_ || i < committed_.load() + window_; });
+    workers_waiting_.fetch_sub(1);
+    return !stop_;
+  }
+
   void Work() {
-    for (;;) {
-      size_t i;
-      {
-        std::unique_lock<std::mutex> hold(m_);
-        work_cv_.wait(hold, [&] {
-          return stop_ || next_ >= files_.size() || next_ < committed_ + window_;
-        });
-        if (stop_ || next_ >= files_.size()) return;
-        i = next_++;
-      }
+    size_t i;
+    while (TakeFile(i)) {
       Slot& s = slots_[i % window_];
       GlobalData* W = s.W.get();
       ResetState(W);
@@ -642,11 +658,11 @@ class Pipeline {
         s.result = Parsed::kFailed;  // the commit parses it again
       }
       fflush(s.sink.stream);
-      {
+      s.done.store(true);
+      if (main_waiting_.load()) {
         std::lock_guard<std::mutex> hold(m_);
-        s.done = true;
+        done_cv_.notify_one();
       }
-      done_cv_.notify_one();
     }
   }
 
@@ -684,9 +700,11 @@ class Pipeline {
   std::vector<std::thread> threads_;
   std::mutex m_;
   std::condition_variable work_cv_, done_cv_;
-  size_t next_ = 0;
-  size_t committed_ = 0;
-  bool stop_ = false;
+  std::atomic<size_t> next_{0};       // the next file a worker takes
+  std::atomic<size_t> committed_{0};  // files committed
+  std::atomic<bool> main_waiting_{false};
+  std::atomic<int> workers_waiting_{0};
+  bool stop_ = false;  // under m_
 };
 
 // The worker threads the run may use: TVKJOBS, else the online processors.

@@ -74,7 +74,9 @@ namespace {
 // to check against the names of every earlier file.
 int JournalLookup(const char* token, bool function_only, RecordJournal& j) {
   const uint64_t h = MacroNames::Hash(token);
-  if (j.own_function_names.count(h) || (!function_only && j.own_names.count(h))) return 1;
+  if (j.own_function_names.ContainsEntered(h) || (!function_only && j.own_names.ContainsEntered(h))) {
+    return 1;
+  }
   {
     std::shared_lock<std::shared_mutex> hold(j.run->macro_lock);
     if (j.run->function_macro_names.ContainsHash(h) ||
@@ -84,6 +86,20 @@ int JournalLookup(const char* token, bool function_only, RecordJournal& j) {
   }
   j.misses.emplace_back(h, function_only);
   return 0;
+}
+
+// A name of the main thread's parse added to the run's names.
+void AddToRun(std::string_view name, bool function_like, GlobalData* G) {
+  MacroNames& names = function_like ? G->run->function_macro_names : G->run->macro_names;
+  if (!G->run->names_shared) {
+    names.Add(name);
+    return;
+  }
+  // Workers look the names up meanwhile: the table changes under a sole
+  // hold and is left with every name entered.
+  std::unique_lock<std::shared_mutex> hold(G->run->macro_lock);
+  names.Add(name);
+  names.Size();
 }
 
 }  // namespace
@@ -110,26 +126,10 @@ void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G) {
   if (name.empty()) return;
   if (G->journal) {
     RecordJournal& j = *G->journal;
-    (function_like ? j.own_function_names : j.own_names).insert(MacroNames::Hash(name));
-    RecordOp& op = j.Add(RecordOp::kDefine, G->line_no);
-    op.sub = function_like ? 1 : 0;
-    op.t1 = static_cast<uint32_t>(j.text.size());
-    j.text.append(name);
-    j.text.push_back('\0');
+    const uint64_t h = MacroNames::Hash(name);
+    (function_like ? j.own_function_names : j.own_names).AddHash(h);
+    (function_like ? j.function_defines : j.defines).push_back(h);
     return;
   }
-  AddMacroNameShared(name, function_like, G);
-}
-
-void AddMacroNameShared(std::string_view name, bool function_like, GlobalData* G) {
-  MacroNames& names = function_like ? G->run->function_macro_names : G->run->macro_names;
-  if (!G->run->names_shared) {
-    names.Add(name);
-    return;
-  }
-  // Workers look the names up meanwhile: the table changes under a sole
-  // hold and is left with every name entered.
-  std::unique_lock<std::shared_mutex> hold(G->run->macro_lock);
-  names.Add(name);
-  names.Size();
+  AddToRun(name, function_like, G);
 }
