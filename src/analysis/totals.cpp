@@ -57,7 +57,13 @@ void ResetState(GlobalData* G) {
   // Every per-file field, the display block and the areas' records included,
   // takes its initial value; the language flags are set again by the
   // registry for the next file.
-  static_cast<FileState&>(*G) = FileState{};
+  static_cast<DisplayBlock&>(*G) = DisplayBlock{};
+  static_cast<KeywordState&>(*G) = KeywordState{};
+  static_cast<FunctionState&>(*G) = FunctionState{};
+  static_cast<ClassState&>(*G) = ClassState{};
+  static_cast<FileFields&>(*G) = FileFields{};
+  FileTexts& texts = *G;
+  memset(&texts, 0, sizeof texts);
 }
 
 int GetCycloComplexity(GlobalData* G) {

@@ -251,13 +251,25 @@ struct LexicalState {
   int64_t directive_functions;
 };
 
-// Everything the parse of one file keeps and the end of the file reads: the
-// display block, the areas' records and the fields of the groups below.
-// ResetState gives every field its initial value by assigning a new record
-// (a default member initialiser states a value other than 0), so nothing of
-// one file reaches the next; a worker's record at the end of its file is
-// what the commit takes over.
-struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState {
+// The per-file texts: the names and parameters taken from the lines, the
+// macro being defined, the text collected for extraction, the user-defined
+// notices' flags. A plain record, cleared by filling it with zeros.
+struct FileTexts {
+  char func_name[kLineBufferSize];
+  char func_params[kLineBufferSize];
+  char class_name[kLineBufferSize];
+  char namespace_name[kLineBufferSize];
+  char class_template[kLineBufferSize];
+  char func_template[kLineBufferSize];
+  char class_inherit[kLineBufferSize];
+  char template_buffer[kLineBufferSize];
+  char prev_func_name[kLineBufferSize];
+  char estring[kLineBufferSize];   // text collected for comment and string extraction
+  char mname[kLineBufferSize];     // name of the macro being defined
+  int udqn_flags[kUdqnFlags];
+};
+// The per-file fields that are not texts.
+struct FileFields {
   // ---- The current file and function ----
   int line_no;
   int function_scope;
@@ -274,15 +286,6 @@ struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState {
   int class_start[4];
   int class_index;
   int namespace_index;
-  char func_name[kLineBufferSize];
-  char func_params[kLineBufferSize];
-  char class_name[kLineBufferSize];
-  char namespace_name[kLineBufferSize];
-  char class_template[kLineBufferSize];
-  char func_template[kLineBufferSize];
-  char class_inherit[kLineBufferSize];
-  char template_buffer[kLineBufferSize];
-  char prev_func_name[kLineBufferSize];
   int lang_c, lang_cpp, lang_java, lang_csharp, lang_header, lang_other;
   int skip_code_flag;
   int skip_quality_flag;
@@ -297,8 +300,6 @@ struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState {
   int pointer_seen, attribute_bracket, macro_before_class_name;
   int quote_count;                 // unescaped double quotes since the line (or its backslash run) began
   int esi;                         // fill of estring
-  char estring[kLineBufferSize];   // text collected for comment and string extraction
-  char mname[kLineBufferSize];     // name of the macro being defined
   // ---- Class, namespace and declaration state ----
   int class_scope, namespace_scope;
   int public_methods, protected_methods, private_methods;
@@ -316,11 +317,18 @@ struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState {
   int member_event, member_const, member_delegate;
   int notice22_kind, notice22_line, notice22_paren, notice22_line_start;
   int access_public, access_protected, access_private = 1;
-  int udqn_flags[kUdqnFlags];
   int func_start_blanks;  // blank_count when the current function's body began
   LexicalState lex;
   int local_for_header;  // the current function's for headers holding a ';'
 };
+// Everything the parse of one file keeps and the end of the file reads: the
+// display block, the areas' records and the fields of the groups below.
+// ResetState gives every field its initial value by assigning a new record to
+// each part (the texts are filled with zeros)
+// (a default member initialiser states a value other than 0), so nothing of
+// one file reaches the next; a worker's record at the end of its file is
+// what the commit takes over.
+struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState, FileFields, FileTexts {};
 
 // The records of the run that parsing a file adds to or looks up: the class,
 // interface, namespace and function lists, the notice records, the macro
