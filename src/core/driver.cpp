@@ -43,9 +43,9 @@ class PieceReader {
   // size: the size of the open file when known (else -1): a read that ends
   // short at that size ends the file without another read.
   PieceReader(int fd, int64_t size) : fd_(fd), size_(size) {
-    // One buffer per thread, kept for the process.
-    static thread_local char* shared = static_cast<char*>(malloc(kReadChunk));
-    buf_ = shared;
+    // One buffer per thread, kept while the thread runs.
+    static thread_local std::unique_ptr<char[]> shared(new (std::nothrow) char[kReadChunk]);
+    buf_ = shared.get();
   }
 
   size_t Next(char* out) {
