@@ -22,6 +22,13 @@ void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData*
   op.v[0] = notice;
 }
 
+void NoteFunctionHeading(GlobalData* G) {
+  RecordJournal& j = *G->journal;
+  if (j.heading_at >= 0 || !j.output) return;
+  fflush(gTVKOUT);
+  j.heading_at = static_cast<int64_t>(j.output->size());
+}
+
 void ReplayJournal(const RecordJournal& j, GlobalData* G) {
   if (!j.defines.empty() || !j.function_defines.empty()) {
     // Workers look the names up meanwhile: the tables change under a sole

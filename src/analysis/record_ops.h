@@ -46,6 +46,10 @@ struct RecordJournal {
   MacroNames own_names, own_function_names;
   std::vector<uint64_t> defines, function_defines;
   RunState* run = nullptr;  // the run whose macro names are looked up, under its lock
+  // Where the file's output would have the heading of the CSV function rows
+  // if no file before it wrote one (-1: no function row).
+  int64_t heading_at = -1;
+  std::string* output = nullptr;  // the file's output so far (its stream flushed)
   int lookups_forced = 0;   // every lookup counts as unknown (a test mode)
 
   uint32_t Text(const char* s) {
@@ -75,6 +79,7 @@ struct RecordJournal {
     ops.clear();
     text.clear();
     misses.clear();
+    heading_at = -1;
     defines.clear();
     function_defines.clear();
     own_names.Reset();
@@ -97,6 +102,9 @@ void Add_Class2ClassIn(const char* class_name, int class_index, const int32_t* v
 
 // Records notice `notice` of `file` at `line` (a worker notes it).
 void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData* G);
+
+// Notes the place of the heading of the CSV function rows in the output.
+void NoteFunctionHeading(GlobalData* G);
 
 // Does a worker's operations in order on the run's records (the committing
 // context holds the file's state).

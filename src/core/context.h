@@ -268,6 +268,36 @@ struct FileTexts {
   char mname[kLineBufferSize];     // name of the macro being defined
   int udqn_flags[kUdqnFlags];
 };
+// Sums, least and greatest figures of a set of CSV rows.
+constexpr int kCsvColumns = 15;
+struct CsvSums {
+  int64_t Tfiles = 0;
+  int64_t T[kCsvColumns] = {};
+  int64_t m[kCsvColumns] = {};
+  int64_t M[kCsvColumns] = {};
+  double Tcommeloc = 0.0;
+  double mcommeloc = 0.0;
+  double Mcommeloc = 0.0;
+
+  template <typename Row>
+  void Add(const Row& r) {
+    const bool first = Tfiles == 0;
+    Tfiles++;
+    for (int c = 0; c < kCsvColumns; c++) {
+      T[c] += r.v[c];
+      if (first || r.v[c] < m[c]) m[c] = r.v[c];
+      if (m[c] < 0) m[c] = 0;
+      if (r.v[c] > M[c]) M[c] = r.v[c];
+    }
+    Tcommeloc += r.commeloc;
+    if (first || r.commeloc < mcommeloc) mcommeloc = r.commeloc;
+    if (mcommeloc < 0) mcommeloc = 0;
+    if (r.commeloc > Mcommeloc) Mcommeloc = r.commeloc;
+  }
+  double Avg(int c) const { return static_cast<double>(T[c]) / static_cast<double>(Tfiles); }
+  double AvgCommeloc() const { return Tcommeloc / static_cast<double>(Tfiles); }
+};
+
 // The per-file fields that are not texts.
 struct FileFields {
   // ---- The current file and function ----
@@ -320,6 +350,7 @@ struct FileFields {
   int func_start_blanks;  // blank_count when the current function's body began
   LexicalState lex;
   int local_for_header;  // the current function's for headers holding a ';'
+  CsvSums csv_function_sums;  // the CSV function rows of the file
 };
 // Everything the parse of one file keeps and the end of the file reads: the
 // display block, the areas' records and the fields of the groups below.
@@ -700,6 +731,7 @@ struct GlobalData : FileState {
   // Sort banner, project summaries and item rows:
   // (summaries)
   int nested_class_flag;   // a nested class was pushed in the run (set by the class stack)
+  int csv_function_header_shown;  // the heading of the CSV function rows is written
   int namespace_cpp_flag;  // a C++ or C# function reached a namespace (set by the roll-up)
   // Running totals of the file detail list (-Td), kept for the whole run.
   struct FileDetailTotals {

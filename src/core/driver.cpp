@@ -582,6 +582,7 @@ class Pipeline {
       s.W.reset(new GlobalData(*G));
       s.W->journal = &s.journal;
       s.journal.run = G->run.get();
+      s.journal.output = &s.sink.text;
       if (!s.sink.Open()) throw std::bad_alloc();
     }
     // Workers look the names up from now on: every name is entered.
@@ -676,7 +677,15 @@ class Pipeline {
     if (s.result == Parsed::kSkipped) return;
     const std::string name = rec->name;
     if (s.result == Parsed::kParsed) ProgressMark(G, st, name);
-    fwrite(s.sink.text.data(), 1, s.sink.text.size(), gTVKOUT);
+    const std::string& text = s.sink.text;
+    size_t at = 0;
+    if (s.journal.heading_at >= 0 && !G->csv_function_header_shown) {
+      at = static_cast<size_t>(s.journal.heading_at);
+      fwrite(text.data(), 1, at, gTVKOUT);
+      CSV_LineHeader("Function", G);
+      G->csv_function_header_shown = 1;
+    }
+    fwrite(text.data() + at, 1, text.size() - at, gTVKOUT);
     if (s.result != Parsed::kParsed) return;
     GlobalData* W = s.W.get();
     G->file_rec = rec;
@@ -726,13 +735,13 @@ int JobCount() {
 // Whether the files are parsed on one thread: one worker or one file, or a
 // mode that writes or reads outside the file's own report while parsing
 // (listing, conversion, extraction, fingerprints, debugging output, pauses,
-// user-defined notices, CSV function rows).
+// user-defined notices).
 bool SerialRun(const GlobalData* G, int jobs) {
   return jobs <= 1 || G->file_list.count < 2 || G->print_flag || G->detab_flag ||
          G->unix_lines_flag || G->dos_lines_flag || G->decharacter_flag || G->extract_flag ||
          G->extract_strings_flag || G->extract_comments_flag || G->comment_doc_flag ||
          G->debug_flag || G->diffdebug_flag || G->syntax_pause_flag || G->code_diff_flag ||
-         G->diff_mode_flag || G->udqn_list.count > 0 || G->csv_function_lines;
+         G->diff_mode_flag || G->udqn_list.count > 0;
 }
 
 // Every file parsed again on the main thread (a test of that path).
