@@ -762,12 +762,17 @@ void EndFunction(LineCursor& L, GlobalData* G) {
                         f.lines, f.cyclo, G->func_returns};
   const char* templ = G->func_template_flag ? G->func_template : nullptr;
   if (G->journal) {
+    // The worker makes the record; the commit places it.
     RecordJournal& j = *G->journal;
-    RecordOp& op = j.Add(RecordOp::kFunction, G->line_no);
-    op.t1 = j.Text(G->func_name);
-    op.t2 = j.Text(G->func_params);
-    op.t3 = j.Text(templ);
-    for (int k = 0; k < 9; k++) op.v[k] = v[k];
+    const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
+    LlistNode* node = NewListNode(G->func_name, G->func_params, nullptr, templ, file, G->line_no,
+                                  0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], 0.0f, v[8],
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    if (node) {
+      j.Add(RecordOp::kFunction, G->line_no).node = node;
+    } else {
+      j.failed = 1;
+    }
   } else if (!AddFunctionRecord(G->func_name, G->func_params, templ, G->line_no, v, G)) {
     L.abort = 1;
     return;
@@ -794,9 +799,11 @@ void EndFunction(LineCursor& L, GlobalData* G) {
 bool AddFunctionRecord(const char* name, const char* params, const char* templ, int32_t line,
                        const int32_t* v, GlobalData* G) {
   const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-  if (AddListNode(G->sort_key, name, params, nullptr, templ, file, line, 0, v[0], v[1], v[2], v[3],
-                  v[4], v[5], v[6], v[7], 0.0f, v[8], 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
-                  &G->run->function_list, G)) {
+  LlistNode* node = NewListNode(name, params, nullptr, templ, file, line, 0, v[0], v[1], v[2],
+                                v[3], v[4], v[5], v[6], v[7], 0.0f, v[8], 0, 0, 0, 0, 0, 0, 0, 0,
+                                0, nullptr);
+  if (node) {
+    PlaceListNode(G->sort_key, node, &G->run->function_list, G);
     return true;
   }
   fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));

@@ -29,7 +29,7 @@ void NoteFunctionHeading(GlobalData* G) {
   j.heading_at = static_cast<int64_t>(j.output->size());
 }
 
-void ReplayJournal(const RecordJournal& j, GlobalData* G) {
+void ReplayJournal(RecordJournal& j, GlobalData* G) {
   if (!j.defines.empty() || !j.function_defines.empty()) {
     // Workers look the names up meanwhile: the tables change under a sole
     // hold and are left with every name entered.
@@ -40,7 +40,7 @@ void ReplayJournal(const RecordJournal& j, GlobalData* G) {
     run.macro_names.Size();
     run.function_macro_names.Size();
   }
-  for (const RecordOp& op : j.ops) {
+  for (RecordOp& op : j.ops) {
     const int32_t* v = op.v;
     switch (op.kind) {
       case RecordOp::kClass:
@@ -62,7 +62,8 @@ void ReplayJournal(const RecordJournal& j, GlobalData* G) {
         Add_Class2ClassIn(j.At(op.t1), v[12], v, G);
         break;
       case RecordOp::kFunction:
-        AddFunctionRecord(j.At(op.t1), j.At(op.t2), j.At(op.t3), op.line, v, G);
+        PlaceListNode(G->sort_key, op.node, &G->run->function_list, G);
+        op.node = nullptr;
         break;
       case RecordOp::kNotice:
         G->run->notice_list.Add(op.sub ? G->file_name.c_str() : j.At(op.t1), op.line, v[0]);

@@ -28,6 +28,7 @@ struct RecordOp {
   // Texts, as offsets into the journal's text (kNoText: none).
   uint32_t t1, t2, t3;
   int32_t v[14];
+  LlistNode* node;  // kFunction: the record, made by the worker, placed by the commit
 };
 
 constexpr uint32_t kNoText = UINT32_MAX;
@@ -50,7 +51,7 @@ struct RecordJournal {
   // if no file before it wrote one (-1: no function row).
   int64_t heading_at = -1;
   std::string* output = nullptr;  // the file's output so far (its stream flushed)
-  int lookups_forced = 0;   // every lookup counts as unknown (a test mode)
+  int failed = 0;  // a record could not be made: the commit parses the file again
 
   uint32_t Text(const char* s) {
     if (!s) return kNoText;
@@ -60,6 +61,11 @@ struct RecordJournal {
     return at;
   }
   const char* At(uint32_t off) const { return off == kNoText ? nullptr : text.data() + off; }
+  RecordJournal() = default;
+  RecordJournal(const RecordJournal&) = delete;
+  RecordJournal& operator=(const RecordJournal&) = delete;
+  ~RecordJournal() { FreeRecords(); }
+
   RecordOp& Add(RecordOp::Kind kind, int32_t line) {
     ops.push_back(RecordOp{});
     RecordOp& op = ops.back();
@@ -68,7 +74,15 @@ struct RecordJournal {
     op.t1 = op.t2 = op.t3 = kNoText;
     return op;
   }
+  // Frees the records made for a file that the commit did not take.
+  void FreeRecords() {
+    for (RecordOp& op : ops) {
+      if (op.node) LlistFreeNode(op.node, nullptr);
+      op.node = nullptr;
+    }
+  }
   void Clear() {
+    FreeRecords();
     // What a large file needed is not kept for the next.
     constexpr size_t kKept = size_t{1} << 14;
     if (ops.capacity() > kKept) std::vector<RecordOp>().swap(ops);
@@ -80,6 +94,7 @@ struct RecordJournal {
     text.clear();
     misses.clear();
     heading_at = -1;
+    failed = 0;
     defines.clear();
     function_defines.clear();
     own_names.Reset();
@@ -107,8 +122,9 @@ void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData*
 void NoteFunctionHeading(GlobalData* G);
 
 // Does a worker's operations in order on the run's records (the committing
-// context holds the file's state).
-void ReplayJournal(const RecordJournal& j, GlobalData* G);
+// context holds the file's state); the records made by the worker go to
+// their lists.
+void ReplayJournal(RecordJournal& j, GlobalData* G);
 // Whether a name that a worker found unknown is known now: the file would
 // have been parsed differently.
 bool JournalMissesKnown(const RecordJournal& j, GlobalData* G);

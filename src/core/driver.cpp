@@ -669,7 +669,7 @@ class Pipeline {
 
   void Commit(Slot& s, FileData* rec, DriverState& st, bool reparse_all) {
     GlobalData* G = G_;
-    if (reparse_all || s.result == Parsed::kFailed ||
+    if (reparse_all || s.result == Parsed::kFailed || s.journal.failed ||
         (s.result == Parsed::kParsed && JournalMissesKnown(s.journal, G))) {
       ProcessFile(rec, G, st);
       return;
