@@ -80,6 +80,7 @@ for kind in PLAIN SKIP NOTICE; do make_home "$ROOT/home-$kind" "$kind"; done
 
 FAILED=0
 RUNS=0
+START_DAY=$(date +"%a %b %e")  # a run that passes midnight
 run_one() {  # DIR JOBS KIND LIST SWITCHES...
   local dir=$1 jobs=$2 kind=$3 list=$4
   shift 4
@@ -102,7 +103,7 @@ run_one() {  # DIR JOBS KIND LIST SWITCHES...
   today=$(date +"%a %b %e")
   for f in "$dir/stdout" "$dir/stderr" "$dir/report.out"; do
     [ -f "$f" ] && sed -i -E -e "s|$dir|@DIR@|g" \
-      -e "s/${today} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/@NOW@/g" "$f"
+      -e "s/(${today}|${START_DAY}) [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/@NOW@/g" "$f"
   done
   # A work file's fourth line is the time it was made.
   for f in "$dir"/*.dat; do [ -f "$f" ] && sed -i '4s/.*/@TIME@/' "$f"; done
