@@ -576,6 +576,8 @@ class Pipeline {
     for (LlistNode* n = G->file_list.head; n; n = n->next) {
       files_.push_back(static_cast<FileData*>(n->data));
     }
+    // No more workers than files.
+    if (static_cast<size_t>(jobs) > files_.size()) jobs = static_cast<int>(files_.size());
     window_ = static_cast<size_t>(jobs) * 4;
     slots_ = std::vector<Slot>(window_);
     for (Slot& s : slots_) {
