@@ -32,6 +32,7 @@ const char kDashHalf[] = "------------------------------------";
 
 constexpr size_t kReadChunk = 1 << 20;
 constexpr int kMaxJobs = 256;  // worker threads, at most
+constexpr size_t kKeptOutput = size_t{1} << 22;  // bytes of a slot's output kept for the next file
 constexpr int kSpins = 4000;   // pauses the commit waits for a file before it sleeps
 
 // Gives the pieces that fgets(buffer, 2048, stream) would give, reading the
@@ -653,6 +654,8 @@ class Pipeline {
       for (int64_t& c : W->notice_count) c = 0;
       W->nested_class_flag = 0;
       s.journal.Clear();
+      // The output of a large file is not kept for the next.
+      if (s.sink.text.capacity() > kKeptOutput) std::string().swap(s.sink.text);
       s.sink.text.clear();
       gTVKOUT = s.sink.stream;
       try {
