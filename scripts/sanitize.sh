@@ -6,36 +6,57 @@
 # also kept in build/sanitize-logs/; any report there fails the run, even one
 # from a test that expected a non-zero exit status.
 #
-#   sanitize.sh [CTEST ARGS...]     e.g. sanitize.sh -R Llist
+# With --thread: tvk built with ThreadSanitizer (build/tsan, -DTVK_TSAN=ON)
+# runs the end-to-end cases, whose runs of several files are parsed on worker
+# threads (TVKJOBS=4 unless set); reports are kept in build/tsan-logs/. The
+# unit tests run no threads and are not built.
+#
+#   sanitize.sh [--thread] [CTEST ARGS...]     e.g. sanitize.sh -R Llist
 set -u
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 JOBS=${JOBS:-$(nproc)}
-DIR=build/sanitize
-LOGS=$ROOT/build/sanitize-logs
+KIND=sanitize
+if [ "${1:-}" = --thread ]; then
+  KIND=tsan
+  shift
+fi
+DIR=build/$KIND
+LOGS=$ROOT/build/$KIND-logs
 rm -rf "$LOGS"
 mkdir -p "$LOGS"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:exitcode=86:log_path=$LOGS/report:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=86:log_path=$LOGS/report"
 export LSAN_OPTIONS="exitcode=86"
+export TSAN_OPTIONS="halt_on_error=1:exitcode=66:log_path=$LOGS/report:second_deadlock_stack=1"
 
 # -O1 keeps the instrumented tests quick; line tables (-g1) are enough for
 # the reports' stack traces. Warnings are not errors here: the native build
 # holds the code to -Werror, and the instrumentation can make the compiler
 # warn falsely.
-cmake -S . -B "$DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTVK_SANITIZE=ON \
+if [ "$KIND" = tsan ]; then
+  export TVKJOBS=${TVKJOBS:-4}
+  OPTION=-DTVK_TSAN=ON
+  TARGET=(--target tvk)
+  TESTS=(-R '^e2e\.')
+else
+  OPTION=-DTVK_SANITIZE=ON
+  TARGET=()
+  TESTS=()
+fi
+cmake -S . -B "$DIR" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "$OPTION" \
   -DTVK_WERROR=OFF >/dev/null || exit 1
-cmake --build "$DIR" -j"$JOBS" || exit 1
-ctest --test-dir "$DIR" --output-on-failure -j"$JOBS" "$@"
+cmake --build "$DIR" -j"$JOBS" "${TARGET[@]}" || exit 1
+ctest --test-dir "$DIR" --output-on-failure -j"$JOBS" "${TESTS[@]}" "$@"
 STATUS=$?
 
 REPORTS=$(find "$LOGS" -type f | sort)
 if [ -n "$REPORTS" ]; then
-  echo "sanitize: sanitizer reports:"
-  for f in $REPORTS; do echo "--- $f"; head -60 "$f"; done
+  echo "$KIND: sanitizer reports:"
+  for f in $REPORTS; do echo "--- $f"; head -80 "$f"; done
   STATUS=1
 else
-  echo "sanitize: no sanitizer report"
+  echo "$KIND: no sanitizer report"
 fi
 exit $STATUS

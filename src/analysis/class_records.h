@@ -2,6 +2,7 @@
 // adding them, shared by class and namespace recognition and the roll-ups.
 #pragma once
 
+#include "analysis/record_ops.h"
 #include "core/context.h"
 
 // The index that follows `list` (class_list, interface_list or namespace_list).
@@ -14,6 +15,10 @@ NodeData* FindNamed(Llist* list, const char* name, GlobalData* G);
 NodeData* AddNamed(Llist* list, const char* name, const char* inheritance,
                    const char* template_text, int32_t nested, int32_t parents,
                    int32_t struct_flag, GlobalData* G);
+// The same at a given line of the current file.
+NodeData* AddNamedAt(Llist* list, const char* name, const char* inheritance,
+                     const char* template_text, int32_t nested, int32_t parents,
+                     int32_t struct_flag, int32_t line, GlobalData* G);
 // Gives a record of `list` a new name.
 bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G);
 // The name of the current file as the records borrow it.

@@ -305,50 +305,76 @@ void TidyClassName(GlobalData* G) {
   Lefttrim(G->class_name);
 }
 
-enum class Kind { Struct, Class, Interface };
+using Kind = ClassKind;
 
 const char* KindWord(Kind k) {
   return k == Kind::Struct ? "struct" : k == Kind::Class ? "class" : "interface";
 }
 
-// Adds or updates the record of the class that opens. False when it cannot
-// be allocated.
+// Adds or updates the record of the class that opens (a worker notes it for
+// the commit). False when it cannot be allocated.
 bool RecordClass(Kind kind, GlobalData* G) {
-  if (FindNamed(&G->namespace_list, G->class_name, G)) return true;
-  const bool clause = G->inherit_pending != 0;
-  const bool templ = G->class_template_flag != 0;
-  Llist* list = kind == Kind::Interface ? &G->interface_list : &G->class_list;
-  NodeData* rec = FindNamed(list, G->class_name, G);
+  const char* inherit = G->inherit_pending != 0 ? G->class_inherit : nullptr;
+  const char* templ = G->class_template_flag != 0 ? G->class_template : nullptr;
+  if (G->journal) {
+    RecordJournal& j = *G->journal;
+    RecordOp& op = j.Add(RecordOp::kClass, G->line_no);
+    op.sub = static_cast<uint8_t>(kind);
+    op.v[0] = G->struct_flag;
+    op.v[1] = G->class_index;
+    op.t1 = j.Text(G->class_name);
+    op.t2 = j.Text(inherit);
+    op.t3 = j.Text(templ);
+    return true;
+  }
+  return RecordClassIn(kind, G->class_name, inherit, templ, G->struct_flag, G->class_index,
+                       G->line_no, G);
+}
+
+}  // namespace
+
+bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const char* templ,
+                   int32_t struct_flag, int32_t nested, int32_t line, GlobalData* G) {
+  if (FindNamed(&G->run->namespace_list, name, G)) return true;
+  Llist* list = kind == Kind::Interface ? &G->run->interface_list : &G->run->class_list;
+  NodeData* rec = FindNamed(list, name, G);
   if (rec) {
     // Re-opened, or declared in several places: the latest place counts.
     if (kind != Kind::Interface) {
-      if (clause) {
-        char* copy = strdup(G->class_inherit);
+      if (inherit) {
+        char* copy = strdup(inherit);
         if (!copy) return false;
         NodeDataSetText(rec, &rec->inheritance, copy);
-        rec->parents = CountParents(G->class_inherit);
+        rec->parents = CountParents(inherit);
       }
       if (templ) {
-        char* copy = strdup(G->class_template);
+        char* copy = strdup(templ);
         if (!copy) return false;
         NodeDataSetText(rec, &rec->template_text, copy);
       }
-      if (kind == Kind::Struct) rec->struct_flag = G->struct_flag;
+      if (kind == Kind::Struct) rec->struct_flag = struct_flag;
     }
     rec->file = RecordFile(G);
-    rec->line = G->line_no;
-    rec->nested = G->class_index;
+    rec->line = line;
+    rec->nested = nested;
     return true;
   }
   if (kind == Kind::Interface) {
     G->interface_count += 1;
-    return AddNamed(list, G->class_name, nullptr, nullptr, G->class_index, 0, 0, G) != nullptr;
+    return AddNamedAt(list, name, nullptr, nullptr, nested, 0, 0, line, G) != nullptr;
   }
   G->class_count += 1;
-  return AddNamed(list, G->class_name, clause ? G->class_inherit : nullptr,
-                  templ ? G->class_template : nullptr, G->class_index,
-                  clause ? CountParents(G->class_inherit) : 0, G->struct_flag, G) != nullptr;
+  return AddNamedAt(list, name, inherit, templ, nested, inherit ? CountParents(inherit) : 0,
+                    struct_flag, line, G) != nullptr;
 }
+
+void RenameClassIn(const char* old_name, const char* name, GlobalData* G) {
+  if (FindNamed(&G->run->class_list, name, G)) return;
+  NodeData* old = FindNamed(&G->run->class_list, old_name, G);
+  if (old && !RenameNamed(&G->run->class_list, old, name, G)) RecordMemoryError();
+}
+
+namespace {
 
 void TakeClassStart(GlobalData* G) {
   G->class_begin_line = G->line_no;
@@ -448,9 +474,13 @@ void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
   }
   name += token;
   if (name.size() > static_cast<size_t>(kMaxChars)) name.resize(kMaxChars);
-  if (!FindNamed(&G->class_list, name.c_str(), G)) {
-    NodeData* old = FindNamed(&G->class_list, G->class_name, G);
-    if (old && !RenameNamed(&G->class_list, old, name.c_str(), G)) RecordMemoryError();
+  if (G->journal) {
+    RecordJournal& j = *G->journal;
+    RecordOp& op = j.Add(RecordOp::kRename, G->line_no);
+    op.t1 = j.Text(G->class_name);
+    op.t2 = j.Text(name.c_str());
+  } else {
+    RenameClassIn(G->class_name, name.c_str(), G);
   }
   SetText(G->class_name, name);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/analysis.h"
+#include "analysis/record_ops.h"
 #include "analysis/functions_internal.h"
 #include "core/core.h"
 #include "report/report.h"
@@ -757,13 +758,22 @@ void EndFunction(LineCursor& L, GlobalData* G) {
                      G->func_params_count, G->func_returns, G);
     }
   }
-  const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-  if (!AddListNode(G->sort_key, G->func_name, G->func_params, nullptr,
-                   G->func_template_flag ? G->func_template : nullptr, file, G->line_no, 0,
-                   G->func_params_count, f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines,
-                   f.cyclo, 0.0f, G->func_returns, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
-                   &G->function_list, G)) {
-    fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
+  const int32_t v[9] = {G->func_params_count, f.loc, f.eloc, f.lloc, f.comments, f.blanks,
+                        f.lines, f.cyclo, G->func_returns};
+  const char* templ = G->func_template_flag ? G->func_template : nullptr;
+  if (G->journal) {
+    // The worker makes the record; the commit places it.
+    RecordJournal& j = *G->journal;
+    const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
+    LlistNode* node = NewListNode(G->func_name, G->func_params, nullptr, templ, file, G->line_no,
+                                  0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], 0.0f, v[8],
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    if (node) {
+      j.Add(RecordOp::kFunction, G->line_no).node = node;
+    } else {
+      j.failed = 1;
+    }
+  } else if (!AddFunctionRecord(G->func_name, G->func_params, templ, G->line_no, v, G)) {
     L.abort = 1;
     return;
   }
@@ -785,6 +795,20 @@ void EndFunction(LineCursor& L, GlobalData* G) {
 }
 
 }  // namespace
+
+bool AddFunctionRecord(const char* name, const char* params, const char* templ, int32_t line,
+                       const int32_t* v, GlobalData* G) {
+  const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
+  LlistNode* node = NewListNode(name, params, nullptr, templ, file, line, 0, v[0], v[1], v[2],
+                                v[3], v[4], v[5], v[6], v[7], 0.0f, v[8], 0, 0, 0, 0, 0, 0, 0, 0,
+                                0, nullptr);
+  if (node) {
+    PlaceListNode(G->sort_key, node, &G->run->function_list, G);
+    return true;
+  }
+  fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
+  return false;
+}
 
 void ClearFunctionCounters(GlobalData* G) {
   G->bracket_depth = G->local_paren = 0;

@@ -737,7 +737,7 @@ std::string WithoutArguments(std::string_view name) {
 
 void BuildPlainNames(PlainNames& p, GlobalData* G) {
   p.built = true;
-  for (const LlistNode* n = G->class_list.head; n; n = n->next) {
+  for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
     const auto* d = static_cast<const NodeData*>(n->data);
     if (!d || !d->name) continue;
     const std::string plain = WithoutArguments(d->name);
@@ -753,7 +753,7 @@ void BuildPlainNames(PlainNames& p, GlobalData* G) {
 // The name of the class record that `key` names: the record of that name,
 // else the first whose name without arguments is the key's.
 const char* ExactClass(const std::string& key, PlainNames& p, GlobalData* G) {
-  if (const NodeData* d = FindNamed(&G->class_list, key.c_str(), G)) return d->name;
+  if (const NodeData* d = FindNamed(&G->run->class_list, key.c_str(), G)) return d->name;
   if (!p.built) BuildPlainNames(p, G);
   auto it = p.whole.find(WithoutArguments(key));
   return it == p.whole.end() ? nullptr : it->second;
@@ -831,7 +831,7 @@ std::vector<std::string> SplitBases(std::string_view clause) {
 
 void AddClasses2TreeWith(TreeBuild& B) {
   GlobalData* G = B.G;
-  for (const LlistNode* n = G->class_list.head; n; n = n->next) {
+  for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
     const auto* d = static_cast<const NodeData*>(n->data);
     if (!d || !d->name || static_cast<unsigned char>(d->name[0]) <= ' ') continue;
     if (d->file) WhichFile(d->file, G, 0);

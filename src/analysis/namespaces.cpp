@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/record_ops.h"
 #include "analysis/class_records.h"
 #include "report/report.h"
 
@@ -20,15 +21,27 @@ void SetName(GlobalData* G, const char* text) {
 // record cannot be allocated (the rest of the line is then abandoned).
 bool BeginNamespace(LineCursor& L, int64_t& counter, GlobalData* G) {
   EmitNamespace(G, 1);
-  if (FindNamed(&G->namespace_list, G->namespace_name, G)) return true;
-  counter += 1;
-  if (AddNamed(&G->namespace_list, G->namespace_name, nullptr, nullptr, 0, 0, 0, G)) return true;
-  RecordMemoryError();
+  if (G->journal) {
+    RecordJournal& j = *G->journal;
+    RecordOp& op = j.Add(RecordOp::kNamespace, G->line_no);
+    op.sub = &counter == &G->package_count ? 1 : 0;
+    op.t1 = j.Text(G->namespace_name);
+    return true;
+  }
+  if (BeginNamespaceIn(G->namespace_name, counter, G->line_no, G)) return true;
   L.abort = 1;
   return false;
 }
 
 }  // namespace
+
+bool BeginNamespaceIn(const char* name, int64_t& counter, int32_t line, GlobalData* G) {
+  if (FindNamed(&G->run->namespace_list, name, G)) return true;
+  counter += 1;
+  if (AddNamedAt(&G->run->namespace_list, name, nullptr, nullptr, 0, 0, 0, line, G)) return true;
+  RecordMemoryError();
+  return false;
+}
 
 namespace {
 

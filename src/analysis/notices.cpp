@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/analysis.h"
+#include "analysis/record_ops.h"
 #include "analysis/notices_internal.h"
 #include "core/core.h"
 #include "report/report.h"
@@ -461,7 +462,7 @@ void EmitNotice(const char* file, int line, int notice, GlobalData* G) {
     }
     fputs(out.c_str(), gTVKOUT);
   }
-  G->notice_list.Add(file, line, notice);
+  AddNoticeRecord(file, line, notice, G);
 }
 
 // ---- The emitter family ----
@@ -580,8 +581,8 @@ void EmitBreakBreak(GlobalData* G) { RaiseHere(56, 0, 0, nullptr, G); }
 // ---- The notice summary ----
 
 void ShowNoticeSummary(GlobalData* G) {
-  if (G->notice_list.empty()) return;
-  const int count = G->notice_list.size();
+  if (G->run->notice_list.empty()) return;
+  const int count = G->run->notice_list.size();
   const Form form = PickForm(G, "CXHT");
   switch (form) {
     case Form::Csv:
@@ -604,8 +605,8 @@ void ShowNoticeSummary(GlobalData* G) {
       break;
     }
   }
-  if (G->sort_flag) G->notice_list.SortByName();
-  G->notice_list.ForEach([G](const NoticeRecords::View& d) { NoticeDataShow(d, G); });
+  if (G->sort_flag) G->run->notice_list.SortByName();
+  G->run->notice_list.ForEach([G](const NoticeRecords::View& d) { NoticeDataShow(d, G); });
   if (form == Form::Xml) fputs("</report>\n", gTVKOUT);
 }
 

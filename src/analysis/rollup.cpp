@@ -13,9 +13,9 @@
 namespace {
 
 NameIndex* IndexFor(Llist* list, GlobalData* G) {
-  if (list == &G->class_list) return &G->class_index_names;
-  if (list == &G->interface_list) return &G->interface_index_names;
-  if (list == &G->namespace_list) return &G->namespace_index_names;
+  if (list == &G->run->class_list) return &G->run->class_index_names;
+  if (list == &G->run->interface_list) return &G->run->interface_index_names;
+  if (list == &G->run->namespace_list) return &G->run->namespace_index_names;
   return nullptr;
 }
 
@@ -50,8 +50,8 @@ NameIndex& IndexOf(Llist* list, GlobalData* G) {
 }
 
 void ReleaseNameIndexes(GlobalData* G) {
-  for (NameIndex* ix : {&G->class_index_names, &G->interface_index_names,
-                        &G->namespace_index_names}) {
+  for (NameIndex* ix : {&G->run->class_index_names, &G->run->interface_index_names,
+                        &G->run->namespace_index_names}) {
     *ix = NameIndex{};
   }
 }
@@ -80,9 +80,16 @@ void RecordMemoryError() { fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(ENO
 NodeData* AddNamed(Llist* list, const char* name, const char* inheritance,
                    const char* template_text, int32_t nested, int32_t parents,
                    int32_t struct_flag, GlobalData* G) {
+  return AddNamedAt(list, name, inheritance, template_text, nested, parents, struct_flag,
+                    G->line_no, G);
+}
+
+NodeData* AddNamedAt(Llist* list, const char* name, const char* inheritance,
+                     const char* template_text, int32_t nested, int32_t parents,
+                     int32_t struct_flag, int32_t line, GlobalData* G) {
   NameIndex* ix = IndexFor(list, G);
   if (ix && !InStep(list, *ix)) Rebuild(list, *ix);
-  if (!AddListNode(0, name, nullptr, inheritance, template_text, RecordFile(G), G->line_no, 0, 0,
+  if (!AddListNode(0, name, nullptr, inheritance, template_text, RecordFile(G), line, 0, 0,
                    0, 0, 0, 0, 0, 0, 0, 0.0f, 0, 0, 0, 0, 0, 0, 0, nested, parents, struct_flag,
                    nullptr, list, G)) {
     return nullptr;
@@ -172,7 +179,21 @@ void AddMembers(NodeData* rec, int32_t pub_m, int32_t prot_m, int32_t priv_m, in
 
 void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                     int32_t lines, int32_t cyclo, int32_t params, int32_t returns, GlobalData* G) {
-  std::string name(G->func_name, strnlen(G->func_name, kLineBufferSize - 1));
+  const int32_t v[9] = {loc, eloc, lloc, comments, blanks, lines, cyclo, params, returns};
+  if (G->journal) {
+    RecordJournal& j = *G->journal;
+    RecordOp& op = j.Add(RecordOp::kFunc2Class, G->line_no);
+    op.t1 = j.Text(G->func_name);
+    op.v[9] = G->class_index;
+    for (int k = 0; k < 9; k++) op.v[k] = v[k];
+    return;
+  }
+  Add_Func2ClassIn(G->func_name, G->class_index, G->line_no, v, G);
+}
+
+void Add_Func2ClassIn(const char* func_name, int class_index, int32_t line, const int32_t* v,
+                      GlobalData* G) {
+  std::string name(func_name, strnlen(func_name, kLineBufferSize - 1));
   // A method of an interface (`Interface-a.C.I.f`): the interfaces and
   // classes around it are found by their own records, and none is invented.
   static constexpr std::string_view kInterface = "Interface-";
@@ -181,43 +202,67 @@ void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, i
   // One pass per enclosing class: the nesting levels open here, and every
   // further qualifier that names a class (`Outer::Inner::k` defined out of
   // class adds to Inner and to Outer).
-  for (int k = G->class_index; !name.empty(); k--) {
+  for (int k = class_index; !name.empty(); k--) {
     const bool separator = CutQualifier(name, G);
     if (name.empty()) break;
-    NodeData* rec = FindNamed(&G->class_list, name.c_str(), G);
+    NodeData* rec = FindNamed(&G->run->class_list, name.c_str(), G);
     if (!rec && in_interface) {
-      rec = FindNamed(&G->interface_list, (std::string(kInterface) + name).c_str(), G);
+      rec = FindNamed(&G->run->interface_list, (std::string(kInterface) + name).c_str(), G);
     }
     if (k < 0 && (!rec || !separator)) break;
     if (!rec) {
       if (!separator) continue;
-      rec = FindNamed(&G->namespace_list, name.c_str(), G);
-      if (rec && OnePair(G->func_name)) {
+      rec = FindNamed(&G->run->namespace_list, name.c_str(), G);
+      if (rec && OnePair(func_name)) {
         // Counted once: the namespace roll-up of the summaries skips it.
-        G->namespace_credited[G->func_name] += 1;
+        G->run->namespace_credited[func_name] += 1;
       }
       if (!rec && in_interface) continue;
-      if (!rec) rec = AddNamed(&G->class_list, name.c_str(), nullptr, nullptr, 0, 0, 0, G);
+      if (!rec) rec = AddNamedAt(&G->run->class_list, name.c_str(), nullptr, nullptr, 0, 0, 0, line, G);
       if (!rec) {
         RecordMemoryError();
         return;
       }
     }
-    AddFigures(rec, loc, eloc, lloc, comments, blanks, lines, cyclo, params, returns);
+    AddFigures(rec, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
     rec->func_count += 1.0f;
   }
 }
 
 void Add_Class2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                      int32_t lines, GlobalData* G) {
-  if (FindNamed(&G->namespace_list, G->class_name, G)) return;
-  Llist* list = strstr(G->class_name, "Interface-") ? &G->interface_list : &G->class_list;
-  NodeData* rec = FindNamed(list, G->class_name, G);
+  const int32_t v[12] = {loc,
+                         eloc,
+                         lloc,
+                         comments,
+                         blanks,
+                         lines,
+                         G->public_methods,
+                         G->protected_methods,
+                         G->private_methods,
+                         G->public_attributes,
+                         G->protected_attributes,
+                         G->private_attributes};
+  if (G->journal) {
+    RecordJournal& j = *G->journal;
+    RecordOp& op = j.Add(RecordOp::kClass2Class, G->line_no);
+    op.t1 = j.Text(G->class_name);
+    op.v[12] = G->class_index;
+    for (int k = 0; k < 12; k++) op.v[k] = v[k];
+    return;
+  }
+  Add_Class2ClassIn(G->class_name, G->class_index, v, G);
+}
+
+void Add_Class2ClassIn(const char* class_name, int class_index, const int32_t* v,
+                       GlobalData* G) {
+  if (FindNamed(&G->run->namespace_list, class_name, G)) return;
+  Llist* list = strstr(class_name, "Interface-") ? &G->run->interface_list : &G->run->class_list;
+  NodeData* rec = FindNamed(list, class_name, G);
   if (!rec) return;
-  AddFigures(rec, loc, eloc, lloc, comments, blanks, lines, 0, 0, 0);
-  AddMembers(rec, G->public_methods, G->protected_methods, G->private_methods,
-             G->public_attributes, G->protected_attributes, G->private_attributes);
-  if (G->class_index >= 1) rec->nested = 1;
+  AddFigures(rec, v[0], v[1], v[2], v[3], v[4], v[5], 0, 0, 0);
+  AddMembers(rec, v[6], v[7], v[8], v[9], v[10], v[11]);
+  if (class_index >= 1) rec->nested = 1;
 }
 
 void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
@@ -228,10 +273,10 @@ void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t elo
   }
   if (!name || !OnePair(name)) return;
   const std::string ns(name, static_cast<size_t>(strchr(name, ':') - name));
-  NodeData* rec = FindNamed(&G->namespace_list, ns.c_str(), G);
+  NodeData* rec = FindNamed(&G->run->namespace_list, ns.c_str(), G);
   if (!rec) return;
-  auto credited = G->namespace_credited.find(std::string_view(name));
-  if (credited != G->namespace_credited.end() && credited->second > 0) {
+  auto credited = G->run->namespace_credited.find(std::string_view(name));
+  if (credited != G->run->namespace_credited.end() && credited->second > 0) {
     credited->second -= 1;  // its figures reached the namespace while parsing
     return;
   }
@@ -256,7 +301,7 @@ void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t el
     size_t end = i - 1;
     if (c == ':' && end > 0 && name[end - 1] == ':') end--;
     prefix.assign(name, end);
-    rec = FindNamed(&G->namespace_list, prefix.c_str(), G);
+    rec = FindNamed(&G->run->namespace_list, prefix.c_str(), G);
     if (c == ':' && end < i - 1) i = end + 1;  // the pair is one separator
   }
   if (!rec || strcmp(rec->name, "Anonymous") == 0) return;

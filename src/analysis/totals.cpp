@@ -16,11 +16,6 @@ int LanguageGroupOf(const GlobalData* G) {
   return kGroupOther;
 }
 
-template <size_t N>
-void ClearText(char (&text)[N]) {
-  memset(text, 0, N);
-}
-
 }  // namespace
 
 void AddTotal(GlobalData* G) {
@@ -59,95 +54,16 @@ void SetTotal(GlobalData* G) {
 }
 
 void ResetState(GlobalData* G) {
-  // Function points, skip regions and the line number.
-  G->fp_loc = G->fp_eloc = G->fp_lloc = 0.0;
-  G->skip_code_flag = G->skip_quality_flag = 0;
-  G->line_no = 0;
-
-  // The display block (the file counts by language are not part of it).
-#define TVK_CLEAR_COUNTER(name) G->name = 0;
-  TVK_DISPLAY_COUNTERS(TVK_CLEAR_COUNTER)
-#undef TVK_CLEAR_COUNTER
-  G->char_count = 0;
-
-  // The current function.
-  G->function_scope = 0;
-  ClearFunctionCounters(G);
-  G->func_returns = G->func_params_count = G->func_no_params = G->decl_commas = 0;
-  G->params_line = G->func_start_comments = G->func_begin_line = G->func_end_line = 0;
-
-  // The file's function summaries and the nested-class stack.
-  G->file_cyclo_sum = G->file_cyclo_max = G->file_complexity_max = 0;
-  G->file_returns_sum = G->file_params_sum = G->file_params_max = G->file_returns_max = 0;
-  G->func_loc_max = G->func_eloc_max = G->func_lloc_max = 0;
-  for (int64_t& sum : G->func_sums) sum = 0;
-  G->class_start[2] = G->class_start[3] = 0;
-  G->class_index = 0;
-
-  // Line classes and the lexical state: a file that ends inside a comment,
-  // a string, a character literal or a continued line leaves nothing behind.
-  G->fall_through = G->comment_run = G->comment_before_decl = 0;
-  G->first_line_flag = 1;
-  G->comment_start_line = 0;
-  G->comment_text_col = -1;
-  G->in_char_literal = G->in_line_comment = G->in_block_comment = G->in_string = 0;
-  G->string_continues = 0;
-  G->quote_count = 0;
-  memset(G->estring, 0, static_cast<size_t>(G->esi));
-  G->esi = 0;
-  ClearText(G->mname);
-  G->annotation_pending = G->attribute_bracket = 0;
-
-  // Class, namespace and declaration state.
-  G->class_scope = G->namespace_scope = 0;
-  G->namespace_index = 0;
-  ClearText(G->namespace_name);
-  G->public_methods = G->protected_methods = G->private_methods = 0;
-  G->public_attributes = G->protected_attributes = G->private_attributes = 0;
-  for (int i = 1; i <= 5; i++) G->class_state[i] = 0;
-  G->class_decl_end = G->virtual_in_class = G->virtual_on_line = G->virtual_destructor = 0;
-  G->class_name_next_line = 0;
-  G->pointer_seen = G->template_pending = G->class_template_flag = 0;
-  G->func_template_flag = G->template_beg_flag = G->angle_depth = 0;
-  G->instantiate_colon_flag = G->params_continue = G->directive_decl = G->funcname_seen = 0;
-  G->namespace_flag = G->namespacebeg_flag = G->using_flag = G->assignment_flag = 0;
-  G->friend_flag = G->friend_class_flag = 0;
-  G->in_if_condition = G->in_for_condition = G->in_while_condition = 0;
-  G->break_seen = G->switch_depth = G->switch_scope = 0;
-  G->class_flag = G->macro_before_class_name = G->inline_flag = G->class_beg = 0;
-  G->inherit_pending = G->inherit_next_line = G->funcname_flag = 0;
-  G->define_flag = G->error_directive = G->region_flag = G->typedef_flag = G->preproc_flag = 0;
-  G->enum_state = G->static_block = G->static_block_scope = G->static_brace_next = 0;
-  G->struct_flag = G->struct_keyword = G->non_ansi_decl = G->non_ansi_params = 0;
-  G->macro_call_flag = 0;
-  G->member_event = G->member_const = G->member_delegate = 0;
-  G->notice22_kind = G->notice22_line = G->notice22_paren = G->notice22_line_start = 0;
-  G->key_string_found = 0;
-
-  // Member access: private until a label says otherwise.
-  G->access_public = 0;
-  G->access_protected = 0;
-  G->access_private = 1;
-
-  // The registry sets the language flags of the next file.
-  G->lang_c = G->lang_cpp = G->lang_java = G->lang_csharp = G->lang_header = G->lang_other = 0;
-
-  ClearText(G->func_template);
-  ClearText(G->class_inherit);
-  ClearText(G->class_template);
-  ClearText(G->template_buffer);
-  ClearText(G->class_name);
-  ClearText(G->func_name);
-  ClearText(G->func_params);
-
-  memset(G->udqn_flags, 0, sizeof G->udqn_flags);
-
-  // The per-file records of the keyword, function and class areas and of the
-  // literals, directives and construct heads.
+  // Every per-file field, the display block and the areas' records included,
+  // takes its initial value; the language flags are set again by the
+  // registry for the next file.
+  static_cast<DisplayBlock&>(*G) = DisplayBlock{};
   static_cast<KeywordState&>(*G) = KeywordState{};
   static_cast<FunctionState&>(*G) = FunctionState{};
   static_cast<ClassState&>(*G) = ClassState{};
-  G->lex = LexicalState{};
+  static_cast<FileFields&>(*G) = FileFields{};
+  FileTexts& texts = *G;
+  memset(&texts, 0, sizeof texts);
 }
 
 int GetCycloComplexity(GlobalData* G) {

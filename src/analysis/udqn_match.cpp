@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "analysis/analysis.h"
+#include "analysis/record_ops.h"
 #include "analysis/notices_internal.h"
 #include "analysis/udqn_regex.h"
 #include "core/core.h"
@@ -222,7 +223,7 @@ void emit_udqn_lite(udqn* rec, const char* line, GlobalData* G) {
       fprintf(gTVKOUT, "  Notice #%4d: Line %d, %s\n", id, at, OrEmpty(rec->summary));
     }
   }
-  G->notice_list.Add(G->file_name.c_str(), G->line_no, rec->id);
+  AddNoticeRecord(G->file_name.c_str(), G->line_no, rec->id, G);
 }
 
 // ---- The listing of -xUDQNSHOW ----

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-FILE* gTVKOUT = stdout;
+thread_local FILE* gTVKOUT = stdout;
 FILE* gTVKIN = stdin;
 
 void AssignCut(std::string& dst, const char* src, size_t max) {

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,7 +61,8 @@ struct NameHash {
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-extern FILE* gTVKOUT;  // the report stream
+// The report stream; a worker thread writes its file's to a buffer of its own.
+extern thread_local FILE* gTVKOUT;
 extern FILE* gTVKIN;   // standard input; never read
 
 // One language record of the registry.
@@ -248,7 +251,166 @@ struct LexicalState {
   int64_t directive_functions;
 };
 
-struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
+// The per-file texts: the names and parameters taken from the lines, the
+// macro being defined, the text collected for extraction, the user-defined
+// notices' flags. A plain record, cleared by filling it with zeros.
+struct FileTexts {
+  char func_name[kLineBufferSize];
+  char func_params[kLineBufferSize];
+  char class_name[kLineBufferSize];
+  char namespace_name[kLineBufferSize];
+  char class_template[kLineBufferSize];
+  char func_template[kLineBufferSize];
+  char class_inherit[kLineBufferSize];
+  char template_buffer[kLineBufferSize];
+  char prev_func_name[kLineBufferSize];
+  char estring[kLineBufferSize];   // text collected for comment and string extraction
+  char mname[kLineBufferSize];     // name of the macro being defined
+  int udqn_flags[kUdqnFlags];
+};
+// Sums, least and greatest figures of a set of CSV rows.
+constexpr int kCsvColumns = 15;
+struct CsvSums {
+  int64_t Tfiles = 0;
+  int64_t T[kCsvColumns] = {};
+  int64_t m[kCsvColumns] = {};
+  int64_t M[kCsvColumns] = {};
+  double Tcommeloc = 0.0;
+  double mcommeloc = 0.0;
+  double Mcommeloc = 0.0;
+
+  template <typename Row>
+  void Add(const Row& r) {
+    const bool first = Tfiles == 0;
+    Tfiles++;
+    for (int c = 0; c < kCsvColumns; c++) {
+      T[c] += r.v[c];
+      if (first || r.v[c] < m[c]) m[c] = r.v[c];
+      if (m[c] < 0) m[c] = 0;
+      if (r.v[c] > M[c]) M[c] = r.v[c];
+    }
+    Tcommeloc += r.commeloc;
+    if (first || r.commeloc < mcommeloc) mcommeloc = r.commeloc;
+    if (mcommeloc < 0) mcommeloc = 0;
+    if (r.commeloc > Mcommeloc) Mcommeloc = r.commeloc;
+  }
+  double Avg(int c) const { return static_cast<double>(T[c]) / static_cast<double>(Tfiles); }
+  double AvgCommeloc() const { return Tcommeloc / static_cast<double>(Tfiles); }
+};
+
+// The per-file fields that are not texts.
+struct FileFields {
+  // ---- The current file and function ----
+  int line_no;
+  int function_scope;
+  int bracket_depth;
+  int local_paren, local_switch, local_default, local_case, local_break, local_while;
+  int local_if, local_else, local_question, local_or, local_and, local_for;
+  int local_semicolon, local_comparisons, local_goto, local_logic_ops;
+  int func_returns, func_params_count, func_no_params, decl_commas, params_line;
+  int func_start_comments, func_begin_line, func_end_line;
+  int64_t file_cyclo_sum, file_cyclo_max, file_complexity_max, file_returns_sum;
+  int64_t file_params_sum, file_params_max, file_returns_max;
+  int64_t func_loc_max, func_eloc_max, func_lloc_max;
+  int64_t func_sums[4];  // LOC, eLOC, lLOC and comment lines of the file's functions
+  int class_start[4];
+  int class_index;
+  int namespace_index;
+  int lang_c, lang_cpp, lang_java, lang_csharp, lang_header, lang_other;
+  int skip_code_flag;
+  int skip_quality_flag;
+  int key_string_found;
+  // ---- Line parser state ----
+  int in_block_comment, comment_start_line, comment_text_col = -1, in_line_comment;
+  int in_string, in_char_literal, string_continues;
+  int preproc_flag, define_flag, error_directive, macro_call_flag, region_flag;
+  int first_line_flag = 1, annotation_pending;
+  int comment_run, comment_before_decl, fall_through;
+  int static_brace_next, static_block, static_block_scope;
+  int pointer_seen, attribute_bracket, macro_before_class_name;
+  int quote_count;                 // unescaped double quotes since the line (or its backslash run) began
+  int esi;                         // fill of estring
+  // ---- Class, namespace and declaration state ----
+  int class_scope, namespace_scope;
+  int public_methods, protected_methods, private_methods;
+  int public_attributes, protected_attributes, private_attributes;
+  int class_state[6];
+  int class_decl_end, virtual_in_class, virtual_on_line, virtual_destructor;
+  int class_name_next_line;
+  int template_pending, class_template_flag, func_template_flag, template_beg_flag;
+  int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
+  int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;
+  int friend_flag, friend_class_flag, in_if_condition, in_for_condition, in_while_condition;
+  int break_seen, switch_depth, switch_scope, class_flag, inline_flag, class_beg;
+  int inherit_pending, inherit_next_line, funcname_flag, typedef_flag, enum_state;
+  int struct_flag, struct_keyword, non_ansi_decl, non_ansi_params;
+  int member_event, member_const, member_delegate;
+  int notice22_kind, notice22_line, notice22_paren, notice22_line_start;
+  int access_public, access_protected, access_private = 1;
+  int func_start_blanks;  // blank_count when the current function's body began
+  LexicalState lex;
+  int local_for_header;  // the current function's for headers holding a ';'
+  CsvSums csv_function_sums;  // the CSV function rows of the file
+};
+// Everything the parse of one file keeps and the end of the file reads: the
+// display block, the areas' records and the fields of the groups below.
+// ResetState gives every field its initial value by assigning a new record to
+// each part (the texts are filled with zeros)
+// (a default member initialiser states a value other than 0), so nothing of
+// one file reaches the next; a worker's record at the end of its file is
+// what the commit takes over.
+struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState, FileFields, FileTexts {};
+
+// The records of the run that parsing a file adds to or looks up: the class,
+// interface, namespace and function lists, the notice records, the macro
+// names. A context copied for a worker reaches none of them (its handle is
+// null): a worker notes what it would do in its journal, and the commit
+// does it in file order.
+struct RunState {
+  NoticeRecords notice_list;
+  Llist namespace_list;
+  Llist function_list;
+  Llist class_list;
+  Llist interface_list;
+  Llist macro_list;
+  // The known macro names: those that refuse a function (the names of
+  // macro_list and of every function-like #define of the run), and those of
+  // the other #define lines of the run. Workers look them up under a shared
+  // hold of macro_lock; the commit adds names under a sole hold.
+  MacroNames function_macro_names;
+  MacroNames macro_names;
+  std::shared_mutex macro_lock;
+  int names_shared = 0;  // workers are running: names change under a sole hold
+  // The name indexes of class_list, interface_list and namespace_list.
+  NameIndex class_index_names, interface_index_names, namespace_index_names;
+  // Free functions of a namespace (names with one "::") whose figures the
+  // class roll-up already gave to the namespace while parsing, by name: the
+  // namespace roll-up of the function summary skips as many of that name.
+  std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>> namespace_credited;
+};
+
+// The run's records, owned by the context that made them; a copy of the
+// context owns none (a worker's context).
+class RunHandle {
+ public:
+  RunHandle() : p_(new RunState{}) {}
+  RunHandle(const RunHandle&) {}
+  RunHandle& operator=(const RunHandle&) {
+    p_.reset();
+    return *this;
+  }
+  RunHandle(RunHandle&&) noexcept = default;
+  RunHandle& operator=(RunHandle&&) noexcept = default;
+  RunState* operator->() const { return p_.get(); }
+  RunState* get() const { return p_.get(); }
+
+ private:
+  std::unique_ptr<RunState> p_;
+};
+
+struct RecordJournal;  // analysis/record_ops.h
+
+struct GlobalData : FileState {
   // ---- Run switches ----
   int debug_flag;
   int diffdebug_flag;
@@ -269,7 +431,6 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   int udqn_eflags;
   Llist udqn_list;
   int udqn_show_flag;
-  int udqn_flags[kUdqnFlags];
 
   // ---- Skip tokens and line buffers ----
   std::string skip_code_begin;
@@ -277,8 +438,6 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   std::string skip_quality_begin;
   std::string skip_quality_end;
   int skip_tokens_flag;
-  int skip_code_flag;
-  int skip_quality_flag;
   char line_buffer[kLineBufferSize];
   char line_code[kLineBufferSize];
   char line_strings[kLineBufferSize];
@@ -351,7 +510,6 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   int zero_literal_flag;
   std::string key_string;
   int key_string_flag;
-  int key_string_found;
 
   // ---- Differential settings ----
   int ignore_diff_white_space;
@@ -413,6 +571,8 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   int xml_header_written;  // the XML document of the report is open
 
   // ---- Current file and run texts ----
+  uint32_t file_size;
+  time_t file_mtime;
   std::string command_line;  // at most 4,095 characters
   std::string base_dir;
   std::string start_dir;
@@ -421,15 +581,6 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   FileData* file_rec;
   std::string file_ext;  // at most 254 characters
   std::string list_file_name;
-  char func_name[kLineBufferSize];
-  char func_params[kLineBufferSize];
-  char class_name[kLineBufferSize];
-  char namespace_name[kLineBufferSize];
-  char class_template[kLineBufferSize];
-  char func_template[kLineBufferSize];
-  char class_inherit[kLineBufferSize];
-  char template_buffer[kLineBufferSize];
-  char prev_func_name[kLineBufferSize];
 
   // ---- Paths ----
   std::string work_file_name;
@@ -455,13 +606,9 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   std::string xsl_file;
 
   // ---- Lists ----
+  RunHandle run;  // null in a worker's context
+  RecordJournal* journal;  // a worker's: the record operations of its file
   Llist dir_stack;
-  NoticeRecords notice_list;
-  Llist namespace_list;
-  Llist function_list;
-  Llist class_list;
-  Llist interface_list;
-  Llist macro_list;
   Llist file_list;
   Llist source_list;
   Llist header_list;
@@ -473,30 +620,7 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   Llist tree_list;
   Llist lost_child_list;
   Llist lcs_list;
-  // The known macro names: those that refuse a function (the names of
-  // macro_list and of every function-like #define of the run), and those of
-  // the other #define lines of the run.
-  MacroNames function_macro_names;
-  MacroNames macro_names;
 
-  // ---- Current file state (display block is the base record) ----
-  uint32_t file_size;
-  time_t file_mtime;
-  int line_no;
-  int function_scope;
-  int bracket_depth;
-  int local_paren, local_switch, local_default, local_case, local_break, local_while;
-  int local_if, local_else, local_question, local_or, local_and, local_for;
-  int local_semicolon, local_comparisons, local_goto, local_logic_ops;
-  int func_returns, func_params_count, func_no_params, decl_commas, params_line;
-  int func_start_comments, func_begin_line, func_end_line;
-  int64_t file_cyclo_sum, file_cyclo_max, file_complexity_max, file_returns_sum;
-  int64_t file_params_sum, file_params_max, file_returns_max;
-  int64_t func_loc_max, func_eloc_max, func_lloc_max;
-  int64_t func_sums[4];  // LOC, eLOC, lLOC and comment lines of the file's functions
-  int class_start[4];
-  int class_index;
-  int namespace_index;
 
   // ---- Project totals ----
   DisplayBlock totals;
@@ -519,44 +643,12 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   int list_input_flag, recursive_flag, no_recursion_flag, sort_files_flag;
   int files_given_flag, file_args;
   int c_headers_as_cpp;
-  int lang_c, lang_cpp, lang_java, lang_csharp, lang_header, lang_other;
   int c_file_count, c_header_file_count, cpp_file_count, cpp_header_file_count;
   int java_file_count, csharp_file_count, other_file_count;
   int cc_for, cc_case, cc_switch, cc_function_call, cc_if, cc_else, cc_question, cc_goto;
   int cc_or, cc_and, cc_while;
 
-  // ---- Line parser state ----
-  int in_block_comment, comment_start_line, comment_text_col, in_line_comment;
-  int in_string, in_char_literal, string_continues;
-  int preproc_flag, define_flag, error_directive, macro_call_flag, region_flag;
-  int first_line_flag, annotation_pending;
-  int comment_run, comment_before_decl, fall_through;
-  int static_brace_next, static_block, static_block_scope;
-  int pointer_seen, attribute_bracket, macro_before_class_name;
-  int quote_count;                 // unescaped double quotes since the line (or its backslash run) began
-  int esi;                         // fill of estring
-  char estring[kLineBufferSize];   // text collected for comment and string extraction
-  char mname[kLineBufferSize];     // name of the macro being defined
-  // Every field of this group and the next is per-file state: ResetState
-  // (analysis/totals.cpp) clears it; a new field needs its line there too.
 
-  // ---- Class, namespace and declaration state ----
-  int class_scope, namespace_scope;
-  int public_methods, protected_methods, private_methods;
-  int public_attributes, protected_attributes, private_attributes;
-  int class_state[6];
-  int class_decl_end, virtual_in_class, virtual_on_line, virtual_destructor;
-  int class_name_next_line;
-  int template_pending, class_template_flag, func_template_flag, template_beg_flag;
-  int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
-  int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;
-  int friend_flag, friend_class_flag, in_if_condition, in_for_condition, in_while_condition;
-  int break_seen, switch_depth, switch_scope, class_flag, inline_flag, class_beg;
-  int inherit_pending, inherit_next_line, funcname_flag, typedef_flag, enum_state;
-  int struct_flag, struct_keyword, non_ansi_decl, non_ansi_params;
-  int member_event, member_const, member_delegate;
-  int notice22_kind, notice22_line, notice22_paren, notice22_line_start;
-  int access_public, access_protected, access_private;
 
   // ---- Version and colours ----
   std::string program_version;
@@ -636,10 +728,10 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
   // (utils)
   // Detail lines, CSV rows, per-file function summary and verbose report:
   // (detail)
-  int func_start_blanks;  // blank_count when the current function's body began
   // Sort banner, project summaries and item rows:
   // (summaries)
   int nested_class_flag;   // a nested class was pushed in the run (set by the class stack)
+  int csv_function_header_shown;  // the heading of the CSV function rows is written
   int namespace_cpp_flag;  // a C++ or C# function reached a namespace (set by the roll-up)
   // Running totals of the file detail list (-Td), kept for the whole run.
   struct FileDetailTotals {
@@ -647,13 +739,6 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
     int64_t loc, eloc, lloc, comments, lines, params, returns, cyclo;
     double fp_loc, fp_eloc, fp_lloc;
   } file_detail_totals;
-  // Classes, interfaces and namespaces, kept for the run: the name indexes
-  // of class_list, interface_list and namespace_list.
-  NameIndex class_index_names, interface_index_names, namespace_index_names;
-  // Free functions of a namespace (names with one "::") whose figures the
-  // class roll-up already gave to the namespace while parsing, by name: the
-  // namespace roll-up of the function summary skips as many of that name.
-  std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>> namespace_credited;
   // Inheritance tree, its report, quality profile and estimation:
   // (tree)
   // The figures of the inheritance tree report (maximum depth, maximum direct
@@ -666,8 +751,6 @@ struct GlobalData : DisplayBlock, KeywordState, FunctionState, ClassState {
 
   // ---- Per-file state of literals, directives and construct heads ----
   // (after every other field, so that the hot fields above keep their places)
-  LexicalState lex;
-  int local_for_header;  // the current function's for headers holding a ';'
 };
 
 // A bounded copy: at most max characters of src (a visible cut of the Parts).

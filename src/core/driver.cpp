@@ -8,10 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/record_ops.h"
 #include "core/core.h"
 #include "diff/diff.h"
 #include "report/report.h"
@@ -24,6 +31,9 @@ const char kDashHalf[] = "------------------------------------";
 // ---- Reading a source file in the pieces fgets would give ----
 
 constexpr size_t kReadChunk = 1 << 20;
+constexpr int kMaxJobs = 256;  // worker threads, at most
+constexpr size_t kKeptOutput = size_t{1} << 22;  // bytes of a slot's output kept for the next file
+constexpr int kSpins = 4000;   // pauses the commit waits for a file before it sleeps
 
 // Gives the pieces that fgets(buffer, 2048, stream) would give, reading the
 // file in large blocks: a piece ends after a line feed, after 2,047 bytes, or
@@ -34,8 +44,9 @@ class PieceReader {
   // size: the size of the open file when known (else -1): a read that ends
   // short at that size ends the file without another read.
   PieceReader(int fd, int64_t size) : fd_(fd), size_(size) {
-    static char* shared = static_cast<char*>(malloc(kReadChunk));
-    buf_ = shared;
+    // One buffer per thread, kept while the thread runs.
+    static thread_local std::unique_ptr<char[]> shared(new (std::nothrow) char[kReadChunk]);
+    buf_ = shared.get();
   }
 
   size_t Next(char* out) {
@@ -426,10 +437,33 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
   ResetState(G);
 }
 
+// The name of a list entry that is read, or null for one passed over.
+const char* InputName(const FileData* rec) {
+  if (!rec || !rec->name) return nullptr;
+  const char* name = rec->name;
+  if (static_cast<signed char>(name[0]) <= 32 || strcmp(name, ".") == 0) return nullptr;
+  return name;
+}
+
+void OpenError(const std::string& name, GlobalData* G) {
+  fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
+          ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
+          SysErrorText(errno));
+  if (G->decharacter_flag) G->run_failed = 1;  // a file left unconverted
+}
+
+// The head of a file's report: its XML element and its heading line.
+void StartFileReport(FileData* rec, const std::string& name, GlobalData* G) {
+  if (G->xml_flag && !G->totals_no_file_names_flag) fputs("<file>\n", gTVKOUT);
+  G->file_size = static_cast<uint32_t>(rec->size);
+  G->file_mtime = static_cast<time_t>(rec->date);
+  ShowFileLine(name.c_str(), static_cast<time_t>(rec->date), static_cast<long>(rec->size),
+               G->totals_flag, 0, G);
+}
+
 void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
-  if (!rec || !rec->name) return;
+  if (!InputName(rec)) return;
   const std::string name = rec->name;
-  if (static_cast<signed char>(name[0]) <= 32 || name == ".") return;
   G->file_rec = rec;
   G->file_name = name;
 
@@ -447,10 +481,7 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
     fd = OpenRegularFd(name.c_str(), G->decharacter_flag ? O_RDWR : O_RDONLY, &size);
   }
   if (!stream && fd < 0) {
-    fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
-            ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
-            SysErrorText(errno));
-    if (G->decharacter_flag) G->run_failed = 1;  // a file left unconverted
+    OpenError(name, G);
     return;
   }
   if (G->print_flag) {
@@ -466,12 +497,8 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
   }
 
   ProgressMark(G, st, name);
-  if (G->xml_flag && !G->totals_no_file_names_flag) fputs("<file>\n", gTVKOUT);
   G->total_bytes += static_cast<uint32_t>(rec->size);
-  G->file_size = static_cast<uint32_t>(rec->size);
-  G->file_mtime = static_cast<time_t>(rec->date);
-  ShowFileLine(name.c_str(), static_cast<time_t>(rec->date), static_cast<long>(rec->size),
-               G->totals_flag, 0, G);
+  StartFileReport(rec, name, G);
   rec->language = WhichFile(name.c_str(), G, 1);
   G->files_processed += 1;
   if (G->work_create_flag && G->code_diff_flag) OpenFingerprintFile(G, st);
@@ -479,6 +506,253 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
   ReadLines(fd, size, G);
   EndOfFile(rec, name, G);
   close(fd);
+}
+
+// ---- Files parsed on several threads ----
+//
+// Workers parse the files in list order, each in a context of its own (a
+// copy of the settings) that writes to a buffer of its own and notes what
+// it would add to the run's records. The main thread commits the files in
+// list order: it writes a file's progress mark and buffer, takes over its
+// state, does its record operations, and ends it as the serial run does. A
+// file that looked up a macro name unknown then and defined by an earlier
+// file by now is parsed again on the main thread.
+
+// A growable buffer behind a stream.
+struct Sink {
+  std::string text;
+  FILE* stream = nullptr;
+
+  static ssize_t Write(void* cookie, const char* buf, size_t size) {
+    static_cast<Sink*>(cookie)->text.append(buf, size);
+    return static_cast<ssize_t>(size);
+  }
+  bool Open() {
+    cookie_io_functions_t io{nullptr, &Sink::Write, nullptr, nullptr};
+    stream = fopencookie(this, "w", io);
+    return stream != nullptr;
+  }
+  Sink() = default;
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+  ~Sink() {
+    if (stream) fclose(stream);
+  }
+};
+
+enum class Parsed { kSkipped, kOpenFailed, kParsed, kFailed };
+
+// One place of the window of files between the workers and the commit.
+struct Slot {
+  std::unique_ptr<GlobalData> W;
+  RecordJournal journal;
+  Sink sink;
+  Parsed result = Parsed::kSkipped;
+  std::atomic<bool> done{false};  // parsed, not committed yet
+};
+
+// What a worker does with one file: the serial ProcessFile up to the end of
+// its lines.
+Parsed ParseInWorker(FileData* rec, GlobalData* W) {
+  if (!InputName(rec)) return Parsed::kSkipped;
+  const std::string name = rec->name;
+  W->file_rec = rec;
+  W->file_name = name;
+  int64_t size = -1;
+  const int fd = OpenRegularFd(name.c_str(), O_RDONLY, &size);
+  if (fd < 0) {
+    OpenError(name, W);
+    return Parsed::kOpenFailed;
+  }
+  StartFileReport(rec, name, W);
+  WhichFile(name.c_str(), W, 1);
+  ReadLines(fd, size, W);
+  close(fd);
+  return Parsed::kParsed;
+}
+
+class Pipeline {
+ public:
+  Pipeline(GlobalData* G, int jobs) : G_(G) {
+    for (LlistNode* n = G->file_list.head; n; n = n->next) {
+      files_.push_back(static_cast<FileData*>(n->data));
+    }
+    // No more workers than files.
+    if (static_cast<size_t>(jobs) > files_.size()) jobs = static_cast<int>(files_.size());
+    window_ = static_cast<size_t>(jobs) * 4;
+    slots_ = std::vector<Slot>(window_);
+    for (Slot& s : slots_) {
+      s.W.reset(new GlobalData(*G));
+      s.W->journal = &s.journal;
+      s.journal.run = G->run.get();
+      s.journal.output = &s.sink.text;
+      if (!s.sink.Open()) throw std::bad_alloc();
+    }
+    // Workers look the names up from now on: every name is entered.
+    G->run->function_macro_names.Size();
+    G->run->macro_names.Size();
+    G->run->names_shared = 1;
+    for (int k = 0; k < jobs; k++) threads_.emplace_back([this] { Work(); });
+  }
+  ~Pipeline() {
+    {
+      std::lock_guard<std::mutex> hold(m_);
+      stop_ = true;
+    }
+    work_cv_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    G_->run->names_shared = 0;
+  }
+
+  void Run(DriverState& st, bool reparse_all) {
+    for (size_t i = 0; i < files_.size(); i++) {
+      Slot& s = slots_[i % window_];
+      AwaitDone(s);
+      Commit(s, files_[i], st, reparse_all);
+      NoteReportError(G_);
+      s.done.store(false);
+      committed_.store(i + 1);
+      if (workers_waiting_.load()) {
+        std::lock_guard<std::mutex> hold(m_);
+        work_cv_.notify_all();
+      }
+    }
+  }
+
+ private:
+  // The flags and the waiting counts are sequentially consistent: a thread
+  // that sets a flag and then finds no waiter, and a waiter that announces
+  // itself and then finds the flag unset, cannot both happen.
+  void AwaitDone(Slot& s) {
+    for (int spin = 0; spin < kSpins && !s.done.load(); spin++) __builtin_ia32_pause();
+    if (s.done.load()) return;
+    std::unique_lock<std::mutex> hold(m_);
+    main_waiting_.store(true);
+    done_cv_.wait(hold, [&] { return s.done.load(); });
+    main_waiting_.store(false);
+  }
+
+  // The next file to parse, once its place in the window is free; false when
+  // none is left.
+  bool TakeFile(size_t& i) {
+    i = next_.fetch_add(1);
+    if (i >= files_.size()) return false;
+    if (i < committed_.load() + window_) return true;
+    std::unique_lock<std::mutex> hold(m_);
+    workers_waiting_.fetch_add(1);
+    work_cv_.wait(hold, [&] { return stop_ || i < committed_.load() + window_; });
+    workers_waiting_.fetch_sub(1);
+    return !stop_;
+  }
+
+  void Work() {
+    size_t i;
+    while (TakeFile(i)) {
+      Slot& s = slots_[i % window_];
+      GlobalData* W = s.W.get();
+      ResetState(W);
+      for (int64_t& c : W->notice_count) c = 0;
+      W->nested_class_flag = 0;
+      s.journal.Clear();
+      // The output of a large file is not kept for the next.
+      if (s.sink.text.capacity() > kKeptOutput) std::string().swap(s.sink.text);
+      s.sink.text.clear();
+      gTVKOUT = s.sink.stream;
+      try {
+        s.result = ParseInWorker(files_[i], W);
+      } catch (...) {
+        s.result = Parsed::kFailed;  // the commit parses it again
+      }
+      fflush(s.sink.stream);
+      s.done.store(true);
+      if (main_waiting_.load()) {
+        std::lock_guard<std::mutex> hold(m_);
+        done_cv_.notify_one();
+      }
+    }
+  }
+
+  void Commit(Slot& s, FileData* rec, DriverState& st, bool reparse_all) {
+    GlobalData* G = G_;
+    if (reparse_all || s.result == Parsed::kFailed || s.journal.failed ||
+        (s.result == Parsed::kParsed && JournalMissesKnown(s.journal, G))) {
+      ProcessFile(rec, G, st);
+      return;
+    }
+    if (s.result == Parsed::kSkipped) return;
+    const std::string name = rec->name;
+    if (s.result == Parsed::kParsed) ProgressMark(G, st, name);
+    const std::string& text = s.sink.text;
+    size_t at = 0;
+    if (s.journal.heading_at >= 0 && !G->csv_function_header_shown) {
+      at = static_cast<size_t>(s.journal.heading_at);
+      fwrite(text.data(), 1, at, gTVKOUT);
+      CSV_LineHeader("Function", G);
+      G->csv_function_header_shown = 1;
+    }
+    fwrite(text.data() + at, 1, text.size() - at, gTVKOUT);
+    if (s.result != Parsed::kParsed) return;
+    GlobalData* W = s.W.get();
+    G->file_rec = rec;
+    G->file_name = name;
+    G->total_bytes += static_cast<uint32_t>(rec->size);
+    G->file_size = W->file_size;
+    G->file_mtime = W->file_mtime;
+    static_cast<FileState&>(*G) = static_cast<const FileState&>(*W);
+    rec->language = WhichFile(name.c_str(), G, 1);
+    G->files_processed += 1;
+    for (int n = 0; n < kNoticeSlots; n++) G->notice_count[n] += W->notice_count[n];
+    G->nested_class_flag |= W->nested_class_flag;
+    ReplayJournal(s.journal, G);
+    EndOfFile(rec, name, G);
+  }
+
+  GlobalData* G_;
+  std::vector<FileData*> files_;
+  size_t window_ = 0;
+  std::vector<Slot> slots_;
+  std::vector<std::thread> threads_;
+  std::mutex m_;
+  std::condition_variable work_cv_, done_cv_;
+  std::atomic<size_t> next_{0};       // the next file a worker takes
+  std::atomic<size_t> committed_{0};  // files committed
+  std::atomic<bool> main_waiting_{false};
+  std::atomic<int> workers_waiting_{0};
+  bool stop_ = false;  // under m_
+};
+
+// The worker threads the run may use: TVKJOBS, else the online processors.
+int JobCount() {
+  long online = sysconf(_SC_NPROCESSORS_ONLN);
+  int jobs = online > 0 ? static_cast<int>(online < kMaxJobs ? online : kMaxJobs) : 1;
+  const char* v = getenv("TVKJOBS");
+  if (v && *v) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = strtol(v, &end, 10);
+    if (errno == 0 && *end == '\0' && n >= 1 && n <= kMaxJobs) return static_cast<int>(n);
+    fprintf(stderr, "\n  Error: TVKJOBS=%s is not a number of threads from 1 to %d; %d used\n\n",
+            v, kMaxJobs, jobs);
+  }
+  return jobs;
+}
+
+// Whether the files are parsed on one thread: one worker or one file, or a
+// mode that writes or reads outside the file's own report while parsing
+// (listing, conversion, extraction, fingerprints, debugging output, pauses,
+// user-defined notices).
+bool SerialRun(const GlobalData* G, int jobs) {
+  return jobs <= 1 || G->file_list.count < 2 || G->print_flag || G->detab_flag ||
+         G->unix_lines_flag || G->dos_lines_flag || G->decharacter_flag || G->extract_flag ||
+         G->extract_strings_flag || G->extract_comments_flag || G->comment_doc_flag ||
+         G->debug_flag || G->diffdebug_flag || G->syntax_pause_flag || G->code_diff_flag ||
+         G->diff_mode_flag || G->udqn_list.count > 0;
+}
+
+// Every file parsed again on the main thread (a test of that path).
+bool ReparseAll() {
+  const char* v = getenv("TVKREPARSE");
+  return v && strcmp(v, "1") == 0;
 }
 
 // ---- Start-up helpers ----
@@ -594,18 +868,18 @@ namespace {
 
 void DestroyLists(GlobalData* G) {
   LlistDestroy(&G->dir_stack, NameDataFree);
-  G->notice_list.Clear();
+  G->run->notice_list.Clear();
   LlistDestroy(&G->tree_list, TreeDataFree);
   LlistDestroy(&G->lost_child_list, LostChildFreeData);
   LlistDestroy(&G->file_list, FileDataFree);
   LlistDestroy(&G->header_list, FileDataFree);
   LlistDestroy(&G->source_list, FileDataFree);
-  LlistDestroy(&G->macro_list, NameDataFree);
-  LlistDestroy(&G->class_list, NodeDataFree);
+  LlistDestroy(&G->run->macro_list, NameDataFree);
+  LlistDestroy(&G->run->class_list, NodeDataFree);
   LlistDestroy(&G->dir_metrics_list, NodeDataFree);
-  LlistDestroy(&G->interface_list, NodeDataFree);
-  LlistDestroy(&G->function_list, NodeDataFree);
-  LlistDestroy(&G->namespace_list, NodeDataFree);
+  LlistDestroy(&G->run->interface_list, NodeDataFree);
+  LlistDestroy(&G->run->function_list, NodeDataFree);
+  LlistDestroy(&G->run->namespace_list, NodeDataFree);
   LlistDestroy(&G->old_work_list, NodeDataFree);
   LlistDestroy(&G->new_work_list, NodeDataFree);
   LlistDestroy(&G->udqn_list, free_udqn);
@@ -718,16 +992,21 @@ int tvk(int argc, char** argv) {
   }
 
   DriverState st;
-  for (LlistNode* n = G->file_list.head; n; n = n->next) {
-    ProcessFile(static_cast<FileData*>(n->data), G, st);
-    NoteReportError(G);
+  const int jobs = JobCount();
+  if (SerialRun(G, jobs)) {
+    for (LlistNode* n = G->file_list.head; n; n = n->next) {
+      ProcessFile(static_cast<FileData*>(n->data), G, st);
+      NoteReportError(G);
+    }
+  } else {
+    Pipeline(G, jobs).Run(st, ReparseAll());
   }
   // The lookups that only the parser needs go before the reports are built:
   // the name indexes of the class lists and the macro names (a table of
   // millions of names over a large tree).
   ReleaseNameIndexes(G);
-  G->macro_names.Clear();
-  G->function_macro_names.Clear();
+  G->run->macro_names.Clear();
+  G->run->function_macro_names.Clear();
 
   if (G->progress_flag) {
     fprintf(stderr, "(100%%)\n  Processing Files Complete\n");

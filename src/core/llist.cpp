@@ -447,6 +447,29 @@ int AddListNode(int sort_key, const char* name, const char* parameters, const ch
                 int32_t private_attributes, int32_t nested, int32_t parents, int32_t struct_flag,
                 const char* dif_path, Llist* list, GlobalData* G) {
   if (!name || !list) return 0;
+  LlistNode* node = NewListNode(name, parameters, inheritance, template_text, file, line, date,
+                                params, loc, eloc, lloc, comments, blanks, lines, cyclo,
+                                func_count, returns, public_methods, protected_methods,
+                                private_methods, public_attributes, protected_attributes,
+                                private_attributes, nested, parents, struct_flag, dif_path);
+  if (!node) return 0;
+  PlaceListNode(sort_key, node, list, G);
+  return 1;
+}
+
+void PlaceListNode(int sort_key, LlistNode* node, Llist* list, GlobalData* G) {
+  PlaceNode(list, node, NodeDataComparator(sort_key), G);
+}
+
+LlistNode* NewListNode(const char* name, const char* parameters, const char* inheritance,
+                       const char* template_text, const char* file, int32_t line, int64_t date,
+                       int64_t params, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
+                       int32_t blanks, int32_t lines, int32_t cyclo, float func_count,
+                       int32_t returns, int32_t public_methods, int32_t protected_methods,
+                       int32_t private_methods, int32_t public_attributes,
+                       int32_t protected_attributes, int32_t private_attributes, int32_t nested,
+                       int32_t parents, int32_t struct_flag, const char* dif_path) {
+  if (!name) return nullptr;
   const char* const texts[] = {name, parameters, inheritance, template_text, dif_path};
   constexpr int32_t kBits[] = {kPackedName, kPackedParameters, kPackedInheritance,
                                kPackedTemplate, kPackedDifPath};
@@ -455,7 +478,7 @@ int AddListNode(int sort_key, const char* name, const char* parameters, const ch
   for (int i = 0; i < 5; ++i) total += bytes[i] = TextBytes(texts[i]);
   char* at = nullptr;
   LlistNode* node = NewRecord(sizeof(NodeData), total, &at);
-  if (!node) return 0;
+  if (!node) return nullptr;
   auto* d = static_cast<NodeData*>(node->data);
   char** const fields[] = {&d->name, &d->parameters, &d->inheritance, &d->template_text,
                            &d->dif_path};
@@ -486,8 +509,7 @@ int AddListNode(int sort_key, const char* name, const char* parameters, const ch
   d->nested = nested;
   d->parents = parents;
   d->struct_flag = struct_flag;
-  PlaceNode(list, node, NodeDataComparator(sort_key), G);
-  return 1;
+  return node;
 }
 
 int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, int32_t loc,

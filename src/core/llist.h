@@ -110,6 +110,17 @@ int AddListNode(int sort_key, const char* name, const char* parameters, const ch
                 int32_t public_attributes, int32_t protected_attributes,
                 int32_t private_attributes, int32_t nested, int32_t parents, int32_t struct_flag,
                 const char* dif_path, Llist* list, GlobalData* G);
+// The record of AddListNode made apart from any list (null when it cannot be
+// allocated), and placed into a list later as AddListNode places it.
+LlistNode* NewListNode(const char* name, const char* parameters, const char* inheritance,
+                       const char* template_text, const char* file, int32_t line, int64_t date,
+                       int64_t params, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
+                       int32_t blanks, int32_t lines, int32_t cyclo, float func_count,
+                       int32_t returns, int32_t public_methods, int32_t protected_methods,
+                       int32_t private_methods, int32_t public_attributes,
+                       int32_t protected_attributes, int32_t private_attributes, int32_t nested,
+                       int32_t parents, int32_t struct_flag, const char* dif_path);
+void PlaceListNode(int sort_key, LlistNode* node, Llist* list, GlobalData* G);
 int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, int32_t loc,
                 int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks, int32_t lines,
                 int32_t func_count, int32_t params, int32_t returns, int32_t cyclo,

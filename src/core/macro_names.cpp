@@ -104,6 +104,32 @@ bool MacroNames::Contains(std::string_view name) {
   }
 }
 
+uint64_t MacroNames::Hash(std::string_view name) { return HashName(name); }
+
+void MacroNames::AddHash(uint64_t h) {
+  queue_.push_back(h);
+  if (queue_.size() >= kBatch) Flush();
+}
+
+void MacroNames::Reset() {
+  if (size_ > kFirstSlots || queue_.capacity() > kBatch * 4) {
+    Clear();
+    return;
+  }
+  if (slots_) memset(slots_, 0, size_ * sizeof(uint64_t));
+  queue_.clear();
+  count_ = 0;
+}
+
+bool MacroNames::ContainsHash(uint64_t h) const {
+  if (!slots_) return false;
+  const size_t mask = size_ - 1;
+  for (size_t i = h & mask;; i = (i + 1) & mask) {
+    if (slots_[i] == h) return true;
+    if (slots_[i] == 0) return false;
+  }
+}
+
 size_t MacroNames::Size() {
   Flush();
   return count_;

@@ -23,6 +23,18 @@ class MacroNames {
 
   void Add(std::string_view name);
   bool Contains(std::string_view name);
+  // The hash by which a name is held, and a lookup by it that enters no
+  // queued name (the caller has entered them: Size() does).
+  static uint64_t Hash(std::string_view name);
+  bool ContainsHash(uint64_t hash) const;
+  // A name given by its hash; the lookup of one after entering the queue.
+  void AddHash(uint64_t hash);
+  bool ContainsEntered(uint64_t hash) {
+    Flush();
+    return ContainsHash(hash);
+  }
+  // Empties the set; a small table is kept for the next names.
+  void Reset();
   // Distinct names held.
   size_t Size();
   void Clear();

@@ -43,7 +43,7 @@ const StatItem kTotalMethods = {"  Total Methods .........: %10d\n", Sum(kMethod
 const Val kHtmlDoubleAverages[] = {Avg(kLines), Avg(kMethodsFigure), Avg(kPubMethods)};
 
 const SummaryFront kClassFront = {
-    &GlobalData::class_list,
+    &RunState::class_list,
     "MHXT",
     "~~ Project Class/Struct Metrics ~~",
     "Project Class or Struct Metrics",
@@ -53,11 +53,11 @@ const SummaryFront kClassFront = {
     true,
     false,
     ClassDataShow,
-    [](GlobalData* G) { TShowClassInterSummary(&G->class_list, "Classes/Structs", G); },
+    [](GlobalData* G) { TShowClassInterSummary(&G->run->class_list, "Classes/Structs", G); },
 };
 
 const SummaryFront kInterfaceFront = {
-    &GlobalData::interface_list,
+    &RunState::interface_list,
     "HXCT",
     "~~ Project Interface Metrics ~~",
     "Project Interface Metrics",
@@ -67,7 +67,7 @@ const SummaryFront kInterfaceFront = {
     false,
     false,
     InterDataShow,
-    [](GlobalData* G) { TShowClassInterSummary(&G->interface_list, "Interfaces", G); },
+    [](GlobalData* G) { TShowClassInterSummary(&G->run->interface_list, "Interfaces", G); },
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "analysis/record_ops.h"
 #include "report/report.h"
 
 namespace {
@@ -49,32 +50,8 @@ Row MakeRow(long size, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments
 
 // The running figures of one row writer: the rows added since the last
 // clearing (Tfiles), the sums (T), minima (m) and maxima (M) of every column.
-struct Running {
-  int64_t Tfiles = 0;
-  int64_t T[kColumns] = {};
-  int64_t m[kColumns] = {};
-  int64_t M[kColumns] = {};
-  double Tcommeloc = 0.0;
-  double mcommeloc = 0.0;
-  double Mcommeloc = 0.0;
-
-  void Add(const Row& r) {
-    const bool first = Tfiles == 0;
-    Tfiles++;
-    for (int c = 0; c < kColumns; c++) {
-      T[c] += r.v[c];
-      if (first || r.v[c] < m[c]) m[c] = r.v[c];
-      if (m[c] < 0) m[c] = 0;
-      if (r.v[c] > M[c]) M[c] = r.v[c];
-    }
-    Tcommeloc += r.commeloc;
-    if (first || r.commeloc < mcommeloc) mcommeloc = r.commeloc;
-    if (mcommeloc < 0) mcommeloc = 0;
-    if (r.commeloc > Mcommeloc) Mcommeloc = r.commeloc;
-  }
-  double Avg(int c) const { return static_cast<double>(T[c]) / static_cast<double>(Tfiles); }
-  double AvgCommeloc() const { return Tcommeloc / static_cast<double>(Tfiles); }
-};
+using Running = CsvSums;
+static_assert(kColumns == kCsvColumns, "the CSV sums keep every summed column");
 
 // One of the summary rows that prints whole figures.
 struct Extreme {
@@ -244,17 +221,23 @@ void CSV_Function_Line(FILE* stream, const char* name, const char* params, long 
                        int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                        int32_t lines, int32_t classes, int32_t functions, int32_t nparams,
                        int32_t returns, int32_t cyclo, int32_t notices, int final, GlobalData* G) {
-  static Running figures;
-  static int headershow = 0;
+  // The file's function rows are summed for its summary rows.
+  Running& figures = G->csv_function_sums;
   if (final) {
     if (figures.Tfiles > 0) FunctionSummaryRows(stream, figures, G);
     figures = Running();
     return;
   }
   if (!G->csv_function_lines) return;
-  if (!headershow) {
-    CSV_LineHeader("Function", G);
-    headershow = 1;
+  if (!G->csv_function_header_shown) {
+    if (G->journal) {
+      // A worker does not know whether a file before this one wrote the
+      // heading: the commit writes it here if none did.
+      NoteFunctionHeading(G);
+    } else {
+      CSV_LineHeader("Function", G);
+      G->csv_function_header_shown = 1;
+    }
   }
   // A comma of the name would shift the columns: it is shown as a blank.
   std::string shown = name ? name : "";

@@ -72,7 +72,7 @@ void TotalLine(Form form, const SummaryStats& s) {
 }
 
 const SummaryFront kFunctionFront = {
-    &GlobalData::function_list,
+    &RunState::function_list,
     "HXCT",
     "~~ Project Functional Metrics ~~",
     "Project Functional Metrics",
@@ -90,8 +90,8 @@ const SummaryFront kFunctionFront = {
 void ShowProjectFunctionSummary(GlobalData* G) { ShowProjectSummary(kFunctionFront, G); }
 
 void TShowFunctionSummary(GlobalData* G) {
-  if (G->function_list.count < 1) return;
-  const SummaryStats s = WalkSummary(G->function_list, {nullptr, RollUpFunction}, G);
+  if (G->run->function_list.count < 1) return;
+  const SummaryStats s = WalkSummary(G->run->function_list, {nullptr, RollUpFunction}, G);
   FILE* out = gTVKOUT;
   const Form form = PickSummaryForm(G, "MHX");
   switch (form) {

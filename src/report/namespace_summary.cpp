@@ -9,7 +9,7 @@ using namespace summary;
 namespace {
 
 const SummaryFront kNamespaceFront = {
-    &GlobalData::namespace_list,
+    &RunState::namespace_list,
     "CXHT",
     "~~ Project Namespace/Package Metrics ~~",
     "Project Namespace-Package Metrics",
@@ -37,8 +37,8 @@ const StatItem kMinProtectedAttrs = {"  Min Protected Atrib. ..: %10d\n", Min(kP
 void ShowProjectNamespaceSummary(GlobalData* G) { ShowProjectSummary(kNamespaceFront, G); }
 
 void TShowNamespaceSummary(GlobalData* G) {
-  if (G->namespace_list.count < 1) return;
-  const SummaryStats s = WalkSummary(G->namespace_list, {nullptr, nullptr}, G);
+  if (G->run->namespace_list.count < 1) return;
+  const SummaryStats s = WalkSummary(G->run->namespace_list, {nullptr, nullptr}, G);
   if (G->csv_flag) {
     // The Functions column: the functions figure in the Total and Average
     // rows, the extremes of the records' methods in the others.

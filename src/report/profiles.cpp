@@ -434,7 +434,7 @@ struct FunctionSums {
 
 FunctionSums SumFunctions(const GlobalData* G) {
   int64_t loc = 0, eloc = 0, lloc = 0, comments = 0, params = 0, returns = 0, cyclo = 0;
-  for (const LlistNode* n = G->function_list.head; n; n = n->next) {
+  for (const LlistNode* n = G->run->function_list.head; n; n = n->next) {
     const auto* d = static_cast<const NodeData*>(n->data);
     if (!d) continue;
     loc += d->loc;
@@ -445,7 +445,7 @@ FunctionSums SumFunctions(const GlobalData* G) {
     returns += d->returns;
     cyclo += d->cyclo;
   }
-  return {G->function_list.count, I32(loc),     I32(eloc),    I32(lloc),
+  return {G->run->function_list.count, I32(loc),     I32(eloc),    I32(lloc),
           I32(comments),          I32(params),  I32(returns), I32(cyclo)};
 }
 
@@ -566,7 +566,7 @@ void SectionHeading(const char* title, const char* text_indent, bool html, const
 }  // namespace
 
 void ShowEstimation(GlobalData* G) {
-  if (G->function_list.count <= 0) return;
+  if (G->run->function_list.count <= 0) return;
   const bool html = G->html_flag != 0;
   const FunctionSums s = SumFunctions(G);
   FILE* out = gTVKOUT;

@@ -302,7 +302,7 @@ void SummaryTitle(Form form, const char* title, const GlobalData* G) {
 }
 
 void ShowProjectSummary(const SummaryFront& front, GlobalData* G) {
-  Llist& list = G->*front.list;
+  Llist& list = G->run.get()->*front.list;
   if (list.count < 1) return;
   if (front.needs_own_function_analysis && G->function_forced_flag) return;
   if (G->sort_key > 0) LlistResort_NodeData(&list, G->sort_key, G);

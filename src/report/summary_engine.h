@@ -173,7 +173,7 @@ void WriteCsvStatRows(FILE* stream, const CsvLayout& layout, const CsvStatRows& 
 
 // ---- Front end ----
 struct SummaryFront {
-  Llist GlobalData::*list;
+  Llist RunState::*list;
   const char* order;  // title format tests; 'M' tests csv_mode
   const char* title;  // centred in text and HTML
   const char* xml_name;

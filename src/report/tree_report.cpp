@@ -299,7 +299,7 @@ void UniqueClassesInTree(const Llist* tree, int64_t* base_classes, int64_t* deri
 }
 
 void ReportInheritanceTree(GlobalData* G) {
-  if (G->class_list.count <= 0 || G->tree_list.count <= 0) return;
+  if (G->run->class_list.count <= 0 || G->tree_list.count <= 0) return;
   G->tree_figures = {};
   const bool silent = G->totals_profile_flag != 0;
   const bool xml = PickForm(G, "X") == Form::Xml;

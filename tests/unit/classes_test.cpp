@@ -37,8 +37,8 @@ const NodeData* Find(const Llist& list, const std::string& name) {
 
 // A class record, or an interface record.
 const NodeData* FindClass(const GlobalData* G, const std::string& name) {
-  const NodeData* rec = Find(G->class_list, name);
-  return rec ? rec : Find(G->interface_list, name);
+  const NodeData* rec = Find(G->run->class_list, name);
+  return rec ? rec : Find(G->run->interface_list, name);
 }
 
 std::vector<std::string> Names(const Llist& list) {
@@ -79,9 +79,9 @@ TEST_P(ClassNames, RecordsInOrder) {
   AddMacroName("EXPORT", 0, 0, G.get());
   AddMacroName("DECL", 0, 0, G.get());
   FeedLines(G.get(), c.lines);
-  EXPECT_EQ(Names(G->class_list), c.classes) << c.title;
-  EXPECT_EQ(Names(G->interface_list), c.interfaces) << c.title;
-  EXPECT_EQ(Names(G->namespace_list), c.namespaces) << c.title;
+  EXPECT_EQ(Names(G->run->class_list), c.classes) << c.title;
+  EXPECT_EQ(Names(G->run->interface_list), c.interfaces) << c.title;
+  EXPECT_EQ(Names(G->run->namespace_list), c.namespaces) << c.title;
   EXPECT_EQ(G->class_index, 0) << c.title;
   EXPECT_EQ(G->namespace_index, 0) << c.title;
 }
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ClassMembers, ::testing::ValuesIn(kMemberCases),
 TEST(ClassRecords, BaseClauseAndParents) {
   auto G = NewG(kCpp);
   FeedLines(G.get(), {"class A : public B, private C {", "};"});
-  const NodeData* rec = Find(G->class_list, "A");
+  const NodeData* rec = Find(G->run->class_list, "A");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->parents, 2);
   ASSERT_NE(rec->inheritance, nullptr);
@@ -291,7 +291,7 @@ TEST(ClassRecords, BaseClauseAndParents) {
 TEST(ClassRecords, BaseClauseOverLines) {
   auto G = NewG(kCpp);
   FeedLines(G.get(), {"class A :", "  public B,  // first", "  public C", "{", "};"});
-  const NodeData* rec = Find(G->class_list, "A");
+  const NodeData* rec = Find(G->run->class_list, "A");
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->parents, 2);
   EXPECT_STREQ(rec->inheritance, "B,C");
@@ -300,7 +300,7 @@ TEST(ClassRecords, BaseClauseOverLines) {
 TEST(ClassRecords, JavaExtendsAndImplements) {
   auto G = NewG(kJava);
   FeedLines(G.get(), {"class A extends B implements I, J {", "}"});
-  const NodeData* rec = Find(G->class_list, "A");
+  const NodeData* rec = Find(G->run->class_list, "A");
   ASSERT_NE(rec, nullptr);
   EXPECT_STREQ(rec->inheritance, "B");
 }
@@ -320,7 +320,7 @@ TEST_P(BaseLists, Clause) {
   const BaseCase& c = GetParam();
   auto G = NewG(c.lang);
   FeedLines(G.get(), c.lines);
-  const NodeData* rec = Find(G->class_list, c.name);
+  const NodeData* rec = Find(G->run->class_list, c.name);
   ASSERT_NE(rec, nullptr) << c.title;
   ASSERT_NE(rec->inheritance, nullptr) << c.title;
   EXPECT_STREQ(rec->inheritance, c.clause) << c.title;
@@ -348,26 +348,26 @@ INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases),
 // follows a record renamed after it was indexed; other lists are walked.
 TEST(ClassRecords, FoundByNameAlsoAfterARename) {
   auto G = NewG(kCpp);
-  NodeData* a = AddNamed(&G->class_list, "A", nullptr, nullptr, 0, 0, 0, G.get());
+  NodeData* a = AddNamed(&G->run->class_list, "A", nullptr, nullptr, 0, 0, 0, G.get());
   ASSERT_NE(a, nullptr);
-  AddNamed(&G->class_list, "B", nullptr, nullptr, 0, 0, 0, G.get());
-  EXPECT_EQ(FindNamed(&G->class_list, "A", G.get()), a);
+  AddNamed(&G->run->class_list, "B", nullptr, nullptr, 0, 0, 0, G.get());
+  EXPECT_EQ(FindNamed(&G->run->class_list, "A", G.get()), a);
   NodeDataSetText(a, &a->name, strdup("C"));
-  EXPECT_EQ(FindNamed(&G->class_list, "A", G.get()), nullptr);
-  EXPECT_EQ(FindNamed(&G->class_list, "C", G.get()), a);
-  NodeData* f = AddNamed(&G->function_list, "f", nullptr, nullptr, 0, 0, 0, G.get());
-  EXPECT_EQ(FindNamed(&G->function_list, "f", G.get()), f);
-  EXPECT_EQ(FindNamed(&G->function_list, "g", G.get()), nullptr);
+  EXPECT_EQ(FindNamed(&G->run->class_list, "A", G.get()), nullptr);
+  EXPECT_EQ(FindNamed(&G->run->class_list, "C", G.get()), a);
+  NodeData* f = AddNamed(&G->run->function_list, "f", nullptr, nullptr, 0, 0, 0, G.get());
+  EXPECT_EQ(FindNamed(&G->run->function_list, "f", G.get()), f);
+  EXPECT_EQ(FindNamed(&G->run->function_list, "g", G.get()), nullptr);
   EXPECT_EQ(FindNamed(nullptr, "f", G.get()), nullptr);
 }
 
 TEST(ClassRecords, TemplateHeaderBelongsToItsOwnClass) {
   auto G = NewG(kCpp);
   FeedLines(G.get(), {"template <class T> class A { };", "class B { };", "struct C { };"});
-  ASSERT_NE(Find(G->class_list, "A"), nullptr);
-  EXPECT_NE(Find(G->class_list, "A")->template_text, nullptr);
-  EXPECT_EQ(Find(G->class_list, "B")->template_text, nullptr);
-  EXPECT_EQ(Find(G->class_list, "C")->template_text, nullptr);
+  ASSERT_NE(Find(G->run->class_list, "A"), nullptr);
+  EXPECT_NE(Find(G->run->class_list, "A")->template_text, nullptr);
+  EXPECT_EQ(Find(G->run->class_list, "B")->template_text, nullptr);
+  EXPECT_EQ(Find(G->run->class_list, "C")->template_text, nullptr);
 }
 
 TEST(ClassRecords, MethodsCountedWithoutFunctionAnalysis) {
@@ -375,28 +375,28 @@ TEST(ClassRecords, MethodsCountedWithoutFunctionAnalysis) {
   auto G = NewG(kCpp, kClasses);
   G->function_flag = 0;
   FeedLines(G.get(), {"class A {", "  void f() { }", "  int g();", "  int x;", "};"});
-  EXPECT_EQ(Members(Find(G->class_list, "A")), (Access{0, 0, 2, 0, 0, 1}));
+  EXPECT_EQ(Members(Find(G->run->class_list, "A")), (Access{0, 0, 2, 0, 0, 1}));
 }
 
 TEST(ClassRecords, OutOfClassMethodRollsUpIntoEveryEnclosingClass) {
   auto G = NewG(kCpp, kClasses);
   FeedLines(G.get(), {"namespace n {", "class Outer {", "  class Inner {", "    int k();", "  };",
                       "};", "int Outer::Inner::k() { return 1; }", "}"});
-  EXPECT_EQ(Find(G->class_list, "n::Outer::Inner")->func_count, 1.0f);
-  EXPECT_EQ(Find(G->class_list, "n::Outer")->func_count, 1.0f);
+  EXPECT_EQ(Find(G->run->class_list, "n::Outer::Inner")->func_count, 1.0f);
+  EXPECT_EQ(Find(G->run->class_list, "n::Outer")->func_count, 1.0f);
   // The namespace is no class: nothing is added to it here, and no class
   // record is invented for it.
-  EXPECT_EQ(Find(G->class_list, "n"), nullptr);
-  EXPECT_EQ(G->class_list.count, 2);
+  EXPECT_EQ(Find(G->run->class_list, "n"), nullptr);
+  EXPECT_EQ(G->run->class_list.count, 2);
 }
 
 TEST(ClassRecords, InterfaceMethodsInventNoClass) {
   auto G = NewG(kJava, kClasses);
   FeedLines(G.get(), {"package p;", "class C {", "  interface I {", "    default int f() { return 1; }",
                       "  }", "}"});
-  EXPECT_EQ(Names(G->class_list), Strings{"p.C"});
-  EXPECT_EQ(Find(G->interface_list, "Interface-p.C.I")->func_count, 1.0f);
-  EXPECT_EQ(Find(G->class_list, "p.C")->func_count, 1.0f);
+  EXPECT_EQ(Names(G->run->class_list), Strings{"p.C"});
+  EXPECT_EQ(Find(G->run->interface_list, "Interface-p.C.I")->func_count, 1.0f);
+  EXPECT_EQ(Find(G->run->class_list, "p.C")->func_count, 1.0f);
 }
 
 TEST(ClassRecords, OneLineBodiesMeasureTheirLine) {
@@ -422,8 +422,8 @@ TEST(ClassRecords, SizesAndNesting) {
   auto G = NewG(kCpp, kClasses);
   FeedLines(G.get(),
             {"class Outer {", "", "  int a;", "  class Inner {", "    int b;", "  };", "};"});
-  const NodeData* outer = Find(G->class_list, "Outer");
-  const NodeData* inner = Find(G->class_list, "Outer::Inner");
+  const NodeData* outer = Find(G->run->class_list, "Outer");
+  const NodeData* inner = Find(G->run->class_list, "Outer::Inner");
   ASSERT_NE(outer, nullptr);
   ASSERT_NE(inner, nullptr);
   EXPECT_EQ(outer->nested, 0);
@@ -445,8 +445,8 @@ TEST(ClassRecords, ReopenedInAnotherFileMovesTheRecord) {
   ResetState(G.get());
   G->lang_cpp = 1;
   FeedLines(G.get(), {"", "", "class A : public B {", "};"});
-  ASSERT_EQ(G->class_list.count, 1);
-  const NodeData* rec = Find(G->class_list, "A");
+  ASSERT_EQ(G->run->class_list.count, 1);
+  const NodeData* rec = Find(G->run->class_list, "A");
   EXPECT_EQ(rec->line, 3);
   EXPECT_EQ(rec->parents, 1);
 }
@@ -454,8 +454,8 @@ TEST(ClassRecords, ReopenedInAnotherFileMovesTheRecord) {
 TEST(ClassRecords, NamespaceOfTheSameNameTakesNoClass) {
   auto G = NewG(kCpp);
   FeedLines(G.get(), {"namespace N { }", "class N { };"});
-  EXPECT_EQ(G->class_list.count, 0);
-  EXPECT_EQ(G->namespace_list.count, 1);
+  EXPECT_EQ(G->run->class_list.count, 0);
+  EXPECT_EQ(G->run->namespace_list.count, 1);
 }
 
 // ---- Detail lines ----
@@ -522,7 +522,7 @@ TEST(ScopeStacks, ThirtyThreeLevelsAndBack) {
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
   EXPECT_EQ(G->class_index, 0);
   EXPECT_EQ(G->class_flag, 0) << out << G->class_scope << " " << G->class_beg;
-  EXPECT_NE(Find(G->class_list, "C0::C1::C2"), nullptr);
+  EXPECT_NE(Find(G->run->class_list, "C0::C1::C2"), nullptr);
 }
 
 TEST(ScopeStacks, HundredDeepClassesAndNamespaces) {
@@ -598,7 +598,7 @@ TEST_P(FuncToClass, Receivers) {
   G->class_index = c.class_index;
   Add_Func2Class(10, 8, 6, 2, 1, 12, 3, 2, 1, G.get());
   Strings got;
-  for (const LlistNode* n = G->class_list.head; n; n = n->next) {
+  for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
     const auto* rec = static_cast<const NodeData*>(n->data);
     if (rec->func_count == 1.0f && rec->loc == 10 && rec->cyclo == 3) got.push_back(rec->name);
   }
@@ -627,9 +627,9 @@ TEST(RollUp, FunctionOfANamespaceCountsOnce) {
   FeedLines(G.get(), {"namespace N {", "}"});
   strcpy(G->func_name, "N::g");
   Add_Func2Class(10, 8, 6, 2, 1, 12, 3, 2, 1, G.get());
-  const NodeData* ns = Find(G->namespace_list, "N");
+  const NodeData* ns = Find(G->run->namespace_list, "N");
   EXPECT_EQ(ns->loc, 10);
-  EXPECT_EQ(G->class_list.count, 0);
+  EXPECT_EQ(G->run->class_list.count, 0);
   // The summary's roll-up of the same function adds nothing more.
   Add_Func2namespace("N::g", 10, 6, 8, 2, 12, 3, 2, 1, G.get());
   EXPECT_EQ(ns->loc, 10);
@@ -651,7 +651,7 @@ TEST(RollUp, ClassToNamespace) {
                       0.0f);
   Add_Class2namespace("a.b.C.D", 7, 7, 7, 0, 0, 7, 0, 0, 0, 9, 9, 9, 9, 9, 9, 1, G.get(), 1.0f);
   Add_Class2namespace("x.C", 7, 7, 7, 0, 0, 7, 0, 0, 0, 9, 9, 9, 9, 9, 9, 0, G.get(), 1.0f);
-  const NodeData* ns = Find(G->namespace_list, "a.b");
+  const NodeData* ns = Find(G->run->namespace_list, "a.b");
   ASSERT_NE(ns, nullptr);
   EXPECT_EQ(ns->loc, 15);
   EXPECT_EQ(ns->lloc, 6);
@@ -668,7 +668,7 @@ TEST(RollUp, ClassToItsOwnRecord) {
   G->public_attributes = 1;
   Add_Class2Class(5, 4, 3, 2, 1, 6, G.get());
   Add_Class2Class(5, 4, 3, 2, 1, 6, G.get());
-  const NodeData* rec = Find(G->class_list, "A");
+  const NodeData* rec = Find(G->run->class_list, "A");
   EXPECT_EQ(rec->loc, 10);
   EXPECT_EQ(Members(rec), (Access{0, 0, 4, 2, 0, 0}));
   EXPECT_EQ(rec->nested, 0);
@@ -677,10 +677,10 @@ TEST(RollUp, ClassToItsOwnRecord) {
 TEST(RollUp, IndexFollowsRecordsAddedElsewhere) {
   auto G = NewG(kCpp);
   AddListNode(0, "X", nullptr, nullptr, nullptr, "f", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0f, 0, 0,
-              0, 0, 0, 0, 0, 0, 0, 0, nullptr, &G->class_list, G.get());
+              0, 0, 0, 0, 0, 0, 0, 0, nullptr, &G->run->class_list, G.get());
   strcpy(G->class_name, "X");
   Add_Class2Class(5, 4, 3, 2, 1, 6, G.get());
-  EXPECT_EQ(Find(G->class_list, "X")->loc, 5);
+  EXPECT_EQ(Find(G->run->class_list, "X")->loc, 5);
 }
 
 TEST(SetInterface, PrefixWithinTheBuffer) {

@@ -36,7 +36,7 @@ struct Fn {
 
 std::vector<Fn> Functions(const GlobalData* G) {
   std::vector<Fn> out;
-  for (const LlistNode* n = G->function_list.head; n; n = n->next) {
+  for (const LlistNode* n = G->run->function_list.head; n; n = n->next) {
     const auto* d = static_cast<const NodeData*>(n->data);
     out.push_back({d->name ? d->name : "", d->parameters ? d->parameters : "",
                    d->template_text ? d->template_text : "", d->params, d->returns, d->loc,

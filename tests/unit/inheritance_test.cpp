@@ -350,7 +350,7 @@ TEST(Forest, DuplicateRootIsReported) {
   EXPECT_EQ(Dump(G.get()), "A <-> d0 l10 p0 c0\nB <-> d0 l12 p1 c0\nlost:\n");
   G->html_flag = 1;
   LlistDestroy(&G->tree_list, TreeDataFree);
-  LlistDestroy(&G->class_list, NodeDataFree);
+  LlistDestroy(&G->run->class_list, NodeDataFree);
   AddClass(G.get(), "<A&>");
   AddClass(G.get(), "<A&>");
   EXPECT_EQ(CaptureReport([&] { BuildTree(G.get()); }),

@@ -17,8 +17,8 @@ struct OneRecord {
   GPtr G;
   NodeData* rec;
   OneRecord(const char* forms, const Rec& r) : G(NewSummaryG(forms)) {
-    Add(G.get(), &G->class_list, r);
-    rec = static_cast<NodeData*>(G->class_list.head->data);
+    Add(G.get(), &G->run->class_list, r);
+    rec = static_cast<NodeData*>(G->run->class_list.head->data);
   }
   std::string Show(void (*writer)(NodeData*, GlobalData*)) {
     return Report([&] { writer(rec, G.get()); });

@@ -284,8 +284,8 @@ TEST(Keywords, FunctionLogicalLinesAndForHeaders) {
   for (const Case& c : cases) {
     auto G = NewG(c.lang, parsetest::kFunctionRecords);
     Feed(G.get(), c.text);
-    ASSERT_NE(G->function_list.head, nullptr) << c.text;
-    const auto* f = static_cast<const NodeData*>(G->function_list.head->data);
+    ASSERT_NE(G->run->function_list.head, nullptr) << c.text;
+    const auto* f = static_cast<const NodeData*>(G->run->function_list.head->data);
     EXPECT_EQ(f->lloc, c.lloc) << c.text;
   }
 }

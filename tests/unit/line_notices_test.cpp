@@ -145,7 +145,7 @@ TEST_P(Notices, FireAtTheirLinesInBothForms) {
   EXPECT_EQ(LongFormLines(short_out, c.notice), std::vector<int>{});
   // Each occurrence is recorded for the notice summary.
   int recorded = 0;
-  S->notice_list.ForEach([&](const NoticeRecords::View& d) { recorded += d.type == c.notice; });
+  S->run->notice_list.ForEach([&](const NoticeRecords::View& d) { recorded += d.type == c.notice; });
   EXPECT_EQ(recorded, static_cast<int>(c.lines.size()));
 }
 

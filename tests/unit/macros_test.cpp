@@ -18,7 +18,7 @@ using testfiles::WriteFile;
 
 std::vector<std::string> MacroNames(const GlobalData* G) {
   std::vector<std::string> out;
-  for (LlistNode* n = G->macro_list.head; n; n = n->next) {
+  for (LlistNode* n = G->run->macro_list.head; n; n = n->next) {
     out.push_back(static_cast<NameData*>(n->data)->name);
   }
   return out;
@@ -48,7 +48,7 @@ TEST(Macros, FirstRunCreatesTheFileAndLoadsNothingSecondRunLoadsSix) {
   G->macro_file = dir.File("tvk_macro.cfg");
   EXPECT_EQ(LoadMacros(G.get()), 0);
   EXPECT_EQ(ReadFile(G->macro_file), kDefaultMacroFile);
-  EXPECT_EQ(G->macro_list.count, 0);
+  EXPECT_EQ(G->run->macro_list.count, 0);
   EXPECT_EQ(G->macro_count, 0);
   EXPECT_EQ(is_macro("__declspec", G.get()), 0);
 
@@ -59,7 +59,7 @@ TEST(Macros, FirstRunCreatesTheFileAndLoadsNothingSecondRunLoadsSix) {
   EXPECT_EQ(MacroNames(next.get()),
             (std::vector<std::string>{"__declspec", "DECLSPEC_UUID", "DECLARE_MESSAGE_MAP", "afx_msg",
                                       "ATL_NO_VTABLE", "__attribute__"}));
-  for (LlistNode* n = next->macro_list.head; n; n = n->next) {
+  for (LlistNode* n = next->run->macro_list.head; n; n = n->next) {
     EXPECT_EQ(static_cast<NameData*>(n->data)->line, 0);
     EXPECT_EQ(static_cast<NameData*>(n->data)->type, 1);
   }
@@ -110,7 +110,7 @@ TEST(Macros, UncreatableFileLoadsNothing) {
   GPtr G = NewDefaultG();
   G->macro_file = dir.File("missing/dir/tvk_macro.cfg");
   EXPECT_EQ(LoadMacros(G.get()), 0);
-  EXPECT_EQ(G->macro_list.count, 0);
+  EXPECT_EQ(G->run->macro_list.count, 0);
   // A directory in place of the file: read as empty.
   G->macro_file = dir.path();
   EXPECT_EQ(LoadMacros(G.get()), 0);
@@ -121,8 +121,8 @@ TEST(Macros, AddedNamesJoinListAndLookup) {
   EXPECT_EQ(AddMacroName("MAX", 12, 0, G.get()), 1);
   EXPECT_EQ(AddMacroName("MAX", 40, 0, G.get()), 1);
   EXPECT_EQ(AddMacroName(nullptr, 1, 0, G.get()), 0);
-  ASSERT_EQ(G->macro_list.count, 2);
-  auto* last = static_cast<NameData*>(G->macro_list.tail->data);
+  ASSERT_EQ(G->run->macro_list.count, 2);
+  auto* last = static_cast<NameData*>(G->run->macro_list.tail->data);
   EXPECT_STREQ(last->name, "MAX");
   EXPECT_EQ(last->line, 40);
   EXPECT_EQ(last->type, 0);
@@ -146,7 +146,7 @@ TEST(Macros, ManyNamesAreAllFoundAndNoOthers) {
     found += is_macro(name, G.get());
   }
   EXPECT_EQ(found, kNames);
-  EXPECT_EQ(G->macro_list.count, kNames);
+  EXPECT_EQ(G->run->macro_list.count, kNames);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ GPtr NoticeContext() {
   return G;
 }
 
-int ListCount(const GlobalData* G) { return G->notice_list.size(); }
+int ListCount(const GlobalData* G) { return G->run->notice_list.size(); }
 
 // ---- Every member of the family, in each variant ----
 
@@ -514,7 +514,7 @@ TEST(NoticeFamily, EveryMemberGivesItsOneLineFormWithNs) {
     G->notice_list_flag = G->notice_single_line = 1;
     const std::string out = RaiseIn(c, Variant::kPlain, G.get());
     ASSERT_EQ(ListCount(G.get()), 1) << c.name;
-    const NoticeRecords::View rec = G->notice_list.At(0);
+    const NoticeRecords::View rec = G->run->notice_list.At(0);
     EXPECT_EQ(rec.type, c.notice) << c.name;
     const std::string text = c.notice == 22 ? "'if' is not bound with scope braces {}"
                                             : GetNoticeStr(c.notice, G.get());
@@ -748,8 +748,8 @@ TEST(EmitNotice, FiveStylesAndTheScopeVariant) {
       EXPECT_EQ(CaptureReport([&] { EmitNotice("src/a.c", 7, 26, G.get()); }), c.line26) << c.name;
       EXPECT_EQ(CaptureReport([&] { EmitNotice("src/a.c", 9, 22, G.get()); }), c.line22) << c.name;
       ASSERT_EQ(ListCount(G.get()), 2) << c.name;
-      const NoticeRecords::View first = G->notice_list.At(0);
-      const NoticeRecords::View second = G->notice_list.At(1);
+      const NoticeRecords::View first = G->run->notice_list.At(0);
+      const NoticeRecords::View second = G->run->notice_list.At(1);
       EXPECT_STREQ(first.name, "src/a.c");
       EXPECT_EQ(first.line, 7);
       EXPECT_EQ(first.type, 26);
@@ -861,9 +861,9 @@ TEST(NoticeRecords, EachFileNameIsHeldOnce) {
 
 GPtr SummaryContext() {
   GPtr G = NoticeContext();
-  G->notice_list.Add("src/b.c", 12, 26);
-  G->notice_list.Add("src/a.c", 3, 9);
-  G->notice_list.Add("x&y.c", 1, 4);
+  G->run->notice_list.Add("src/b.c", 12, 26);
+  G->run->notice_list.Add("src/a.c", 3, 9);
+  G->run->notice_list.Add("x&y.c", 1, 4);
   return G;
 }
 
@@ -949,8 +949,8 @@ TEST(NoticeSummary, SortedByFileNameWithASortKey) {
 
 TEST(NoticeSummary, UserDefinedNoticeWithoutSummaryHasAnEmptyText) {
   GPtr G = NoticeContext();
-  G->notice_list.Add("a.c", 2, 150);
-  EXPECT_EQ(CaptureReport([&] { NoticeDataShow(G->notice_list.At(0), G.get()); }),
+  G->run->notice_list.Add("a.c", 2, 150);
+  EXPECT_EQ(CaptureReport([&] { NoticeDataShow(G->run->notice_list.At(0), G.get()); }),
             "  a.c - Notice #150: Line 2, Unsupported\n")
       << "no such notice: the catalogue's row 0";
 }
@@ -964,8 +964,8 @@ TEST(NoticeSummary, LongLinesAreCutInTheirBuffer) {
     G->xml_flag = form == 2;
     G->csv_flag = form == 3;
     const std::string name = std::string(1000, '&') + "/" + std::string(3000, '&') + ".c";
-    G->notice_list.Add(name.c_str(), 2, 9);
-    const std::string out = CaptureReport([&] { NoticeDataShow(G->notice_list.At(0), G.get()); });
+    G->run->notice_list.Add(name.c_str(), 2, 9);
+    const std::string out = CaptureReport([&] { NoticeDataShow(G->run->notice_list.At(0), G.get()); });
     EXPECT_LE(out.size(), 2047u) << form;
     EXPECT_EQ(out.back(), '\n') << form;
     if (form == 1 || form == 2) {
@@ -976,8 +976,8 @@ TEST(NoticeSummary, LongLinesAreCutInTheirBuffer) {
     }
   }
   GPtr G = NoticeContext();
-  G->notice_list.Add("short.c", 2, 9);
-  EXPECT_EQ(CaptureReport([&] { NoticeDataShow(G->notice_list.At(0), G.get()); }),
+  G->run->notice_list.Add("short.c", 2, 9);
+  EXPECT_EQ(CaptureReport([&] { NoticeDataShow(G->run->notice_list.At(0), G.get()); }),
             "  short.c - Notice # 9: Line 2, 'goto' keyword identified\n");
 }
 

@@ -111,8 +111,8 @@ TEST(CountParams, Counts) {
 
 // The one function recorded.
 const NodeData* OnlyFunction(const GlobalData* G) {
-  EXPECT_EQ(G->function_list.count, 1);
-  return G->function_list.head ? static_cast<const NodeData*>(G->function_list.head->data)
+  EXPECT_EQ(G->run->function_list.count, 1);
+  return G->run->function_list.head ? static_cast<const NodeData*>(G->run->function_list.head->data)
                                : nullptr;
 }
 
@@ -122,9 +122,9 @@ TEST(TemplateHeaders, AttachedToTheNextFunction) {
   EXPECT_EQ(G->template_pending, 1);
   EXPECT_EQ(G->template_count, 1);
   FeedLines(G.get(), {"T max(T a, U b) {", "}", "int plain(int a) {", "}"});
-  ASSERT_EQ(G->function_list.count, 2);
-  const auto* first = static_cast<NodeData*>(G->function_list.head->data);
-  const auto* second = static_cast<NodeData*>(G->function_list.tail->data);
+  ASSERT_EQ(G->run->function_list.count, 2);
+  const auto* first = static_cast<NodeData*>(G->run->function_list.head->data);
+  const auto* second = static_cast<NodeData*>(G->run->function_list.tail->data);
   ASSERT_NE(first->template_text, nullptr);
   EXPECT_STREQ(first->template_text, "template<T,U>");
   EXPECT_EQ(second->template_text, nullptr);

@@ -165,14 +165,14 @@ TEST(Preprocessor, FileEndingInsideAMacro) {
 // The functions the parser records over the text.
 std::vector<std::string> FunctionNames(const GlobalData* G) {
   std::vector<std::string> names;
-  for (const LlistNode* n = G->function_list.head; n; n = n->next) {
+  for (const LlistNode* n = G->run->function_list.head; n; n = n->next) {
     names.push_back(static_cast<const NodeData*>(n->data)->name);
   }
   return names;
 }
 
 const NodeData* FirstFunction(const GlobalData* G) {
-  return G->function_list.head ? static_cast<const NodeData*>(G->function_list.head->data)
+  return G->run->function_list.head ? static_cast<const NodeData*>(G->run->function_list.head->data)
                                : nullptr;
 }
 

@@ -35,38 +35,38 @@ void AddFunctions(GlobalData* G) {
 // a template and a nested class.
 void AddClasses(GlobalData* G) {
   G->nested_class_flag = 1;
-  Add(G, &G->class_list,
+  Add(G, &G->run->class_list,
       {.name = "Shape", .file = "src/s.cpp", .loc = 100, .eloc = 80, .lloc = 50, .comments = 20,
        .blanks = 10, .lines = 130, .cyclo = 12, .params = 5, .returns = 3, .func_count = 6.0f,
        .pub_m = 4, .prot_m = 1, .priv_m = 2, .pub_a = 1, .prot_a = 2, .priv_a = 3,
        .template_text = "template <class T>", .inheritance = "public Base"});
-  Add(G, &G->class_list,
+  Add(G, &G->run->class_list,
       {.name = "Shape::Point", .file = "src/s.cpp", .loc = 20, .eloc = 15, .lloc = 10,
        .comments = 5, .blanks = 2, .lines = 25, .cyclo = 2, .params = 1, .returns = 1,
        .func_count = 1.0f, .pub_m = 1, .priv_a = 2, .nested = 1, .struct_flag = 1});
-  Add(G, &G->class_list,
+  Add(G, &G->run->class_list,
       {.name = "Pt", .file = "src/p.h", .loc = 6, .eloc = 4, .lloc = 3, .comments = 0,
        .blanks = 1, .lines = 8, .pub_a = 2, .struct_flag = 1, .template_text = "template <int N>"});
-  Add(G, &G->class_list,
+  Add(G, &G->run->class_list,
       {.name = "Pt::Inner", .file = "src/p.h", .loc = 3, .eloc = 2, .lloc = 1, .comments = 1,
        .lines = 4, .pub_m = 1, .nested = 1});
 }
 
 void AddInterfaces(GlobalData* G) {
-  Add(G, &G->interface_list,
+  Add(G, &G->run->interface_list,
       {.name = "Interface-IShape", .file = "src/I.java", .loc = 10, .eloc = 8, .lloc = 3,
        .comments = 4, .blanks = 1, .lines = 12, .params = 2, .func_count = 2.0f, .pub_m = 2});
-  Add(G, &G->interface_list,
+  Add(G, &G->run->interface_list,
       {.name = "Interface-IShape.IInner", .file = "src/I.java", .loc = 3, .eloc = 2, .lloc = 1,
        .lines = 3, .pub_m = 1, .nested = 1});
 }
 
 void AddNamespaces(GlobalData* G) {
-  Add(G, &G->namespace_list,
+  Add(G, &G->run->namespace_list,
       {.name = "geo", .file = "src/s.cpp", .loc = 120, .eloc = 95, .lloc = 60, .comments = 25,
        .blanks = 12, .lines = 155, .cyclo = 14, .params = 6, .returns = 4, .func_count = 5.0f,
        .pub_m = 1, .priv_m = 1, .pub_a = 1, .prot_a = 2, .priv_a = 3, .nested = 2});
-  Add(G, &G->namespace_list,
+  Add(G, &G->run->namespace_list,
       {.name = "org.app", .file = "src/App.java", .loc = 30, .eloc = 25, .lloc = 12,
        .comments = 10, .blanks = 3, .lines = 40, .cyclo = 3, .params = 2, .returns = 1,
        .pub_m = 3, .nested = 1});
@@ -362,7 +362,7 @@ TEST(FunctionSummary, CommasOfNamesAndParametersInCsvStayChanged) {
                         .params = 2, .parameters = "(A a, B b)"});
   const std::string got = Report([&] { ShowProjectFunctionSummary(G.get()); });
   EXPECT_TRUE(Contains(got, "Function,T::operator ,(A a; B b),3,2,0,0,0.00,3,2,0,2,0,2\n")) << got;
-  const NodeData* rec = static_cast<NodeData*>(G->function_list.head->data);
+  const NodeData* rec = static_cast<NodeData*>(G->run->function_list.head->data);
   EXPECT_STREQ("T::operator ", rec->name);
   EXPECT_STREQ("(A a; B b)", rec->parameters);
 }
@@ -443,8 +443,8 @@ TEST(FunctionSummary, HugeListsResortAndReportInOrder) {
 
 TEST(ClassSummary, NestedRecordsCountButTheirFiguresStayWithTheParent) {
   GPtr G = NewSummaryG("X");
-  Add(G.get(), &G->class_list, {.name = "Outer", .loc = 30, .lines = 40, .pub_m = 2});
-  Add(G.get(), &G->class_list,
+  Add(G.get(), &G->run->class_list, {.name = "Outer", .loc = 30, .lines = 40, .pub_m = 2});
+  Add(G.get(), &G->run->class_list,
       {.name = "Outer::Inner", .loc = 10, .lines = 12, .pub_m = 1, .nested = 1});
   const std::string got = Report([&] { ShowProjectClassSummary(G.get()); });
   EXPECT_TRUE(Contains(got, "<total_all_parent_classes_structs>\n")) << got;
@@ -459,9 +459,9 @@ TEST(ClassSummary, NestedRecordsCountButTheirFiguresStayWithTheParent) {
 
 TEST(ClassSummary, TheMethodsFigureIsTheLargerOfMethodsAndFunctions) {
   GPtr G = NewSummaryG();
-  Add(G.get(), &G->class_list,
+  Add(G.get(), &G->run->class_list,
       {.name = "A", .loc = 1, .func_count = 6.9f, .pub_m = 3, .priv_m = 1});
-  Add(G.get(), &G->class_list, {.name = "B", .loc = 1, .func_count = 1.0f});
+  Add(G.get(), &G->run->class_list, {.name = "B", .loc = 1, .func_count = 1.0f});
   const std::string got = Report([&] { ShowProjectClassSummary(G.get()); });
   EXPECT_TRUE(Contains(got, "  Total Classes/Structs .:          2  Total Methods .........:"
                             "          7\n"))
@@ -470,9 +470,9 @@ TEST(ClassSummary, TheMethodsFigureIsTheLargerOfMethodsAndFunctions) {
                             "       3.50\n"));
   // The CSV Total row keeps the plain sum of the method counts.
   GPtr C = NewSummaryG("C");
-  Add(C.get(), &C->class_list,
+  Add(C.get(), &C->run->class_list,
       {.name = "A", .loc = 1, .func_count = 6.0f, .pub_m = 3, .priv_m = 1});
-  Add(C.get(), &C->class_list, {.name = "B", .loc = 1, .func_count = 1.0f});
+  Add(C.get(), &C->run->class_list, {.name = "B", .loc = 1, .func_count = 1.0f});
   EXPECT_TRUE(Contains(Report([&] { ShowProjectClassSummary(C.get()); }),
                        "Class,Total,2,0,0,0,0.00,0,0,0,0,0,0,4,3,0,1,0,0,0,0\n"));
 }
@@ -484,7 +484,7 @@ TEST(ClassSummary, TextAveragesAreSinglePrecisionAndXmlDouble) {
     GPtr G = NewSummaryG(forms);
     for (int i = 0; i < 40; i++) {
       const std::string name = StrPrintf("C%d", i);
-      Add(G.get(), &G->class_list,
+      Add(G.get(), &G->run->class_list,
           {.name = name.c_str(), .loc = i < 3 ? 1 : 0, .lines = i < 3 ? 1 : 0});
     }
     const std::string got = Report([&] { ShowProjectClassSummary(G.get()); });
@@ -507,7 +507,7 @@ TEST(ClassSummary, TextAveragesAreSinglePrecisionAndXmlDouble) {
 
 TEST(ClassSummary, TitleAndNoteFollowTheNestedClassFlag) {
   GPtr G = NewSummaryG();
-  Add(G.get(), &G->class_list, {.name = "A", .loc = 1});
+  Add(G.get(), &G->run->class_list, {.name = "A", .loc = 1});
   std::string got = Report([&] { ShowProjectClassSummary(G.get()); });
   EXPECT_FALSE(Contains(got, "Parent LOC Metrics"));
   EXPECT_TRUE(Contains(got, "  Total: All Classes/Structs\n"));
@@ -515,7 +515,7 @@ TEST(ClassSummary, TitleAndNoteFollowTheNestedClassFlag) {
   // The text statistics have no title; the HTML ones have.
   EXPECT_FALSE(Contains(got, "Project Class/Struct Analysis"));
   GPtr H = NewSummaryG("H");
-  Add(H.get(), &H->class_list, {.name = "A", .loc = 1});
+  Add(H.get(), &H->run->class_list, {.name = "A", .loc = 1});
   EXPECT_TRUE(Contains(Report([&] { ShowProjectClassSummary(H.get()); }),
                        "~~ Project Class/Struct Analysis ~~\n</font></b>\n"));
 }
@@ -534,7 +534,7 @@ TEST(ClassSummary, EmptyListsWriteNothing) {
 TEST(InterfaceSummary, RowsShowTheNameAfterThePrefixAndCsvTypesThemClass) {
   GPtr G = NewSummaryG();
   AddInterfaces(G.get());
-  Add(G.get(), &G->interface_list, {.name = "NoPrefix", .loc = 1});
+  Add(G.get(), &G->run->interface_list, {.name = "NoPrefix", .loc = 1});
   std::string got = Report([&] { ShowProjectInterSummary(G.get()); });
   EXPECT_TRUE(Contains(got, "  Interface: IShape\n"));
   EXPECT_TRUE(Contains(got, "  Nested Interface: IShape.IInner\n"));
@@ -553,7 +553,7 @@ TEST(InterfaceSummary, RowsShowTheNameAfterThePrefixAndCsvTypesThemClass) {
 
 TEST(NamespaceSummary, FunctionsFigureAndCommasInNames) {
   GPtr G = NewSummaryG("C");
-  Add(G.get(), &G->namespace_list,
+  Add(G.get(), &G->run->namespace_list,
       {.name = "a,b", .loc = 4, .func_count = 5.0f, .pub_m = 1, .prot_m = 1, .nested = 3});
   const std::string got = Report([&] { ShowProjectNamespaceSummary(G.get()); });
   // The row shows the method sum (no C++ function reached a namespace); the
@@ -564,7 +564,7 @@ TEST(NamespaceSummary, FunctionsFigureAndCommasInNames) {
   EXPECT_TRUE(Contains(got, "Namespace/Package,Total,4,0,0,0,0.00,0,0,0,0,0,0,3,5,1,1,0,"));
   EXPECT_TRUE(Contains(got, "Namespace/Package,Maximum,4,0,0,0,0.00,0,0,0,0,0,0,3,2,1,1,0,"));
   GPtr T = NewSummaryG();
-  Add(T.get(), &T->namespace_list,
+  Add(T.get(), &T->run->namespace_list,
       {.name = "n", .loc = 4, .func_count = 5.0f, .pub_m = 1, .prot_m = 1, .nested = 3});
   EXPECT_TRUE(Contains(Report([&] { ShowProjectNamespaceSummary(T.get()); }),
                        "  Total Classes/Structs .:          3  Total Methods .........:"

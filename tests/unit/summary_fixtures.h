@@ -57,7 +57,7 @@ inline void Add(GlobalData* G, Llist* list, const Rec& r, int sort_key = 0) {
 }
 
 // Functions go in at the sort key in force, as the parser adds them.
-inline void AddFunction(GlobalData* G, const Rec& r) { Add(G, &G->function_list, r, G->sort_key); }
+inline void AddFunction(GlobalData* G, const Rec& r) { Add(G, &G->run->function_list, r, G->sort_key); }
 
 template <typename Fn>
 std::string Report(Fn fn) {

@@ -221,10 +221,10 @@ TEST(TreeReport, ClassUnderTwoBasesCountsOnceButSumsTwice) {
 
 TEST(TreeReport, NothingWithoutClassesOrTree) {
   GPtr G = Example();
-  Llist saved = G->class_list;
-  G->class_list = Llist{};
+  Llist saved = G->run->class_list;
+  G->run->class_list = Llist{};
   EXPECT_EQ(Report(G.get()), "");
-  G->class_list = saved;
+  G->run->class_list = saved;
   GPtr E = NewDefaultG();
   AddClass(E.get(), "A");
   EXPECT_EQ(Report(E.get()), "");  // no tree built

@@ -16,7 +16,7 @@ namespace treetest {
 inline void AddClass(GlobalData* G, const char* name, const char* clause = nullptr,
                      const char* file = "a.cpp", int line = 1) {
   AddListNode(0, name, nullptr, clause, nullptr, file, line, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0f, 0, 0,
-              0, 0, 0, 0, 0, 0, clause ? CountParents(clause) : 0, 0, nullptr, &G->class_list, G);
+              0, 0, 0, 0, 0, 0, clause ? CountParents(clause) : 0, 0, nullptr, &G->run->class_list, G);
 }
 
 // The build at the end of a run.

@@ -526,7 +526,7 @@ TEST(UdqnMatch, EachContextMatchesItsText) {
   udqn_process("", 0, G.get());
   EXPECT_EQ(Hits(G.get()), (std::vector<int>{1, 1, 1, 1, 0}));
   EXPECT_EQ(G->notice_total, 4);
-  EXPECT_EQ(G->notice_list.size(), 0) << "nothing recorded without a notice list";
+  EXPECT_EQ(G->run->notice_list.size(), 0) << "nothing recorded without a notice list";
 }
 
 TEST(UdqnMatch, SourcesAndCase) {
@@ -718,8 +718,8 @@ TEST(UdqnOutput, OneLineFormsAndRecords) {
     GPtr G = MessageContext("m");
     c.setup(G.get());
     EXPECT_EQ(CaptureReport([&] { udqn_process("gets", 0, G.get()); }), c.want) << c.name;
-    ASSERT_EQ(G->notice_list.size(), 1) << c.name;
-    const NoticeRecords::View rec = G->notice_list.At(0);
+    ASSERT_EQ(G->run->notice_list.size(), 1) << c.name;
+    const NoticeRecords::View rec = G->run->notice_list.At(0);
     EXPECT_STREQ(rec.name, "src/a.c");
     EXPECT_EQ(rec.line, 42);
     EXPECT_EQ(rec.type, 150);
@@ -730,7 +730,7 @@ TEST(UdqnOutput, TotalsWithoutANoticeListRecordNothing) {
   GPtr G = MessageContext("m");
   G->totals_flag = 1;
   EXPECT_EQ(CaptureReport([&] { udqn_process("gets", 0, G.get()); }), "");
-  EXPECT_EQ(G->notice_list.size(), 0);
+  EXPECT_EQ(G->run->notice_list.size(), 0);
   EXPECT_EQ(First(G.get())->hits, 1);
 }
 

@@ -1,0 +1,82 @@
+// The record operations of a file: noted by a worker, done by the commit in
+// file order.
+#include "analysis/record_ops.h"
+
+#include <mutex>
+#include <shared_mutex>
+#include <string_view>
+
+#include "analysis/analysis.h"
+#include "analysis/class_records.h"
+#include "core/core.h"
+
+void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData* G) {
+  if (!G->journal) {
+    G->run->notice_list.Add(file, line, notice);
+    return;
+  }
+  RecordJournal& j = *G->journal;
+  RecordOp& op = j.Add(RecordOp::kNotice, line);
+  op.sub = file == G->file_name.c_str() ? 1 : 0;
+  if (!op.sub) op.t1 = j.Text(file);
+  op.v[0] = notice;
+}
+
+void NoteFunctionHeading(GlobalData* G) {
+  RecordJournal& j = *G->journal;
+  if (j.heading_at >= 0 || !j.output) return;
+  fflush(gTVKOUT);
+  j.heading_at = static_cast<int64_t>(j.output->size());
+}
+
+void ReplayJournal(RecordJournal& j, GlobalData* G) {
+  if (!j.defines.empty() || !j.function_defines.empty()) {
+    // Workers look the names up meanwhile: the tables change under a sole
+    // hold and are left with every name entered.
+    RunState& run = *G->run.get();
+    std::unique_lock<std::shared_mutex> hold(run.macro_lock);
+    for (uint64_t h : j.defines) run.macro_names.AddHash(h);
+    for (uint64_t h : j.function_defines) run.function_macro_names.AddHash(h);
+    run.macro_names.Size();
+    run.function_macro_names.Size();
+  }
+  for (RecordOp& op : j.ops) {
+    const int32_t* v = op.v;
+    switch (op.kind) {
+      case RecordOp::kClass:
+        if (!RecordClassIn(static_cast<ClassKind>(op.sub), j.At(op.t1), j.At(op.t2), j.At(op.t3),
+                           v[0], v[1], op.line, G)) {
+          RecordMemoryError();
+        }
+        break;
+      case RecordOp::kRename:
+        RenameClassIn(j.At(op.t1), j.At(op.t2), G);
+        break;
+      case RecordOp::kNamespace:
+        BeginNamespaceIn(j.At(op.t1), op.sub ? G->package_count : G->namespace_count, op.line, G);
+        break;
+      case RecordOp::kFunc2Class:
+        Add_Func2ClassIn(j.At(op.t1), v[9], op.line, v, G);
+        break;
+      case RecordOp::kClass2Class:
+        Add_Class2ClassIn(j.At(op.t1), v[12], v, G);
+        break;
+      case RecordOp::kFunction:
+        PlaceListNode(G->sort_key, op.node, &G->run->function_list, G);
+        op.node = nullptr;
+        break;
+      case RecordOp::kNotice:
+        G->run->notice_list.Add(op.sub ? G->file_name.c_str() : j.At(op.t1), op.line, v[0]);
+        break;
+    }
+  }
+}
+
+bool JournalMissesKnown(const RecordJournal& j, GlobalData* G) {
+  const RunState& run = *G->run.get();
+  for (const auto& [hash, function_only] : j.misses) {
+    if (run.function_macro_names.ContainsHash(hash)) return true;
+    if (!function_only && run.macro_names.ContainsHash(hash)) return true;
+  }
+  return false;
+}
