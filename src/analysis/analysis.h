@@ -102,6 +102,17 @@ char* FormatTemplateLine(char* text);
 // The fingerprint of a line for the code-differential records and listing.
 double LineFingerprint(const char* line, GlobalData* G);
 
+// ---- Macro lookup ----
+int is_macro(const char* token, GlobalData* G);
+// 1 when the name refuses a function: a name of the macro file or of a
+// function-like #define (`#define NAME(`) met so far in the run.
+int is_function_macro(const char* token, GlobalData* G);
+// The name of a #define of the sources: known to is_macro from now on, in this
+// file and every later one. A run meets millions of them, so they join the
+// lookup set only, with no record of their own. `function_like`: the name is
+// directly followed by '('.
+void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G);
+
 // ---- Construct handlers called by the line parser ----
 // Each takes the cursor at a code character (outside comments, strings and
 // character literals) of a file that is not of the Other language. The order

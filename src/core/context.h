@@ -569,6 +569,9 @@ struct GlobalData : FileState {
   // ---- Lists ----
   RunHandle run;  // null in a worker's context
   RecordJournal* journal;  // a worker's: the record operations of its file
+  // Releases what the parser and the work files hold (their records are
+  // theirs to free); set by the driver, called by ReleaseGlobals.
+  void (*release_upper)(GlobalData* G);
   Llist dir_stack;
   Llist file_list;
   Llist source_list;

@@ -15,7 +15,6 @@
 #include <cstring>
 
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 

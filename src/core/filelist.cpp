@@ -17,7 +17,12 @@
 #include <vector>
 
 #include "core/core.h"
-#include "report/report.h"
+
+// A record of the directory summary for a directory line of the list file.
+int AddDirMetricsNode(const char* path, GlobalData* G) {
+  return AddListNode(1, path, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                     0.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, &G->dir_metrics_list, G);
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "test_files.h"
 

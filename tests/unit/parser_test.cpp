@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "test_files.h"
 

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 
 namespace testfiles {
@@ -100,6 +101,7 @@ using GPtr = std::unique_ptr<GlobalData, ReleaseG>;
 inline GPtr NewDefaultG() {
   GPtr G(new GlobalData{});
   InitGlobals(G.get());
+  G->release_upper = ReleaseUpperRecords;
   return G;
 }
 
