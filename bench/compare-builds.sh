@@ -67,7 +67,7 @@ RUNS=0
 for input in "$@"; do
   name=$(basename "$input" | tr -c 'A-Za-z0-9\n' '_')
   if [ -d "$input" ]; then
-    list="$ROOT/$name.lst"
+    list="$REFDIR/$name.lst"  # the same path in both runs: the header shows it
     find "$(readlink -f "$input")" -type f \( -name '*.c' -o -name '*.h' -o -name '*.cc' \
       -o -name '*.cpp' -o -name '*.hpp' -o -name '*.java' -o -name '*.cs' \) | sort >"$list"
   else

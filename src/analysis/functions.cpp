@@ -794,9 +794,10 @@ void EndFunction(LineCursor& L, GlobalData* G) {
 bool AddFunctionRecord(const char* name, const char* params, const char* templ, int32_t line,
                        const int32_t* v, GlobalData* G) {
   const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-  if (AddListNode(G->sort_key, name, params, nullptr, templ, file, line, 0, v[0], v[1], v[2], v[3],
-                  v[4], v[5], v[6], v[7], 0.0f, v[8], 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr,
-                  &G->run->function_list, G)) {
+  if (AddListNode(G->sort_key, {.name = name, .parameters = params, .template_text = templ,
+          .file = file, .line = line, .params = v[0], .loc = v[1], .eloc = v[2], .lloc = v[3],
+          .comments = v[4], .blanks = v[5], .lines = v[6], .cyclo = v[7],
+          .returns = v[8]}, &G->run->function_list, G)) {
     return true;
   }
   fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));

@@ -401,12 +401,12 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
 
   bool end_line = true;
   if (G->csv_file_lines) {
-    CSV_Function_Line(gTVKOUT, "function total", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      0, 1, G);
-    CSV_File_Line(gTVKOUT, name.c_str(), static_cast<time_t>(rec->date),
-                  static_cast<long>(rec->size), loc, eloc, lloc, comments, blanks, rec->lines,
-                  I32(G->class_count), I32(G->function_count), rec->params, rec->returns,
-                  rec->cyclo, I32(G->notice_total), 0, G);
+    CSV_Function_Line(gTVKOUT, {.name = "function total", .final = 1}, G);
+    CSV_File_Line(gTVKOUT, {.name = name.c_str(), .date = static_cast<time_t>(rec->date),
+        .size = static_cast<long>(rec->size), .loc = loc, .eloc = eloc, .lloc = lloc,
+        .comments = comments, .blanks = blanks, .lines = rec->lines, .classes = I32(G->class_count),
+        .functions = I32(G->function_count), .nparams = rec->params, .returns = rec->returns,
+        .cyclo = rec->cyclo, .notices = I32(G->notice_total)}, G);
     end_line = false;
   } else if (!G->comment_doc_flag && !G->extract_flag) {
     if (G->work_create_flag) {
@@ -789,7 +789,7 @@ void ProjectBanner(GlobalData* G) {
 void ProjectReports(GlobalData* G) {
   SetTotal(G);
   if (G->csv_flag && G->csv_file_lines) {
-    CSV_File_Line(gTVKOUT, "total", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, G);
+    CSV_File_Line(gTVKOUT, {.name = "total", .final = 1}, G);
   }
   if (G->list_functions_flag || G->list_files_flag) return;
   ProjectBanner(G);

@@ -310,9 +310,10 @@ void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int
     for (char* p = G->func_params; *p; ++p) {
       if (*p == ',') *p = ';';
     }
-    CSV_Function_Line(gTVKOUT, G->func_name, G->func_params, 0, loc, eloc, lloc, comments,
-                      I32(G->blank_count - G->func_start_blanks), lines, 0, 1,
-                      G->func_params_count, G->func_returns, cyclo, 0, 0, G);
+    CSV_Function_Line(gTVKOUT, {.name = G->func_name, .params = G->func_params, .loc = loc,
+        .eloc = eloc, .lloc = lloc, .comments = comments,
+        .blanks = I32(G->blank_count - G->func_start_blanks), .lines = lines, .functions = 1,
+        .nparams = G->func_params_count, .returns = G->func_returns, .cyclo = cyclo}, G);
     return;
   }
   if (G->totals_flag || G->comment_doc_flag) return;

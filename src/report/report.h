@@ -51,15 +51,19 @@ void EmitMacro(const char* name, GlobalData* G);
 
 // ---- CSV detail rows ----
 void CSV_LineHeader(const char* type, GlobalData* G);
-void CSV_Function_Line(FILE* stream, const char* name, const char* params, long size,
-                       int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
-                       int32_t blanks, int32_t lines, int32_t classes, int32_t functions,
-                       int32_t nparams, int32_t returns, int32_t cyclo, int32_t notices,
-                       int final, GlobalData* G);
-void CSV_File_Line(FILE* stream, const char* name, time_t date, long size, int32_t loc,
-                   int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
-                   int32_t lines, int32_t classes, int32_t functions, int32_t nparams,
-                   int32_t returns, int32_t cyclo, int32_t notices, int final, GlobalData* G);
+// The fields of a CSV detail row: a function row shows `params` (its
+// parameter text), a file row `date`; a field left out is zero or null.
+struct CsvLineFields {
+  const char* name = nullptr;
+  const char* params = nullptr;
+  time_t date = 0;
+  long size = 0;
+  int32_t loc = 0, eloc = 0, lloc = 0, comments = 0, blanks = 0, lines = 0;
+  int32_t classes = 0, functions = 0, nparams = 0, returns = 0, cyclo = 0, notices = 0;
+  int final = 0;
+};
+void CSV_Function_Line(FILE* stream, const CsvLineFields& r, GlobalData* G);
+void CSV_File_Line(FILE* stream, const CsvLineFields& r, GlobalData* G);
 
 // ---- Per-file and project reports ----
 void ShowFileFunctionSummary(GlobalData* G);
