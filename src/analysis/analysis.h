@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/language_traits.h"
 
 // ---- Line parser ----
 

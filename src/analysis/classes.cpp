@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxChars = kLineBufferSize - 1;
 
-bool DotLanguage(const GlobalData* G) { return G->lang_java || G->lang_csharp; }
+bool DotLanguage(const GlobalData* G) { return G->lang->dotted_classes; }
 
 // The access in force: 1 public, 2 protected, 3 private.
 void SetAccess(int access, GlobalData* G) {

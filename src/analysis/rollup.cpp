@@ -122,7 +122,7 @@ bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G) {
 
 namespace {
 
-bool DotLanguage(const GlobalData* G) { return G->lang_java || G->lang_csharp; }
+bool DotLanguage(const GlobalData* G) { return G->lang->dotted_classes; }
 
 // One pass of the class roll-up: cuts the qualifier of `name` at its last
 // separator ('.' in Java and C#, ':' otherwise, a "::" at its first ':'), then

@@ -42,6 +42,7 @@ constexpr int kMaxTabWidth = 64;        // blanks for one tab, at most
 
 // A string hash that also takes string views, so lookups allocate nothing.
 struct udqn;  // a user-defined notice (analysis/udqn.h)
+struct LanguageTraits;  // core/language_traits.h
 
 // A file that replaces its target only once it is complete: written to a new
 // file created exclusively beside the target, then renamed over it (a link at
@@ -284,6 +285,7 @@ struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState {
   char template_buffer[kLineBufferSize];
   char prev_func_name[kLineBufferSize];
   int lang_c, lang_cpp, lang_java, lang_csharp, lang_header, lang_other;
+  const LanguageTraits* lang;  // the row of the file's language (language_traits.h)
   int skip_code_flag;
   int skip_quality_flag;
   int key_string_found;

@@ -423,6 +423,7 @@ TEST(ClassRecords, ReopenedInAnotherFileMovesTheRecord) {
   FeedLines(G.get(), {"class A {", "};"});
   ResetState(G.get());
   G->lang_cpp = 1;
+  G->lang = LanguageTraitsOf(G.get());
   FeedLines(G.get(), {"", "", "class A : public B {", "};"});
   ASSERT_EQ(G->run->class_list.count, 1);
   const NodeData* rec = Find(G->run->class_list, "A");
