@@ -918,7 +918,7 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   }
   // `decltype(auto) key()`, `class alignas(8) X`: the argument of such a word
   // names nothing, and a class head before it stays.
-  if ((G->lang_c || G->lang_cpp) && AfterArgumentWord(L.line, L.pos)) return;
+  if (G->lang->c_family && AfterArgumentWord(L.line, L.pos)) return;
   // A name followed by '(' is no class head.
   if (G->struct_keyword || G->class_beg) {
     G->struct_keyword = G->class_beg = G->struct_flag = 0;

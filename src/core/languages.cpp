@@ -50,30 +50,30 @@ constexpr LanguageEffect kEffects[] = {
 constexpr int kCHeaderId = 2;
 
 // The language rows (LanguageTraits), by the flags WhichFile sets.
-constexpr LanguageTraits kNoLanguage = {
-    "None", kGroupOther, true, false, false, false, false, false, true, false, ':', "::", "::",
-    " C Comment", " C++ Comment"};
-constexpr LanguageTraits kOtherLanguage = {
-    "Other", kGroupOther, false, false, false, false, false, false, true, false, ':', "::", "::",
-    " C Comment", " C++ Comment"};
+constexpr LanguageTraits kNoLanguage = {.name = "None"};
+constexpr LanguageTraits kOtherLanguage = {.name = "Other", .analysed = false};
 constexpr LanguageTraits kCLanguage = {
-    "C", kGroupC, true, true, false, false, true, true, false, false, ':', "::", "::",
-    " C Comment", " C++ Comment"};
+    .name = "C", .group = kGroupC, .c_family = true, .raw_strings = true,
+    .digit_separators = true, .line_splices = true, .operator_overloads = false};
 constexpr LanguageTraits kCHeaderLanguage = {
-    "C header", kGroupHeader, true, true, false, false, true, true, false, false, ':', "::", "::",
-    " C Comment", " C++ Comment"};
+    .name = "C header", .group = kGroupHeader, .c_family = true, .raw_strings = true,
+    .digit_separators = true, .line_splices = true, .operator_overloads = false};
 constexpr LanguageTraits kCppLanguage = {
-    "C++", kGroupCpp, true, true, false, false, true, true, true, false, ':', "::", "::",
-    " C++ (C Style) Comment", " C++ Comment"};
+    .name = "C++", .group = kGroupCpp, .c_family = true, .raw_strings = true,
+    .digit_separators = true, .line_splices = true,
+    .block_comment_label = " C++ (C Style) Comment"};
 constexpr LanguageTraits kCppHeaderLanguage = {
-    "C++ header", kGroupHeader, true, true, false, false, true, true, true, false, ':', "::", "::",
-    " C++ (C Style) Comment", " C++ Comment"};
+    .name = "C++ header", .group = kGroupHeader, .c_family = true, .raw_strings = true,
+    .digit_separators = true, .line_splices = true,
+    .block_comment_label = " C++ (C Style) Comment"};
 constexpr LanguageTraits kJavaLanguage = {
-    "Java", kGroupJava, true, false, false, true, false, false, true, true, '.', ".", "::",
-    " Java (C-Style) Comment", " Java Comment"};
+    .name = "Java", .group = kGroupJava, .text_blocks = true, .dotted_classes = true,
+    .class_sep_char = '.', .class_sep = ".", .block_comment_label = " Java (C-Style) Comment",
+    .line_comment_label = " Java Comment"};
 constexpr LanguageTraits kCSharpLanguage = {
-    "C#", kGroupCSharp, true, false, true, false, false, false, true, true, '.', ".", ".",
-    " C# (C Style) Comment", " C# Comment"};
+    .name = "C#", .group = kGroupCSharp, .verbatim_strings = true, .dotted_classes = true,
+    .class_sep_char = '.', .class_sep = ".", .namespace_sep = ".",
+    .block_comment_label = " C# (C Style) Comment", .line_comment_label = " C# Comment"};
 
 // Extension lists are split at blanks, tabs and commas.
 constexpr char kListSeparators[] = " \t,";
