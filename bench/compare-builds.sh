@@ -53,12 +53,23 @@ run_one() {  # TVK OUT LIST FORM-SWITCH...
   # shellcheck disable=SC2086
   (cd "$(dirname "$list")" && TVKHOME="$HOME_DIR/" TVKJOBS=$JOBS "$tvk" "$@" $SWITCHES -F"$list" \
      >"$out/stdout" 2>"$out/stderr"; echo $? >"$out/status")
+  mask "$out"
+}
+
+# The home's path, the run's date and time and the build date, in every
+# form (the HTML header has markup between a label and its date). Masking
+# twice changes nothing, so kept reference runs are masked again as well.
+# The date and time of a run is that of today or yesterday (a run over
+# midnight); the dates of the files (their headings) stay as they are.
+TODAY=$(date +"%a %b %e")
+YESTERDAY=$(date -d yesterday +"%a %b %e")
+mask() {  # DIR
   local f
-  for f in "$out/stdout" "$out/stderr"; do
+  for f in "$1/stdout" "$1/stderr"; do
     sed -i -E -e "s|$HOME_DIR|@HOME@|g" \
-      -e 's/[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/@NOW@/g' \
-      -e 's/(Build Date *: *)[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}/\1@BUILD@/' \
-      -e 's/(Run Date *: *)[A-Z][a-z]{2} [ 0-9][0-9], [0-9]{4}/\1@RUN@/' "$f"
+      -e "s/($TODAY|$YESTERDAY) [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}/@NOW@/g" \
+      -e 's/(Build Date[^:]*: *(<b>)?)[A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4}/\1@BUILD@/' \
+      -e 's/(Run Date[^:]*: *)[A-Z][a-z]{2} [ 0-9][0-9], [0-9]{4}/\1@RUN@/' "$f"
   done
 }
 
@@ -77,7 +88,7 @@ for input in "$@"; do
     fsw=()
     case $form in H) fsw=(-H) ;; C) fsw=(-C) ;; X) fsw=(-X) ;; esac
     ref="$REFDIR/$name-$form"
-    [ -f "$ref/status" ] || run_one "$REF" "$ref" "$list" "${fsw[@]}"
+    if [ -f "$ref/status" ]; then mask "$ref"; else run_one "$REF" "$ref" "$list" "${fsw[@]}"; fi
     run_one "$NEW" "$ROOT/new/$name-$form" "$list" "${fsw[@]}"
     RUNS=$((RUNS + 1))
     if diff -r -q "$ref" "$ROOT/new/$name-$form" >"$ROOT/diff" 2>&1; then
