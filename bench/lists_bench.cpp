@@ -20,6 +20,7 @@
 #include <memory>
 #include <random>
 
+#include "analysis/analysis.h"
 #include "core/core.h"
 #include "core/llist.h"
 #include "diff/diff.h"
@@ -37,8 +38,8 @@ bool SortedInsertions(int records, GlobalData* G) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < records; i++) {
     const int loc = static_cast<int>(rng() % 100000);
-    AddListNode(2, "f", nullptr, nullptr, nullptr, "f.c", 1, 0, 0, loc, loc, loc, 0, 0, loc, loc,
-                1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, &l, G);
+    AddListNode(2, {.name = "f", .file = "f.c", .line = 1, .loc = loc, .eloc = loc, .lloc = loc,
+        .lines = loc, .cyclo = loc, .func_count = 1.0f}, &l, G);
   }
   const double insert = Since(start);
   LlistResort_NodeData(&l, 1, G);
@@ -71,7 +72,7 @@ bool MacroLookups(int names, GlobalData* G) {
     found += is_macro(name, G);
   }
   const double total = Since(start);
-  const bool ok = found == names && G->macro_list.count == names;
+  const bool ok = found == names && G->run->macro_list.count == names;
   printf("macros: %d names added %.3f s, with %d lookups %.3f s, %s\n", names, add, 2 * names,
          total, ok ? "all found" : "WRONG COUNT");
   return ok;
@@ -83,8 +84,10 @@ bool BaselineMatching(int files, GlobalData* G) {
     std::string name = StrPrintf("dir%03d/File%07d.c", k % 700, k);
     for (Llist* l : {&o, &n}) {
       if (l == &n && k % 10 == 0) name[0] = 'D';  // another letter case
-      AddListNode(1, name.c_str(), nullptr, nullptr, nullptr, nullptr, 0, 100, 1000, 20, 16, 10, 5,
-                  3, 28, 4, 0.0f, 0, 1, 6, 10, 2, 0, 0, 0, 0, 0, "", l, G);
+      AddListNode(1, {.name = name.c_str(), .date = 100, .params = 1000, .loc = 20, .eloc = 16,
+          .lloc = 10, .comments = 5, .blanks = 3, .lines = 28, .cyclo = 4, .public_methods = 1,
+          .protected_methods = 6, .private_methods = 10, .public_attributes = 2,
+          .dif_path = ""}, l, G);
     }
   }
   auto start = std::chrono::steady_clock::now();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/app.h"
 #include "core/core.h"
 
 namespace fuzz {

@@ -1,3 +1,3 @@
-#include "core/core.h"
+#include "app/app.h"
 
 int main(int argc, char** argv) { return tvk(argc, argv); }

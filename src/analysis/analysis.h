@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/language_traits.h"
 
 // ---- Line parser ----
 
@@ -101,6 +102,17 @@ char* Strip_nrt(const char* src, char* dest);  // dest of 2,048 bytes
 char* FormatTemplateLine(char* text);
 // The fingerprint of a line for the code-differential records and listing.
 double LineFingerprint(const char* line, GlobalData* G);
+
+// ---- Macro lookup ----
+int is_macro(const char* token, GlobalData* G);
+// 1 when the name refuses a function: a name of the macro file or of a
+// function-like #define (`#define NAME(`) met so far in the run.
+int is_function_macro(const char* token, GlobalData* G);
+// The name of a #define of the sources: known to is_macro from now on, in this
+// file and every later one. A run meets millions of them, so they join the
+// lookup set only, with no record of their own. `function_like`: the name is
+// directly followed by '('.
+void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G);
 
 // ---- Construct handlers called by the line parser ----
 // Each takes the cursor at a code character (outside comments, strings and
@@ -339,13 +351,18 @@ void Add_Class2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, 
 void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
                         int32_t comments, int32_t lines, int32_t cyclo, int32_t params,
                         int32_t returns, GlobalData* G);
-void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
-                         int32_t comments, int32_t blanks, int32_t lines, int32_t cyclo,
-                         int32_t params, int32_t returns, int32_t public_methods,
-                         int32_t protected_methods, int32_t private_methods,
-                         int32_t public_attributes, int32_t protected_attributes,
-                         int32_t private_attributes, int32_t nested, GlobalData* G,
-                         float func_count);
+// The figures of a class that reach its namespace; a field left out is zero.
+struct ClassFigures {
+  int32_t params = 0, loc = 0, eloc = 0, lloc = 0, cyclo = 0, comments = 0, blanks = 0, lines = 0;
+  int32_t returns = 0;
+  float func_count = 0;
+  int32_t public_methods = 0, protected_methods = 0, private_methods = 0;
+  int32_t public_attributes = 0, protected_attributes = 0, private_attributes = 0;
+  int32_t nested = 0;
+};
+// The figures of a class's record.
+ClassFigures ClassFiguresOf(const NodeData& c);
+void Add_Class2namespace(const char* name, const ClassFigures& figures, GlobalData* G);
 
 // ---- Inheritance tree ----
 // One placement of a class in the forest (tree_list holds the roots), or one

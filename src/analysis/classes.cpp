@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kMaxChars = kLineBufferSize - 1;
 
-bool DotLanguage(const GlobalData* G) { return G->lang_java || G->lang_csharp; }
+bool DotLanguage(const GlobalData* G) { return G->lang->dotted_classes; }
 
 // The access in force: 1 public, 2 protected, 3 private.
 void SetAccess(int access, GlobalData* G) {
@@ -775,7 +775,7 @@ void ClassColon(LineCursor& L, GlobalData* G) {
                 G);
   // A '(' in a C++ base list (`decltype(x)`, a macro's arguments) is part of
   // a base, no function's.
-  if (G->lang_c || G->lang_cpp) G->macro_before_class_name = 1;
+  if (G->lang->c_family) G->macro_before_class_name = 1;
 }
 
 void ContinueBaseList(const char* line, GlobalData* G) {

@@ -29,7 +29,7 @@ constexpr const char* kRefusedNames[] = {"unsigned", "char",  "short", "int",   
 // `signed` and `unsigned` are words of C and C++ only: a Java or C# method
 // may bear them.
 bool IsRefusedName(const char* name, const GlobalData* G) {
-  const bool dotted = G->lang_java || G->lang_csharp;
+  const bool dotted = G->lang->dotted_classes;
   if (dotted && (strcmp(name, "signed") == 0 || strcmp(name, "unsigned") == 0)) return false;
   for (const char* w : kRefusedNames) {
     if (strcmp(name, w) == 0) return true;
@@ -304,7 +304,7 @@ void OperatorName(const char* text, const char* op, char* out) {
 // (a function-pointer form with no second parenthesis).
 bool ExtractName(const char* text, int index, char* out, const GlobalData* G) {
   out[0] = '\0';
-  const char* op = G->lang_c ? nullptr : FindOperator(text);
+  const char* op = G->lang->operator_overloads ? FindOperator(text) : nullptr;
   if (op && op < text + index) {
     OperatorName(text, op, out);
     return true;
@@ -360,7 +360,7 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   G->func_name[0] = G->func_params[0] = '\0';
   if (!ExtractName(text, index, G->func_name, G)) return false;
   if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: GetFunction: %s\n", G->func_name);
-  const bool has_operator = !G->lang_c && FindWord(text, "operator");
+  const bool has_operator = G->lang->operator_overloads && FindWord(text, "operator");
   if (!ValFunctionName(G, has_operator)) return false;
   // An empty name names no function.
   if (G->func_name[0] == '\0') return false;
@@ -381,7 +381,7 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
     if (!called && at && at > text && !G->catch_flag) {
       // The function's name stands in front of the macro.
       const bool started = TakeCandidate(text, static_cast<int>(at - text), G);
-      if (!G->lang_other && text[index] == '(') SetParams(text + index, G);
+      if (G->lang->analysed && text[index] == '(') SetParams(text + index, G);
       return started;
     }
     DropCandidate(G);
@@ -404,8 +404,8 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
 // Qualifies a new candidate's name by its namespace or package.
 void QualifyByNamespace(GlobalData* G) {
   if (!G->namespace_flag || !isfirstchar(static_cast<unsigned char>(G->namespace_name[0]))) return;
-  const char* ns_sep = G->lang_csharp ? "." : "::";
-  const char* class_sep = (G->lang_java || G->lang_csharp) ? "." : "::";
+  const char* ns_sep = G->lang->namespace_sep;
+  const char* class_sep = G->lang->class_sep;
   std::string name = G->func_name;
   const size_t colon = name.find(':');
   if (colon != std::string::npos) {
@@ -422,7 +422,7 @@ void QualifyByNamespace(GlobalData* G) {
 // Qualifies a candidate's name by the class whose body is open.
 void QualifyByClass(GlobalData* G) {
   if (!G->class_flag || G->lang_c) return;
-  const bool dotted = G->lang_java || G->lang_csharp;
+  const bool dotted = G->lang->dotted_classes;
   if (dotted ? strchr(G->func_name, '.') != nullptr : strstr(G->func_name, "::") != nullptr) {
     // A C# explicit interface implementation, `I.M`, is the class's own.
     const size_t n = strlen(G->class_name);
@@ -474,7 +474,7 @@ constexpr char kUnbalancedTail[] =
 
 void NoticeNameLength(GlobalData* G) {
   const char* name = G->func_name;
-  const char sep = (G->lang_java || G->lang_csharp) ? '.' : ':';
+  const char sep = G->lang->class_sep_char;
   if (const char* last = strrchr(name, sep)) name = last + 1;
   size_t length = strlen(name);
   if (G->lang_csharp) {
@@ -737,6 +737,16 @@ int32_t FileFigures(const FunctionFigures& f, GlobalData* G) {
   return cyclo;
 }
 
+// The fields of a function's record: its name, parameters, template header,
+// file and line, and the figures v (parameters, LOC, eLOC, lLOC, comments,
+// blanks, lines, cyclomatic complexity, returns).
+NodeFields FunctionRecordFields(const char* name, const char* params, const char* templ,
+                                const char* file, int32_t line, const int32_t* v) {
+  return {.name = name, .parameters = params, .template_text = templ, .file = file,
+          .line = line, .params = v[0], .loc = v[1], .eloc = v[2], .lloc = v[3],
+          .comments = v[4], .blanks = v[5], .lines = v[6], .cyclo = v[7], .returns = v[8]};
+}
+
 void EndFunction(LineCursor& L, GlobalData* G) {
   if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: Closing Function: %s at }\n", G->func_name);
   if (!G->function_flag && !G->list_functions_flag) {
@@ -765,9 +775,8 @@ void EndFunction(LineCursor& L, GlobalData* G) {
     // The worker makes the record; the commit places it.
     RecordJournal& j = *G->journal;
     const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-    LlistNode* node = NewListNode(G->func_name, G->func_params, nullptr, templ, file, G->line_no,
-                                  0, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], 0.0f, v[8],
-                                  0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+    LlistNode* node =
+        NewListNode(FunctionRecordFields(G->func_name, G->func_params, templ, file, G->line_no, v));
     if (node) {
       j.Add(RecordOp::kFunction, G->line_no).node = node;
     } else {
@@ -799,9 +808,7 @@ void EndFunction(LineCursor& L, GlobalData* G) {
 bool AddFunctionRecord(const char* name, const char* params, const char* templ, int32_t line,
                        const int32_t* v, GlobalData* G) {
   const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-  LlistNode* node = NewListNode(name, params, nullptr, templ, file, line, 0, v[0], v[1], v[2],
-                                v[3], v[4], v[5], v[6], v[7], 0.0f, v[8], 0, 0, 0, 0, 0, 0, 0, 0,
-                                0, nullptr);
+  LlistNode* node = NewListNode(FunctionRecordFields(name, params, templ, file, line, v));
   if (node) {
     PlaceListNode(G->sort_key, node, &G->run->function_list, G);
     return true;
@@ -826,7 +833,7 @@ int ValFunctionName(GlobalData* G, bool has_operator) {
   while (n > 0 && (IsBlankTab(name[n - 1]) || name[n - 1] == '\r' || name[n - 1] == '\n')) n--;
   name[n] = '\0';
   int ok = 1;
-  if (has_operator && !G->lang_c) {
+  if (has_operator && G->lang->operator_overloads) {
     const char c = name[0];
     ok = c == '\0' || isfirstchar(static_cast<unsigned char>(c)) || c == ':';
   } else {
@@ -834,11 +841,11 @@ int ValFunctionName(GlobalData* G, bool has_operator) {
     int angle = 0;
     for (const char* p = name; *p; ++p) {
       const char c = *p;
-      if (!G->lang_c && c == '<') {
+      if (G->lang->operator_overloads && c == '<') {
         angle++;
-      } else if (!G->lang_c && c == '>') {
+      } else if (G->lang->operator_overloads && c == '>') {
         if (angle > 0) angle--;
-      } else if (!(IsIdentChar(c) || c == '~' || (!G->lang_c && (c == ':' || angle > 0)) ||
+      } else if (!(IsIdentChar(c) || c == '~' || (G->lang->operator_overloads && (c == ':' || angle > 0)) ||
                    (G->lang_csharp && c == '.'))) {
         ok = 0;
         break;
@@ -919,12 +926,12 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   const int64_t depth = G->openbrace_count - G->closebrace_count;
   if ((G->enum_brace_depth > 0 && depth >= G->enum_brace_depth) ||
       (G->anon_brace_depth > 0 && depth >= G->anon_brace_depth) ||
-      (!G->lang_c && G->new_on_line && AfterNewWord(L.line, L.pos))) {
+      (G->lang->operator_overloads && G->new_on_line && AfterNewWord(L.line, L.pos))) {
     return;
   }
   // `decltype(auto) key()`, `class alignas(8) X`: the argument of such a word
   // names nothing, and a class head before it stays.
-  if ((G->lang_c || G->lang_cpp) && AfterArgumentWord(L.line, L.pos)) return;
+  if (G->lang->c_family && AfterArgumentWord(L.line, L.pos)) return;
   // A name followed by '(' is no class head.
   if (G->struct_keyword || G->class_beg) {
     G->struct_keyword = G->class_beg = G->struct_flag = 0;

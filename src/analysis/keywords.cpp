@@ -431,7 +431,7 @@ char Before(const LineCursor& L) { return L.pos > 0 ? L.line[L.pos - 1] : '\0'; 
 // rvalue reference (`T&& x`, `auto&& r`, `Args&&... a`) or the address of a
 // label in C and C++ (`= &&out`).
 bool NoLogicalAnd(const LineCursor& L, GlobalData* G) {
-  if (!(G->lang_c || G->lang_cpp)) return false;
+  if (!G->lang->c_family) return false;
   const char* s = L.line;
   const int first = L.pos - 1;
   const char after = s[L.pos + 1];

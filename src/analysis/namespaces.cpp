@@ -59,7 +59,7 @@ bool OpenLevel(LineCursor& L, const char* word, GlobalData* G) {
     PushNestedNamespace(G);
     // An anonymous namespace adds nothing to the names inside it.
     if (word[0] || !isfirstchar(static_cast<unsigned char>(outer[0]))) {
-      outer += G->lang_csharp ? "." : "::";
+      outer += G->lang->namespace_sep;
       outer += word;
     }
     SetName(G, outer.c_str());

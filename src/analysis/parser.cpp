@@ -216,12 +216,12 @@ bool QuoteToggles(LineCursor& L, int P, GlobalData* G) {
   if (!G->in_string) {
     if (Escaped(s, P)) return false;
     G->lex.string_kind = LexicalState::kPlainString;
-    if ((G->lang_c || G->lang_cpp) && OpensRawString(L, P, G)) {
+    if (G->lang->raw_strings && OpensRawString(L, P, G)) {
       G->lex.string_kind = LexicalState::kRawString;
-    } else if (G->lang_csharp && P >= 1 &&
+    } else if (G->lang->verbatim_strings && P >= 1 &&
                (s[P - 1] == '@' || (P >= 2 && s[P - 1] == '$' && s[P - 2] == '@'))) {
       G->lex.string_kind = LexicalState::kVerbatimString;
-    } else if (G->lang_java && OpensTextBlock(L, P)) {
+    } else if (G->lang->text_blocks && OpensTextBlock(L, P)) {
       G->lex.string_kind = LexicalState::kTextBlock;
       L.quotes_taken = P + 3;
     }
@@ -256,7 +256,7 @@ void Quote(LineCursor& L, int P, GlobalData* G) {
 // character literal: not an escaped one, nor a digit separator of C or C++.
 bool ApostropheToggles(LineCursor& L, int P, GlobalData* G) {
   if (Escaped(L.line, P)) return false;
-  return G->in_char_literal || !(G->lang_c || G->lang_cpp) || !DigitSeparator(L, P);
+  return G->in_char_literal || !G->lang->digit_separators || !DigitSeparator(L, P);
 }
 
 void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
@@ -591,7 +591,7 @@ int StepChar(LineCursor& L, int line_no, bool& due, GlobalData* G) {
           due = false;
         }
       }
-      if (!G->lang_other) Dispatch(L, G);
+      if (G->lang->analysed) Dispatch(L, G);
       if (L.abort) return L.len;
     }
   }
@@ -623,7 +623,7 @@ inline void ClassifyChar(LineCursor& L, int P, bool loc_chars) {
 int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(L.line);
   const int len = L.len;
-  const bool dispatch = !G->lang_other;
+  const bool dispatch = G->lang->analysed;
   // Kept in locals between handler calls, written back before each call:
   // byte stores into the buffer may alias any field, so the fields could not
   // stay in registers. Every character of the line goes to one buffer at
@@ -850,16 +850,9 @@ void ShowLocTypes(const LineCursor& L, int line_no, GlobalData* G) {
     if (L.logical) fputs(" Logical", gTVKOUT);
   }
   if (L.comment_mark) {
-    fputs(G->lang_java     ? " Java (C-Style) Comment"
-          : G->lang_csharp ? " C# (C Style) Comment"
-          : G->lang_cpp    ? " C++ (C Style) Comment"
-                           : " C Comment",
-          gTVKOUT);
+    fputs(G->lang->block_comment_label, gTVKOUT);
   } else if (G->in_line_comment) {
-    fputs(G->lang_java     ? " Java Comment"
-          : G->lang_csharp ? " C# Comment"
-                           : " C++ Comment",
-          gTVKOUT);
+    fputs(G->lang->line_comment_label, gTVKOUT);
   }
   fputs("\n", gTVKOUT);
 }
@@ -934,7 +927,7 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
   const bool comment_line = !L.blank && (L.comment_mark || G->in_line_comment);
   const char letter = LineLetter(L, comment_line, G);
   if (G->deterministic_flag && !G->dif_deterministic_flag) {
-    if (!G->lang_other) ShowLocTypes(L, line_no, G);
+    if (G->lang->analysed) ShowLocTypes(L, line_no, G);
   } else if (G->dif_deterministic_flag && !G->deterministic_flag) {
     ShowDiffLine(L, line_no, letter, G);
   }
@@ -961,7 +954,7 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
   }
   // A trailing backslash continues a comment, a string or a #define in C and
   // C++ files only; in the other languages it continues nothing.
-  if (L.prev != '\\' || !(G->lang_c || G->lang_cpp)) {
+  if (L.prev != '\\' || !G->lang->line_splices) {
     if (G->macro_call_flag) {
       G->macro_call_flag = 0;
       if (G->macro_flag && G->notices_flag) MacroEnd(G->mname, G);

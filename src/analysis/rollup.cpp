@@ -89,9 +89,9 @@ NodeData* AddNamedAt(Llist* list, const char* name, const char* inheritance,
                      int32_t struct_flag, int32_t line, GlobalData* G) {
   NameIndex* ix = IndexFor(list, G);
   if (ix && !InStep(list, *ix)) Rebuild(list, *ix);
-  if (!AddListNode(0, name, nullptr, inheritance, template_text, RecordFile(G), line, 0, 0,
-                   0, 0, 0, 0, 0, 0, 0, 0.0f, 0, 0, 0, 0, 0, 0, 0, nested, parents, struct_flag,
-                   nullptr, list, G)) {
+  if (!AddListNode(0, {.name = name, .inheritance = inheritance, .template_text = template_text,
+           .file = RecordFile(G), .line = line, .nested = nested, .parents = parents,
+           .struct_flag = struct_flag}, list, G)) {
     return nullptr;
   }
   auto* rec = static_cast<NodeData*>(list->tail->data);
@@ -122,7 +122,7 @@ bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G) {
 
 namespace {
 
-bool DotLanguage(const GlobalData* G) { return G->lang_java || G->lang_csharp; }
+bool DotLanguage(const GlobalData* G) { return G->lang->dotted_classes; }
 
 // One pass of the class roll-up: cuts the qualifier of `name` at its last
 // separator ('.' in Java and C#, ':' otherwise, a "::" at its first ':'), then
@@ -284,13 +284,17 @@ void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t elo
   rec->func_count += 1.0f;
 }
 
-void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
-                         int32_t comments, int32_t blanks, int32_t lines, int32_t cyclo,
-                         int32_t params, int32_t returns, int32_t public_methods,
-                         int32_t protected_methods, int32_t private_methods,
-                         int32_t public_attributes, int32_t protected_attributes,
-                         int32_t private_attributes, int32_t nested, GlobalData* G,
-                         float func_count) {
+ClassFigures ClassFiguresOf(const NodeData& c) {
+  return {.params = static_cast<int32_t>(c.params), .loc = c.loc, .eloc = c.eloc, .lloc = c.lloc,
+          .cyclo = c.cyclo, .comments = c.comments, .blanks = c.blanks, .lines = c.lines,
+          .returns = c.returns, .func_count = c.func_count, .public_methods = c.public_methods,
+          .protected_methods = c.protected_methods, .private_methods = c.private_methods,
+          .public_attributes = c.public_attributes,
+          .protected_attributes = c.protected_attributes,
+          .private_attributes = c.private_attributes, .nested = c.nested};
+}
+
+void Add_Class2namespace(const char* name, const ClassFigures& figures, GlobalData* G) {
   if (!name) return;
   if (strncmp(name, "Interface-", 10) == 0) name += 10;
   NodeData* rec = nullptr;
@@ -305,11 +309,13 @@ void Add_Class2namespace(const char* name, int32_t loc, int32_t lloc, int32_t el
     if (c == ':' && end < i - 1) i = end + 1;  // the pair is one separator
   }
   if (!rec || strcmp(rec->name, "Anonymous") == 0) return;
-  if (nested == 0) {
-    AddFigures(rec, loc, eloc, lloc, comments, blanks, lines, cyclo, params, returns);
-    AddMembers(rec, public_methods, protected_methods, private_methods, public_attributes,
-               protected_attributes, private_attributes);
-    rec->func_count += func_count;
+  const ClassFigures& c = figures;
+  if (c.nested == 0) {
+    AddFigures(rec, c.loc, c.eloc, c.lloc, c.comments, c.blanks, c.lines, c.cyclo, c.params,
+               c.returns);
+    AddMembers(rec, c.public_methods, c.protected_methods, c.private_methods,
+               c.public_attributes, c.protected_attributes, c.private_attributes);
+    rec->func_count += c.func_count;
   }
   rec->nested += 1;
 }

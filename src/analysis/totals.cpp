@@ -7,14 +7,7 @@
 namespace {
 
 // The language record of lang_totals that the current file adds into.
-int LanguageGroupOf(const GlobalData* G) {
-  if (G->lang_header) return kGroupHeader;
-  if (G->lang_c) return kGroupC;
-  if (G->lang_cpp) return kGroupCpp;
-  if (G->lang_java) return kGroupJava;
-  if (G->lang_csharp) return kGroupCSharp;
-  return kGroupOther;
-}
+int LanguageGroupOf(const GlobalData* G) { return G->lang->group; }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "core/config_keys.h"
 #include "core/core.h"
+#include "core/language_traits.h"
 
 namespace {
 
@@ -206,6 +207,7 @@ void InitGlobals(GlobalData* G) {
   G->first_line_flag = 1;
   G->ulpi_last = -1;
   G->ulpi_current = -1;
+  G->lang = LanguageTraitsOf(G);
   G->sort_key = 0;
   G->class_index = 0;
   G->list_file = nullptr;

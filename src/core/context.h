@@ -42,6 +42,7 @@ constexpr int kMaxTabWidth = 64;        // blanks for one tab, at most
 
 // A string hash that also takes string views, so lookups allocate nothing.
 struct udqn;  // a user-defined notice (analysis/notices_internal.h)
+struct LanguageTraits;  // core/language_traits.h
 
 // A file that replaces its target only once it is complete: written to a new
 // file created exclusively beside the target, then renamed over it (a link at
@@ -317,6 +318,7 @@ struct FileFields {
   int class_index;
   int namespace_index;
   int lang_c, lang_cpp, lang_java, lang_csharp, lang_header, lang_other;
+  const LanguageTraits* lang;  // the row of the file's language (language_traits.h)
   int skip_code_flag;
   int skip_quality_flag;
   int key_string_found;
@@ -608,6 +610,9 @@ struct GlobalData : FileState {
   // ---- Lists ----
   RunHandle run;  // null in a worker's context
   RecordJournal* journal;  // a worker's: the record operations of its file
+  // Releases what the parser and the work files hold (their records are
+  // theirs to free); set by the driver, called by ReleaseGlobals.
+  void (*release_upper)(GlobalData* G);
   Llist dir_stack;
   Llist file_list;
   Llist source_list;

@@ -16,7 +16,6 @@
 
 #include "core/core.h"
 #include "core/faults.h"
-#include "report/report.h"
 
 namespace {
 

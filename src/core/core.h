@@ -11,22 +11,14 @@
 #include <sys/times.h>
 
 #include "core/context.h"
+#include "core/forms.h"
 
-// ---- Driver ----
-int tvk(int argc, char** argv);
+// ---- The end of a context and of the run ----
 // Frees every list and record G owns, then G itself.
 void ReleaseGlobals(GlobalData* G);
 // The ending paths of the switch parser and the file listing: release what
 // exists and end the process with the given status.
 [[noreturn]] void EndRun(GlobalData* G, int status);
-// The line loop of one open source file: every line that is not skipped goes
-// to the line parser (exposed for tests).
-void ReadSourceLines(FILE* stream, GlobalData* G);
-// The closing lines of a report: the banner line when configured and the
-// format's trailer.
-void WriteReportTrailer(GlobalData* G);
-// Writes "</pre></body></html>" when the report is HTML.
-void CloseHtml(GlobalData* G);
 
 // ---- Safe inputs and outputs ----
 // The error number given to a file that is no regular file and no directory
@@ -85,19 +77,6 @@ void NoteReportError(GlobalData* G);
 // Flushes and closes the report; a failure is written to standard error and
 // marks the run as failed. Returns 1 when every write reached the report.
 int FinishReport(GlobalData* G);
-
-// ---- Command line ----
-int SetUpParams(int argc, char** argv, GlobalData* G);
-// Whether the switches ask for an XML or HTML report (-X, -H), read without
-// acting on any switch or changing argv.
-bool SwitchesAskMarkup(int argc, char** argv);
-void set_output_file(const char* path, GlobalData* G);
-void ShowCmdLine(FILE* stream, GlobalData* G);
-
-// ---- Help and syntax displays ----
-void ShowSyntax(GlobalData* G, int header);
-void ShowAllSyntax(GlobalData* G);
-void ShowHelp(GlobalData* G);
 
 // ---- Process timer and benchmark ----
 struct TimerData {
@@ -164,6 +143,9 @@ void clearUlpi(GlobalData* G);
 
 // ---- File list ----
 int BuildFileList(int first, GlobalData* G);
+// The record of the directory summary that a directory line of the list
+// file opens (the figures of its files are summed into it).
+int AddDirMetricsNode(const char* path, GlobalData* G);
 int ReadDir(const char* dir, const char* extensions, GlobalData* G);
 int FilenamePatternMatch(const char* path, GlobalData* G);
 const char* ExpandEnvarString(FILE* msg, const char* line, std::string& result, GlobalData* G);
@@ -172,17 +154,8 @@ void FileShow(void* rec, GlobalData* G);
 
 // ---- Macro file ----
 int LoadMacros(GlobalData* G);
-int is_macro(const char* token, GlobalData* G);
-// 1 when the name refuses a function: a name of the macro file or of a
-// function-like #define (`#define NAME(`) met so far in the run.
-int is_function_macro(const char* token, GlobalData* G);
 // Appends a macro name to macro_list and the lookup set (the names of the macro file).
 int AddMacroName(const char* name, int line, int type, GlobalData* G);
-// The name of a #define of the sources: known to is_macro from now on, in this
-// file and every later one. A run meets millions of them, so they join the
-// lookup set only, with no record of their own. `function_like`: the name is
-// directly followed by '('.
-void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G);
 
 // ---- Report field configuration files ----
 extern const char* const RepCfgStr[kRepCfgFields];

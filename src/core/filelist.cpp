@@ -18,7 +18,11 @@
 
 #include "core/core.h"
 #include "core/faults.h"
-#include "report/report.h"
+
+// A record of the directory summary for a directory line of the list file.
+int AddDirMetricsNode(const char* path, GlobalData* G) {
+  return AddListNode(1, {.name = path}, &G->dir_metrics_list, G);
+}
 
 namespace {
 
@@ -103,8 +107,8 @@ int AddFile(const char* path, const char* ext, const struct stat* st, GlobalData
   StoreStat(st, G);
   if (st && SkipRunOutput(*st, G)) return 1;
   errno = 0;
-  if (AddFileNode(path, static_cast<int64_t>(G->file_mtime), G->file_size, -1, 0, 0, 0, 0, 0, 0,
-                  0, 0, 0, 0, 0, 0.0, 0.0, 0.0, ListFor(ext, G), 0, G)) {
+  if (AddFileNode({.name = path, .date = static_cast<int64_t>(G->file_mtime), .size = G->file_size,
+          .language = -1}, ListFor(ext, G), 0, G)) {
     return 1;
   }
   fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));

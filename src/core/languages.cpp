@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/core.h"
+#include "core/language_traits.h"
 
 namespace {
 
@@ -47,6 +48,32 @@ constexpr LanguageEffect kEffects[] = {
     {&GlobalData::lang_csharp, &GlobalData::csharp_file_count},
 };
 constexpr int kCHeaderId = 2;
+
+// The language rows (LanguageTraits), by the flags WhichFile sets.
+constexpr LanguageTraits kNoLanguage = {.name = "None"};
+constexpr LanguageTraits kOtherLanguage = {.name = "Other", .analysed = false};
+constexpr LanguageTraits kCLanguage = {
+    .name = "C", .group = kGroupC, .c_family = true, .raw_strings = true,
+    .digit_separators = true, .line_splices = true, .operator_overloads = false};
+constexpr LanguageTraits kCHeaderLanguage = {
+    .name = "C header", .group = kGroupHeader, .c_family = true, .raw_strings = true,
+    .digit_separators = true, .line_splices = true, .operator_overloads = false};
+constexpr LanguageTraits kCppLanguage = {
+    .name = "C++", .group = kGroupCpp, .c_family = true, .raw_strings = true,
+    .digit_separators = true, .line_splices = true,
+    .block_comment_label = " C++ (C Style) Comment"};
+constexpr LanguageTraits kCppHeaderLanguage = {
+    .name = "C++ header", .group = kGroupHeader, .c_family = true, .raw_strings = true,
+    .digit_separators = true, .line_splices = true,
+    .block_comment_label = " C++ (C Style) Comment"};
+constexpr LanguageTraits kJavaLanguage = {
+    .name = "Java", .group = kGroupJava, .text_blocks = true, .dotted_classes = true,
+    .class_sep_char = '.', .class_sep = ".", .block_comment_label = " Java (C-Style) Comment",
+    .line_comment_label = " Java Comment"};
+constexpr LanguageTraits kCSharpLanguage = {
+    .name = "C#", .group = kGroupCSharp, .verbatim_strings = true, .dotted_classes = true,
+    .class_sep_char = '.', .class_sep = ".", .namespace_sep = ".",
+    .block_comment_label = " C# (C Style) Comment", .line_comment_label = " C# Comment"};
 
 // Extension lists are split at blanks, tabs and commas.
 constexpr char kListSeparators[] = " \t,";
@@ -162,8 +189,18 @@ const char* getExtension(const char* name, GlobalData* G) {
   return G->file_ext.c_str();
 }
 
+const LanguageTraits* LanguageTraitsOf(const GlobalData* G) {
+  if (G->lang_other) return &kOtherLanguage;
+  if (G->lang_java) return &kJavaLanguage;
+  if (G->lang_csharp) return &kCSharpLanguage;
+  if (G->lang_cpp) return G->lang_header ? &kCppHeaderLanguage : &kCppLanguage;
+  if (G->lang_c) return G->lang_header ? &kCHeaderLanguage : &kCLanguage;
+  return &kNoLanguage;
+}
+
 int WhichFile(const char* name, GlobalData* G, int count) {
   G->lang_c = G->lang_cpp = G->lang_java = G->lang_csharp = G->lang_header = G->lang_other = 0;
+  G->lang = &kNoLanguage;
   const char* ext = getExtension(name, G);
   G->ulpi_current = -1;
   if (!ext) return -1;
@@ -179,6 +216,7 @@ int WhichFile(const char* name, GlobalData* G, int count) {
       G->ulpi_current = id;
       G->*e.flag = 1;
       if (id == kCHeaderId) (G->c_headers_as_cpp ? G->lang_cpp : G->lang_c) = 1;
+      G->lang = LanguageTraitsOf(G);
       if (count) G->*e.count += 1;
       return id;
     }

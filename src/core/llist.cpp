@@ -438,20 +438,24 @@ void FileDataFree(void* rec) {
   d->name = nullptr;
 }
 
-int AddListNode(int sort_key, const char* name, const char* parameters, const char* inheritance,
-                const char* template_text, const char* file, int32_t line, int64_t date,
-                int64_t params, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
-                int32_t blanks, int32_t lines, int32_t cyclo, float func_count, int32_t returns,
-                int32_t public_methods, int32_t protected_methods, int32_t private_methods,
-                int32_t public_attributes, int32_t protected_attributes,
-                int32_t private_attributes, int32_t nested, int32_t parents, int32_t struct_flag,
-                const char* dif_path, Llist* list, GlobalData* G) {
-  if (!name || !list) return 0;
-  LlistNode* node = NewListNode(name, parameters, inheritance, template_text, file, line, date,
-                                params, loc, eloc, lloc, comments, blanks, lines, cyclo,
-                                func_count, returns, public_methods, protected_methods,
-                                private_methods, public_attributes, protected_attributes,
-                                private_attributes, nested, parents, struct_flag, dif_path);
+namespace {
+
+// The line figures of a new record from its fields.
+template <typename Record, typename Fields>
+void CopyLineFigures(Record* d, const Fields& f) {
+  d->loc = f.loc;
+  d->eloc = f.eloc;
+  d->lloc = f.lloc;
+  d->comments = f.comments;
+  d->blanks = f.blanks;
+  d->lines = f.lines;
+}
+
+}  // namespace
+
+int AddListNode(int sort_key, const NodeFields& f, Llist* list, GlobalData* G) {
+  if (!f.name || !list) return 0;
+  LlistNode* node = NewListNode(f);
   if (!node) return 0;
   PlaceListNode(sort_key, node, list, G);
   return 1;
@@ -461,16 +465,9 @@ void PlaceListNode(int sort_key, LlistNode* node, Llist* list, GlobalData* G) {
   PlaceNode(list, node, NodeDataComparator(sort_key), G);
 }
 
-LlistNode* NewListNode(const char* name, const char* parameters, const char* inheritance,
-                       const char* template_text, const char* file, int32_t line, int64_t date,
-                       int64_t params, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
-                       int32_t blanks, int32_t lines, int32_t cyclo, float func_count,
-                       int32_t returns, int32_t public_methods, int32_t protected_methods,
-                       int32_t private_methods, int32_t public_attributes,
-                       int32_t protected_attributes, int32_t private_attributes, int32_t nested,
-                       int32_t parents, int32_t struct_flag, const char* dif_path) {
-  if (!name) return nullptr;
-  const char* const texts[] = {name, parameters, inheritance, template_text, dif_path};
+LlistNode* NewListNode(const NodeFields& f) {
+  if (!f.name) return nullptr;
+  const char* const texts[] = {f.name, f.parameters, f.inheritance, f.template_text, f.dif_path};
   constexpr int32_t kBits[] = {kPackedName, kPackedParameters, kPackedInheritance,
                                kPackedTemplate, kPackedDifPath};
   size_t bytes[5];
@@ -487,60 +484,46 @@ LlistNode* NewListNode(const char* name, const char* parameters, const char* inh
     *fields[i] = PackText(&at, texts[i], bytes[i]);
     d->packed_texts |= kBits[i];
   }
-  d->file = file;
-  d->line = line;
-  d->date = date;
-  d->params = params;
-  d->loc = loc;
-  d->eloc = eloc;
-  d->lloc = lloc;
-  d->comments = comments;
-  d->blanks = blanks;
-  d->lines = lines;
-  d->cyclo = cyclo;
-  d->func_count = func_count;
-  d->returns = returns;
-  d->public_methods = public_methods;
-  d->protected_methods = protected_methods;
-  d->private_methods = private_methods;
-  d->public_attributes = public_attributes;
-  d->protected_attributes = protected_attributes;
-  d->private_attributes = private_attributes;
-  d->nested = nested;
-  d->parents = parents;
-  d->struct_flag = struct_flag;
+  d->file = f.file;
+  d->line = f.line;
+  d->date = f.date;
+  d->params = f.params;
+  CopyLineFigures(d, f);
+  d->cyclo = f.cyclo;
+  d->func_count = f.func_count;
+  d->returns = f.returns;
+  d->public_methods = f.public_methods;
+  d->protected_methods = f.protected_methods;
+  d->private_methods = f.private_methods;
+  d->public_attributes = f.public_attributes;
+  d->protected_attributes = f.protected_attributes;
+  d->private_attributes = f.private_attributes;
+  d->nested = f.nested;
+  d->parents = f.parents;
+  d->struct_flag = f.struct_flag;
   return node;
 }
 
-int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, int32_t loc,
-                int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks, int32_t lines,
-                int32_t func_count, int32_t params, int32_t returns, int32_t cyclo,
-                int32_t notices, double fp_loc, double fp_eloc, double fp_lloc, Llist* list,
-                int sort_key, GlobalData* G) {
-  if (!name || !list) return 0;
-  const size_t name_bytes = TextBytes(name);
+int AddFileNode(const FileNodeFields& f, Llist* list, int sort_key, GlobalData* G) {
+  if (!f.name || !list) return 0;
+  const size_t name_bytes = TextBytes(f.name);
   char* at = nullptr;
   LlistNode* node = NewRecord(sizeof(FileData), name_bytes, &at);
   if (!node) return 0;
   auto* d = static_cast<FileData*>(node->data);
-  d->name = PackText(&at, name, name_bytes);
-  d->date = date;
-  d->size = size;
-  d->language = language;
-  d->loc = loc;
-  d->eloc = eloc;
-  d->lloc = lloc;
-  d->comments = comments;
-  d->blanks = blanks;
-  d->lines = lines;
-  d->func_count = func_count;
-  d->params = params;
-  d->returns = returns;
-  d->cyclo = cyclo;
-  d->notices = notices;
-  d->fp_loc = fp_loc;
-  d->fp_eloc = fp_eloc;
-  d->fp_lloc = fp_lloc;
+  d->name = PackText(&at, f.name, name_bytes);
+  d->date = f.date;
+  d->size = f.size;
+  d->language = f.language;
+  CopyLineFigures(d, f);
+  d->func_count = f.func_count;
+  d->params = f.params;
+  d->returns = f.returns;
+  d->cyclo = f.cyclo;
+  d->notices = f.notices;
+  d->fp_loc = f.fp_loc;
+  d->fp_eloc = f.fp_eloc;
+  d->fp_lloc = f.fp_lloc;
   PlaceNode(list, node, FileDataComparator(sort_key), G);
   return 1;
 }

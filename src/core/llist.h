@@ -101,31 +101,44 @@ struct NameData {
   int32_t type;
 };
 
+// The fields of a new metrics record: texts are copied into the record
+// (`file` is borrowed, as NodeData's); a field left out is zero or null.
+struct NodeFields {
+  const char* name = nullptr;
+  const char* parameters = nullptr;
+  const char* inheritance = nullptr;
+  const char* template_text = nullptr;
+  const char* file = nullptr;
+  int32_t line = 0;
+  int64_t date = 0;
+  int64_t params = 0;
+  int32_t loc = 0, eloc = 0, lloc = 0, comments = 0, blanks = 0, lines = 0, cyclo = 0;
+  float func_count = 0;
+  int32_t returns = 0;
+  int32_t public_methods = 0, protected_methods = 0, private_methods = 0;
+  int32_t public_attributes = 0, protected_attributes = 0, private_attributes = 0;
+  int32_t nested = 0, parents = 0, struct_flag = 0;
+  const char* dif_path = nullptr;
+};
+// The fields of a new file record; the name is copied into the record.
+struct FileNodeFields {
+  const char* name = nullptr;
+  int64_t date = 0;
+  int64_t size = 0;
+  int32_t language = 0;
+  int32_t loc = 0, eloc = 0, lloc = 0, comments = 0, blanks = 0, lines = 0;
+  int32_t func_count = 0, params = 0, returns = 0, cyclo = 0;
+  int32_t notices = 0;
+  double fp_loc = 0, fp_eloc = 0, fp_lloc = 0;
+};
+
 // Record constructors: 1 when the record was added, 0 otherwise (nothing kept).
-int AddListNode(int sort_key, const char* name, const char* parameters, const char* inheritance,
-                const char* template_text, const char* file, int32_t line, int64_t date,
-                int64_t params, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
-                int32_t blanks, int32_t lines, int32_t cyclo, float func_count, int32_t returns,
-                int32_t public_methods, int32_t protected_methods, int32_t private_methods,
-                int32_t public_attributes, int32_t protected_attributes,
-                int32_t private_attributes, int32_t nested, int32_t parents, int32_t struct_flag,
-                const char* dif_path, Llist* list, GlobalData* G);
+int AddListNode(int sort_key, const NodeFields& f, Llist* list, GlobalData* G);
 // The record of AddListNode made apart from any list (null when it cannot be
 // allocated), and placed into a list later as AddListNode places it.
-LlistNode* NewListNode(const char* name, const char* parameters, const char* inheritance,
-                       const char* template_text, const char* file, int32_t line, int64_t date,
-                       int64_t params, int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
-                       int32_t blanks, int32_t lines, int32_t cyclo, float func_count,
-                       int32_t returns, int32_t public_methods, int32_t protected_methods,
-                       int32_t private_methods, int32_t public_attributes,
-                       int32_t protected_attributes, int32_t private_attributes, int32_t nested,
-                       int32_t parents, int32_t struct_flag, const char* dif_path);
+LlistNode* NewListNode(const NodeFields& f);
 void PlaceListNode(int sort_key, LlistNode* node, Llist* list, GlobalData* G);
-int AddFileNode(const char* name, int64_t date, int64_t size, int32_t language, int32_t loc,
-                int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks, int32_t lines,
-                int32_t func_count, int32_t params, int32_t returns, int32_t cyclo,
-                int32_t notices, double fp_loc, double fp_eloc, double fp_lloc, Llist* list,
-                int sort_key, GlobalData* G);
+int AddFileNode(const FileNodeFields& f, Llist* list, int sort_key, GlobalData* G);
 int AddNameNode(const char* name, int32_t line, int32_t type, Llist* list, int sort_flag,
                 GlobalData* G);
 

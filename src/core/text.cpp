@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 

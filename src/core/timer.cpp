@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 

@@ -154,11 +154,13 @@ bool Matching::Hidden(int state) const {
 bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFigures& f,
                       float eloc_pct, const char* dif_path) {
   errno = 0;
-  if (AddListNode(1, src->name, nullptr, nullptr, nullptr, nullptr, 0, date, f.size, I32(f.loc),
-                  I32(f.eloc), I32(f.lloc), I32(f.comments), I32(f.blanks), I32(f.lines),
-                  I32(f.cyclo), eloc_pct, state, I32(f.notices), I32(f.inter), I32(f.total),
-                  I32(f.functions), 0, 0, Hidden(state) ? kHiddenRow : 0, 0, 0, dif_path, result_,
-                  g_)) {
+  if (AddListNode(1, {.name = src->name, .date = date, .params = f.size, .loc = I32(f.loc),
+          .eloc = I32(f.eloc), .lloc = I32(f.lloc), .comments = I32(f.comments),
+          .blanks = I32(f.blanks), .lines = I32(f.lines), .cyclo = I32(f.cyclo),
+          .func_count = eloc_pct, .returns = state, .public_methods = I32(f.notices),
+          .protected_methods = I32(f.inter), .private_methods = I32(f.total),
+          .public_attributes = I32(f.functions), .nested = Hidden(state) ? kHiddenRow : 0,
+          .dif_path = dif_path}, result_, g_)) {
     return true;
   }
   fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));

@@ -447,10 +447,11 @@ int LoadWorkFile(const char* path, int64_t* created, Llist* list, int* ignore_bl
       continue;
     }
     errno = 0;
-    if (!AddListNode(1, r.name.c_str(), nullptr, nullptr, nullptr, nullptr, 0, r.mtime, r.size,
-                     r.loc, r.eloc, r.lloc, r.comments, r.blanks, r.lines, r.cyclo, 0.0f, 0,
-                     r.notices, r.inter, r.total, r.functions, 0, 0, 0, 0, 0, r.dif_path.c_str(),
-                     list, G)) {
+    if (!AddListNode(1, {.name = r.name.c_str(), .date = r.mtime, .params = r.size, .loc = r.loc,
+             .eloc = r.eloc, .lloc = r.lloc, .comments = r.comments, .blanks = r.blanks,
+             .lines = r.lines, .cyclo = r.cyclo, .public_methods = r.notices,
+             .protected_methods = r.inter, .private_methods = r.total,
+             .public_attributes = r.functions, .dif_path = r.dif_path.c_str()}, list, G)) {
       fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
       fclose(fp);
       return 0;

@@ -16,10 +16,7 @@ bool NotNested(const NodeData* rec) { return rec->nested == 0; }
 
 // Every class or interface is handed to the namespace roll-up (LOC, lLOC, eLOC order).
 void RollUpClass(const NodeData* c, GlobalData* G) {
-  Add_Class2namespace(c->name, c->loc, c->lloc, c->eloc, c->comments, c->blanks, c->lines, c->cyclo,
-                      static_cast<int32_t>(c->params), c->returns, c->public_methods,
-                      c->protected_methods, c->private_methods, c->public_attributes,
-                      c->protected_attributes, c->private_attributes, c->nested, G, c->func_count);
+  Add_Class2namespace(c->name, ClassFiguresOf(*c), G);
 }
 
 // The wording of the statistics: the class list's or the interface list's.

@@ -217,13 +217,10 @@ void CSV_LineHeader(const char* type, GlobalData* G) {
           file ? "Type, Name, , Date, Size" : "Type, Name, Parameters, , ", sizes);
 }
 
-void CSV_Function_Line(FILE* stream, const char* name, const char* params, long size, int32_t loc,
-                       int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
-                       int32_t lines, int32_t classes, int32_t functions, int32_t nparams,
-                       int32_t returns, int32_t cyclo, int32_t notices, int final, GlobalData* G) {
+void CSV_Function_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
   // The file's function rows are summed for its summary rows.
   Running& figures = G->csv_function_sums;
-  if (final) {
+  if (f.final) {
     if (figures.Tfiles > 0) FunctionSummaryRows(stream, figures, G);
     figures = Running();
     return;
@@ -240,35 +237,32 @@ void CSV_Function_Line(FILE* stream, const char* name, const char* params, long 
     }
   }
   // A comma of the name would shift the columns: it is shown as a blank.
-  std::string shown = name ? name : "";
+  std::string shown = f.name ? f.name : "";
   for (char& c : shown) {
     if (c == ',') c = ' ';
   }
-  const Row r = MakeRow(size, loc, eloc, lloc, comments, blanks, lines, classes, functions,
-                        nparams, returns, cyclo, notices);
-  FunctionRow(stream, shown.c_str(), params ? params : "", r, G);
+  const Row r = MakeRow(f.size, f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, f.classes,
+                        f.functions, f.nparams, f.returns, f.cyclo, f.notices);
+  FunctionRow(stream, shown.c_str(), f.params ? f.params : "", r, G);
   figures.Add(r);
 }
 
-void CSV_File_Line(FILE* stream, const char* name, time_t date, long size, int32_t loc,
-                   int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks, int32_t lines,
-                   int32_t classes, int32_t functions, int32_t nparams, int32_t returns,
-                   int32_t cyclo, int32_t notices, int final, GlobalData* G) {
+void CSV_File_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
   static Running figures;
   CSV_LineHeader("File", G);
-  if (final) {
+  if (f.final) {
     if (figures.Tfiles > 0) FileSummaryRows(stream, figures, G);
     figures = Running();
     return;
   }
-  const Row r = MakeRow(size, loc, eloc, lloc, comments, blanks, lines, classes, functions,
-                        nparams, returns, cyclo, notices);
-  const std::string when = RowDate(date);
+  const Row r = MakeRow(f.size, f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, f.classes,
+                        f.functions, f.nparams, f.returns, f.cyclo, f.notices);
+  const std::string when = RowDate(f.date);
   if (G->function_points_flag) {
-    const double fp[3] = {GetFP(loc, 0, G), GetFP(eloc, 1, G), GetFP(lloc, 2, G)};
-    FileRow(stream, "File", name ? name : "", when.c_str(), r.v, r.commeloc, fp);
+    const double fp[3] = {GetFP(f.loc, 0, G), GetFP(f.eloc, 1, G), GetFP(f.lloc, 2, G)};
+    FileRow(stream, "File", f.name ? f.name : "", when.c_str(), r.v, r.commeloc, fp);
   } else {
-    FileRow(stream, "File", name ? name : "", when.c_str(), r.v, r.commeloc, nullptr);
+    FileRow(stream, "File", f.name ? f.name : "", when.c_str(), r.v, r.commeloc, nullptr);
   }
   if (G->csv_function_lines) fputs("\n", stream);
   figures.Add(r);

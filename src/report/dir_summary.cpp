@@ -14,11 +14,6 @@ void AddTo(int32_t& sum, int32_t v) { sum = static_cast<int32_t>(static_cast<int
 
 }  // namespace
 
-int AddDirMetricsNode(const char* path, GlobalData* G) {
-  return AddListNode(1, path, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                     0.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, &G->dir_metrics_list, G);
-}
-
 void Add_File2DirMetrics(const char* path, int32_t loc, int32_t eloc, int32_t lloc,
                          int32_t comments, int32_t lines, GlobalData* G) {
   if (!path || !G->dir_metrics_list.head) return;

@@ -1,4 +1,4 @@
-// Report frame: headers, mode banners, centring, rules, format choice.
+// Report frame: headers and mode banners.
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -19,27 +19,6 @@ const char kXhtmlRoot[] = "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n";
 // The XML escape of the longest command line (4,095 characters, six each).
 constexpr size_t kCommandXmlMax = 6 * 4096;
 
-// Number of blanks that centre a text of n visible characters.
-int CenterBlanks(size_t n) {
-  long blanks = 38 - static_cast<long>(n / 2);
-  return blanks < 1 ? 1 : static_cast<int>(blanks);
-}
-
-// Length of an HTML text as a reader sees it: a character or entity
-// reference ("&#8482;", "&amp;") counts as one character.
-size_t VisibleLength(const char* s) {
-  size_t n = 0;
-  for (const char* p = s; *p; ++p, ++n) {
-    if (*p != '&') continue;
-    const char* q = p + 1;
-    if (*q == '#') ++q;
-    const char* start = q;
-    while (isalnum(static_cast<unsigned char>(*q))) ++q;
-    if (q > start && *q == ';') p = q;
-  }
-  return n;
-}
-
 std::string BuildDate() { return __DATE__; }
 
 std::string RunDate() {
@@ -48,6 +27,23 @@ std::string RunDate() {
   char buf[64] = "";
   if (localtime_r(&now, &tmv)) strftime(buf, sizeof buf, "%b %d, %Y", &tmv);
   return buf;
+}
+
+// The command line as the header shows it: wrapped when names are.
+constexpr size_t kCmdLineWrapMax = 2046; // the wrapped command-line text
+constexpr size_t kCmdLineWrapAt = 58;
+
+std::string WrapCommandLine(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && out.size() < kCmdLineWrapMax; ++i) {
+    out += text[i];
+    if ((i + 1) % kCmdLineWrapAt == 0 && i + 1 < text.size()) {
+      out += '\n';
+      out.append(16, ' ');
+    }
+  }
+  if (out.size() > kCmdLineWrapMax) out.resize(kCmdLineWrapMax);
+  return out;
 }
 
 // The page title set with -S, after the header (suppressed by -xNOHEADER).
@@ -203,15 +199,6 @@ std::string XslReference(const std::string& xsl) {
 
 }  // namespace
 
-Form PickForm(const GlobalData* G, const char* order) {
-  for (const char* p = order; p && *p; ++p) {
-    if (*p == 'H' && G->html_flag) return Form::Html;
-    if (*p == 'C' && G->csv_flag) return Form::Csv;
-    if (*p == 'X' && G->xml_flag) return Form::Xml;
-  }
-  return Form::Text;
-}
-
 void ShowHeader(FILE* stream, GlobalData* G) {
   if (G->html_flag) {
     HtmlHeader(stream, G);
@@ -284,30 +271,23 @@ void XML_Header(FILE* stream, GlobalData* G) {
   }
 }
 
-void Center(const char* text) {
-  if (!text) text = "";
-  fprintf(gTVKOUT, "%*s%s\n", CenterBlanks(strlen(text)), "", text);
-}
-
-void Center_HTML(const char* visible, const char* marked) {
-  if (!visible || !marked) return;
-  fprintf(gTVKOUT, "%*s%s\n", CenterBlanks(VisibleLength(visible)), "", marked);
-}
-
-void SectionTitleOpen(const GlobalData* G) {
-  fprintf(gTVKOUT, "<b><font color=\"%s\">", HTML_esc(G->html_header_color, true).c_str());
-}
-
-std::string get_date(time_t t) {
-  struct tm tmv;
-  char buf[64] = "";
-  if (localtime_r(&t, &tmv)) strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &tmv);
-  return buf;
-}
-
-void WriteRule(char ch) {
-  std::string half(36, ch);
-  fprintf(gTVKOUT, "  %s%s\n\n", half.c_str(), half.c_str());
+void ShowCmdLine(FILE* stream, GlobalData* G) {
+  const std::string& text = G->command_line;
+  switch (PickForm(G, "CXHT")) {
+    case Form::Csv:
+      fputs(text.c_str(), stream);
+      return;
+    case Form::Xml:
+      fprintf(stream, "<command>%s</command>\n", xml_encode(text, SIZE_MAX).c_str());
+      return;
+    default:
+      break;
+  }
+  std::string shown = text.size() >= kCmdLineWrapAt + 1 && G->wrap_names_flag
+                           ? WrapCommandLine(text)
+                           : text;
+  if (G->html_flag) shown = HTML_esc(shown);
+  fprintf(stream, "%s ", shown.c_str());
 }
 
 void LoadHeaderUdqn(GlobalData* G) {

@@ -10,28 +10,17 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/forms.h"
 
-// ---- Format choice ----
-// The report forms. A writer names its test order as a string of the letters
-// H (HTML), C (CSV), X (XML) and T (text); the first whose flag is set wins,
-// and text when none is.
-enum class Form { Text, Html, Csv, Xml };
-Form PickForm(const GlobalData* G, const char* order);
-
-// ---- Frame: headers, trailers, centring, rules ----
+// ---- Frame: headers ----
 void ShowHeader(FILE* stream, GlobalData* G);
 void ShowFMCHeader(GlobalData* G);
 void CSV_Header(FILE* stream, GlobalData* G);
 void XML_Header(FILE* stream, GlobalData* G);
-void Center(const char* text);
-void Center_HTML(const char* visible, const char* marked);
-std::string get_date(time_t t);
-// "  %s%s\n\n" with two halves of 36 characters of ch ('_' or '-').
-void WriteRule(char ch);
+// The command line as the header shows it.
+void ShowCmdLine(FILE* stream, GlobalData* G);
 // Loads the user-defined notice file when notices are on (each header writer).
 void LoadHeaderUdqn(GlobalData* G);
-// Opens an HTML section title: "<b><font color=\"%s\">" with the header colour.
-void SectionTitleOpen(const GlobalData* G);
 
 // ---- Metric lines and function points ----
 void LOCLine(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
@@ -45,14 +34,7 @@ void ClassFuncLine(int32_t classes, int32_t functions, GlobalData* G);
 void ComplexDetails(int32_t cyclo, GlobalData* G);
 double GetFP(int64_t count, int kind, GlobalData* G);
 
-// ---- Names, file headings and detail lines ----
-void AdjNameLength(const char* name, std::string& out, int width, int indent, GlobalData* G);
-// Whether AdjNameLength gives the name back as it is (no wrap, no cut).
-bool NameShownWhole(const char* name, int width, const GlobalData* G);
-void ShowFileLine(const char* name, time_t date, long size, int totals_form, int no_rule,
-                  GlobalData* G);
-std::string PathFile(const char* path, GlobalData* G);
-std::string HTMLPathFile(const char* path, GlobalData* G);
+// ---- Detail lines ----
 void ShowStateLine(int line, const char* state);
 void FunctionBegin(GlobalData* G);
 void FunctionEnd(GlobalData* G);
@@ -69,15 +51,19 @@ void EmitMacro(const char* name, GlobalData* G);
 
 // ---- CSV detail rows ----
 void CSV_LineHeader(const char* type, GlobalData* G);
-void CSV_Function_Line(FILE* stream, const char* name, const char* params, long size,
-                       int32_t loc, int32_t eloc, int32_t lloc, int32_t comments,
-                       int32_t blanks, int32_t lines, int32_t classes, int32_t functions,
-                       int32_t nparams, int32_t returns, int32_t cyclo, int32_t notices,
-                       int final, GlobalData* G);
-void CSV_File_Line(FILE* stream, const char* name, time_t date, long size, int32_t loc,
-                   int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
-                   int32_t lines, int32_t classes, int32_t functions, int32_t nparams,
-                   int32_t returns, int32_t cyclo, int32_t notices, int final, GlobalData* G);
+// The fields of a CSV detail row: a function row shows `params` (its
+// parameter text), a file row `date`; a field left out is zero or null.
+struct CsvLineFields {
+  const char* name = nullptr;
+  const char* params = nullptr;
+  time_t date = 0;
+  long size = 0;
+  int32_t loc = 0, eloc = 0, lloc = 0, comments = 0, blanks = 0, lines = 0;
+  int32_t classes = 0, functions = 0, nparams = 0, returns = 0, cyclo = 0, notices = 0;
+  int final = 0;
+};
+void CSV_Function_Line(FILE* stream, const CsvLineFields& r, GlobalData* G);
+void CSV_File_Line(FILE* stream, const CsvLineFields& r, GlobalData* G);
 
 // ---- Per-file and project reports ----
 void ShowFileFunctionSummary(GlobalData* G);
@@ -123,7 +109,6 @@ void AddSubTreesUnique(const Llist* children, UniqueNames& names);
 int LlistAddUnique(UniqueNames& names, const TreeData* node);  // 1 when the name was new
 
 // ---- Directory summary ----
-int AddDirMetricsNode(const char* path, GlobalData* G);
 void Add_File2DirMetrics(const char* path, int32_t loc, int32_t eloc, int32_t lloc,
                          int32_t comments, int32_t lines, GlobalData* G);
 void ShowTotalDirSummary(GlobalData* G);

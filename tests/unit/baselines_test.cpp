@@ -26,10 +26,11 @@ struct W {  // a work-file row
 };
 
 void Add(Llist* list, const W& w, GlobalData* G) {
-  ASSERT_TRUE(AddListNode(1, w.name, nullptr, nullptr, nullptr, nullptr, 0, w.date, w.size, w.loc,
-                          w.eloc, w.lloc, w.comments, w.blanks, w.lines, w.cyclo, 0.0f, 0,
-                          w.notices, w.inter, w.cyclo + w.inter, w.functions, 0, 0, 0, 0, 0,
-                          w.dif ? w.dif : "", list, G));
+  ASSERT_TRUE(AddListNode(1, {.name = w.name, .date = w.date, .params = w.size, .loc = w.loc,
+                  .eloc = w.eloc, .lloc = w.lloc, .comments = w.comments, .blanks = w.blanks,
+                  .lines = w.lines, .cyclo = w.cyclo, .public_methods = w.notices,
+                  .protected_methods = w.inter, .private_methods = w.cyclo + w.inter,
+                  .public_attributes = w.functions, .dif_path = w.dif ? w.dif : ""}, list, G));
 }
 
 struct Row {

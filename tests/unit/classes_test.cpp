@@ -444,6 +444,7 @@ TEST(ClassRecords, ReopenedInAnotherFileMovesTheRecord) {
   FeedLines(G.get(), {"class A {", "};"});
   ResetState(G.get());
   G->lang_cpp = 1;
+  G->lang = LanguageTraitsOf(G.get());
   FeedLines(G.get(), {"", "", "class A : public B {", "};"});
   ASSERT_EQ(G->run->class_list.count, 1);
   const NodeData* rec = Find(G->run->class_list, "A");
@@ -646,11 +647,17 @@ TEST(RollUp, FunctionOfANamespaceCountsOnce) {
 TEST(RollUp, ClassToNamespace) {
   auto G = NewG(kJava);
   FeedLines(G.get(), {"package a.b;"});
-  Add_Class2namespace("a.b.C", 10, 6, 8, 2, 1, 12, 3, 2, 1, 1, 0, 2, 3, 0, 4, 0, G.get(), 2.0f);
-  Add_Class2namespace("Interface-a.b.I", 5, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, G.get(),
-                      0.0f);
-  Add_Class2namespace("a.b.C.D", 7, 7, 7, 0, 0, 7, 0, 0, 0, 9, 9, 9, 9, 9, 9, 1, G.get(), 1.0f);
-  Add_Class2namespace("x.C", 7, 7, 7, 0, 0, 7, 0, 0, 0, 9, 9, 9, 9, 9, 9, 0, G.get(), 1.0f);
+  Add_Class2namespace("a.b.C", {.params = 2, .loc = 10, .eloc = 8, .lloc = 6, .cyclo = 3,
+      .comments = 2, .blanks = 1, .lines = 12, .returns = 1, .func_count = 2.0f,
+      .public_methods = 1, .private_methods = 2, .public_attributes = 3,
+      .private_attributes = 4}, G.get());
+  Add_Class2namespace("Interface-a.b.I", {.loc = 5, .lines = 5}, G.get());
+  Add_Class2namespace("a.b.C.D", {.loc = 7, .eloc = 7, .lloc = 7, .lines = 7, .func_count = 1.0f,
+      .public_methods = 9, .protected_methods = 9, .private_methods = 9, .public_attributes = 9,
+      .protected_attributes = 9, .private_attributes = 9, .nested = 1}, G.get());
+  Add_Class2namespace("x.C", {.loc = 7, .eloc = 7, .lloc = 7, .lines = 7, .func_count = 1.0f,
+      .public_methods = 9, .protected_methods = 9, .private_methods = 9, .public_attributes = 9,
+      .protected_attributes = 9, .private_attributes = 9}, G.get());
   const NodeData* ns = Find(G->run->namespace_list, "a.b");
   ASSERT_NE(ns, nullptr);
   EXPECT_EQ(ns->loc, 15);
@@ -676,8 +683,7 @@ TEST(RollUp, ClassToItsOwnRecord) {
 
 TEST(RollUp, IndexFollowsRecordsAddedElsewhere) {
   auto G = NewG(kCpp);
-  AddListNode(0, "X", nullptr, nullptr, nullptr, "f", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0f, 0, 0,
-              0, 0, 0, 0, 0, 0, 0, 0, nullptr, &G->run->class_list, G.get());
+  AddListNode(0, {.name = "X", .file = "f", .line = 1}, &G->run->class_list, G.get());
   strcpy(G->class_name, "X");
   Add_Class2Class(5, 4, 3, 2, 1, 6, G.get());
   EXPECT_EQ(Find(G->run->class_list, "X")->loc, 5);

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "core/core.h"
+#include "report/report.h"
 #include "test_files.h"
 
 namespace {

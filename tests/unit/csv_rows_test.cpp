@@ -31,17 +31,17 @@ struct Fn {
 };
 
 void AddFunction(const Fn& f, GlobalData* G) {
-  CSV_Function_Line(gTVKOUT, f.name, f.params, 0, f.loc, f.eloc, f.lloc, f.comments, f.blanks,
-                    f.lines, 0, 1, f.params_n, f.returns, f.cyclo, 0, 0, G);
+  CSV_Function_Line(gTVKOUT, {.name = f.name, .params = f.params, .loc = f.loc, .eloc = f.eloc,
+      .lloc = f.lloc, .comments = f.comments, .blanks = f.blanks, .lines = f.lines, .functions = 1,
+      .nparams = f.params_n, .returns = f.returns, .cyclo = f.cyclo}, G);
 }
 
 void FunctionSummary(GlobalData* G) {
-  CSV_Function_Line(gTVKOUT, "function total", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
-                    G);
+  CSV_Function_Line(gTVKOUT, {.name = "function total", .final = 1}, G);
 }
 
 void FileSummary(GlobalData* G) {
-  CSV_File_Line(gTVKOUT, "total", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, G);
+  CSV_File_Line(gTVKOUT, {.name = "total", .final = 1}, G);
 }
 
 // The function-row header is written once per run: the first row of a test
@@ -137,10 +137,12 @@ TEST_F(CsvRows, FunctionRowsOnlyWithTheirSwitch) {
 TEST_F(CsvRows, FileRowsAndTheirSummary) {
   G->csv_function_lines = 0;
   const std::string rows = CaptureReport([&] {
-    CSV_File_Line(gTVKOUT, "a.c", kDate, 500, 100, 90, 80, 20, 10, 130, 1, 4, 6, 3, 9, 2, 0,
-                  G.get());
-    CSV_File_Line(gTVKOUT, "b.c", kDate, 700, 300, 250, 200, 50, -1, 400, 0, 2, 1, 2, 4, 0, 0,
-                  G.get());
+    CSV_File_Line(gTVKOUT, {.name = "a.c", .date = kDate, .size = 500, .loc = 100, .eloc = 90,
+        .lloc = 80, .comments = 20, .blanks = 10, .lines = 130, .classes = 1, .functions = 4,
+        .nparams = 6, .returns = 3, .cyclo = 9, .notices = 2}, G.get());
+    CSV_File_Line(gTVKOUT, {.name = "b.c", .date = kDate, .size = 700, .loc = 300, .eloc = 250,
+        .lloc = 200, .comments = 50, .blanks = -1, .lines = 400, .functions = 2, .nparams = 1,
+        .returns = 2, .cyclo = 4}, G.get());
   });
   EXPECT_EQ(rows, kFileHeader +
                       "File, a.c,, Sat Feb  3 04:05:06 2001, 500, 100, 90, 80, 20, 10, 130, 0.22, "
@@ -173,8 +175,8 @@ TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
       "Comment/eLOC, Classes, Functions, Parameters, Returns, InterComp, CycloComp, Total "
       "Complexity, Notices\n";
   EXPECT_EQ(CaptureReport([&] {
-              CSV_File_Line(gTVKOUT, "a.c", kDate, 5, 256, 128, 64, 0, 1, 300, 0, 0, 0, 0, 0, 0,
-                            0, G.get());
+              CSV_File_Line(gTVKOUT, {.name = "a.c", .date = kDate, .size = 5, .loc = 256,
+                  .eloc = 128, .lloc = 64, .blanks = 1, .lines = 300}, G.get());
             }),
             fp_header +
                 "File, a.c,, Sat Feb  3 04:05:06 2001, 5, 256/2.0       , 128/1.0       , "

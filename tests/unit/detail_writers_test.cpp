@@ -448,8 +448,7 @@ TEST(ShowFunction, CsvRowInEveryModeWithSemicolonsForCommas) {
                  "1, 6, \n");
   EXPECT_STREQ(G->func_params, "(int a; int b; int c)");
   // The summary clears the running figures for the next test.
-  CaptureReport([&] { CSV_Function_Line(gTVKOUT, "function total", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0, 0, 0, 0, 1, G.get()); });
+  CaptureReport([&] { CSV_Function_Line(gTVKOUT, {.name = "function total", .final = 1}, G.get()); });
 }
 
 // ---- EmitClass ----

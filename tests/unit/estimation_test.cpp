@@ -18,8 +18,9 @@ using testfiles::NewDefaultG;
 
 void AddFunction(GlobalData* G, int loc, int eloc, int lloc, int comments, int64_t params,
                  int returns, int cyclo) {
-  AddListNode(0, "f", "()", nullptr, nullptr, "a.c", 1, 0, params, loc, eloc, lloc, comments, 0,
-              loc, cyclo, 0.0f, returns, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, &G->run->function_list, G);
+  AddListNode(0, {.name = "f", .parameters = "()", .file = "a.c", .line = 1, .params = params,
+      .loc = loc, .eloc = eloc, .lloc = lloc, .comments = comments, .lines = loc, .cyclo = cyclo,
+      .returns = returns}, &G->run->function_list, G);
 }
 
 // 10 functions: 250 LOC, 200 eLOC, 150 lLOC, 50 comments, 15 parameters,

@@ -19,6 +19,7 @@ using testfiles::GPtr;
 GPtr ExtractG(const char* mode, int html = 0, int xml = 0) {
   GPtr G = testfiles::NewDefaultG();
   G->lang_c = 1;
+  G->lang = LanguageTraitsOf(G.get());
   G->report_flag = 1;
   G->html_flag = html;
   G->xml_flag = xml;

@@ -55,6 +55,7 @@ TEST(Inheritline, CleansTheClauseOfEachLanguage) {
     G->lang_cpp = strcmp(c.lang, "cpp") == 0;
     G->lang_java = strcmp(c.lang, "java") == 0;
     G->lang_csharp = strcmp(c.lang, "cs") == 0;
+    G->lang = LanguageTraitsOf(G.get());
     char buf[kLineBufferSize];
     snprintf(buf, sizeof buf, "%s", c.clause);
     FormatInheritline(buf, G.get());
@@ -76,6 +77,7 @@ TEST(Inheritline, CountsBasesOutsideTemplateArguments) {
 TEST(Inheritline, FullBufferStaysBounded) {
   GPtr G = NewDefaultG();
   G->lang_cpp = 1;
+  G->lang = LanguageTraitsOf(G.get());
   char buf[kLineBufferSize];
   memset(buf, 'x', sizeof buf);  // no terminator inside
   FormatInheritline(buf, G.get());

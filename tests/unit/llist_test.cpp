@@ -30,12 +30,12 @@ std::vector<std::string> FileNames(const Llist& l) {
 }
 
 int AddFunc(Llist* l, int key, const char* name, int loc, GlobalData* G) {
-  return AddListNode(key, name, nullptr, nullptr, nullptr, "f.c", 1, 0, 0, loc, loc, loc, 0, 0,
-                     loc, loc, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, l, G);
+  return AddListNode(key, {.name = name, .file = "f.c", .line = 1, .loc = loc, .eloc = loc,
+             .lloc = loc, .lines = loc, .cyclo = loc, .func_count = 1.0f}, l, G);
 }
 
 int AddFile(Llist* l, int key, const char* name, int64_t size, GlobalData* G) {
-  return AddFileNode(name, size, size, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, l, key, G);
+  return AddFileNode({.name = name, .date = size, .size = size, .language = 1}, l, key, G);
 }
 
 // Checks the links of a list: counts, prev/next symmetry, head and tail.
@@ -107,8 +107,7 @@ TEST(Llist, ConstructorsRefuseMissingNameOrList) {
   auto G = NewG();
   Llist l{};
   EXPECT_EQ(AddFunc(&l, 0, nullptr, 1, G.get()), 0);
-  EXPECT_EQ(AddListNode(0, "x", nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                        0.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, G.get()),
+  EXPECT_EQ(AddListNode(0, {.name = "x"}, nullptr, G.get()),
             0);
   EXPECT_EQ(AddNameNode(nullptr, 0, 0, &l, 1, G.get()), 0);
   EXPECT_EQ(l.count, 0);
@@ -383,9 +382,10 @@ TEST(LlistIndex, ManySortedInsertionsAndResortsKeepEveryRecordInOrder) {
 TEST(Llist, TextsGivenLaterReplaceTheRecordsOwn) {
   auto G = NewG();
   Llist l{};
-  ASSERT_EQ(AddListNode(0, "Outer::Inner", "int a, char* b", "public Base", "template <class T>",
-                        "f.cpp", 3, 0, 2, 1, 1, 1, 0, 0, 1, 1, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0,
-                        "dir/f.cpp", &l, G.get()),
+  ASSERT_EQ(AddListNode(0, {.name = "Outer::Inner", .parameters = "int a, char* b",
+                .inheritance = "public Base", .template_text = "template <class T>",
+                .file = "f.cpp", .line = 3, .params = 2, .loc = 1, .eloc = 1, .lloc = 1, .lines = 1,
+                .cyclo = 1, .returns = 1, .parents = 1, .dif_path = "dir/f.cpp"}, &l, G.get()),
             1);
   auto* d = static_cast<NodeData*>(l.head->data);
   EXPECT_STREQ(d->parameters, "int a, char* b");

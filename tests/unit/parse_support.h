@@ -32,6 +32,7 @@ inline void SetLanguage(GlobalData* G, Lang lang) {
   G->lang_java = lang == kJava;
   G->lang_csharp = lang == kCSharp;
   G->lang_other = lang == kOther;
+  G->lang = LanguageTraitsOf(G);
 }
 
 // What a test switches on over the defaults, as the command line would.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "test_files.h"
 
@@ -50,6 +51,7 @@ testfiles::GPtr NewG(unsigned lang, unsigned flags) {
   G->lang_java = lang == 2;
   G->lang_csharp = lang == 3;
   G->lang_other = lang == 4;
+  G->lang = LanguageTraitsOf(G.get());
   G->extract_strings_flag = flags & 1;
   G->extract_comments_flag = (flags >> 1) & 1;
   G->key_string_flag = (flags >> 2) & 1;
@@ -145,6 +147,7 @@ TEST(ParserFuzz, FilesEndingInsideLiterals) {
     G->lang_cpp = e.lang == 1;
     G->lang_java = e.lang == 2;
     G->lang_csharp = e.lang == 3;
+    G->lang = LanguageTraitsOf(G.get());
     FILE* f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     testfiles::CaptureReport([&] { ReadSourceLines(f, G.get()); });
@@ -154,6 +157,7 @@ TEST(ParserFuzz, FilesEndingInsideLiterals) {
     AddTotal(G.get());
     ResetState(G.get());
     G->lang_cpp = 1;
+    G->lang = LanguageTraitsOf(G.get());
     char next[] = "int y = 2; // z\n";
     ParseLine(next, 1, G.get());
     EXPECT_EQ(G->statement_count, 1) << e.content.substr(0, 40);
@@ -180,6 +184,7 @@ TEST(ParserFuzz, RandomFilesThroughTheLineLoop) {
     G->lang_java = lang == 2;
     G->lang_csharp = lang == 3;
     G->lang_other = lang == 4;
+    G->lang = LanguageTraitsOf(G.get());
     FILE* f = fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     testfiles::CaptureReport([&] { ReadSourceLines(f, G.get()); });

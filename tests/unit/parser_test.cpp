@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "test_files.h"
 
@@ -27,6 +28,7 @@ testfiles::GPtr NewG(Lang lang = kC) {
   G->lang_java = lang == kJava;
   G->lang_csharp = lang == kCSharp;
   G->lang_other = lang == kOther;
+  G->lang = LanguageTraitsOf(G.get());
   return G;
 }
 
@@ -310,6 +312,7 @@ TEST(Literals, NothingLeaksIntoTheNextFile) {
   EXPECT_EQ(G->lex.raw_delim_len, 3);
   ResetState(G.get());
   G->lang_cpp = 1;
+  G->lang = LanguageTraitsOf(G.get());
   EXPECT_EQ(G->lex.string_kind, LexicalState::kPlainString);
   EXPECT_EQ(G->lex.raw_delim_len, 0);
   Feed(G.get(), {"b = \"x\"; // )abc\"\n"});
@@ -535,6 +538,7 @@ void RunFile(GlobalData* G, Lang lang, const std::string& content, bool finish =
   G->lang_java = lang == kJava;
   G->lang_csharp = lang == kCSharp;
   G->lang_other = lang == kOther;
+  G->lang = LanguageTraitsOf(G);
   FILE* f = fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
   ReadSourceLines(f, G);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "parse_support.h"
 

@@ -75,11 +75,13 @@ void AddNamespaces(GlobalData* G) {
 // Three files with 10, 11 and 0 functions and 40 notices in all.
 void AddFiles(GlobalData* G) {
   Llist* l = &G->file_list;
-  AddFileNode("src/a.c", 0, 1000, 1, 40, 30, 20, 15, 5, 50, 10, 3, 2, 9, 20, 0.3, 0.2, 0.1, l, 0,
-              G);
-  AddFileNode("src/b.c", 0, 2001, 1, 41, 31, 21, 16, 6, 51, 11, 4, 3, 10, 20, 0.4, 0.3, 0.2, l, 0,
-              G);
-  AddFileNode("src/c.c", 0, 3, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0, l, 0, G);
+  AddFileNode({.name = "src/a.c", .size = 1000, .language = 1, .loc = 40, .eloc = 30, .lloc = 20,
+      .comments = 15, .blanks = 5, .lines = 50, .func_count = 10, .params = 3, .returns = 2,
+      .cyclo = 9, .notices = 20, .fp_loc = 0.3, .fp_eloc = 0.2, .fp_lloc = 0.1}, l, 0, G);
+  AddFileNode({.name = "src/b.c", .size = 2001, .language = 1, .loc = 41, .eloc = 31, .lloc = 21,
+      .comments = 16, .blanks = 6, .lines = 51, .func_count = 11, .params = 4, .returns = 3,
+      .cyclo = 10, .notices = 20, .fp_loc = 0.4, .fp_eloc = 0.3, .fp_lloc = 0.2}, l, 0, G);
+  AddFileNode({.name = "src/c.c", .size = 3, .language = 1, .lines = 1}, l, 0, G);
 }
 
 void ShowFileDetails(GlobalData* G) {
@@ -603,8 +605,8 @@ TEST(FileDetail, NineOverFourIsThreeAndEightOverFourTwo) {
   GPtr G = NewSummaryG("C");
   for (int i = 0; i < 4; i++) {
     const std::string name = StrPrintf("f%d.c", i);
-    AddFileNode(name.c_str(), 0, 1, 1, i == 0 ? 6 : 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0,
-                0.0, &G->file_list, 0, G.get());
+    AddFileNode({.name = name.c_str(), .size = 1, .language = 1, .loc = i == 0 ? 6 : 1,
+        .eloc = 2}, &G->file_list, 0, G.get());
   }
   const std::string got = Report([&] { ShowFileDetails(G.get()); });
   EXPECT_TRUE(Contains(got, "\nTotal All 4,Files\n"));
@@ -624,10 +626,10 @@ TEST(FileDetail, WithoutFilesOnlyTheTotalsBlock) {
 TEST(FileDetail, HugeSizesAndCountsAddUpWithoutOverflow) {
   GPtr G = NewSummaryG("X");
   const int64_t big = 5000000000LL;  // a file of 5 GB
-  AddFileNode("a.c", 0, big, 1, 2000000000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0,
-              &G->file_list, 0, G.get());
-  AddFileNode("b.c", 0, big, 1, 1999999998, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0.0,
-              &G->file_list, 0, G.get());
+  AddFileNode({.name = "a.c", .size = big, .language = 1,
+      .loc = 2000000000}, &G->file_list, 0, G.get());
+  AddFileNode({.name = "b.c", .size = big, .language = 1,
+      .loc = 1999999998}, &G->file_list, 0, G.get());
   const std::string got = Report([&] { ShowFileDetails(G.get()); });
   if (sizeof(long) == 8) {
     EXPECT_TRUE(Contains(got, "<name>Total All 2 Files</name>\n<bytes>10000000000</bytes>\n"))

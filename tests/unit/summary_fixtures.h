@@ -50,10 +50,13 @@ inline GPtr NewSummaryG(const char* forms = "") {
 }
 
 inline void Add(GlobalData* G, Llist* list, const Rec& r, int sort_key = 0) {
-  AddListNode(sort_key, r.name, r.parameters, r.inheritance, r.template_text, r.file, r.line, 0,
-              r.params, r.loc, r.eloc, r.lloc, r.comments, r.blanks, r.lines, r.cyclo,
-              r.func_count, r.returns, r.pub_m, r.prot_m, r.priv_m, r.pub_a, r.prot_a, r.priv_a,
-              r.nested, 0, r.struct_flag, nullptr, list, G);
+  AddListNode(sort_key, {.name = r.name, .parameters = r.parameters, .inheritance = r.inheritance,
+      .template_text = r.template_text, .file = r.file, .line = r.line, .params = r.params,
+      .loc = r.loc, .eloc = r.eloc, .lloc = r.lloc, .comments = r.comments, .blanks = r.blanks,
+      .lines = r.lines, .cyclo = r.cyclo, .func_count = r.func_count, .returns = r.returns,
+      .public_methods = r.pub_m, .protected_methods = r.prot_m, .private_methods = r.priv_m,
+      .public_attributes = r.pub_a, .protected_attributes = r.prot_a,
+      .private_attributes = r.priv_a, .nested = r.nested, .struct_flag = r.struct_flag}, list, G);
 }
 
 // Functions go in at the sort key in force, as the parser adds them.

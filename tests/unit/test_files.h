@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 
 namespace testfiles {
@@ -117,6 +118,7 @@ using GPtr = std::unique_ptr<GlobalData, ReleaseG>;
 inline GPtr NewDefaultG() {
   GPtr G(new GlobalData{});
   InitGlobals(G.get());
+  G->release_upper = ReleaseUpperRecords;
   return G;
 }
 

@@ -45,6 +45,7 @@ void SetLanguage(GlobalData* G, int lang) {
   G->lang_java = lang == 4;
   G->lang_csharp = lang == 5;
   G->lang_other = lang == 6;
+  G->lang = LanguageTraitsOf(G);
 }
 
 // Parses one file as the driver does and returns its figures before they
@@ -148,6 +149,7 @@ TEST(Totals, TwoFilesOfTenAndTwentyLines) {
 TEST(Totals, ResetStateClearsTheFileState) {
   auto G = NewG();
   G->lang_cpp = 1;
+  G->lang = LanguageTraitsOf(G.get());
   char line[] = "/* open \"x\n";
   ParseLine(line, 1, G.get());
   G->in_string = G->in_char_literal = G->in_line_comment = G->string_continues = 1;

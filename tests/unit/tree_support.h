@@ -15,8 +15,8 @@ namespace treetest {
 // A class record of class_list; `clause` is the cleaned base list or null.
 inline void AddClass(GlobalData* G, const char* name, const char* clause = nullptr,
                      const char* file = "a.cpp", int line = 1) {
-  AddListNode(0, name, nullptr, clause, nullptr, file, line, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.0f, 0, 0,
-              0, 0, 0, 0, 0, 0, clause ? CountParents(clause) : 0, 0, nullptr, &G->run->class_list, G);
+  AddListNode(0, {.name = name, .inheritance = clause, .file = file, .line = line,
+      .parents = clause ? CountParents(clause) : 0}, &G->run->class_list, G);
 }
 
 // The build at the end of a run.

@@ -11,6 +11,7 @@
 #include "analysis/analysis.h"
 #include "analysis/notices_internal.h"
 #include "analysis/udqn_regex.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "test_files.h"
 
@@ -477,6 +478,7 @@ TEST(UdqnShow, ListsAndEndsTheRunWithStatusOne) {
         gTVKOUT = fopen("/dev/null", "w");
         GlobalData* G = new GlobalData{};
         InitGlobals(G);
+        G->release_upper = ReleaseUpperRecords;
         G->udqn_show_flag = 1;
         G->udqn_file = dir.File("tvk_udqn.cfg");
         load_udqn_file(nullptr, G);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "report/report.h"
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "diff/diff.h"
 #include "report/report.h"
@@ -30,8 +31,6 @@ const char kSwitches[] = "AabB:cCD:dE:ef:F:h:Hik:lmnN:opM:O:P:L:S:qr:R:sT:u:vw:x
 // Field sizes that make a cut visible.
 constexpr size_t kTextMax = 2047;        // a 2,048-byte text field
 constexpr size_t kExtensionsMax = 254;   // a 255-byte extension list
-constexpr size_t kCmdLineWrapMax = 2046; // the wrapped command-line text
-constexpr size_t kCmdLineWrapAt = 58;
 
 const char kParseError[] =
     "\n  Error: Command line parse error, invalid option.\n"
@@ -679,19 +678,6 @@ void ScanFileWords(int argc, char** argv, GlobalData* G) {
   if (G->file_args > 0) G->files_given_flag = 1;
 }
 
-std::string WrapCommandLine(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size() && out.size() < kCmdLineWrapMax; ++i) {
-    out += text[i];
-    if ((i + 1) % kCmdLineWrapAt == 0 && i + 1 < text.size()) {
-      out += '\n';
-      out.append(16, ' ');
-    }
-  }
-  if (out.size() > kCmdLineWrapMax) out.resize(kCmdLineWrapMax);
-  return out;
-}
-
 }  // namespace
 
 int SetUpParams(int argc, char** argv, GlobalData* G) {
@@ -743,23 +729,4 @@ void set_output_file(const char* path, GlobalData* G) {
            1);
   }
   fprintf(stdout, "\n  TVK using output file: %s\n", path);
-}
-
-void ShowCmdLine(FILE* stream, GlobalData* G) {
-  const std::string& text = G->command_line;
-  switch (PickForm(G, "CXHT")) {
-    case Form::Csv:
-      fputs(text.c_str(), stream);
-      return;
-    case Form::Xml:
-      fprintf(stream, "<command>%s</command>\n", xml_encode(text, SIZE_MAX).c_str());
-      return;
-    default:
-      break;
-  }
-  std::string shown = text.size() >= kCmdLineWrapAt + 1 && G->wrap_names_flag
-                           ? WrapCommandLine(text)
-                           : text;
-  if (G->html_flag) shown = HTML_esc(shown);
-  fprintf(stream, "%s ", shown.c_str());
 }

@@ -19,6 +19,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/record_ops.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "diff/diff.h"
 #include "report/report.h"
@@ -401,12 +402,12 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
 
   bool end_line = true;
   if (G->csv_file_lines) {
-    CSV_Function_Line(gTVKOUT, "function total", nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                      0, 1, G);
-    CSV_File_Line(gTVKOUT, name.c_str(), static_cast<time_t>(rec->date),
-                  static_cast<long>(rec->size), loc, eloc, lloc, comments, blanks, rec->lines,
-                  I32(G->class_count), I32(G->function_count), rec->params, rec->returns,
-                  rec->cyclo, I32(G->notice_total), 0, G);
+    CSV_Function_Line(gTVKOUT, {.name = "function total", .final = 1}, G);
+    CSV_File_Line(gTVKOUT, {.name = name.c_str(), .date = static_cast<time_t>(rec->date),
+        .size = static_cast<long>(rec->size), .loc = loc, .eloc = eloc, .lloc = lloc,
+        .comments = comments, .blanks = blanks, .lines = rec->lines, .classes = I32(G->class_count),
+        .functions = I32(G->function_count), .nparams = rec->params, .returns = rec->returns,
+        .cyclo = rec->cyclo, .notices = I32(G->notice_total)}, G);
     end_line = false;
   } else if (!G->comment_doc_flag && !G->extract_flag) {
     if (G->work_create_flag) {
@@ -802,7 +803,7 @@ void ProjectBanner(GlobalData* G) {
 void ProjectReports(GlobalData* G) {
   SetTotal(G);
   if (G->csv_flag && G->csv_file_lines) {
-    CSV_File_Line(gTVKOUT, "total", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, G);
+    CSV_File_Line(gTVKOUT, {.name = "total", .final = 1}, G);
   }
   if (G->list_functions_flag || G->list_files_flag) return;
   ProjectBanner(G);
@@ -841,73 +842,14 @@ void ProjectReports(GlobalData* G) {
 
 }  // namespace
 
-void WriteReportTrailer(GlobalData* G) {
-  // The trailer closes the document the header opened: CSV and XML headers
-  // take the place of the text or HTML header, the code listing has its page.
-  switch (PickForm(G, G->print_flag ? "HXCT" : "CXHT")) {
-    case Form::Html:
-      if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", NoControlBytes(G->report_header_html).c_str());
-      fputs("</pre></body></html>", gTVKOUT);
-      break;
-    case Form::Xml:
-      if (G->report_header_flag) {
-        fprintf(gTVKOUT, "<banner>%s</banner>\n", xml_encode(G->report_header_text).c_str());
-      }
-      fputs("</zelvo>\n", gTVKOUT);
-      break;
-    case Form::Csv:
-      if (G->report_header_flag) fprintf(gTVKOUT, "\n%s\n", CsvField(G->report_header_text).c_str());
-      break;
-    case Form::Text:
-      if (G->report_header_flag) Center(G->report_header_text.c_str());
-      break;
-  }
-}
-
-namespace {
-
-void DestroyLists(GlobalData* G) {
-  LlistDestroy(&G->dir_stack, NameDataFree);
-  G->run->notice_list.Clear();
+void ReleaseUpperRecords(GlobalData* G) {
+  AbandonWorkFile(G);
   LlistDestroy(&G->tree_list, TreeDataFree);
   LlistDestroy(&G->lost_child_list, LostChildFreeData);
-  LlistDestroy(&G->file_list, FileDataFree);
-  LlistDestroy(&G->header_list, FileDataFree);
-  LlistDestroy(&G->source_list, FileDataFree);
-  LlistDestroy(&G->run->macro_list, NameDataFree);
-  LlistDestroy(&G->run->class_list, NodeDataFree);
-  LlistDestroy(&G->dir_metrics_list, NodeDataFree);
-  LlistDestroy(&G->run->interface_list, NodeDataFree);
-  LlistDestroy(&G->run->function_list, NodeDataFree);
-  LlistDestroy(&G->run->namespace_list, NodeDataFree);
-  LlistDestroy(&G->old_work_list, NodeDataFree);
-  LlistDestroy(&G->new_work_list, NodeDataFree);
   LlistDestroy(&G->udqn_list, free_udqn);
 }
 
-}  // namespace
-
-void ReleaseGlobals(GlobalData* G) {
-  if (!G) return;
-  AbandonWorkFile(G);  // a run that ends early leaves no half-written work file
-  ReleaseReportFiles(G);
-  clearUlpi(G);
-  DestroyLists(G);
-  delete G;
-}
-
 void ReadSourceLines(FILE* stream, GlobalData* G) { ReadLines(fileno(stream), -1, G); }
-
-void CloseHtml(GlobalData* G) {
-  if (G && G->html_flag) fputs("</pre></body></html>", gTVKOUT);
-}
-
-void EndRun(GlobalData* G, int status) {
-  if (!FinishReport(G) || G->run_failed) status = 1;
-  ReleaseGlobals(G);
-  fflush(gTVKOUT);
-  exit(status);
-}
 
 int tvk(int argc, char** argv) {
   static char stdout_buffer[1 << 16];
@@ -924,6 +866,7 @@ int tvk(int argc, char** argv) {
     exit(1);
   }
   InitGlobals(G);
+  G->release_upper = ReleaseUpperRecords;
   G->prog_name = argc > 0 && argv[0] ? argv[0] : "";
   G->argc = argc;
   G->argv = argv;

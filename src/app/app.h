@@ -1,0 +1,29 @@
+// The program: the driver, the command line and the help screens. Everything
+// below it (core, analysis, report, diff) is theirs to use.
+#pragma once
+
+#include <cstdio>
+
+#include "core/context.h"
+
+// ---- Driver ----
+int tvk(int argc, char** argv);
+// What the parser and the work files hold, released with the context (a run
+// that ends early leaves no half-written work file): the context's
+// release_upper, set where a context is made.
+void ReleaseUpperRecords(GlobalData* G);
+// The line loop of one open source file: every line that is not skipped goes
+// to the line parser (exposed for tests).
+void ReadSourceLines(FILE* stream, GlobalData* G);
+
+// ---- Command line ----
+int SetUpParams(int argc, char** argv, GlobalData* G);
+// Whether the switches ask for an XML or HTML report (-X, -H), read without
+// acting on any switch or changing argv.
+bool SwitchesAskMarkup(int argc, char** argv);
+void set_output_file(const char* path, GlobalData* G);
+
+// ---- Help and syntax displays ----
+void ShowSyntax(GlobalData* G, int header);
+void ShowAllSyntax(GlobalData* G);
+void ShowHelp(GlobalData* G);

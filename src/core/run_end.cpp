@@ -1,0 +1,39 @@
+// The end of a context and of the run: every list and record the context
+// owns released, the report finished, the process ended.
+#include "core/core.h"
+
+namespace {
+
+void DestroyLists(GlobalData* G) {
+  LlistDestroy(&G->dir_stack, NameDataFree);
+  G->run->notice_list.Clear();
+  LlistDestroy(&G->file_list, FileDataFree);
+  LlistDestroy(&G->header_list, FileDataFree);
+  LlistDestroy(&G->source_list, FileDataFree);
+  LlistDestroy(&G->run->macro_list, NameDataFree);
+  LlistDestroy(&G->run->class_list, NodeDataFree);
+  LlistDestroy(&G->dir_metrics_list, NodeDataFree);
+  LlistDestroy(&G->run->interface_list, NodeDataFree);
+  LlistDestroy(&G->run->function_list, NodeDataFree);
+  LlistDestroy(&G->run->namespace_list, NodeDataFree);
+  LlistDestroy(&G->old_work_list, NodeDataFree);
+  LlistDestroy(&G->new_work_list, NodeDataFree);
+}
+
+}  // namespace
+
+void ReleaseGlobals(GlobalData* G) {
+  if (!G) return;
+  if (G->release_upper) G->release_upper(G);
+  ReleaseReportFiles(G);
+  clearUlpi(G);
+  DestroyLists(G);
+  delete G;
+}
+
+void EndRun(GlobalData* G, int status) {
+  if (!FinishReport(G) || G->run_failed) status = 1;
+  ReleaseGlobals(G);
+  fflush(gTVKOUT);
+  exit(status);
+}
