@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "sandbox.h"
 
@@ -19,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile(path, data, size);
   GlobalData* G = new GlobalData{};
   InitGlobals(G);
+  G->release_upper = ReleaseUpperRecords;
   G->cfg_file = path;
   LoadCfg(G);
   ReleaseGlobals(G);

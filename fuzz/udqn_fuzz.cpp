@@ -12,6 +12,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/notices_internal.h"
+#include "app/app.h"
 #include "core/core.h"
 #include "sandbox.h"
 
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   GlobalData* G = new GlobalData{};
   InitGlobals(G);
+  G->release_upper = ReleaseUpperRecords;
   G->notices_flag = 1;
   G->udqn_file = path;
   G->file_name = "work/a.c";

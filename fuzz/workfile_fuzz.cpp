@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/app.h"
 #include "core/core.h"
 #include "diff/diff.h"
 #include "sandbox.h"
@@ -66,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   GlobalData* G = new GlobalData{};
   InitGlobals(G);
+  G->release_upper = ReleaseUpperRecords;
   G->workdiff_cfg_file = sb.home + "tvk_workdiff.cfg";
   G->totals_flag = G->report_flag = G->totals_no_file_names_flag = 1;
   G->code_diff_flag = mode & 1;
