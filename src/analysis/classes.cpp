@@ -174,6 +174,8 @@ int ClassNameStart(const char* text, int i, GlobalData* G) {
     }
     if (!isfirstchar(static_cast<unsigned char>(text[i]))) return i;
     const size_t end = IdentEnd(text, static_cast<size_t>(i));
+    // A '~' starts a name but no word to pass over: the name starts here.
+    if (end == static_cast<size_t>(i)) return i;
     const std::string word(text + i, end - static_cast<size_t>(i));
     const int next = SkipBlanksAndComments(text, static_cast<int>(end));
     if (next >= kMaxChars) return i;

@@ -346,6 +346,16 @@ INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases),
 
 // Records are found by name through an index of each class list, which
 // follows a record renamed after it was indexed; other lists are walked.
+// A '~' after a class keyword (a destructor's name, or noise) has no name
+// to pass over: the head is read to its end instead of looping on it.
+TEST(ClassHeads, ATildeAfterTheKeywordEndsTheHead) {
+  for (const char* head : {"class ~Y {", "class X ~Y {", "struct A ~ {"}) {
+    auto G = NewG(kCpp);
+    FeedLines(G.get(), {head, "};", "class Z {", "};"});
+    EXPECT_NE(FindClass(G.get(), "Z"), nullptr) << head;
+  }
+}
+
 TEST(ClassRecords, FoundByNameAlsoAfterARename) {
   auto G = NewG(kCpp);
   NodeData* a = AddNamed(&G->run->class_list, "A", nullptr, nullptr, 0, 0, 0, G.get());
