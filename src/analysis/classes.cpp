@@ -769,7 +769,9 @@ void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
 }
 
 void ClassColon(LineCursor& L, GlobalData* G) {
-  if (!G->class_beg || G->inherit_pending || (G->lang->where_clauses && G->where_clause_flag)) return;
+  if (!G->class_beg || G->inherit_pending || (G->lang->where_clauses && G->where_clause_flag)) {
+    return;
+  }
   const char* rest = L.line + L.pos + 1;
   while (*rest == ' ' || *rest == '\t') rest++;
   const char* brace = strchr(rest, '{');
@@ -822,7 +824,8 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
   if (G->method_decl_pending || G->member_none || G->local_paren > 1) return;
   // A Java annotation's arguments declare no method; a method after an
   // annotation on its header line (`@Override public int size()`) does.
-  if (G->lang->annotations && (G->annotation_paren || (G->annotation_pending && AnnotationParen(L)))) {
+  if (G->lang->annotations &&
+      (G->annotation_paren || (G->annotation_pending && AnnotationParen(L)))) {
     return;
   }
   // Friends, type aliases and typedefs declare no method of the class; a

@@ -1040,7 +1040,8 @@ void FunctionSemicolon(LineCursor& L, GlobalData* G) {
     // `-> int;`); only a K&R definition's list in a C file, bare names, stays
     // pending across the declarations of its parameters.
     if (G->funcname_flag && G->local_paren <= 0 && G->function_flag) {
-      if (G->lang->kr_definitions && !G->class_flag && !G->func_body_open && BareNameList(G->func_params)) {
+      if (G->lang->kr_definitions && !G->class_flag && !G->func_body_open &&
+          BareNameList(G->func_params)) {
         G->non_ansi_params = 1;
       } else {
         EndCandidate(G);
@@ -1082,8 +1083,8 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   // without a parenthesis (C#'s `catch {`).
   if (G->lang->where_clauses) G->where_clause_flag = 0;
   G->catch_flag = 0;
-  if (G->lang->anonymous_classes && G->function_scope <= 0 && G->new_on_line && G->anon_brace_depth == 0 &&
-      !G->funcname_flag && L.prev == ')') {
+  if (G->lang->anonymous_classes && G->function_scope <= 0 && G->new_on_line &&
+      G->anon_brace_depth == 0 && !G->funcname_flag && L.prev == ')') {
     G->anon_brace_depth = BraceDepth(G, false);
   }
   if (G->function_scope <= 0 && !G->funcname_flag && LinkageBlock(L, G)) {
