@@ -274,7 +274,7 @@ std::string Qualifier(const GlobalData* G) {
   if (in_namespace) {
     // A qualified name (`Outer::Inner`, `Foo<std::string>`) is qualified too.
     prefix = G->namespace_name;
-    prefix += DotLanguage(G) ? "." : "::";
+    prefix += G->lang->class_sep;
     for (int k = 0; k < depth; k++) {
       const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
       size_t at = outer.rfind(':');
@@ -286,12 +286,12 @@ std::string Qualifier(const GlobalData* G) {
     }
     return prefix;
   }
-  const char sep = G->lang_cpp ? ':' : '.';
+  const char* sep = G->lang->nested_sep;
   for (int k = 0; k < depth; k++) {
     const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
-    const size_t at = outer.rfind(sep);
+    const size_t at = outer.rfind(sep[0]);
     prefix.append(outer, at == std::string::npos ? 0 : at + 1);
-    prefix += G->lang_cpp ? "::" : ".";
+    prefix += sep;
   }
   return prefix;
 }
@@ -769,7 +769,9 @@ void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
 }
 
 void ClassColon(LineCursor& L, GlobalData* G) {
-  if (!G->class_beg || G->inherit_pending || (G->lang_csharp && G->where_clause_flag)) return;
+  if (!G->class_beg || G->inherit_pending || (G->lang->where_clauses && G->where_clause_flag)) {
+    return;
+  }
   const char* rest = L.line + L.pos + 1;
   while (*rest == ' ' || *rest == '\t') rest++;
   const char* brace = strchr(rest, '{');
@@ -822,13 +824,14 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
   if (G->method_decl_pending || G->member_none || G->local_paren > 1) return;
   // A Java annotation's arguments declare no method; a method after an
   // annotation on its header line (`@Override public int size()`) does.
-  if (G->lang_java && (G->annotation_paren || (G->annotation_pending && AnnotationParen(L)))) {
+  if (G->lang->annotations &&
+      (G->annotation_paren || (G->annotation_pending && AnnotationParen(L)))) {
     return;
   }
   // Friends, type aliases and typedefs declare no method of the class; a
   // C# delegate declares no member.
   if (G->friend_flag || G->typedef_flag || G->using_flag) return;
-  if (G->lang_csharp && G->member_delegate) {
+  if (G->lang->delegates && G->member_delegate) {
     G->member_none = 1;
     return;
   }
@@ -951,7 +954,7 @@ void ClassAttribute(const char* line, GlobalData* G) {
 // an attribute, counted at its '{'; an initialiser after its '}' (`= 5;`)
 // counts nothing more.
 void PropertyBrace(LineCursor& L, GlobalData* G) {
-  if (!G->lang_csharp || !G->class_flag || G->class_scope != 1 || G->function_scope > 0 ||
+  if (!G->lang->properties || !G->class_flag || G->class_scope != 1 || G->function_scope > 0 ||
       G->class_beg || G->method_decl_pending || G->method_counted || G->assignment_flag ||
       G->member_init_pending || G->member_none || G->enum_state || G->local_paren > 0) {
     return;
@@ -1055,7 +1058,7 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
     EmitNoComment(kind == Kind::Struct ? 53 : kind == Kind::Class ? 52 : 54, KindWord(kind), G);
   }
   G->comment_run = 0;
-  if (G->lang_csharp) G->where_clause_flag = 0;
+  if (G->lang->where_clauses) G->where_clause_flag = 0;
   return 1;
 }
 

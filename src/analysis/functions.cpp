@@ -367,7 +367,7 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   // A C# name holding '[' is an indexer's, unless an operator converts to an
   // array (`explicit operator byte[]?(JToken? value)`).
   if ((!G->assignment_flag && IsRefusedName(G->func_name, G)) ||
-      (G->lang_csharp && strchr(G->func_name, '[') && !strstr(G->func_name, "operator"))) {
+      (G->lang->indexers && strchr(G->func_name, '[') && !strstr(G->func_name, "operator"))) {
     if (IsRefusedName(G->func_name, G)) DebugRefusedType(G);
     G->funcname_flag = G->funcname_seen = 0;
     G->func_name[0] = G->func_params[0] = '\0';
@@ -421,18 +421,18 @@ void QualifyByNamespace(GlobalData* G) {
 
 // Qualifies a candidate's name by the class whose body is open.
 void QualifyByClass(GlobalData* G) {
-  if (!G->class_flag || G->lang_c) return;
-  const bool dotted = G->lang->dotted_classes;
-  if (dotted ? strchr(G->func_name, '.') != nullptr : strstr(G->func_name, "::") != nullptr) {
+  if (!G->class_flag || !G->lang->member_functions) return;
+  const char* sep = G->lang->class_sep;
+  if (strstr(G->func_name, sep)) {
     // A C# explicit interface implementation, `I.M`, is the class's own.
     const size_t n = strlen(G->class_name);
-    if (!G->lang_csharp || !n ||
+    if (!G->lang->explicit_interface_members || !n ||
         (strncmp(G->func_name, G->class_name, n) == 0 && G->func_name[n] == '.')) {
       return;
     }
   }
   std::string name = G->class_name;
-  name += dotted ? "." : "::";
+  name += sep;
   name += G->func_name;
   SetText(G->func_name, name.c_str());
 }
@@ -474,10 +474,9 @@ constexpr char kUnbalancedTail[] =
 
 void NoticeNameLength(GlobalData* G) {
   const char* name = G->func_name;
-  const char sep = G->lang->class_sep_char;
-  if (const char* last = strrchr(name, sep)) name = last + 1;
+  if (const char* last = strrchr(name, G->lang->class_sep[0])) name = last + 1;
   size_t length = strlen(name);
-  if (G->lang_csharp) {
+  if (G->lang->method_type_params) {
     if (const char* angle = strchr(name, '<')) length = static_cast<size_t>(angle - name);
   }
   if (length <= static_cast<size_t>(G->max_function_name_length < 0 ? 0 : G->max_function_name_length)) {
@@ -838,15 +837,17 @@ int ValFunctionName(GlobalData* G, bool has_operator) {
     ok = c == '\0' || isfirstchar(static_cast<unsigned char>(c)) || c == ':';
   } else {
     // Template arguments are taken as they stand (foo<int,char>).
+    const bool angles = G->lang->operator_overloads;
+    const bool dots = G->lang->explicit_interface_members;
     int angle = 0;
     for (const char* p = name; *p; ++p) {
       const char c = *p;
-      if (G->lang->operator_overloads && c == '<') {
+      if (angles && c == '<') {
         angle++;
-      } else if (G->lang->operator_overloads && c == '>') {
+      } else if (angles && c == '>') {
         if (angle > 0) angle--;
-      } else if (!(IsIdentChar(c) || c == '~' || (G->lang->operator_overloads && (c == ':' || angle > 0)) ||
-                   (G->lang_csharp && c == '.'))) {
+      } else if (!(IsIdentChar(c) || c == '~' || (angles && (c == ':' || angle > 0)) ||
+                   (dots && c == '.'))) {
         ok = 0;
         break;
       }
@@ -881,7 +882,7 @@ void GetFunction(const char* text, int index, GlobalData* G) {
 // ---- Code characters ----
 
 bool OperatorNameEquals(const char* line, int pos, const GlobalData* G) {
-  if (G->lang_c) return false;
+  if (!G->lang->operator_overloads) return false;
   int i = pos - 1;
   while (i >= 0 && line[i] && strchr("+-*/%^&|<>!=~", line[i])) i--;
   while (i >= 0 && IsBlankTab(line[i])) i--;
@@ -1028,7 +1029,7 @@ void FunctionColon(LineCursor& L, GlobalData* G) {
 void FunctionSemicolon(LineCursor& L, GlobalData* G) {
   (void)L;
   if (G->funcname_flag == 1) G->funcname_seen = G->params_continue = 0;
-  if (G->lang_csharp) G->where_clause_flag = 0;
+  if (G->lang->where_clauses) G->where_clause_flag = 0;
   if (G->function_scope <= 0) {
     // The ';' after a Java enum's constants.
     if (G->enum_brace_depth > 0 &&
@@ -1039,7 +1040,8 @@ void FunctionSemicolon(LineCursor& L, GlobalData* G) {
     // `-> int;`); only a K&R definition's list in a C file, bare names, stays
     // pending across the declarations of its parameters.
     if (G->funcname_flag && G->local_paren <= 0 && G->function_flag) {
-      if (G->lang_c && !G->class_flag && !G->func_body_open && BareNameList(G->func_params)) {
+      if (G->lang->kr_definitions && !G->class_flag && !G->func_body_open &&
+          BareNameList(G->func_params)) {
         G->non_ansi_params = 1;
       } else {
         EndCandidate(G);
@@ -1067,7 +1069,7 @@ void MarkBrace(GlobalData* G, bool uncounted) {
 // every brace inside one), not its body: in C++, after the list's ':', when
 // it follows a member's name or template arguments.
 bool InitialiserBrace(const LineCursor& L, const GlobalData* G) {
-  if (!G->instantiate_colon_flag || G->lang_c || G->lang_java || G->lang_csharp) return false;
+  if (!G->instantiate_colon_flag || !G->lang->initialiser_lists) return false;
   if (G->init_brace_depth > 0) return true;
   int i = L.pos - 1;
   while (i >= 0 && IsBlankTab(L.line[i])) i--;
@@ -1079,10 +1081,10 @@ bool InitialiserBrace(const LineCursor& L, const GlobalData* G) {
 void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   // A C# `where` clause ends at the body's '{', and so does a `catch`
   // without a parenthesis (C#'s `catch {`).
-  if (G->lang_csharp) G->where_clause_flag = 0;
+  if (G->lang->where_clauses) G->where_clause_flag = 0;
   G->catch_flag = 0;
-  if (G->lang_java && G->function_scope <= 0 && G->new_on_line && G->anon_brace_depth == 0 &&
-      !G->funcname_flag && L.prev == ')') {
+  if (G->lang->anonymous_classes && G->function_scope <= 0 && G->new_on_line &&
+      G->anon_brace_depth == 0 && !G->funcname_flag && L.prev == ')') {
     G->anon_brace_depth = BraceDepth(G, false);
   }
   if (G->function_scope <= 0 && !G->funcname_flag && LinkageBlock(L, G)) {

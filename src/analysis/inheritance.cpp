@@ -782,10 +782,8 @@ std::string ResolveBase(TreeBuild& B, const char* name, const std::string& base)
   GlobalData* G = B.G;
   const std::string_view cls(name);
   const std::string sep = cls.find("::") != std::string_view::npos ? "::"
-                          : cls.find('.') != std::string_view::npos || G->lang_java ||
-                                  G->lang_csharp
-                              ? "."
-                              : "::";
+                          : cls.find('.') != std::string_view::npos ? "."
+                                                                    : G->lang->class_sep;
   if (base.compare(0, 2, "::") == 0) {
     const std::string top = base.substr(2);
     const char* found = ExactClass(top, B.plain, G);
@@ -1063,7 +1061,7 @@ void FormatInheritline(char* clause, GlobalData* G) {
   const size_t len = strnlen(clause, kClauseMax);
   clause[len] = '\0';
   std::string_view text(clause, len);
-  if (G->lang_java) {
+  if (G->lang->implements_clause) {
     const size_t impl = FindWord(text, "implements");
     if (impl != std::string_view::npos) {
       const size_t ext = FindWord(text, "extends");
@@ -1073,7 +1071,7 @@ void FormatInheritline(char* clause, GlobalData* G) {
         memmove(clause, clause + ext, len - ext + 1);
       }
     }
-  } else if (G->lang_csharp) {
+  } else if (G->lang->where_clauses) {
     const size_t where = FindWord(text, "where");
     if (where != std::string_view::npos) clause[where] = '\0';
   }

@@ -62,24 +62,18 @@ bool InSet(const CharSet& s, const char* at) {
 // ---- Languages ----
 
 enum : uint8_t {
-  kC = 1,
-  kCpp = 2,
-  kJava = 4,
-  kCs = 8,
-  kUnknown = 16,  // a file whose extension is in no list
+  kC = kKeywordsC,
+  kCpp = kKeywordsCpp,
+  kJava = kKeywordsJava,
+  kCs = kKeywordsCSharp,
+  kUnknown = kKeywordsUnknown,  // a file whose extension is in no list
   kAll = 31,
   kNotC = kAll & ~kC,
   kCppCs = kCpp | kCs,
   kJavaCs = kJava | kCs,
 };
 
-uint8_t FileLanguage(const GlobalData* G) {
-  if (G->lang_c) return kC;
-  if (G->lang_cpp) return kCpp;
-  if (G->lang_java) return kJava;
-  if (G->lang_csharp) return kCs;
-  return kUnknown;
-}
+uint8_t FileLanguage(const GlobalData* G) { return G->lang->keyword_set; }
 
 // ---- The rows ----
 
@@ -374,7 +368,7 @@ void AggregateDefinition(const LineCursor& L, int after, int64_t DisplayBlock::*
                          GlobalData* G) {
   G->lex.aggregate_pending = nullptr;
   if (G->local_paren > 0 || G->preproc_flag || G->enum_state ||
-      (G->lang_csharp && G->where_clause_flag)) {
+      (G->lang->where_clauses && G->where_clause_flag)) {
     return;
   }
   switch (AggregateHead(L.line + after)) {
@@ -435,7 +429,7 @@ bool NoLogicalAnd(const LineCursor& L, GlobalData* G) {
   const char* s = L.line;
   const int first = L.pos - 1;
   const char after = s[L.pos + 1];
-  if (G->lang_cpp && first >= 1) {
+  if (G->lang->rvalue_references && first >= 1) {
     const auto before = static_cast<unsigned char>(s[first - 1]);
     if ((IsNameChar(before) || before == '>') &&
         (IsBlank(after) || after == '.' || after == ')' || after == ',' || after == '>')) {
@@ -489,12 +483,12 @@ bool Wildcard(const char* line, int P) {
 bool Conditional(const LineCursor& L, GlobalData* G) {
   const char* line = L.line;
   const int P = L.pos;
-  if (G->lang_csharp) {
+  if (G->lang->nullable_types) {
     const char next = line[P + 1];
     if (next == '[' || (next == '.' && !IsDigit(line[P + 2]))) return false;
     return P == 0 || !NullableType(line, P);
   }
-  if (G->lang_java) return !Wildcard(line, P);
+  if (G->lang->wildcards) return !Wildcard(line, P);
   return true;
 }
 
@@ -613,7 +607,7 @@ void ActCloseBrace(LineCursor&, int, const Row&, GlobalData* G) {
   if (G->static_block && G->openbrace_count - G->closebrace_count == G->static_block_scope) {
     G->static_block = 0;
     G->static_brace_next = 0;
-    if (G->lang_java && G->class_flag && G->function_scope <= 0) {
+    if (G->lang->static_initializers && G->class_flag && G->function_scope <= 0) {
       G->comment_start_line = 0;
       G->in_block_comment = 0;
       G->comment_run = 0;
@@ -625,7 +619,7 @@ void ActCloseBrace(LineCursor&, int, const Row&, GlobalData* G) {
 // A .NET attribute bracket: in C++ files, C# files and headers, outside class
 // bodies and function declarations.
 bool AttributePlace(const GlobalData* G) {
-  return (G->lang_cpp || G->lang_csharp || G->lang_header) && !G->class_flag && !G->funcname_flag;
+  return G->lang->bracket_attributes && !G->class_flag && !G->funcname_flag;
 }
 
 void ActOpenBracket(LineCursor&, int, const Row&, GlobalData* G) {

@@ -174,7 +174,7 @@ void CastOfNumber(const char* v, GlobalData* G) {
       return;
     }
   }
-  if (!G->lang_cpp) return;
+  if (!G->lang->template_casts) return;
   const char* angle = strchr(v, '>');
   const char* open = angle ? strchr(angle, '(') : nullptr;
   if (open && IsDigit(NextChar(open))) EmitNumericAssignment(open + 1, G);
@@ -378,7 +378,7 @@ void OperatorNotices(LineCursor& L, GlobalData* G) {
 // ---- At a ';': notice 15 ----
 
 void SemicolonNotices(LineCursor& L, GlobalData* G) {
-  if (!G->lang_cpp || !G->friend_flag) return;
+  if (!G->lang->friends || !G->friend_flag) return;
   if (G->friend_class_flag) {
     if (!G->notices_flag || G->totals_flag || G->catch_flag) {
       RaiseText(*FindLineText(15, false), "", false, G);

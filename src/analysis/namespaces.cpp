@@ -83,7 +83,8 @@ void NamespaceKeyword(LineCursor& L, int col, GlobalData* G) {
   int i = col + 9;
   while (L.line[i] == ' ' || L.line[i] == '\t') i++;
   while (IsIdent(L.line[i])) i++;
-  while (!G->lang_csharp && L.line[i] == ':' && L.line[i + 1] == ':' && IsIdent(L.line[i + 2])) {
+  const bool colons = G->lang->namespace_sep[0] == ':';  // not C#'s `namespace A.B`
+  while (colons && L.line[i] == ':' && L.line[i + 1] == ':' && IsIdent(L.line[i + 2])) {
     const int from = i + 2;
     for (i = from; IsIdent(L.line[i]);) i++;
     words.emplace_back(L.line + from, static_cast<size_t>(i - from));
@@ -130,7 +131,7 @@ void NamespaceCloseBrace(LineCursor&, GlobalData* G) {
   if (!G->namespace_flag) return;
   G->namespace_scope -= 1;
   // A package has no braces: it stays open to the end of its file.
-  if (G->lang_java || G->namespace_scope > 0) return;
+  if (G->lang->packages || G->namespace_scope > 0) return;
   for (;;) {
     EmitNamespace(G, 0);
     G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;

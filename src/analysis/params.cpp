@@ -101,7 +101,7 @@ void AppendParamsLine(const char* line, GlobalData* G) {
 }
 
 void ContinueParams(const char* line, GlobalData* G) {
-  if (!G->params_continue || !G->funcname_flag || G->lang_other || !line) return;
+  if (!G->params_continue || !G->funcname_flag || !G->lang->analysed || !line) return;
   const char* first = line;
   while (IsBlankTab(*first)) first++;
   if (*first == '#') return;

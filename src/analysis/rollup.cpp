@@ -122,14 +122,12 @@ bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G) {
 
 namespace {
 
-bool DotLanguage(const GlobalData* G) { return G->lang->dotted_classes; }
-
 // One pass of the class roll-up: cuts the qualifier of `name` at its last
 // separator ('.' in Java and C#, ':' otherwise, a "::" at its first ':'), then
 // outside C# at its first '<', then at "::operator". Returns whether a
 // separator was found.
 bool CutQualifier(std::string& name, const GlobalData* G) {
-  const char sep = DotLanguage(G) ? '.' : ':';
+  const char sep = G->lang->class_sep[0];
   const size_t at = name.rfind(sep);
   const bool found = at != std::string::npos;
   if (found) {
@@ -137,7 +135,7 @@ bool CutQualifier(std::string& name, const GlobalData* G) {
     if (sep == ':' && cut > 0 && name[cut - 1] == ':') cut--;
     name.resize(cut);
   }
-  if (!G->lang_csharp) {
+  if (!G->lang->generic_class_names) {
     const size_t angle = name.find('<');
     if (angle != std::string::npos) name.resize(angle);
   }
@@ -268,9 +266,7 @@ void Add_Class2ClassIn(const char* class_name, int class_index, const int32_t* v
 void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
                         int32_t comments, int32_t lines, int32_t cyclo, int32_t params,
                         int32_t returns, GlobalData* G) {
-  if (G->lang_cpp || G->lang_csharp || (G->lang_header && G->c_headers_as_cpp)) {
-    G->namespace_cpp_flag = 1;
-  }
+  if (G->lang->namespaces) G->namespace_cpp_flag = 1;
   if (!name || !OnePair(name)) return;
   const std::string ns(name, static_cast<size_t>(strchr(name, ':') - name));
   NodeData* rec = FindNamed(&G->run->namespace_list, ns.c_str(), G);

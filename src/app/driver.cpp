@@ -163,7 +163,7 @@ void RaiseFileLevelNotices(GlobalData* G) {
                      G->min_file_comment_pct);
   RaisePercentNotice(G, 19, "white space", Percent(G->white_count, G->char_count),
                      G->min_file_whitespace_pct);
-  if (G->lang_cpp && G->notice_enable[45] &&
+  if (G->lang->delete_operator && G->notice_enable[45] &&
       ((G->new_count > 0 && G->new_count != G->delete_count) ||
        (G->new_count <= 0 && G->delete_count > 0))) {
     EmitNewDelNotice(G);
@@ -391,7 +391,7 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
   G->fp_eloc += rec->fp_eloc;
   G->fp_lloc += rec->fp_lloc;
 
-  if (G->namespace_flag && G->lang_java) {
+  if (G->namespace_flag && G->lang->packages) {
     EmitNamespace(G, 0);
     G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;
   }

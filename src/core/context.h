@@ -43,6 +43,7 @@ constexpr int kMaxTabWidth = 64;        // blanks for one tab, at most
 // A string hash that also takes string views, so lookups allocate nothing.
 struct udqn;  // a user-defined notice (analysis/notices_internal.h)
 struct LanguageTraits;  // core/language_traits.h
+extern const LanguageTraits kNoLanguage;  // the row of no language (all lang_* flags clear)
 
 // A file that replaces its target only once it is complete: written to a new
 // file created exclusively beside the target, then renamed over it (a link at
@@ -318,7 +319,7 @@ struct FileFields {
   int class_index;
   int namespace_index;
   int lang_c, lang_cpp, lang_java, lang_csharp, lang_header, lang_other;
-  const LanguageTraits* lang;  // the row of the file's language (language_traits.h)
+  const LanguageTraits* lang = &kNoLanguage;  // the row of the file's language (language_traits.h)
   int skip_code_flag;
   int skip_quality_flag;
   int key_string_found;

@@ -49,30 +49,43 @@ constexpr LanguageEffect kEffects[] = {
 };
 constexpr int kCHeaderId = 2;
 
-// The language rows (LanguageTraits), by the flags WhichFile sets.
-constexpr LanguageTraits kNoLanguage = {.name = "None"};
-constexpr LanguageTraits kOtherLanguage = {.name = "Other", .analysed = false};
+// The language rows (LanguageTraits), by the flags WhichFile sets. A C++
+// header file carries the C++ flag alone (the C++ row); a C header carries
+// the header flag with the C or, read as C++, the C++ flag.
+constexpr LanguageTraits kOtherLanguage = {
+    .name = "Other", .analysed = false, .initialiser_lists = true};
 constexpr LanguageTraits kCLanguage = {
-    .name = "C", .group = kGroupC, .c_family = true, .raw_strings = true,
-    .digit_separators = true, .line_splices = true, .operator_overloads = false};
+    .name = "C", .group = kGroupC, .c_family = true, .keyword_set = kKeywordsC,
+    .raw_strings = true, .digit_separators = true, .line_splices = true,
+    .operator_overloads = false, .member_functions = false, .kr_definitions = true};
 constexpr LanguageTraits kCHeaderLanguage = {
-    .name = "C header", .group = kGroupHeader, .c_family = true, .raw_strings = true,
-    .digit_separators = true, .line_splices = true, .operator_overloads = false};
-constexpr LanguageTraits kCppLanguage = {
-    .name = "C++", .group = kGroupCpp, .c_family = true, .raw_strings = true,
-    .digit_separators = true, .line_splices = true,
-    .block_comment_label = " C++ (C Style) Comment"};
-constexpr LanguageTraits kCppHeaderLanguage = {
-    .name = "C++ header", .group = kGroupHeader, .c_family = true, .raw_strings = true,
-    .digit_separators = true, .line_splices = true,
-    .block_comment_label = " C++ (C Style) Comment"};
+    .name = "C header", .group = kGroupHeader, .c_family = true, .keyword_set = kKeywordsC,
+    .raw_strings = true, .digit_separators = true, .line_splices = true,
+    .operator_overloads = false, .member_functions = false, .kr_definitions = true,
+    .bracket_attributes = true};
+// C++ and a C header read as C++: the same row but for the totals' group.
+constexpr LanguageTraits CppRow(const char* name, int group) {
+  return {.name = name, .group = group, .c_family = true, .keyword_set = kKeywordsCpp,
+          .raw_strings = true, .digit_separators = true, .line_splices = true,
+          .nested_sep = "::", .namespaces = true, .inline_members = true, .friends = true,
+          .initialiser_lists = true, .bracket_attributes = true, .rvalue_references = true,
+          .template_casts = true, .delete_operator = true,
+          .block_comment_label = " C++ (C Style) Comment"};
+}
+constexpr LanguageTraits kCppLanguage = CppRow("C++", kGroupCpp);
+constexpr LanguageTraits kCppHeaderLanguage = CppRow("C++ header", kGroupHeader);
 constexpr LanguageTraits kJavaLanguage = {
-    .name = "Java", .group = kGroupJava, .text_blocks = true, .dotted_classes = true,
-    .class_sep_char = '.', .class_sep = ".", .block_comment_label = " Java (C-Style) Comment",
-    .line_comment_label = " Java Comment"};
+    .name = "Java", .group = kGroupJava, .keyword_set = kKeywordsJava, .text_blocks = true,
+    .dotted_classes = true, .class_sep = ".", .packages = true, .namespace_label = "Package",
+    .implements_clause = true, .annotations = true, .static_initializers = true,
+    .anonymous_classes = true, .wildcards = true,
+    .block_comment_label = " Java (C-Style) Comment", .line_comment_label = " Java Comment"};
 constexpr LanguageTraits kCSharpLanguage = {
-    .name = "C#", .group = kGroupCSharp, .verbatim_strings = true, .dotted_classes = true,
-    .class_sep_char = '.', .class_sep = ".", .namespace_sep = ".",
+    .name = "C#", .group = kGroupCSharp, .keyword_set = kKeywordsCSharp,
+    .verbatim_strings = true, .dotted_classes = true, .class_sep = ".", .namespace_sep = ".",
+    .namespaces = true, .where_clauses = true, .delegates = true, .properties = true,
+    .indexers = true, .explicit_interface_members = true, .generic_class_names = true,
+    .method_type_params = true, .bracket_attributes = true, .nullable_types = true,
     .block_comment_label = " C# (C Style) Comment", .line_comment_label = " C# Comment"};
 
 // Extension lists are split at blanks, tabs and commas.
@@ -127,6 +140,10 @@ void RegisterLanguage(GlobalData* G, const char* name, const std::string& list) 
 }
 
 }  // namespace
+
+// All flags clear: no file yet, a name in no list, or a context after ResetState.
+constexpr LanguageTraits kNoLanguage = {
+    .name = "None", .listed = false, .initialiser_lists = true};
 
 void RegisterBuiltinLanguages(GlobalData* G) {
   for (const BuiltinLanguage& b : kBuiltins) RegisterLanguage(G, b.name, G->*b.extensions);

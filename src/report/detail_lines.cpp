@@ -157,7 +157,7 @@ void WriteFunctionHeading(GlobalData* G) {
   StripLineEnds(G->func_name);
   if (G->comment_doc_flag) fputs("\n", gTVKOUT);
   const bool inline_fn =
-      (G->class_flag && G->lang_cpp && !G->list_functions_flag) || G->inline_flag;
+      (G->class_flag && G->lang->inline_members && !G->list_functions_flag) || G->inline_flag;
   const bool templ = G->func_template_flag != 0;
   const Form form = PickForm(G, "HC");
   if (G->list_functions_flag) {
@@ -345,10 +345,10 @@ void EmitNamespace(GlobalData* G, int begin) {
     fputs("\n", gTVKOUT);
   }
   std::string label = G->namespace_index >= 1 ? "Nested " : "";
-  label += G->lang_java ? "Package" : "Namespace";
+  label += G->lang->namespace_label;
   label += begin ? " Begin" : " End";
   const char* shown = G->namespace_name;
-  if (!G->lang_java && !isfirstchar(static_cast<unsigned char>(shown[0]))) {
+  if (!G->lang->packages && !isfirstchar(static_cast<unsigned char>(shown[0]))) {
     shown = "Anonymous - File Scope";
   }
   switch (PickForm(G, "HC")) {

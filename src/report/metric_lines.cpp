@@ -1,5 +1,6 @@
 // Metric line writers and function points.
 #include "core/core.h"
+#include "core/language_traits.h"
 #include "report/report.h"
 
 namespace {
@@ -139,21 +140,10 @@ const char kAndLineHtml[] = "      Logical and ( &amp;&amp; )      : %-6d\n";
 }  // namespace
 
 double GetFP(int64_t count, int kind, GlobalData* G) {
-  static const struct {
-    int GlobalData::*flag;
-    int group;
-  } kRows[] = {
-      {&GlobalData::lang_header, kGroupHeader}, {&GlobalData::lang_c, kGroupC},
-      {&GlobalData::lang_cpp, kGroupCpp},       {&GlobalData::lang_java, kGroupJava},
-      {&GlobalData::lang_csharp, kGroupCSharp}, {&GlobalData::lang_other, kGroupOther},
-  };
-  if (kind < 0 || kind > 2) return 0.0;
-  for (const auto& row : kRows) {
-    if (!(G->*row.flag)) continue;
-    const int divisor = G->fp_per_loc[row.group][kind];
-    return divisor < 1 ? 0.0 : static_cast<double>(count) / divisor;
-  }
-  return 0.0;
+  // A name in no language's list has no divisor.
+  if (kind < 0 || kind > 2 || !G->lang->listed) return 0.0;
+  const int divisor = G->fp_per_loc[G->lang->group][kind];
+  return divisor < 1 ? 0.0 : static_cast<double>(count) / divisor;
 }
 
 void LOCLine(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,

@@ -62,7 +62,7 @@ class CsvRows : public ::testing::Test {
     G->csv_flag = G->csv_mode = 1;
     G->csv_file_lines = G->csv_function_lines = 1;
     DefaultDivisors(G.get());
-    G->lang_cpp = 1;
+    SetLanguage(G.get(), &GlobalData::lang_cpp);
     // Start from cleared running figures whatever ran before.
     CaptureReport([&] {
       FunctionSummary(G.get());
@@ -168,8 +168,7 @@ TEST_F(CsvRows, FileRowsAndTheirSummary) {
 
 TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
   G->function_points_flag = 1;
-  G->lang_cpp = 0;
-  G->lang_c = 1;
+  SetLanguage(G.get(), &GlobalData::lang_c);
   const std::string fp_header =
       "Type, Name, , Date, Size, LOC/FP, eLOC/FP, lLOC/FP, Comments, Blanks, Lines, "
       "Comment/eLOC, Classes, Functions, Parameters, Returns, InterComp, CycloComp, Total "

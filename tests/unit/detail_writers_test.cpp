@@ -344,19 +344,17 @@ TEST(EmitFunction, InlineInACppClassBodyOnly) {
   Set(G->func_name, "A::g");
   Set(G->func_params, "()");
   G->class_flag = 1;
-  G->lang_cpp = 1;
+  SetLanguage(G.get(), &GlobalData::lang_cpp);
   EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  Inline Function: A::g\n  Parameters: ()\n");
   // The listing form shows the C++ member as a plain function.
   G->list_functions_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  A::g ()\n");
   // A C# method in its class body is not inline.
   G->list_functions_flag = 0;
-  G->lang_cpp = 0;
-  G->lang_csharp = 1;
+  SetLanguage(G.get(), &GlobalData::lang_csharp);
   EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  Function: A::g\n  Parameters: ()\n");
   // The inline wrap pair is 55/19.
-  G->lang_cpp = 1;
-  G->lang_csharp = 0;
+  SetLanguage(G.get(), &GlobalData::lang_cpp);
   const std::string n55(55, 'n');
   Set(G->func_name, n55 + "m");
   EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }),
@@ -391,7 +389,7 @@ TEST(EmitFunction, DocumentationRulesAndSilentModes) {
 TEST(ShowFunction, MetricLinesAfterAFunction) {
   auto G = DetailContext();
   DefaultDivisors(G.get());
-  G->lang_c = 1;
+  SetLanguage(G.get(), &GlobalData::lang_c);
   G->cc_function_call = G->cc_if = G->cc_for = 1;
   G->local_if = 3;
   G->local_for = 1;
@@ -523,8 +521,7 @@ TEST(EmitNamespace, BeginEndNestedAndPackages) {
     auto G = DetailContext();
     G->class_analysis_flag = 1;
     Set(G->namespace_name, c.name);
-    G->lang_java = c.java;
-    G->lang_cpp = !c.java;
+    SetLanguage(G.get(), c.java ? &GlobalData::lang_java : &GlobalData::lang_cpp);
     G->namespace_index = c.nested;
     const std::string label = c.label;
     EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), c.begin); }),
@@ -592,7 +589,7 @@ std::unique_ptr<GlobalData> HostileContext() {
   G->file_name = std::string("src/") + kHostile + ".cpp";
   G->notices_flag = G->class_analysis_flag = G->complexity_flag = G->function_points_flag = 1;
   G->cyclo_detail_flag = G->cc_and = G->local_and = 2;
-  G->lang_cpp = 1;
+  SetLanguage(G.get(), &GlobalData::lang_cpp);
   Set(G->func_name, std::string("N::operator<<") + kHostile);
   Set(G->func_params, std::string("(std::map<int, char>& m, const char* s = \"<&>\")") + kHostile);
   Set(G->func_template, std::string("template<class T, class U = std::less<T>>") + kHostile);
@@ -636,10 +633,11 @@ void WriteDetailLines(GlobalData* G) {
       }
     }
     for (int java = 0; java < 2; java++) {
-      G->lang_java = java;
+      SetLanguage(G, java ? &GlobalData::lang_java : &GlobalData::lang_cpp);
       EmitNamespace(G, 1);
       EmitNamespace(G, 0);
     }
+    SetLanguage(G, &GlobalData::lang_cpp);
     MacroBegin(kHostile, G);
     MacroEnd(kHostile, G);
     EmitMacro(kHostile, G);

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "analysis/analysis.h"
 #include "core/core.h"
+#include "core/language_traits.h"
 #include "filelist_support.h"
 
 namespace {
@@ -133,6 +136,110 @@ TEST(Languages, WhichFileSetsLanguageAndFlags) {
     std::sort(flags.begin(), flags.end());
     EXPECT_EQ(flags, want) << tag;
   }
+}
+
+// The row WhichFile chooses for each kind of name (a C header read as C and
+// as C++, a name in no list, an Other file), its separators, label and
+// keyword set, and every property against the language flags set with it, as
+// the analysis read those flags before it read the row.
+TEST(Languages, EachRowAgreesWithTheLanguageFlags) {
+  struct Case {
+    const char* name;
+    int headers_as_cpp;
+    const char* other;  // "Other File Extensions"
+    const char* row;
+    const char* class_sep;
+    const char* namespace_sep;
+    const char* nested_sep;
+    const char* label;
+    KeywordSet keywords;
+  } cases[] = {
+      {"a.c", 1, "", "C", "::", "::", ".", "Namespace", kKeywordsC},
+      {"a.h", 0, "", "C header", "::", "::", ".", "Namespace", kKeywordsC},
+      {"a.h", 1, "", "C++ header", "::", "::", "::", "Namespace", kKeywordsCpp},
+      {"a.cc", 1, "", "C++", "::", "::", "::", "Namespace", kKeywordsCpp},
+      {"a.hpp", 0, "", "C++", "::", "::", "::", "Namespace", kKeywordsCpp},  // C++ flag alone
+      {"A.java", 1, "", "Java", ".", "::", ".", "Package", kKeywordsJava},
+      {"A.cs", 1, "", "C#", ".", ".", ".", "Namespace", kKeywordsCSharp},
+      {"a.txt", 1, "", "None", "::", "::", ".", "Namespace", kKeywordsUnknown},
+      {"a.txt", 1, "txt", "Other", "::", "::", ".", "Namespace", kKeywordsUnknown},
+  };
+  for (const Case& k : cases) {
+    auto G = NewContext();
+    G->other_extensions = k.other;
+    G->c_headers_as_cpp = k.headers_as_cpp;
+    RegisterBuiltinLanguages(G.get());
+    WhichFile(k.name, G.get(), 0);
+    const LanguageTraits& L = *G->lang;
+    const std::string tag = std::string(k.name) + " as C++: " + std::to_string(k.headers_as_cpp);
+    const char* texts[][2] = {{L.name, k.row},
+                              {L.class_sep, k.class_sep},
+                              {L.namespace_sep, k.namespace_sep},
+                              {L.nested_sep, k.nested_sep},
+                              {L.namespace_label, k.label}};
+    for (const auto& t : texts) EXPECT_STREQ(t[0], t[1]) << tag;
+    EXPECT_EQ(L.keyword_set, k.keywords) << tag;
+    // The flags as WhichFile left them.
+    const bool c = G->lang_c, cpp = G->lang_cpp, java = G->lang_java, cs = G->lang_csharp;
+    const bool header = G->lang_header, other = G->lang_other;
+    const int group = header ? kGroupHeader
+                      : c    ? kGroupC
+                      : cpp  ? kGroupCpp
+                      : java ? kGroupJava
+                      : cs   ? kGroupCSharp
+                             : kGroupOther;
+    EXPECT_EQ(L.group, group) << tag;
+    const struct {
+      const char* name;
+      bool LanguageTraits::*field;
+      bool want;
+    } properties[] = {
+        {"listed", &LanguageTraits::listed, c || cpp || java || cs || header || other},
+        {"analysed", &LanguageTraits::analysed, !other},
+        {"c_family", &LanguageTraits::c_family, c || cpp},
+        {"operator_overloads", &LanguageTraits::operator_overloads, !c},
+        {"dotted_classes", &LanguageTraits::dotted_classes, java || cs},
+        {"namespaces", &LanguageTraits::namespaces, cpp || cs || (header && G->c_headers_as_cpp)},
+        {"packages", &LanguageTraits::packages, java},
+        {"member_functions", &LanguageTraits::member_functions, !c},
+        {"inline_members", &LanguageTraits::inline_members, cpp},
+        {"friends", &LanguageTraits::friends, cpp},
+        {"initialiser_lists", &LanguageTraits::initialiser_lists, !(c || java || cs)},
+        {"implements_clause", &LanguageTraits::implements_clause, java},
+        {"where_clauses", &LanguageTraits::where_clauses, cs},
+        {"annotations", &LanguageTraits::annotations, java},
+        {"static_initializers", &LanguageTraits::static_initializers, java},
+        {"anonymous_classes", &LanguageTraits::anonymous_classes, java},
+        {"delegates", &LanguageTraits::delegates, cs},
+        {"properties", &LanguageTraits::properties, cs},
+        {"indexers", &LanguageTraits::indexers, cs},
+        {"explicit_interface_members", &LanguageTraits::explicit_interface_members, cs},
+        {"generic_class_names", &LanguageTraits::generic_class_names, cs},
+        {"method_type_params", &LanguageTraits::method_type_params, cs},
+        {"kr_definitions", &LanguageTraits::kr_definitions, c},
+        {"bracket_attributes", &LanguageTraits::bracket_attributes, cpp || cs || header},
+        {"rvalue_references", &LanguageTraits::rvalue_references, cpp},
+        {"template_casts", &LanguageTraits::template_casts, cpp},
+        {"delete_operator", &LanguageTraits::delete_operator, cpp},
+        {"nullable_types", &LanguageTraits::nullable_types, cs},
+        {"wildcards", &LanguageTraits::wildcards, java},
+    };
+    for (const auto& p : properties) EXPECT_EQ(L.*p.field, p.want) << tag << ": " << p.name;
+  }
+}
+
+// A context without a file, and one whose file state is reset, read the row
+// of no language, as their clear flags say.
+TEST(Languages, NoFileReadsTheRowOfNoLanguage) {
+  EXPECT_EQ(std::make_unique<GlobalData>()->lang, &kNoLanguage);
+  auto G = NewRegistry();
+  WhichFile("A.java", G.get(), 0);
+  EXPECT_STREQ(G->lang->name, "Java");
+  ResetState(G.get());
+  EXPECT_EQ(G->lang_java, 0);
+  EXPECT_EQ(G->lang, &kNoLanguage);
+  EXPECT_EQ(LanguageTraitsOf(G.get()), &kNoLanguage);
+  EXPECT_FALSE(kNoLanguage.listed);
 }
 
 TEST(Languages, WhichFileCountsOnlyWithTheCountSwitch) {

@@ -35,24 +35,26 @@ TEST(PickForm, FirstFlagInTheWritersOrderWins) {
   }
 }
 
-TEST(GetFP, RowByFirstLanguageFlagAndColumnByKind) {
+TEST(GetFP, RowByLanguageAndColumnByKind) {
   auto G = NewContext();
   DefaultDivisors(G.get());
-  G->lang_c = 1;
+  SetLanguage(G.get(), &GlobalData::lang_c);
   EXPECT_DOUBLE_EQ(GetFP(256, 0, G.get()), 2.0);
   EXPECT_EQ(StrPrintf("%.1f", GetFP(256, 0, G.get())), "2.0");
-  G->lang_c = 0;
-  G->lang_java = 1;
+  SetLanguage(G.get(), &GlobalData::lang_java);
   EXPECT_EQ(StrPrintf("%.1f", GetFP(100, 1, G.get())), "1.9");  // 100 / 53 = 1.886...
   EXPECT_DOUBLE_EQ(GetFP(100, 1, G.get()), 100.0 / 53.0);
   EXPECT_EQ(GetFP(100, 3, G.get()), 0.0);  // unknown kind
   EXPECT_EQ(GetFP(100, -1, G.get()), 0.0);
-  G->lang_header = 1;  // header row first: 0 under the defaults
+  // A C header, read as C or as C++, takes the header row: 0 under the defaults.
+  SetLanguage(G.get(), &GlobalData::lang_header, &GlobalData::lang_c);
   EXPECT_EQ(GetFP(1000, 0, G.get()), 0.0);
-  G->lang_header = G->lang_java = 0;
+  SetLanguage(G.get(), &GlobalData::lang_header, &GlobalData::lang_cpp);
+  EXPECT_EQ(GetFP(1000, 0, G.get()), 0.0);
+  SetLanguage(G.get(), nullptr);
   EXPECT_EQ(GetFP(1000, 0, G.get()), 0.0);  // no language flag
   // A C++ header carries lang_cpp only: the C++ row.
-  G->lang_cpp = 1;
+  SetLanguage(G.get(), &GlobalData::lang_cpp);
   EXPECT_DOUBLE_EQ(GetFP(106, 2, G.get()), 2.0);
   // A divisor of 0 or below gives 0.0 for that column only.
   G->fp_per_loc[kGroupCpp][1] = 0;
@@ -119,7 +121,7 @@ TEST(FPLine, EveryForm) {
 TEST(FPLOCLine, OnlyWithFunctionPointsAndPluralXmlElements) {
   auto G = NewContext();
   DefaultDivisors(G.get());
-  G->lang_c = 1;
+  SetLanguage(G.get(), &GlobalData::lang_c);
   EXPECT_EQ(CaptureReport([&] { FPLOCLine(nullptr, 256, 128, 64, G.get()); }), "");
   G->function_points_flag = 1;
   ExpectForms(

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/language_traits.h"
 #include "test_files.h"
 
 namespace report_test {
@@ -23,6 +24,16 @@ inline std::unique_ptr<GlobalData> NewContext() {
   G->html_date_color = "#0000FF";
   G->html_tvk_color = "#0000FF";
   return G;
+}
+
+// The language flags as WhichFile leaves them (one flag, or a C header's two;
+// none: no language) and the row they name.
+inline void SetLanguage(GlobalData* G, int GlobalData::*flag,
+                        int GlobalData::*second = nullptr) {
+  G->lang_c = G->lang_cpp = G->lang_java = G->lang_csharp = G->lang_header = G->lang_other = 0;
+  if (flag) G->*flag = 1;
+  if (second) G->*second = 1;
+  G->lang = LanguageTraitsOf(G);
 }
 
 // What a writer sends to the report stream.
