@@ -1,45 +1,46 @@
 // Macro lookup of the parser: the names of the macro file and of the #define
 // lines met so far; a worker looks them up through its file's journal.
-#include <mutex>
-#include <shared_mutex>
-
 #include "analysis/analysis.h"
 #include "analysis/record_ops.h"
 #include "core/core.h"
 
 namespace {
 
-// A worker's lookup: the file's own names, then the run's names committed so
-// far (under a shared hold); a name unknown to both is noted, for the commit
-// to check against the names of every earlier file.
+// Whether a name known before the files were parsed, or defined by a file
+// before `file`, is of the kind asked.
+bool KnownToRun(uint64_t h, bool function_only, uint32_t file, RunState& run) {
+  if (run.function_macro_names.ContainsHash(h) ||
+      (!function_only && run.macro_names.ContainsHash(h))) {
+    return true;
+  }
+  ParallelMacroNames& names = *run.parallel_names;
+  return names.function_names.DefinedBefore(h, file) ||
+         (!function_only && names.names.DefinedBefore(h, file));
+}
+
+// A worker's lookup: the file's own names, then the names known to the run
+// and of the files before it parsed so far; a name unknown to both is noted,
+// for the commit to check against the names of every earlier file.
 int JournalLookup(const char* token, bool function_only, RecordJournal& j) {
   const uint64_t h = MacroNames::Hash(token);
   if (j.own_function_names.ContainsEntered(h) || (!function_only && j.own_names.ContainsEntered(h))) {
     return 1;
   }
-  {
-    std::shared_lock<std::shared_mutex> hold(j.run->macro_lock);
-    if (j.run->function_macro_names.ContainsHash(h) ||
-        (!function_only && j.run->macro_names.ContainsHash(h))) {
-      return 1;
-    }
-  }
+  if (KnownToRun(h, function_only, j.file, *j.run)) return 1;
   j.misses.emplace_back(h, function_only);
   return 0;
 }
 
-// A name of the main thread's parse added to the run's names.
-void AddToRun(std::string_view name, bool function_like, GlobalData* G) {
-  MacroNames& names = function_like ? G->run->function_macro_names : G->run->macro_names;
-  if (!G->run->names_shared) {
-    names.Add(name);
-    return;
+// The main thread's lookup while workers parse: the file's own names, then
+// those of the run and of every file before it (all parsed by now).
+int CommitLookup(const char* token, bool function_only, RunState& run) {
+  ParallelMacroNames& names = *run.parallel_names;
+  const uint64_t h = MacroNames::Hash(token);
+  if (names.own_function_names.ContainsEntered(h) ||
+      (!function_only && names.own_names.ContainsEntered(h))) {
+    return 1;
   }
-  // Workers look the names up meanwhile: the table changes under a sole
-  // hold and is left with every name entered.
-  std::unique_lock<std::shared_mutex> hold(G->run->macro_lock);
-  names.Add(name);
-  names.Size();
+  return KnownToRun(h, function_only, names.file, run) ? 1 : 0;
 }
 
 }  // namespace
@@ -47,23 +48,33 @@ void AddToRun(std::string_view name, bool function_like, GlobalData* G) {
 int is_macro(const char* token, GlobalData* G) {
   if (!token || static_cast<signed char>(token[0]) <= 32) return 0;
   if (G->journal) return JournalLookup(token, false, *G->journal);
+  if (G->run->parallel_names) return CommitLookup(token, false, *G->run.get());
   return G->run->macro_names.Contains(token) || G->run->function_macro_names.Contains(token) ? 1 : 0;
 }
 
 int is_function_macro(const char* token, GlobalData* G) {
   if (!token || static_cast<signed char>(token[0]) <= 32) return 0;
   if (G->journal) return JournalLookup(token, true, *G->journal);
+  if (G->run->parallel_names) return CommitLookup(token, true, *G->run.get());
   return G->run->function_macro_names.Contains(token) ? 1 : 0;
 }
 
 void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G) {
   if (name.empty()) return;
+  const uint64_t h = MacroNames::Hash(name);
   if (G->journal) {
     RecordJournal& j = *G->journal;
-    const uint64_t h = MacroNames::Hash(name);
     (function_like ? j.own_function_names : j.own_names).AddHash(h);
     (function_like ? j.function_defines : j.defines).push_back(h);
     return;
   }
-  AddToRun(name, function_like, G);
+  if (G->run->parallel_names) {
+    // The main thread parses a file again: its names are its own for the
+    // rest of it, and the run's for the files after it.
+    ParallelMacroNames& names = *G->run->parallel_names;
+    (function_like ? names.own_function_names : names.own_names).AddHash(h);
+    (function_like ? names.function_names : names.names).Add(&h, 1, names.file);
+    return;
+  }
+  (function_like ? G->run->function_macro_names : G->run->macro_names).AddHash(h);
 }

@@ -2,8 +2,6 @@
 // file order.
 #include "analysis/record_ops.h"
 
-#include <mutex>
-#include <shared_mutex>
 #include <string_view>
 
 #include "analysis/analysis.h"
@@ -30,16 +28,6 @@ void NoteFunctionHeading(GlobalData* G) {
 }
 
 void ReplayJournal(RecordJournal& j, GlobalData* G) {
-  if (!j.defines.empty() || !j.function_defines.empty()) {
-    // Workers look the names up meanwhile: the tables change under a sole
-    // hold and are left with every name entered.
-    RunState& run = *G->run.get();
-    std::unique_lock<std::shared_mutex> hold(run.macro_lock);
-    for (uint64_t h : j.defines) run.macro_names.AddHash(h);
-    for (uint64_t h : j.function_defines) run.function_macro_names.AddHash(h);
-    run.macro_names.Size();
-    run.function_macro_names.Size();
-  }
   for (RecordOp& op : j.ops) {
     const int32_t* v = op.v;
     switch (op.kind) {
@@ -73,10 +61,16 @@ void ReplayJournal(RecordJournal& j, GlobalData* G) {
 }
 
 bool JournalMissesKnown(const RecordJournal& j, GlobalData* G) {
-  const RunState& run = *G->run.get();
+  ParallelMacroNames& names = *G->run->parallel_names;
   for (const auto& [hash, function_only] : j.misses) {
-    if (run.function_macro_names.ContainsHash(hash)) return true;
-    if (!function_only && run.macro_names.ContainsHash(hash)) return true;
+    if (names.function_names.DefinedBefore(hash, j.file)) return true;
+    if (!function_only && names.names.DefinedBefore(hash, j.file)) return true;
   }
   return false;
+}
+
+void PublishDefines(const RecordJournal& j) {
+  ParallelMacroNames& names = *j.run->parallel_names;
+  names.names.Add(j.defines.data(), j.defines.size(), j.file);
+  names.function_names.Add(j.function_defines.data(), j.function_defines.size(), j.file);
 }

@@ -46,7 +46,8 @@ struct RecordJournal {
   // look them up, and in order for the commit.
   MacroNames own_names, own_function_names;
   std::vector<uint64_t> defines, function_defines;
-  RunState* run = nullptr;  // the run whose macro names are looked up, under its lock
+  RunState* run = nullptr;  // the run whose macro names are looked up
+  uint32_t file = 0;        // the file's place in the list
   // Where the file's output would have the heading of the CSV function rows
   // if no file before it wrote one (-1: no function row).
   int64_t heading_at = -1;
@@ -84,17 +85,22 @@ struct RecordJournal {
   void Clear() {
     FreeRecords();
     // What a large file needed is not kept for the next.
-    constexpr size_t kKept = size_t{1} << 14;
+    constexpr size_t kKept = size_t{1} << 9;
     if (ops.capacity() > kKept) std::vector<RecordOp>().swap(ops);
     if (text.capacity() > kKept * 16) std::string().swap(text);
     if (misses.capacity() > kKept) std::vector<std::pair<uint64_t, bool>>().swap(misses);
-    if (defines.capacity() > kKept) std::vector<uint64_t>().swap(defines);
-    if (function_defines.capacity() > kKept) std::vector<uint64_t>().swap(function_defines);
     ops.clear();
     text.clear();
     misses.clear();
     heading_at = -1;
     failed = 0;
+    DropNames();
+  }
+  // Forgets the file's own names (the parse and its publishing are over).
+  void DropNames() {
+    constexpr size_t kKept = size_t{1} << 9;
+    if (defines.capacity() > kKept) std::vector<uint64_t>().swap(defines);
+    if (function_defines.capacity() > kKept) std::vector<uint64_t>().swap(function_defines);
     defines.clear();
     function_defines.clear();
     own_names.Reset();
@@ -125,6 +131,9 @@ void NoteFunctionHeading(GlobalData* G);
 // context holds the file's state); the records made by the worker go to
 // their lists.
 void ReplayJournal(RecordJournal& j, GlobalData* G);
-// Whether a name that a worker found unknown is known now: the file would
-// have been parsed differently.
+// Whether a name that a worker found unknown is defined by a file before
+// the journal's: the file would have been parsed differently.
 bool JournalMissesKnown(const RecordJournal& j, GlobalData* G);
+// A worker's file adds its names to the run's (any file after it may look
+// them up from now on).
+void PublishDefines(const RecordJournal& j);

@@ -33,8 +33,9 @@ const char kDashHalf[] = "------------------------------------";
 
 constexpr size_t kReadChunk = 1 << 20;
 constexpr int kMaxJobs = 256;  // worker threads, at most
-constexpr size_t kKeptOutput = size_t{1} << 22;  // bytes of a slot's output kept for the next file
+constexpr size_t kKeptOutput = size_t{1} << 16;  // bytes of a slot's output kept for the next file
 constexpr int kSpins = 4000;   // pauses the commit waits for a file before it sleeps
+constexpr size_t kSlotsPerJob = 16;  // places in the window of files per worker
 
 // Gives the pieces that fgets(buffer, 2048, stream) would give, reading the
 // file in large blocks: a piece ends after a line feed, after 2,047 bytes, or
@@ -580,7 +581,8 @@ class Pipeline {
     }
     // No more workers than files.
     if (static_cast<size_t>(jobs) > files_.size()) jobs = static_cast<int>(files_.size());
-    window_ = static_cast<size_t>(jobs) * 4;
+    window_ = static_cast<size_t>(jobs) * kSlotsPerJob;
+    wake_batch_ = window_ / 4;
     slots_ = std::vector<Slot>(window_);
     for (Slot& s : slots_) {
       s.W.reset(new GlobalData(*G));
@@ -589,10 +591,11 @@ class Pipeline {
       s.journal.output = &s.sink.text;
       if (!s.sink.Open()) throw std::bad_alloc();
     }
-    // Workers look the names up from now on: every name is entered.
+    // Workers look the names known so far up from now on (every name is
+    // entered; the tables do not change while they run).
     G->run->function_macro_names.Size();
     G->run->macro_names.Size();
-    G->run->names_shared = 1;
+    G->run->parallel_names.reset(new ParallelMacroNames);
     for (int k = 0; k < jobs; k++) threads_.emplace_back([this] { Work(); });
   }
   ~Pipeline() {
@@ -602,21 +605,20 @@ class Pipeline {
     }
     work_cv_.notify_all();
     for (std::thread& t : threads_) t.join();
-    G_->run->names_shared = 0;
+    G_->run->parallel_names.reset();
   }
 
   void Run(DriverState& st, bool reparse_all) {
     for (size_t i = 0; i < files_.size(); i++) {
       Slot& s = slots_[i % window_];
-      AwaitDone(s);
+      AwaitDone(s, i);
       Commit(s, files_[i], st, reparse_all);
       NoteReportError(G_);
       s.done.store(false);
       committed_.store(i + 1);
-      if (workers_waiting_.load()) {
-        std::lock_guard<std::mutex> hold(m_);
-        work_cv_.notify_all();
-      }
+      // Waiting workers are woken when a batch of places is free: one wake
+      // for many files, and none while every worker has a file.
+      if ((i + 1) % wake_batch_ == 0) WakeWorkers();
     }
   }
 
@@ -624,13 +626,21 @@ class Pipeline {
   // The flags and the waiting counts are sequentially consistent: a thread
   // that sets a flag and then finds no waiter, and a waiter that announces
   // itself and then finds the flag unset, cannot both happen.
-  void AwaitDone(Slot& s) {
+  void AwaitDone(Slot& s, size_t i) {
     for (int spin = 0; spin < kSpins && !s.done.load(); spin++) __builtin_ia32_pause();
     if (s.done.load()) return;
+    // Before the commit sleeps, every free place goes to a worker.
+    WakeWorkers();
     std::unique_lock<std::mutex> hold(m_);
-    main_waiting_.store(true);
+    awaited_.store(i);
     done_cv_.wait(hold, [&] { return s.done.load(); });
-    main_waiting_.store(false);
+    awaited_.store(kNone);
+  }
+
+  void WakeWorkers() {
+    if (!workers_waiting_.load()) return;
+    std::lock_guard<std::mutex> hold(m_);
+    work_cv_.notify_all();
   }
 
   // The next file to parse, once its place in the window is free; false when
@@ -655,18 +665,21 @@ class Pipeline {
       for (int64_t& c : W->notice_count) c = 0;
       W->nested_class_flag = 0;
       s.journal.Clear();
+      s.journal.file = static_cast<uint32_t>(i);
       // The output of a large file is not kept for the next.
       if (s.sink.text.capacity() > kKeptOutput) std::string().swap(s.sink.text);
       s.sink.text.clear();
       gTVKOUT = s.sink.stream;
       try {
         s.result = ParseInWorker(files_[i], W);
+        if (s.result == Parsed::kParsed) PublishDefines(s.journal);
+        s.journal.DropNames();
       } catch (...) {
         s.result = Parsed::kFailed;  // the commit parses it again
       }
       fflush(s.sink.stream);
       s.done.store(true);
-      if (main_waiting_.load()) {
+      if (awaited_.load() == i) {
         std::lock_guard<std::mutex> hold(m_);
         done_cv_.notify_one();
       }
@@ -677,6 +690,10 @@ class Pipeline {
     GlobalData* G = G_;
     if (reparse_all || s.result == Parsed::kFailed || s.journal.failed ||
         (s.result == Parsed::kParsed && JournalMissesKnown(s.journal, G))) {
+      ParallelMacroNames& names = *G->run->parallel_names;
+      names.file = s.journal.file;
+      names.own_names.Reset();
+      names.own_function_names.Reset();
       ProcessFile(rec, G, st);
       return;
     }
@@ -717,7 +734,9 @@ class Pipeline {
   std::condition_variable work_cv_, done_cv_;
   std::atomic<size_t> next_{0};       // the next file a worker takes
   std::atomic<size_t> committed_{0};  // files committed
-  std::atomic<bool> main_waiting_{false};
+  static constexpr size_t kNone = SIZE_MAX;
+  std::atomic<size_t> awaited_{kNone};  // the file the commit sleeps for
+  size_t wake_batch_ = 1;
   std::atomic<int> workers_waiting_{0};
   bool stop_ = false;  // under m_
 };
@@ -915,6 +934,7 @@ int tvk(int argc, char** argv) {
   }
   if (G->print_flag) StartListingFrame(G);
 
+  G->jobs = JobCount();
   G->file_args = BuildFileList(first, G);
   if (G->file_args > 0) G->files_given_flag = 1;
   if (G->list_file) {
@@ -935,7 +955,7 @@ int tvk(int argc, char** argv) {
   }
 
   DriverState st;
-  const int jobs = JobCount();
+  const int jobs = G->jobs;
   if (SerialRun(G, jobs)) {
     for (LlistNode* n = G->file_list.head; n; n = n->next) {
       ProcessFile(static_cast<FileData*>(n->data), G, st);

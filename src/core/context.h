@@ -10,7 +10,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -378,12 +377,12 @@ struct RunState {
   Llist macro_list;
   // The known macro names: those that refuse a function (the names of
   // macro_list and of every function-like #define of the run), and those of
-  // the other #define lines of the run. Workers look them up under a shared
-  // hold of macro_lock; the commit adds names under a sole hold.
+  // the other #define lines of the run. While workers parse, these two hold
+  // only the names known before (they do not change) and the names of the
+  // files are in parallel_names.
   MacroNames function_macro_names;
   MacroNames macro_names;
-  std::shared_mutex macro_lock;
-  int names_shared = 0;  // workers are running: names change under a sole hold
+  std::unique_ptr<ParallelMacroNames> parallel_names;
   // The name indexes of class_list, interface_list and namespace_list.
   NameIndex class_index_names, interface_index_names, namespace_index_names;
   // Free functions of a namespace (names with one "::") whose figures the
@@ -648,6 +647,7 @@ struct GlobalData : FileState {
   int template_id_flag, syntax_pause_flag, xsl_flag, diff_mode_flag;
   int list_input_flag, recursive_flag, no_recursion_flag, sort_files_flag;
   int files_given_flag, file_args;
+  int jobs = 1;  // the threads the run may use
   int c_headers_as_cpp;
   int c_file_count, c_header_file_count, cpp_file_count, cpp_header_file_count;
   int java_file_count, csharp_file_count, other_file_count;

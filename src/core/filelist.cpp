@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -307,8 +309,15 @@ void ListDirectoryLine(const std::string& line, GlobalData* G) {
   ReadDir(dir.c_str(), extensions.c_str(), G);
 }
 
-// A file line of the list file.
-void ListFileLine(const std::string& path, GlobalData* G) {
+// The status of a list line's path taken ahead of the line's turn.
+struct StatAhead {
+  std::string_view path;  // empty: none taken
+  bool ok = false;
+  struct stat st;
+};
+
+// A file line of the list file; `ahead`: its path's status if taken ahead.
+void ListFileLine(const std::string& path, const StatAhead* ahead, GlobalData* G) {
   if (FilenamePatternMatch(path.c_str(), G)) return;
   const char* ext = getExtension(path.c_str(), G);
   if (!ext) return;
@@ -317,20 +326,75 @@ void ListFileLine(const std::string& path, GlobalData* G) {
     return;
   }
   struct stat st;
-  AddFile(path.c_str(), ext, StatAnyLength(path.c_str(), &st) ? &st : nullptr, G);
+  bool ok;
+  if (ahead && ahead->path == path) {
+    ok = ahead->ok;
+    st = ahead->st;
+  } else {
+    ok = StatAnyLength(path.c_str(), &st);
+  }
+  AddFile(path.c_str(), ext, ok ? &st : nullptr, G);
+}
+
+// The path of a list line as it stands: the line without its surrounding
+// blanks, when it names a file and holds no environment variable (empty
+// otherwise).
+std::string_view PlainListPath(const std::string& raw) {
+  std::string_view line(raw.c_str());  // the line ends at a NUL byte
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  line.remove_prefix(start);
+  if (line[0] == '#' || line[0] == '-' || line[0] == '\r' || line[0] == '\n' ||
+      line.find('%') != std::string_view::npos) {
+    return {};
+  }
+  return line.substr(0, line.find_last_not_of(" \t\r\n") + 1);
+}
+
+// Takes the status of the lines' paths on several threads: on a large tree
+// the list's files are found much faster so than one by one.
+std::vector<StatAhead> StatListAhead(const std::vector<std::string>& lines, int jobs) {
+  constexpr size_t kFewLines = 256;
+  std::vector<StatAhead> ahead;
+  if (jobs < 2 || lines.size() < kFewLines) return ahead;
+  ahead.resize(lines.size());
+  std::atomic<size_t> next{0};
+  constexpr size_t kStep = 64;
+  auto work = [&] {
+    for (size_t from; (from = next.fetch_add(kStep)) < lines.size();) {
+      for (size_t k = from; k < from + kStep && k < lines.size(); k++) {
+        StatAhead& a = ahead[k];
+        a.path = PlainListPath(lines[k]);
+        if (!a.path.empty()) a.ok = StatAnyLength(std::string(a.path).c_str(), &a.st);
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int k = 1; k < jobs; k++) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  return ahead;
 }
 
 void ReadListFile(GlobalData* G) {
   if (!G->list_file) return;
-  char* raw = nullptr;
-  size_t cap = 0;
+  std::vector<std::string> lines;
+  {
+    char* raw = nullptr;
+    size_t cap = 0;
+    ssize_t got;
+    while ((got = getline(&raw, &cap, G->list_file)) > 0) {
+      // A last line without a line end counts only when it begins with a byte above 11.
+      if (raw[got - 1] != '\n' && static_cast<signed char>(raw[0]) <= 11) break;
+      lines.emplace_back(raw, static_cast<size_t>(got));
+    }
+    free(raw);
+  }
+  const std::vector<StatAhead> ahead = StatListAhead(lines, G->jobs);
   std::string expanded;
-  ssize_t got;
-  while ((got = getline(&raw, &cap, G->list_file)) > 0) {
-    // A last line without a line end counts only when it begins with a byte above 11.
-    if (raw[got - 1] != '\n' && static_cast<signed char>(raw[0]) <= 11) break;
+  for (size_t k = 0; k < lines.size(); k++) {
     expanded.clear();
-    std::string line = ExpandEnvarString(gTVKOUT, raw, expanded, G);
+    std::string line = ExpandEnvarString(gTVKOUT, lines[k].c_str(), expanded, G);
     size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos) continue;
     line.erase(0, start);
@@ -340,10 +404,9 @@ void ReadListFile(GlobalData* G) {
     if (line[0] == '-') {
       ListDirectoryLine(line, G);
     } else {
-      ListFileLine(line, G);
+      ListFileLine(line, ahead.empty() ? nullptr : &ahead[k], G);
     }
   }
-  free(raw);
 }
 
 // ---- Arguments ----

@@ -3,9 +3,11 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -50,29 +52,38 @@ uint64_t HashName(std::string_view name) {
 }
 
 constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kPartMapped = size_t{16} << 10;
 
-// A zeroed table of n slots: mapped from the system (zero pages, no copy)
-// and advised into huge pages when large; null when there is no memory.
+// A zeroed block: from the heap when smaller than `mapped`, else mapped
+// from the system (zero pages, no copy; given back whole when freed); null
+// when there is no memory.
+void* NewZeroed(size_t bytes, size_t mapped) {
+  if (bytes < mapped) return calloc(1, bytes);
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+void FreeZeroed(void* p, size_t bytes, size_t mapped) {
+  if (!p) return;
+  if (bytes < mapped) {
+    free(p);
+  } else {
+    munmap(p, bytes);
+  }
+}
+
+// A zeroed table of n slots, advised into huge pages when large (its
+// accesses are random), so that they stay cheap.
 uint64_t* NewSlots(size_t n) {
   const size_t bytes = n * sizeof(uint64_t);
-  if (bytes < kHugePage) return static_cast<uint64_t*>(calloc(n, sizeof(uint64_t)));
-  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return nullptr;
+  void* p = NewZeroed(bytes, kHugePage);
 #ifdef MADV_HUGEPAGE
-  madvise(p, bytes, MADV_HUGEPAGE);
+  if (p && bytes >= kHugePage) madvise(p, bytes, MADV_HUGEPAGE);
 #endif
   return static_cast<uint64_t*>(p);
 }
 
-void FreeSlots(uint64_t* slots, size_t n) {
-  if (!slots) return;
-  const size_t bytes = n * sizeof(uint64_t);
-  if (bytes < kHugePage) {
-    free(slots);
-  } else {
-    munmap(slots, bytes);
-  }
-}
+void FreeSlots(uint64_t* slots, size_t n) { FreeZeroed(slots, n * sizeof(uint64_t), kHugePage); }
 
 }  // namespace
 
@@ -187,4 +198,121 @@ void MacroNames::Grow() {
   FreeSlots(slots_, size_);
   slots_ = grown;
   size_ = n;
+}
+
+// ---- Names by the file that defines them ----
+
+struct alignas(64) FileMacroNames::Part {
+  std::mutex lock;
+  Entry* slots = nullptr;
+  const Entry* first = nullptr;  // the part's table in the block of first tables
+  size_t size = 0;               // a power of two
+  size_t count = 0;
+
+  // The slot of the hash: its own, or the empty one where it would go.
+  Entry* Find(uint64_t h) const {
+    const size_t mask = size - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+      if (slots[i].hash == h || slots[i].hash == 0) return &slots[i];
+    }
+  }
+
+  // Adds names of one file, keeping the first file of each.
+  void Add(const uint64_t* hashes, size_t n, uint32_t file) {
+    std::lock_guard<std::mutex> hold(lock);
+    // At most three quarters of the slots are taken.
+    while ((count + n) * 4 > size * 3) Grow();
+    const size_t mask = size - 1;
+    constexpr size_t kAhead = 16;
+    for (size_t k = 0; k < n && k < kAhead; k++) __builtin_prefetch(&slots[hashes[k] & mask]);
+    for (size_t k = 0; k < n; k++) {
+      if (k + kAhead < n) __builtin_prefetch(&slots[hashes[k + kAhead] & mask]);
+      Entry* e = Find(hashes[k]);
+      if (e->hash == 0) {
+        *e = Entry{hashes[k], file};
+        count++;
+      } else if (file < e->file) {
+        e->file = file;
+      }
+    }
+  }
+
+  bool DefinedBefore(uint64_t h, uint32_t file) {
+    std::lock_guard<std::mutex> hold(lock);
+    const Entry* e = Find(h);
+    return e->hash == h && e->file < file;
+  }
+
+  void Grow() {
+    const size_t n = size * 2;
+    // Grown tables are mapped from the system when of some size, so that
+    // they go back to it, not to the heap of the thread that grew them.
+    auto* grown = static_cast<Entry*>(NewZeroed(n * sizeof(Entry), kPartMapped));
+    if (!grown) throw std::bad_alloc();
+    Entry* old = slots;
+    const size_t old_size = size;
+    slots = grown;
+    size = n;
+    for (size_t k = 0; k < old_size; k++) {
+      if (old[k].hash != 0) *Find(old[k].hash) = old[k];
+    }
+    if (old != first) FreeZeroed(old, old_size * sizeof(Entry), kPartMapped);
+  }
+};
+
+// Every part starts with a table of its own in one block, mapped at once
+// and touched only where names go: over a large tree no part needs to grow
+// (each holds about 3,000 names before it does), and a small run touches
+// only a few pages of the block.
+FileMacroNames::FileMacroNames(size_t first_slots)
+    : first_bytes_(kParts * first_slots * sizeof(Entry)) {
+  parts_ = new Part[kParts];
+  first_ = static_cast<Entry*>(NewZeroed(first_bytes_, 0));
+  if (!first_) {
+    delete[] parts_;
+    throw std::bad_alloc();
+  }
+  for (size_t k = 0; k < kParts; k++) {
+    parts_[k].slots = first_ + k * first_slots;
+    parts_[k].first = parts_[k].slots;
+    parts_[k].size = first_slots;
+  }
+}
+
+FileMacroNames::~FileMacroNames() {
+  for (size_t k = 0; k < kParts; k++) {
+    Part& p = parts_[k];
+    if (p.slots != p.first) FreeZeroed(p.slots, p.size * sizeof(Entry), kPartMapped);
+  }
+  delete[] parts_;
+  FreeZeroed(first_, first_bytes_, 0);
+}
+
+void FileMacroNames::Add(const uint64_t* hashes, size_t n, uint32_t file) {
+  // A few names go one by one.
+  constexpr size_t kFew = 64;
+  if (n < kFew) {
+    for (size_t k = 0; k < n; k++) parts_[hashes[k] >> kPartShift].Add(hashes + k, 1, file);
+    return;
+  }
+  // Many go to their parts in one pass per part: each part's lock is taken
+  // once and its slots are fetched ahead. Threads start at different parts.
+  static thread_local std::vector<uint64_t> sorted;
+  static thread_local std::vector<size_t> first, at;
+  first.assign(kParts + 1, 0);
+  for (size_t k = 0; k < n; k++) first[(hashes[k] >> kPartShift) + 1]++;
+  for (size_t p = 0; p < kParts; p++) first[p + 1] += first[p];
+  sorted.resize(n);
+  at.assign(first.begin(), first.end() - 1);
+  for (size_t k = 0; k < n; k++) sorted[at[hashes[k] >> kPartShift]++] = hashes[k];
+  const size_t start = (file * 97u) % kParts;
+  for (size_t q = 0; q < kParts; q++) {
+    const size_t p = (start + q) % kParts;
+    if (first[p] == first[p + 1]) continue;
+    parts_[p].Add(sorted.data() + first[p], first[p + 1] - first[p], file);
+  }
+}
+
+bool FileMacroNames::DefinedBefore(uint64_t h, uint32_t file) {
+  return parts_[h >> kPartShift].DefinedBefore(h, file);
 }

@@ -52,3 +52,44 @@ class MacroNames {
   std::vector<uint64_t> queue_;  // hashes not entered yet
   size_t count_ = 0;
 };
+
+// The macro names of a run whose files are parsed on several threads: each
+// name is held with the place in the list of the first file that defines
+// it, so that a file asks only for the names of the files before it, what
+// ever order the files are parsed in. Any thread adds and looks up; the
+// table is split into parts, each under a lock of its own.
+class FileMacroNames {
+ public:
+  // first_slots: the slots each part starts with (a power of two).
+  explicit FileMacroNames(size_t first_slots);
+  ~FileMacroNames();
+  FileMacroNames(const FileMacroNames&) = delete;
+  FileMacroNames& operator=(const FileMacroNames&) = delete;
+
+  // Notes that file `file` defines the names (by their hashes).
+  void Add(const uint64_t* hashes, size_t n, uint32_t file);
+  // Whether a file before file `file` defines the name.
+  bool DefinedBefore(uint64_t hash, uint32_t file);
+
+ private:
+  struct Entry {
+    uint64_t hash;  // 0: an empty slot
+    uint32_t file;
+  };
+  struct Part;
+  static constexpr int kPartShift = 54;  // a part is chosen by the top bits of a hash
+  static constexpr size_t kParts = size_t{1} << (64 - kPartShift);
+  size_t first_bytes_ = 0;
+  Part* parts_ = nullptr;
+  Entry* first_ = nullptr;
+};
+
+// The macro names while files are parsed on several threads: the names of
+// the run's files by the file that defines them, and the file the main
+// thread parses itself (its place in the list and its names so far).
+struct ParallelMacroNames {
+  // A large tree has millions of names, a tenth of them function-like.
+  FileMacroNames names{4096}, function_names{512};
+  uint32_t file = 0;
+  MacroNames own_names, own_function_names;
+};

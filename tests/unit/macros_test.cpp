@@ -150,4 +150,34 @@ TEST(Macros, ManyNamesAreAllFoundAndNoOthers) {
   EXPECT_EQ(G->run->macro_list.count, kNames);
 }
 
+// Names by the file that defines them: a file asks only for the names of
+// the files before it, whatever order they came in; a part of the table
+// that fills grows and keeps every name with its first file.
+TEST(Macros, NamesByFileKeepTheFirstFileOfEachName) {
+  FileMacroNames names(4);  // small first tables: every part grows
+  const int kNames = 20000;
+  std::vector<uint64_t> late, early;
+  char text[32];
+  for (int i = 0; i < kNames; i++) {
+    snprintf(text, sizeof text, "NAME_%d", i);
+    (i % 2 ? late : early).push_back(MacroNames::Hash(text));
+  }
+  // The odd names come from file 9 (many at once), then file 4 defines
+  // some of them again, one at a time; the even names from file 2.
+  names.Add(late.data(), late.size(), 9);
+  for (size_t k = 0; k < late.size(); k += 100) names.Add(&late[k], 1, 4);
+  names.Add(early.data(), early.size(), 2);
+  int before_3 = 0, before_5 = 0, before_10 = 0;
+  for (uint64_t h : late) {
+    before_5 += names.DefinedBefore(h, 5);
+    before_10 += names.DefinedBefore(h, 10);
+  }
+  for (uint64_t h : early) before_3 += names.DefinedBefore(h, 3);
+  EXPECT_EQ(before_3, kNames / 2);
+  EXPECT_EQ(before_5, kNames / 200);
+  EXPECT_EQ(before_10, kNames / 2);
+  EXPECT_FALSE(names.DefinedBefore(early[0], 2));  // not before its own file
+  EXPECT_FALSE(names.DefinedBefore(MacroNames::Hash("NEVER_DEFINED"), 100));
+}
+
 }  // namespace

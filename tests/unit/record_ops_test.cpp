@@ -33,60 +33,106 @@ TEST(RecordOps, ACopiedContextReachesNoRunRecords) {
   EXPECT_EQ(w->copy->run.get(), nullptr);
 }
 
+// The names a file at place `file` of the list publishes (as a worker
+// does once it has parsed the file).
+void Publish(GlobalData* G, uint32_t file, std::initializer_list<const char*> names,
+             bool function_like) {
+  RecordJournal j;
+  j.run = G->run.get();
+  j.file = file;
+  for (const char* name : names) {
+    (function_like ? j.function_defines : j.defines).push_back(MacroNames::Hash(name));
+  }
+  PublishDefines(j);
+}
+
+// A worker's context for the file at place 5 while files are parsed on
+// several threads.
+std::unique_ptr<Worker> ParallelWorker() {
+  auto w = NewWorker();
+  w->main->run->parallel_names.reset(new ParallelMacroNames);
+  w->journal.file = 5;
+  return w;
+}
+
 TEST(RecordOps, UnknownNamesAreNotedAndCheckedAtTheCommit) {
   auto w = NewWorker();
   GlobalData* G = w->main.get();
   GlobalData* W = w->copy.get();
-  AddDefinedMacro("KNOWN_BEFORE", true, G);
+  AddDefinedMacro("KNOWN_BEFORE", true, G);  // as the macro file gives it
   G->run->function_macro_names.Size();
+  G->run->parallel_names.reset(new ParallelMacroNames);
+  w->journal.file = 5;
   // Known to the run: found, nothing noted.
   EXPECT_EQ(is_function_macro("KNOWN_BEFORE", W), 1);
   EXPECT_TRUE(w->journal.misses.empty());
-  // The file's own #define: found, and kept for the commit.
+  // The file's own #define: found, and kept for publishing.
   AddDefinedMacro("OWN_NAME", false, W);
   EXPECT_EQ(is_macro("OWN_NAME", W), 1);
   EXPECT_EQ(is_function_macro("OWN_NAME", W), 0);  // not function-like: noted
   EXPECT_EQ(w->journal.defines.size(), 1u);
-  EXPECT_EQ(G->run->macro_names.Size(), 0u);  // the run has not got it yet
+  EXPECT_EQ(G->run->macro_names.Size(), 0u);  // the run's own table never changes
   EXPECT_EQ(is_macro("LATER_NAME", W), 0);
   EXPECT_EQ(w->journal.misses.size(), 2u);
-  // Nothing the file missed was defined meanwhile.
   EXPECT_FALSE(JournalMissesKnown(w->journal, G));
-  // An earlier file defines a name the worker found unknown (as any kind of
-  // macro): the file must be parsed again.
-  AddDefinedMacro("LATER_NAME", false, G);
-  G->run->macro_names.Size();
+  // A file after it defines the name: still unknown to this one.
+  Publish(G, 7, {"LATER_NAME"}, false);
+  EXPECT_FALSE(JournalMissesKnown(w->journal, G));
+  EXPECT_EQ(is_macro("LATER_NAME", W), 0);
+  // A file before it defines it too (parsed later): the file must be
+  // parsed again.
+  Publish(G, 3, {"LATER_NAME"}, false);
   EXPECT_TRUE(JournalMissesKnown(w->journal, G));
+  // A name an earlier file published before the lookup is simply found.
+  Publish(G, 4, {"EARLIER"}, false);
+  const size_t misses = w->journal.misses.size();
+  EXPECT_EQ(is_macro("EARLIER", W), 1);
+  EXPECT_EQ(w->journal.misses.size(), misses);
 }
 
 TEST(RecordOps, AFunctionOnlyLookupIgnoresOtherNames) {
-  auto w = NewWorker();
+  auto w = ParallelWorker();
   GlobalData* G = w->main.get();
   EXPECT_EQ(is_function_macro("PLAIN", w->copy.get()), 0);
-  AddDefinedMacro("PLAIN", false, G);  // an object-like #define
-  G->run->macro_names.Size();
+  Publish(G, 2, {"PLAIN"}, false);  // an object-like #define
   EXPECT_FALSE(JournalMissesKnown(w->journal, G));
-  AddDefinedMacro("PLAIN", true, G);  // and a function-like one
-  G->run->function_macro_names.Size();
+  Publish(G, 4, {"PLAIN"}, true);  // and a function-like one
   EXPECT_TRUE(JournalMissesKnown(w->journal, G));
 }
 
-TEST(RecordOps, TheReplayAddsTheFileDefinesAndRecords) {
+TEST(RecordOps, TheMainThreadParsesAFileAgainWithTheNamesBeforeIt) {
+  auto w = ParallelWorker();
+  GlobalData* G = w->main.get();
+  Publish(G, 3, {"BEFORE"}, true);
+  Publish(G, 5, {"OWN_LATER_LINE"}, false);  // what the worker found in the file
+  Publish(G, 8, {"AFTER"}, true);
+  ParallelMacroNames& names = *G->run->parallel_names;
+  names.file = 5;
+  EXPECT_EQ(is_function_macro("BEFORE", G), 1);
+  EXPECT_EQ(is_macro("AFTER", G), 0);
+  // The file's own names count from their line on.
+  EXPECT_EQ(is_macro("OWN_LATER_LINE", G), 0);
+  AddDefinedMacro("OWN_LATER_LINE", false, G);
+  EXPECT_EQ(is_macro("OWN_LATER_LINE", G), 1);
+  // And reach the files after it.
+  AddDefinedMacro("OWN_FUNCTION", true, G);
+  w->journal.file = 6;
+  EXPECT_EQ(is_function_macro("OWN_FUNCTION", w->copy.get()), 1);
+}
+
+TEST(RecordOps, TheReplayAddsTheFileRecords) {
   auto w = NewWorker();
   GlobalData* G = w->main.get();
   GlobalData* W = w->copy.get();
-  AddDefinedMacro("FROM_WORKER", true, W);
   AddNoticeRecord(W->file_name.c_str(), 7, 12, W);
   EXPECT_EQ(G->run->notice_list.size(), 0);
   ReplayJournal(w->journal, G);
-  EXPECT_EQ(is_function_macro("FROM_WORKER", G), 1);
   ASSERT_EQ(G->run->notice_list.size(), 1);
   EXPECT_EQ(G->run->notice_list.At(0).line, 7);
   EXPECT_EQ(G->run->notice_list.At(0).type, 12);
   // The journal of the next file starts empty.
   w->journal.Clear();
   EXPECT_TRUE(w->journal.ops.empty());
-  EXPECT_EQ(is_macro("FROM_WORKER", W), 1);  // now the run's
 }
 
 }  // namespace
