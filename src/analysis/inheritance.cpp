@@ -151,7 +151,13 @@ const char* KeyOf(const TreeData* t, KeyKind kind) {
   return k ? k : "";
 }
 
-using NodeMap = std::unordered_map<std::string, std::vector<TreeData*>, NameHash, std::equal_to<>>;
+// Nodes by name. A key views the name of the first node of its entry (the
+// names live as long as their nodes; a key whose node goes takes the name of
+// the next).
+using NodeMap =
+    std::unordered_map<std::string_view, std::vector<TreeData*>, NameHash, std::equal_to<>>;
+
+std::string_view NameView(const TreeData* t) { return t->name ? t->name : ""; }
 
 // The names of the class records without their template or generic
 // arguments (`a.b.Box<T>` is `a.b.Box`), whole and by every tail that
@@ -357,14 +363,20 @@ struct TreeBuild {
     return k;
   }
 
-  void Register(TreeData* t) { nodes[t->name ? t->name : ""].push_back(t); }
+  void Register(TreeData* t) { nodes[NameView(t)].push_back(t); }
 
   void Unregister(TreeData* t) {
-    auto it = nodes.find(std::string_view(t->name ? t->name : ""));
+    auto it = nodes.find(NameView(t));
     if (it == nodes.end()) return;
     auto& v = it->second;
     v.erase(std::remove(v.begin(), v.end(), t), v.end());
-    if (v.empty()) nodes.erase(it);
+    if (v.empty()) {
+      nodes.erase(it);
+    } else if (it->first.data() == t->name) {
+      auto entry = nodes.extract(it);
+      entry.key() = NameView(entry.mapped().front());
+      nodes.insert(std::move(entry));
+    }
   }
 
   // Places a subtree on a side: the side of every node and the up links.
@@ -389,12 +401,15 @@ struct TreeBuild {
   // Indexes the lists as they stand (each public step starts from them).
   void Rebuild() {
     // Places in the walk order of an earlier build mean nothing here.
+    size_t count = 0;
     for (const Llist* list : {roots, lost}) {
-      WalkTree(list, [](TreeData* t) {
+      WalkTree(list, [&count](TreeData* t) {
         t->tour = 0;
+        count++;
         return TreeWalk::kDescend;
       });
     }
+    nodes.reserve(count);
     for (auto [list, side] : {std::pair{roots, kSideForest}, std::pair{lost, kSideLost}}) {
       for (LlistNode* n = list->head; n; n = n->next) {
         auto* t = static_cast<TreeData*>(n->data);
@@ -737,6 +752,7 @@ std::string WithoutArguments(std::string_view name) {
 
 void BuildPlainNames(PlainNames& p, GlobalData* G) {
   p.built = true;
+  p.whole.reserve(static_cast<size_t>(G->run->class_list.count));
   for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
     const auto* d = static_cast<const NodeData*>(n->data);
     if (!d || !d->name) continue;
