@@ -516,9 +516,10 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
 // copy of the settings) that writes to a buffer of its own and notes what
 // it would add to the run's records. The main thread commits the files in
 // list order: it writes a file's progress mark and buffer, takes over its
-// state, does its record operations, and ends it as the serial run does. A
-// file that looked up a macro name unknown then and defined by an earlier
-// file by now is parsed again on the main thread.
+// state, does its record operations, and ends it as the serial run does.
+// A worker publishes the #define names of each file it has parsed with the
+// file's place in the list; a file that looked up a name unknown then, which
+// an earlier file turns out to define, is parsed again on the main thread.
 
 // A growable buffer behind a stream.
 struct Sink {
