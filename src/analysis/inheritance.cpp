@@ -345,7 +345,7 @@ struct TreeBuild {
   // Every live node of the forest and of the lost side, by name.
   NodeMap nodes;
   // Sorted-insertion indexes of long lists: key to list node, in list order.
-  std::unordered_map<const Llist*, std::multimap<std::string, LlistNode*>> list_index;
+  std::unordered_map<const Llist*, std::multimap<std::string_view, LlistNode*>> list_index;
   // Lost entries by name and base ("name\nbase"), counted.
   std::unordered_map<std::string, int> lost_pairs;
   PlainNames plain;  // the class records' names without arguments, for base lookup
@@ -469,7 +469,7 @@ struct TreeBuild {
       ix = list_index.find(list);
     }
     LlistNode* at = nullptr;
-    std::multimap<std::string, LlistNode*>::iterator hint;
+    std::multimap<std::string_view, LlistNode*>::iterator hint;
     if (ix != list_index.end()) {
       hint = ix->second.lower_bound(KeyOf(rec, kind));
       if (hint != ix->second.end()) at = hint->second;
