@@ -1,6 +1,7 @@
 // The syntax screen, the syntax list and the help manual: the fixed lines,
 // the order of the switches and entries, and escaping in an HTML report.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -274,7 +275,7 @@ TEST(HelpHtml, BodiesAreWellFormedInsideAPage) {
   std::string manual = Display(ShowHelp, true);
   std::string body = Display(ShowAllSyntax, true) +
                      manual.substr(manual.find("~ TVK Help Documentation~ "));
-  const std::string path = std::string(testing::TempDir()) + "tvk_help_page.xhtml";
+  const std::string path = std::string(testing::TempDir()) + "tvk_help_page." + std::to_string(getpid()) + ".xhtml";
   FILE* f = fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   fprintf(f, "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><pre>%s</pre></body></html>",

@@ -233,7 +233,7 @@ TEST(Benchmark, RatesUseTheElapsedFloor) {
 // ---- Pause ----
 
 TEST(WaitKey, PromptsAndReadsWhenTheReportIsStandardOutput) {
-  const std::string path = std::string(testing::TempDir()) + "tvk_waitkey.txt";
+  const std::string path = std::string(testing::TempDir()) + "tvk_waitkey." + std::to_string(getpid()) + ".txt";
   fflush(stdout);
   EXPECT_EXIT(
       {
