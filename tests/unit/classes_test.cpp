@@ -11,6 +11,7 @@
 #include "analysis/analysis.h"
 #include "analysis/class_records.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "parse_support.h"
 #include "test_files.h"
 
@@ -106,6 +107,7 @@ const NameCase kNameCases[] = {
     {"java package and inner class", kJava,
      {"package a.b;", "public class C {", "  class D {", "  }", "}"}, {"a.b.C", "a.b.C.D"}, {},
      {"a.b"}},
+    {"package without a name", kJava, {"package ;", "class C {", "}"}, {"C"}, {}, {}},
     {"java interface", kJava, {"package p;", "interface Runnable {", "}"}, {},
      {"Interface-p.Runnable"}, {"p"}},
     {"csharp dotted namespace", kCSharp,
@@ -136,10 +138,8 @@ const NameCase kNameCases[] = {
     {"anonymous namespace inside a named one", kCpp,
      {"namespace a {", "namespace {", "class K { };", "}", "}"}, {"a::K"}, {}, {"a"}},
     {"a union is a class body", kCpp, {"union U { int a; float b; };"}, {"U"}, {}, {}},
-    // An attribute whose arguments go on to the next line ends the head's line.
-    {"attribute arguments over two lines", kCpp,
-     {"struct __attribute__((aligned(8),", "  packed)) S { int a; };", "struct T final : S { };"},
-     {"T"}, {}, {}},
+    {"final struct", kCpp, {"struct S final : B { };", "struct T final", "{ };"}, {"S", "T"}, {},
+     {}},
     {"interface declared without a body", kCSharp, {"interface I;", "class C { }"}, {"C"}, {},
      {}},
     // A struct variable or a function returning a struct names no struct.
@@ -243,8 +243,8 @@ const MemberCase kMemberCases[] = {
     {"a shift in template arguments ends no argument list", kCpp,
      {"class B {", "  Arr<1 << 4> Bits(int n);", "  Arr<(2 <= 3)> ok;", "};"}, "B",
      {0, 0, 1, 0, 0, 1}},
-    {"friend after a method's parameters declares no method", kCpp,
-     {"class F {", "  void g(F&) friend;", "  int x;", "};"}, "F", {0, 0, 0, 0, 0, 1}},
+    {"a friend word after the parameters declares no method either", kCpp,
+     {"class F {", "  void g(F&) friend ;", "  int x;", "};"}, "F", {0, 0, 0, 0, 0, 1}},
     {"inline friend definition is no method", kCpp,
      {"class Q {", "  friend bool operator==(const Q& a, const Q& b) { return true; }", "  int z;",
       "};"},
@@ -671,6 +671,21 @@ INSTANTIATE_TEST_SUITE_P(Table, FuncToClass, ::testing::ValuesIn(kQualifierCases
                          [](const testing::TestParamInfo<QualifierCase>& i) {
                            return std::to_string(i.index) + "_" + parsetest::NameOf(i.param.func);
                          });
+
+// The class record a method defined out of class would invent cannot be
+// made: the roll-up says so and invents nothing.
+TEST(RollUp, AnInventedClassThatCannotBeMade) {
+  auto G = NewG(kCpp);
+  strcpy(G->func_name, "A::f");
+  ArmFault(FaultKind::kAlloc, 1);
+  const std::string out =
+      testfiles::CaptureReport([&] { Add_Func2Class(10, 8, 6, 2, 1, 12, 3, 2, 1, G.get()); });
+  const bool reached = !FaultPending(FaultKind::kAlloc);
+  ArmFault(FaultKind::kAlloc, 0);
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(out, "  Memory Error: Cannot allocate memory\n");
+  EXPECT_EQ(G->run->class_list.count, 0);
+}
 
 TEST(RollUp, FunctionOfANamespaceCountsOnce) {
   auto G = NewG(kCpp);

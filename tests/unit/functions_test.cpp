@@ -959,6 +959,10 @@ TEST(FunctionNotices, ConditionalBranchesThatRepeatAnOpeningKeepTheFirstOnesStru
         "#else", "  {", "#endif", "    a++;", "  }", "  return a;", "}",
         "int g(void) { return 2; }"},
        {"f 1 2-15", "g 0 16-16"}},
+      {"a later branch with a block of its own", kC,
+       {"int f(int a)", "{", "#if A", "  if (a) {", "    a++;", "#else", "  if (!a) { a--; }",
+        "#endif", "  }", "  return a;", "}", "int g(void) { return 2; }"},
+       {"f 1 2-11", "g 0 12-12"}},
   };
   for (const RowCase& c : cases) ExpectRows(c);
 }
