@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -412,6 +413,34 @@ TEST(FileList, UnreadableDirectoryStopsTheWalk) {
   EXPECT_EQ(testfiles::ReadFile(out), "  Open Dir Error: Permission denied : " + d / "top/sub/locked/" +
                               "\n  Read Dir Error: Permission denied : " + d / "top/sub/locked" +
                               "\n  Read Dir Error: Permission denied : " + d / "top/sub" + "\n");
+}
+
+// A process out of file descriptors cannot open the next directory down: the
+// walk says so at every level and stops.
+TEST(FileList, NoDescriptorLeftForASubdirectory) {
+  ScratchDir d;
+  d.File("top/sub/deeper/x.c");
+  auto G = NewRegistry();
+  ReportCapture out;
+  // The two lowest descriptors free now: "top" and "sub" get them, "deeper"
+  // none below the limit.
+  const int first = dup(0), second = dup(0);
+  ASSERT_GE(first, 0);
+  ASSERT_GT(second, first);
+  close(first);
+  close(second);
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  struct rlimit few = saved;
+  few.rlim_cur = static_cast<rlim_t>(second) + 1;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  const int r = ReadDir((d / "top").c_str(), "c", G.get());
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(out.Take(), "  Open Dir Error: Too many open files : " + d / "top/sub/deeper/" +
+                            "\n  Read Dir Error: Too many open files : " + d / "top/sub/deeper" +
+                            "\n  Read Dir Error: Too many open files : " + d / "top/sub" + "\n");
+  EXPECT_EQ(G->source_list.count, 0);
 }
 
 TEST(FileList, PathLongerThan4096Characters) {
