@@ -183,6 +183,32 @@ TEST(LineLoop, SkipTokens) {
   remove(path.c_str());
 }
 
+// A skip-notices region ends at its end token: notice 57 is raised again
+// after it.
+TEST(LineLoop, SkipNoticesRegionEndsAtItsEndToken) {
+  std::string path = TempPath("skipquality");
+  WriteFile(path,
+            "// TVK_IGNORE_QUALITY_BEGIN\n"
+            "// TVK_IGNORE_BEGIN\n"
+            "// TVK_IGNORE_END\n"
+            "// TVK_IGNORE_QUALITY_END\n"
+            "// TVK_IGNORE_BEGIN\n"
+            "// TVK_IGNORE_END\n");
+  auto G = NewG();
+  G->skip_tokens_flag = 1;
+  G->skip_code_begin = "TVK_IGNORE_BEGIN";
+  G->skip_code_end = "TVK_IGNORE_END";
+  G->skip_quality_begin = "TVK_IGNORE_QUALITY_BEGIN";
+  G->skip_quality_end = "TVK_IGNORE_QUALITY_END";
+  G->notice_enable[57] = 1;
+  G->notice_enable[58] = 1;
+  RunLoop(path, G.get());
+  EXPECT_EQ(G->skip_quality_flag, 0);
+  EXPECT_EQ(G->notice_count[58], 1);
+  EXPECT_EQ(G->notice_count[57], 1);  // at line 5, not at line 2
+  remove(path.c_str());
+}
+
 TEST(LineLoop, SkipLinesNoticeIsWrittenWithNoticesOn) {
   std::string path = TempPath("skip57");
   WriteFile(path, "x\nTVK_IGNORE_BEGIN\n");
