@@ -264,9 +264,9 @@ const LongForm* FindLongForm(int n) {
 }
 
 // Fills a format whose conversions take the values named by the letters of
-// `args`, one letter per conversion, in order (no form writes a '%' sign). Words and
-// file names are escaped for the report's format; the colour for an
-// attribute value.
+// `args`, one letter per conversion, in order (no form writes a '%' sign).
+// Words and file names are escaped for the report's format; the colour for
+// an attribute value.
 std::string FillForm(const char* fmt, const char* args, const FormValues& v, GlobalData* G) {
   std::string out;
   const char* p = fmt;
