@@ -5,8 +5,6 @@
 #include "analysis/record_ops.h"
 #include "core/context.h"
 
-// The index that follows `list` (class_list, interface_list or namespace_list).
-NameIndex& IndexOf(Llist* list, GlobalData* G);
 // The first record of `list` whose name equals `name`, or null.
 NodeData* FindNamed(Llist* list, const char* name, GlobalData* G);
 // Appends a record named `name` (sort key 0) for the current file and line,

@@ -550,12 +550,13 @@ const char* const kMemberLabels[2][3] = {
     {"Class Data Private    ", "Class Data Protected  ", "Class Data Public     "}};
 const char* const kAccessTags[] = {"private", "protected", "public"};
 
-// The access in force: 0 private, 1 protected, 2 public; -1 for none.
+// The access in force: 0 private, 1 protected, 2 public (a class body always
+// has one: its keyword sets it, an access word changes it, a nested body
+// saves and restores it).
 int AccessInForce(const GlobalData* G) {
   if (G->access_private) return 0;
   if (G->access_protected) return 1;
-  if (G->access_public) return 2;
-  return -1;
+  return 2;
 }
 
 // The listing line of a member: "Method" with the name and parameters, or
@@ -591,12 +592,6 @@ std::string WithoutLineEnd(const char* text) {
 int GetClassname(const char* text, int position, GlobalData* G) {
   G->class_name[0] = '\0';
   if (G->template_beg_flag || !text) return 0;
-  const int len = static_cast<int>(strnlen(text, kLineBufferSize));
-  if (position < 0 || position > len) {
-    fprintf(gTVKOUT, "  Error: Internal Error, GetClassname... Aborting\n         Line: %s\n",
-            ShownText(text, G).c_str());
-    return 0;
-  }
   bool semicolon = false;
   std::string name;
   {
@@ -921,7 +916,6 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
 void ClassMethod(GlobalData* G) {
   if (G->static_block || G->attribute_bracket) return;
   const int access = AccessInForce(G);
-  if (access < 0) return;
   int* counts[] = {&G->private_methods, &G->protected_methods, &G->public_methods};
   *counts[access] += 1;
   if (!G->class_methods_flag) return;
@@ -941,7 +935,7 @@ void ClassAttribute(const char* line, GlobalData* G) {
     G->public_attributes += members;
     EmitClassPublicDataNotice(G);
   }
-  if (access >= 0 && G->class_methods_flag && line) {
+  if (G->class_methods_flag && line) {
     while (*line == ' ' || *line == '\t') line++;
     MemberLine(false, access, WithoutLineEnd(line), G);
   }

@@ -748,10 +748,6 @@ NodeFields FunctionRecordFields(const char* name, const char* params, const char
 
 void EndFunction(LineCursor& L, GlobalData* G) {
   if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: Closing Function: %s at }\n", G->func_name);
-  if (!G->function_flag && !G->list_functions_flag) {
-    EndResets(G);
-    return;
-  }
   if (G->func_returns == 0) G->func_returns = 1;
   FunctionFigures f = Measure(G);
   FunctionNotices(f, G);

@@ -237,7 +237,6 @@ class Tours {
   // with what stands below it).
   void Forget(TreeData* t) { t->tour = 0; }
 
-  bool SameSequence(int32_t a, int32_t b) const { return Root(a) == Root(b); }
   // Whether x comes before y in their walk (x is y or above it included).
   bool Before(const TreeData* x, const TreeData* y) const {
     return Index(Open(x)) <= Index(Open(y));
@@ -494,24 +493,13 @@ struct TreeBuild {
     return made != nullptr;
   }
 
-  // Takes a node out of the roots or the lost list (its tour too, unless it
-  // has moved to the other side already).
+  // Takes a node out of the roots or the lost list, its tour moved to the
+  // other side or forgotten already. No step that removes from a list has
+  // made an insertion index of it (a long lost list is indexed only while
+  // the classes are added, the roots only while lost entries are placed);
+  // one made later starts from the list as it then stands.
   void RemoveFrom(Llist* list, LlistNode* ln) {
-    const TreeData* rec = Rec(ln);
-    if (!literal && rec && tours.Has(rec) &&
-        tours.SameSequence(tours.Open(rec), tours.End(list == lost ? kSideLost : kSideForest))) {
-      tours.Cut(rec);
-    }
-    auto ix = list_index.find(list);
-    if (ix != list_index.end()) {
-      auto range = ix->second.equal_range(KeyOf(Rec(ln), KindOf(list, lost)));
-      for (auto it = range.first; it != range.second; ++it) {
-        if (it->second == ln) {
-          ix->second.erase(it);
-          break;
-        }
-      }
-    }
+    list_index.erase(list);
     Unlink(list, ln);
   }
 
@@ -870,14 +858,9 @@ void AddClasses2TreeWith(TreeBuild& B) {
 // Moves a lost entry below a forest node; false when that would place a
 // class below itself.
 bool PlaceLostEntry(TreeBuild& B, LlistNode* ln) {
-  TreeData* e = static_cast<TreeData*>(ln->data);
-  if (!e->parent) {
-    if (!B.AddSorted(B.roots, e)) return false;
-    TreeBuild::SetSide(e, nullptr, kSideForest);
-  } else {
-    TreeData* at = B.ForestFirst(e->parent);
-    if (!at || !B.MayPlace(e, at, kSideForest) || !AttachBelow(B, e, at)) return false;
-  }
+  TreeData* e = static_cast<TreeData*>(ln->data);  // a lost entry always has a base
+  TreeData* at = B.ForestFirst(e->parent);
+  if (!at || !B.MayPlace(e, at, kSideForest) || !AttachBelow(B, e, at)) return false;
   B.CountPair(e, -1);
   B.RemoveFrom(B.lost, ln);
   return true;

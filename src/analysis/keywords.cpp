@@ -965,13 +965,12 @@ bool Ends(const Row& r, const LineCursor& L, int col, GlobalData* G) {
     }
     case End::kNextBrace:
       return NextChar(at - 1) == '{';
-    case End::kChar:
-      return true;
+    case End::kChar:  // (a character's row is applied by its own handler)
     case End::kOperator:
-      return *at == ' ' || *at == '\n' || *at == '\t' || *at == '\r' ||
-             is_operator(static_cast<unsigned char>(*at));
+      break;
   }
-  return false;
+  return *at == ' ' || *at == '\n' || *at == '\t' || *at == '\r' ||
+         is_operator(static_cast<unsigned char>(*at));
 }
 
 // The effect of a row that has been recognised.

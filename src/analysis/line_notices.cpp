@@ -113,11 +113,12 @@ const LineText kLineTexts[] = {
      TVK_HTML_HEAD "30: <b>Line %d</b>: A TAB character has been found.\n" TVK_TAB},
 };
 
-const LineText* FindLineText(int n, bool macro) {
-  for (const LineText& t : kLineTexts) {
-    if (t.n == n && t.macro == macro) return &t;
-  }
-  return nullptr;
+// The row of a notice the table holds (every notice raised through it has
+// its row, in the forms it is raised in).
+const LineText& FindLineText(int n, bool macro) {
+  const LineText* t = kLineTexts;
+  while (t->n != n || t->macro != macro) ++t;
+  return *t;
 }
 
 // Raises a notice of the table: the one long form the run writes is made
@@ -196,8 +197,7 @@ void TestValue(const char* v, GlobalData* G) {
 void RaiseLineNotice(int n, const char* word, GlobalData* G) {
   const bool macro =
       (n == 6 || n == 7) && G->macro_call_flag && G->notices_flag && !G->totals_flag;
-  const LineText* t = FindLineText(n, macro);
-  if (t) RaiseText(*t, word, true, G);
+  RaiseText(FindLineText(n, macro), word, true, G);
 }
 
 void EmitLineLengthNotice(int length, GlobalData* G) {
@@ -211,8 +211,8 @@ void EmitLineLengthNotice(int length, GlobalData* G) {
 }
 
 void RaiseTabNotices(int count, GlobalData* G) {
-  const LineText* tab = FindLineText(30, false);
-  for (int i = 0; i < count; i++) RaiseText(*tab, nullptr, true, G);
+  const LineText& tab = FindLineText(30, false);
+  for (int i = 0; i < count; i++) RaiseText(tab, nullptr, true, G);
 }
 
 // Notice 12 follows a rule of its own: only with notices on, outside
@@ -381,13 +381,13 @@ void SemicolonNotices(LineCursor& L, GlobalData* G) {
   if (!G->lang->friends || !G->friend_flag) return;
   if (G->friend_class_flag) {
     if (!G->notices_flag || G->totals_flag || G->catch_flag) {
-      RaiseText(*FindLineText(15, false), "", false, G);
+      RaiseText(FindLineText(15, false), "", false, G);
     } else {
       // The name the function scan reads before the ';', without touching
       // the pending candidate.
       char name[sizeof G->func_name];
       ReadFunctionName(L.line, L.pos, name, G);
-      RaiseText(*FindLineText(15, false), name, true, G);
+      RaiseText(FindLineText(15, false), name, true, G);
     }
     // An open function body keeps its candidate.
     if (G->function_scope <= 0) G->funcname_flag = 0;

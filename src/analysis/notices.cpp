@@ -264,9 +264,9 @@ const LongForm* FindLongForm(int n) {
 }
 
 // Fills a format whose conversions take the values named by the letters of
-// `args`, one letter per conversion, in order ("%%" takes none). Words and
-// file names are escaped for the report's format; the colour for an
-// attribute value.
+// `args`, one letter per conversion, in order (no form writes a '%' sign).
+// Words and file names are escaped for the report's format; the colour for
+// an attribute value.
 std::string FillForm(const char* fmt, const char* args, const FormValues& v, GlobalData* G) {
   std::string out;
   const char* p = fmt;
@@ -277,11 +277,6 @@ std::string FillForm(const char* fmt, const char* args, const FormValues& v, Glo
       break;
     }
     out.append(p, static_cast<size_t>(pct - p));
-    if (pct[1] == '%') {
-      out += '%';
-      p = pct + 2;
-      continue;
-    }
     const char* conv = pct + 1;
     while (*conv && !strchr("ds", *conv)) conv++;
     if (!*conv) break;  // a broken format: stop rather than guess
@@ -295,7 +290,6 @@ std::string FillForm(const char* fmt, const char* args, const FormValues& v, Glo
       case 's': out += ShownText(v.word ? v.word : "", G); break;
       case 'F': out += ShownText(v.file ? v.file : "", G); break;
       case 'C': out += HTML_esc(G->html_notice_color, true); break;
-      default: break;
     }
     p = conv + 1;
   }

@@ -43,12 +43,6 @@ NodeData* LinearFind(Llist* list, const char* name) {
 
 }  // namespace
 
-NameIndex& IndexOf(Llist* list, GlobalData* G) {
-  NameIndex* ix = IndexFor(list, G);
-  if (!InStep(list, *ix)) Rebuild(list, *ix);
-  return *ix;
-}
-
 void ReleaseNameIndexes(GlobalData* G) {
   for (NameIndex* ix : {&G->run->class_index_names, &G->run->interface_index_names,
                         &G->run->namespace_index_names}) {

@@ -361,14 +361,14 @@ void LlistSplice(Llist* dst, Llist* src) {
 
 namespace {
 
-// The bit of a NodeData text field in packed_texts.
+// The bit of a NodeData text field in packed_texts (the field is one of the
+// record's five texts: the only fields of the record a char** can name).
 int32_t PackedBit(const NodeData* d, char* const* field) {
   if (field == &d->name) return kPackedName;
   if (field == &d->parameters) return kPackedParameters;
   if (field == &d->inheritance) return kPackedInheritance;
   if (field == &d->template_text) return kPackedTemplate;
-  if (field == &d->dif_path) return kPackedDifPath;
-  return 0;
+  return kPackedDifPath;
 }
 
 void ReleaseText(NodeData* d, char** field) {

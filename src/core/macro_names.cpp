@@ -87,18 +87,6 @@ void FreeSlots(uint64_t* slots, size_t n) { FreeZeroed(slots, n * sizeof(uint64_
 
 }  // namespace
 
-MacroNames& MacroNames::operator=(MacroNames&& other) noexcept {
-  if (this == &other) return *this;
-  Clear();
-  slots_ = other.slots_;
-  size_ = other.size_;
-  count_ = other.count_;
-  queue_ = static_cast<std::vector<uint64_t>&&>(other.queue_);
-  other.slots_ = nullptr;
-  other.size_ = other.count_ = 0;
-  return *this;
-}
-
 void MacroNames::Add(std::string_view name) {
   queue_.push_back(HashName(name));
   if (queue_.size() >= kBatch) Flush();

@@ -15,8 +15,6 @@
 class MacroNames {
  public:
   MacroNames() = default;
-  MacroNames(MacroNames&& other) noexcept { *this = static_cast<MacroNames&&>(other); }
-  MacroNames& operator=(MacroNames&& other) noexcept;
   MacroNames(const MacroNames&) = delete;
   MacroNames& operator=(const MacroNames&) = delete;
   ~MacroNames() { Clear(); }

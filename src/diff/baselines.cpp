@@ -144,11 +144,8 @@ bool Matching::Hidden(int state) const {
       return g_->skip_equal_flag;
     case kStateRem:
       return g_->skip_removed_flag;
-    case kStateNew:
-      return g_->skip_new_flag;
-    default:
-      return false;
   }
+  return g_->skip_new_flag;  // kStateNew, the one other state of a row
 }
 
 bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFigures& f,

@@ -60,15 +60,11 @@ const char kAverageHeadText[] = " Av.eLOC%";
 const char kAverageHeadCsv[] = ",Av.eLOC%";
 constexpr size_t kUnderlineMax = 130;
 
-// Writes "<b><font color=...>TITLE</font></b>" in HTML, the plain title
-// otherwise; `lead` is what precedes the title in every form.
-void Title(GlobalData* G, const char* lead, const char* title) {
-  if (DiffForm(G) == Form::Html) {
-    fprintf(gTVKOUT, "%s<b><font color=\"%s\">%s</font></b>\n", lead,
-            HTML_esc(G->html_header_color, true).c_str(), title);
-  } else {
-    fprintf(gTVKOUT, "%s%s\n", lead, title);
-  }
+// Writes `lead`, then "<b><font color=...>TITLE</font></b>" (the title of
+// an HTML page).
+void HtmlTitle(GlobalData* G, const char* lead, const char* title) {
+  fprintf(gTVKOUT, "%s<b><font color=\"%s\">%s</font></b>\n", lead,
+          HTML_esc(G->html_header_color, true).c_str(), title);
 }
 
 const char* StateColour(int state, const GlobalData* G) {
@@ -288,7 +284,7 @@ void DiffTotalsSections(GlobalData* G) {
           fprintf(gTVKOUT, "%s%s\n", sec.lead, sec.title);
           break;
         case Form::Html:
-          Title(G, StrPrintf("%s  ", sec.lead).c_str(), sec.title);
+          HtmlTitle(G, StrPrintf("%s  ", sec.lead).c_str(), sec.title);
           break;
         default:
           fprintf(gTVKOUT, "%s  %s\n", sec.lead, sec.text);
@@ -316,7 +312,7 @@ void DiffTotalsSections(GlobalData* G) {
 void DiffReportGlossary(GlobalData* G) {
   const bool html = DiffForm(G) == Form::Html;
   if (html) {
-    Title(G, "\n  ", "Metrics Differential Glossary");
+    HtmlTitle(G, "\n  ", "Metrics Differential Glossary");
   } else {
     fprintf(gTVKOUT, "\n  %s", "Metrics Differential Glossary\n");
   }
@@ -396,7 +392,7 @@ void DiffReportGlossary(GlobalData* G) {
 
 void DiffDetailsGlossary(GlobalData* G) {
   if (DiffForm(G) == Form::Html) {
-    Title(G, "  ", "Code Differential Details Glossary");
+    HtmlTitle(G, "  ", "Code Differential Details Glossary");
   } else {
     fputs("  Code Differential Details Glossary\n", gTVKOUT);
   }

@@ -106,12 +106,13 @@ class DetailList {
     return descend_ ? k <= key : k >= key;
   }
 
-  // Position of the first matching entry, or -1.
+  // Position of the first matching entry, or -1. A subtree that holds one
+  // has it on its left, at its node or, failing both, on its right.
   int First(bool by_hist, uint32_t key) const {
     int t = root_;
     if (!Holds(t, by_hist, key)) return -1;
     int base = 0;
-    while (t >= 0) {
+    for (;;) {
       const Node& n = nodes_[static_cast<size_t>(t)];
       if (Holds(n.left, by_hist, key)) {
         t = n.left;
@@ -122,7 +123,6 @@ class DetailList {
         t = n.right;
       }
     }
-    return -1;
   }
 
   void Update(int t) {

@@ -48,10 +48,10 @@ Shown ValueOf(const SummaryStats& s, Val v, bool single) {
     case Agg::FpSum:
       return Dbl(s.fp[v.fig]);
     case Agg::FpAvg:
-      return Dbl(static_cast<double>(s.count) > 0.0 ? s.fp[v.fig] / static_cast<double>(s.count)
-                                                    : 0.0);
+      break;
   }
-  return Int(0);
+  return Dbl(static_cast<double>(s.count) > 0.0 ? s.fp[v.fig] / static_cast<double>(s.count)
+                                                : 0.0);
 }
 
 // "  Label ...: " becomes "  <b>Label ...:</b> ": bold from after the two

@@ -62,8 +62,9 @@ mask() {
     "$1" >"$2"
 }
 mask "$ACTUAL.raw" "$ACTUAL"
-# A coverage build's run-time notes on its counter files are not the program's.
-grep -v '^libgcov profiling error:' "$ROOT/stderr" >"$ROOT/stderr.own"
+# A coverage build's run-time notes on its counter files (which a run as
+# another user cannot write) are not the program's.
+grep -Ev '^(libgcov profiling error|profiling):' "$ROOT/stderr" >"$ROOT/stderr.own"
 mask "$ROOT/stderr.own" "$ROOT/stderr.masked"
 
 WANT_STATUS=0

@@ -314,6 +314,18 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
   EXPECT_EQ(r.rows[1].loc, 2);
   EXPECT_EQ(r.rows[1].eloc, 2);
   EXPECT_EQ(r.rows[1].lloc, 2);
+
+  // The differential trace names the two fingerprint files of each pair it
+  // compares, and the pair's figures do not change.
+  G = CodeContext(dir);
+  G->diffdebug_flag = 1;
+  const Result traced = Match({a}, {an}, G.get());
+  EXPECT_NE(traced.report.find("\n  Older Diff File: o.dat.dif/a_c.dif\n"
+                               "  Newer Diff File: n.dat.dif/a_c.dif\n"),
+            std::string::npos)
+      << traced.report;
+  EXPECT_EQ(States(traced), "a.c:Equ a.c:Mod ");
+  EXPECT_EQ(traced.rows[1].loc, 1);
 }
 
 TEST(Baselines, PairWithoutFingerprintFileHasNoLineCounts) {

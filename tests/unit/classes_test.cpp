@@ -11,6 +11,7 @@
 #include "analysis/analysis.h"
 #include "analysis/class_records.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "parse_support.h"
 #include "test_files.h"
 
@@ -106,6 +107,7 @@ const NameCase kNameCases[] = {
     {"java package and inner class", kJava,
      {"package a.b;", "public class C {", "  class D {", "  }", "}"}, {"a.b.C", "a.b.C.D"}, {},
      {"a.b"}},
+    {"package without a name", kJava, {"package ;", "class C {", "}"}, {"C"}, {}, {}},
     {"java interface", kJava, {"package p;", "interface Runnable {", "}"}, {},
      {"Interface-p.Runnable"}, {"p"}},
     {"csharp dotted namespace", kCSharp,
@@ -136,6 +138,10 @@ const NameCase kNameCases[] = {
     {"anonymous namespace inside a named one", kCpp,
      {"namespace a {", "namespace {", "class K { };", "}", "}"}, {"a::K"}, {}, {"a"}},
     {"a union is a class body", kCpp, {"union U { int a; float b; };"}, {"U"}, {}, {}},
+    {"final struct", kCpp, {"struct S final : B { };", "struct T final", "{ };"}, {"S", "T"}, {},
+     {}},
+    {"interface declared without a body", kCSharp, {"interface I;", "class C { }"}, {"C"}, {},
+     {}},
     // A struct variable or a function returning a struct names no struct.
     {"struct types are no structs", kC,
      {"struct tm *p;", "struct stat st;", "struct node *next(struct node *n) { return n; }"}, {},
@@ -234,6 +240,11 @@ const MemberCase kMemberCases[] = {
      {"class P {", "  std::function<void(int)> cb;", "  void (*fp)(int);", "  int (P::*pm)();",
       "  decltype(f(1)) d;", "  int a[3] = {1, 2, 3};", "  T t{1, 2};", "  void f(int);", "};"},
      "P", {0, 0, 1, 0, 0, 6}},
+    {"a shift in template arguments ends no argument list", kCpp,
+     {"class B {", "  Arr<1 << 4> Bits(int n);", "  Arr<(2 <= 3)> ok;", "};"}, "B",
+     {0, 0, 1, 0, 0, 1}},
+    {"a friend word after the parameters declares no method either", kCpp,
+     {"class F {", "  void g(F&) friend ;", "  int x;", "};"}, "F", {0, 0, 0, 0, 0, 1}},
     {"inline friend definition is no method", kCpp,
      {"class Q {", "  friend bool operator==(const Q& a, const Q& b) { return true; }", "  int z;",
       "};"},
@@ -493,6 +504,16 @@ TEST(ClassDetail, MemberListing) {
   EXPECT_NE(xml.find("<data_public>\n<lineno>7</lineno>\n<line>int b;</line>\n</data_public>\n"),
             std::string::npos)
       << xml;
+  auto H = NewG(kCpp, kClasses);
+  H->class_methods_flag = H->html_flag = 1;
+  const std::string html =
+      FeedLines(H.get(), {"class A {", "  bool f(int a, int b);", "public:", "  Map<int> m;", "};"});
+  EXPECT_NE(html.find("  <i>Class Method Private  :     2 | A::f(int a, int b)</i>\n"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("  <i>Class Data Public     :     4 | Map&lt;int&gt; m;</i>\n"),
+            std::string::npos)
+      << html;
 }
 
 TEST(ClassDetail, ClassEndLinesAndNotice39) {
@@ -519,6 +540,24 @@ TEST(ClassDetail, Notice31TextAndNoComment52) {
             std::string::npos)
       << out;
   EXPECT_EQ(G->notice_count[52], 1);
+}
+
+TEST(ClassDetail, Notice16ForLittleWhiteSpace) {
+  auto G = NewG(kCpp, kClasses);
+  G->notices_flag = 1;
+  G->min_class_loc_content = 1;
+  G->min_function_whitespace_pct = 30.0f;
+  const std::string out = FeedLines(G.get(), {"class A{", "int a;int b;", "};"});
+  EXPECT_NE(out.find("\n    Notice #16: Class white space, "), std::string::npos) << out;
+  EXPECT_NE(out.find(" is less than 30.0%.\n"), std::string::npos) << out;
+  EXPECT_EQ(G->notice_count[16], 1);
+  // White space enough: no notice.
+  auto H = NewG(kCpp, kClasses);
+  H->notices_flag = 1;
+  H->min_class_loc_content = 1;
+  H->min_function_whitespace_pct = 5.0f;
+  FeedLines(H.get(), {"class A {", "  int a; int b;", "};"});
+  EXPECT_EQ(H->notice_count[16], 0);
 }
 
 // ---- Scope stacks ----
@@ -632,6 +671,21 @@ INSTANTIATE_TEST_SUITE_P(Table, FuncToClass, ::testing::ValuesIn(kQualifierCases
                          [](const testing::TestParamInfo<QualifierCase>& i) {
                            return std::to_string(i.index) + "_" + parsetest::NameOf(i.param.func);
                          });
+
+// The class record a method defined out of class would invent cannot be
+// made: the roll-up says so and invents nothing.
+TEST(RollUp, AnInventedClassThatCannotBeMade) {
+  auto G = NewG(kCpp);
+  strcpy(G->func_name, "A::f");
+  ArmFault(FaultKind::kAlloc, 1);
+  const std::string out =
+      testfiles::CaptureReport([&] { Add_Func2Class(10, 8, 6, 2, 1, 12, 3, 2, 1, G.get()); });
+  const bool reached = !FaultPending(FaultKind::kAlloc);
+  ArmFault(FaultKind::kAlloc, 0);
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(out, "  Memory Error: Cannot allocate memory\n");
+  EXPECT_EQ(G->run->class_list.count, 0);
+}
 
 TEST(RollUp, FunctionOfANamespaceCountsOnce) {
   auto G = NewG(kCpp);

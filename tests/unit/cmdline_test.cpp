@@ -2,6 +2,8 @@
 // exit statuses of the ending paths, order-dependent pairs, the first file
 // index, the report file, the command-line text, and strange values.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -320,6 +322,36 @@ TEST(SwitchValues, TextFieldsTakeTheirValues) {
     Parsed p = Parse(c.args);
     EXPECT_EQ(p.G.get()->*c.field, c.want) << c.args[0];
   }
+}
+
+// The current directory as "-r" takes it: whole when its path is longer than
+// 4,096 bytes; the starting directory when it is gone.
+TEST(SwitchValues, TheCurrentDirectoryLongOrGone) {
+  const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(here, 0);
+  testfiles::TempDir dir;
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  const std::string name(200, 'd');
+  std::string deep = dir.path();
+  for (int i = 0; i < 24; i++) {
+    ASSERT_EQ(mkdir(name.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(name.c_str()), 0);
+    deep += "/" + name;
+  }
+  ASSERT_GT(deep.size(), 4096u);
+  Parsed p = Parse({"-rh ."});
+  EXPECT_EQ(p.G->base_dir, deep);
+  for (int i = 0; i < 24; i++) {
+    ASSERT_EQ(chdir(".."), 0);
+    ASSERT_EQ(rmdir(name.c_str()), 0);
+  }
+  ASSERT_EQ(mkdir("gone", 0700), 0);
+  ASSERT_EQ(chdir("gone"), 0);
+  ASSERT_EQ(rmdir((dir.path() + "/gone").c_str()), 0);
+  Parsed q = Parse({"-rh ."}, [](GlobalData* G) { G->start_dir = "/where/it/started"; });
+  EXPECT_EQ(q.G->base_dir, "/where/it/started");
+  ASSERT_EQ(fchdir(here), 0);
+  close(here);
 }
 
 TEST(SwitchValues, WorkFileNameIsKeptByCreate) {

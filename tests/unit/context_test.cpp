@@ -115,6 +115,16 @@ TEST_F(EnvTest, GetProgFileLeavesPathsWithADirectoryAlone) {
   EXPECT_STREQ(GetProgFile(buf, "tvk_udqn.cfg", G.get()), "/h/tvk_udqn.cfg");
 }
 
+TEST(BoundedCopy, CutsAtTheLimitAndEmptiesForNoText) {
+  std::string dst = "before";
+  AssignCut(dst, "abcdef", 4);
+  EXPECT_EQ(dst, "abcd");
+  AssignCut(dst, std::string("xy"), 4);
+  EXPECT_EQ(dst, "xy");
+  AssignCut(dst, nullptr, 4);
+  EXPECT_EQ(dst, "");
+}
+
 TEST(CommandLine, StopsAppendingOnceOver3995Characters) {
   auto G = std::make_unique<GlobalData>();
   const char* plain[] = {"tvk", "-fa", "a.c"};

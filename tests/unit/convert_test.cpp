@@ -425,6 +425,28 @@ TEST(DeFile, TheFileFiguresAreTakenForTheHeading) {
   EXPECT_NE(out.find("File: " + path), std::string::npos);
 }
 
+// Without a stream or a name nothing is converted and nothing is written;
+// a stream given without a name is closed.
+TEST(DeFile, NothingWithoutAStreamOrAName) {
+  TempDir dir;
+  const std::string path = dir.File("s.c");
+  WriteFile(path, "\tx;\n");
+  GPtr G = ConvertG(kTabs, 2);
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(DeFile(nullptr, path.c_str(), G.get()), 0); }), "");
+  const int before = dup(0);
+  ASSERT_GE(before, 0);
+  close(before);
+  FILE* f = fopen(path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(DeFile(f, nullptr, G.get()), 0); }), "");
+  const int after = dup(0);
+  EXPECT_EQ(after, before);  // the stream's descriptor is free again
+  close(after);
+  EXPECT_EQ(ReadFile(path), "\tx;\n");
+  EXPECT_FALSE(Exists(path + ".tmp"));
+  EXPECT_EQ(G->run_failed, 0);
+}
+
 TEST(FileCopy, CopiesEveryByteAndCreatesWithMode0660) {
   TempDir dir;
   std::string data;

@@ -281,6 +281,50 @@ TEST(DiffTables, LongNamesWrapInTextAndStayWholeInCsv) {
   EXPECT_EQ(G->diff_profile[0].sums.loc, 28);
 }
 
+// In HTML each row's state label takes its state's colour; a state of no
+// row kind (unprocessed) has none.
+TEST(DiffTables, HtmlRowsInTheColourOfTheirState) {
+  auto G = report_test::NewContext();
+  G->html_flag = 1;
+  G->html_equal_code_color = "#E";
+  G->html_modified_code_color = "#M";
+  G->html_removed_code_color = "#R";
+  G->html_new_code_color = "#N";
+  G->html_total_color = "#T";
+  NodeData row{};
+  row.name = const_cast<char*>("a.c");
+  const struct {
+    int state;
+    const char* head;
+  } cases[] = {
+      {kStateEqu, "<font color=\"#E\"><b>  Equ </b></font>"},
+      {kStateMod, "<font color=\"#M\"><b>  Mod </b></font>"},
+      {kStateRem, "<font color=\"#R\"><b>  Rem </b></font>"},
+      {kStateNew, "<font color=\"#N\"><b>  New </b></font>"},
+      {kStateTot, "<font color=\"#T\"><b>  Tot </b></font>"},
+      {0, "<font color=\"\"><b>  Unp </b></font>"},
+  };
+  for (const auto& c : cases) {
+    row.returns = c.state;
+    EXPECT_EQ(CaptureReport([&] { DiffDataShow(&row, G.get()); }),
+              std::string(c.head) + " <font color=\"\">a.c</font>\n")
+        << c.state;
+  }
+}
+
+// A row of no profile kind (unprocessed) adds to no profile row.
+TEST(DiffTables, ARowOfNoKindAddsToNoProfileRow) {
+  auto G = report_test::NewContext();
+  WorkDiffProfile(5.0f, 0, 10, 8, 6, 2, 1, 3, 1, 2, 5, 1, 12, ' ', G.get());
+  for (int k = 0; k < 4; k++) {
+    EXPECT_EQ(G->diff_profile[k].sums.files, 0) << k;
+    EXPECT_EQ(G->diff_profile[k].sums.loc, 0) << k;
+  }
+  WorkDiffProfile(5.0f, kStateRem, 10, 8, 6, 2, 1, 3, 1, 2, 5, 1, 12, ' ', G.get());
+  EXPECT_EQ(G->diff_profile[1].sums.files, 1);
+  EXPECT_EQ(G->diff_profile[1].sums.loc, 10);
+}
+
 TEST(DiffTables, ModifiedRowIsADifElementInCodeMode) {
   auto G = report_test::NewContext();
   G->xml_flag = G->code_diff_flag = 1;

@@ -11,7 +11,7 @@
 namespace {
 
 using tvktest::NewContext;
-using tvktest::ReportCapture;
+using testfiles::CaptureReport;
 
 struct Sums {
   std::string name;
@@ -86,16 +86,16 @@ TEST(DirSummary, EmptyNameTakesEveryFile) {
 TEST(DirSummary, NoRecordsNoSummary) {
   auto G = NewContext();
   G->report_flag = 1;
-  ReportCapture out;
-  Add_File2DirMetrics("/src/a.c", 1, 1, 1, 1, 1, G.get());
-  ShowTotalDirSummary(G.get());
-  EXPECT_EQ(out.Take(), "");
+  EXPECT_EQ(CaptureReport([&] {
+              Add_File2DirMetrics("/src/a.c", 1, 1, 1, 1, 1, G.get());
+              ShowTotalDirSummary(G.get());
+            }),
+            "");
 }
 
 // The summary of two records: /a&b with two files, /z<1> with none.
 struct SummaryRun {
   tvktest::Context G = NewContext();
-  ReportCapture out;
   std::string loc1, loc2;  // what LOCLine writes for each record in the format
 
   std::string Run() {
@@ -103,12 +103,9 @@ struct SummaryRun {
     AddDirMetricsNode("/a&b", G.get());
     Add_File2DirMetrics("/a&b/x.c", 10, 8, 6, 4, 20, G.get());
     Add_File2DirMetrics("/a&b/y/z.c", 1, 1, 1, 1, 2, G.get());
-    LOCLine(11, 9, 7, 5, 22, G.get());
-    loc1 = out.Take();
-    LOCLine(0, 0, 0, 0, 0, G.get());
-    loc2 = out.Take();
-    ShowTotalDirSummary(G.get());
-    return out.Take();
+    loc1 = CaptureReport([&] { LOCLine(11, 9, 7, 5, 22, G.get()); });
+    loc2 = CaptureReport([&] { LOCLine(0, 0, 0, 0, 0, G.get()); });
+    return CaptureReport([&] { ShowTotalDirSummary(G.get()); });
   }
 };
 

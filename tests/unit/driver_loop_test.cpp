@@ -151,6 +151,17 @@ TEST(LineLoop, AFileLargerThanOneReadBlock) {
   remove(path.c_str());
 }
 
+// A context with the skip tokens of the default configuration.
+std::unique_ptr<GlobalData> SkipTokensG() {
+  auto G = NewG();
+  G->skip_tokens_flag = 1;
+  G->skip_code_begin = "TVK_IGNORE_BEGIN";
+  G->skip_code_end = "TVK_IGNORE_END";
+  G->skip_quality_begin = "TVK_IGNORE_QUALITY_BEGIN";
+  G->skip_quality_end = "TVK_IGNORE_QUALITY_END";
+  return G;
+}
+
 TEST(LineLoop, SkipTokens) {
   std::string path = TempPath("skip");
   WriteFile(path,
@@ -163,12 +174,7 @@ TEST(LineLoop, SkipTokens) {
             "c\n"
             "// TVK_IGNORE_BEGIN TVK_IGNORE_END both on one line\n"
             "still skipped\n");
-  auto G = NewG();
-  G->skip_tokens_flag = 1;
-  G->skip_code_begin = "TVK_IGNORE_BEGIN";
-  G->skip_code_end = "TVK_IGNORE_END";
-  G->skip_quality_begin = "TVK_IGNORE_QUALITY_BEGIN";
-  G->skip_quality_end = "TVK_IGNORE_QUALITY_END";
+  auto G = SkipTokensG();
   G->notice_enable[57] = 1;
   G->notice_enable[58] = 1;
   LoopResult r = RunLoop(path, G.get());
@@ -183,15 +189,31 @@ TEST(LineLoop, SkipTokens) {
   remove(path.c_str());
 }
 
+// A skip-notices region ends at its end token: notice 57 is raised again
+// after it.
+TEST(LineLoop, SkipNoticesRegionEndsAtItsEndToken) {
+  std::string path = TempPath("skipquality");
+  WriteFile(path,
+            "// TVK_IGNORE_QUALITY_BEGIN\n"
+            "// TVK_IGNORE_BEGIN\n"
+            "// TVK_IGNORE_END\n"
+            "// TVK_IGNORE_QUALITY_END\n"
+            "// TVK_IGNORE_BEGIN\n"
+            "// TVK_IGNORE_END\n");
+  auto G = SkipTokensG();
+  G->notice_enable[57] = 1;
+  G->notice_enable[58] = 1;
+  RunLoop(path, G.get());
+  EXPECT_EQ(G->skip_quality_flag, 0);
+  EXPECT_EQ(G->notice_count[58], 1);
+  EXPECT_EQ(G->notice_count[57], 1);  // at line 5, not at line 2
+  remove(path.c_str());
+}
+
 TEST(LineLoop, SkipLinesNoticeIsWrittenWithNoticesOn) {
   std::string path = TempPath("skip57");
   WriteFile(path, "x\nTVK_IGNORE_BEGIN\n");
-  auto G = NewG();
-  G->skip_tokens_flag = 1;
-  G->skip_code_begin = "TVK_IGNORE_BEGIN";
-  G->skip_code_end = "TVK_IGNORE_END";
-  G->skip_quality_begin = "TVK_IGNORE_QUALITY_BEGIN";
-  G->skip_quality_end = "TVK_IGNORE_QUALITY_END";
+  auto G = SkipTokensG();
   G->notice_enable[57] = 1;
   G->notices_flag = 1;
   LoopResult r = RunLoop(path, G.get());

@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -20,8 +21,10 @@ namespace {
 
 using tvktest::Names;
 using tvktest::NewRegistry;
-using tvktest::ReportCapture;
-using tvktest::ScratchDir;
+using testfiles::CaptureReport;
+using testfiles::TempDir;
+using tvktest::MakeDir;
+using tvktest::Put;
 
 const std::string kValidTypes = "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs";
 
@@ -49,14 +52,12 @@ void SetMtime(const std::string& path, time_t t) {
 // ---- Arguments ----
 
 TEST(FileList, ArgumentsHeadersFirstAndRefusedTypes) {
-  ScratchDir d;
-  std::string a = d.File("a.c", "int a;\n"), b = d.File("b.h", "#x\n"), c = d.File("c.txt");
+  TempDir d;
+  std::string a = Put(d, "a.c", "int a;\n"), b = Put(d, "b.h", "#x\n"), c = Put(d, "c.txt");
   SetMtime(a, 981173106);
   auto G = NewRegistry();
   std::vector<std::string> args = {"tvk", a, b, c};
-  ReportCapture out;
-  EXPECT_EQ(BuildFromArgs(G.get(), args), 2);
-  EXPECT_EQ(out.Take(), Refused(c));
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 2); }), Refused(c));
   EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{b, a}));
   EXPECT_EQ(G->header_list.count, 0);
   EXPECT_EQ(G->source_list.count, 0);
@@ -69,29 +70,26 @@ TEST(FileList, ArgumentsHeadersFirstAndRefusedTypes) {
 }
 
 TEST(FileList, ArgumentsWithoutValidationTakeAnyExtension) {
-  ScratchDir d;
-  std::string a = d.File("a.c"), b = d.File("b.h"), c = d.File("c.txt");
+  TempDir d;
+  std::string a = Put(d, "a.c"), b = Put(d, "b.h"), c = Put(d, "c.txt");
   auto G = NewRegistry();
   G->validate_extensions = 0;
   std::vector<std::string> args = {"tvk", a, b, c};
-  ReportCapture out;
-  EXPECT_EQ(BuildFromArgs(G.get(), args), 3);
-  EXPECT_EQ(out.Take(), "");
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 3); }), "");
   EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{b, a, c}));
 }
 
 TEST(FileList, ArgumentsSkippedSilently) {
-  ScratchDir d;
+  TempDir d;
   auto G = NewRegistry();
-  G->output_file = d / "report.txt";
+  G->output_file = d.File("report.txt");
   G->pattern_filter_flag = 1;
   G->pattern_filter = "GEN_,old/";
-  std::vector<std::string> args = {"tvk",        d / "report.txt", d / "Makefile",
-                                   d / "gen_x.c", d / "Old/y.c",   d / "missing.c"};
-  ReportCapture out;
-  EXPECT_EQ(BuildFromArgs(G.get(), args), 1);
-  EXPECT_EQ(out.Take(), "");  // the -O file, no extension, filtered: no message
-  EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{d / "missing.c"}));
+  std::vector<std::string> args = {"tvk",        d.File("report.txt"), d.File("Makefile"),
+                                   d.File("gen_x.c"), d.File("Old/y.c"),   d.File("missing.c")};
+  // The -O file, no extension, filtered: no message.
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 1); }), "");
+  EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{d.File("missing.c")}));
   auto* rec = static_cast<FileData*>(G->file_list.head->data);
   EXPECT_EQ(rec->size, 0);  // no status: size and date 0
   EXPECT_EQ(rec->date, 0);
@@ -101,14 +99,12 @@ TEST(FileList, ArgumentsSkippedSilently) {
 TEST(FileList, ArgumentCaseFollowsTheSetting) {
   auto G = NewRegistry();
   std::vector<std::string> args = {"tvk", "MAIN.C", "x.JAVA"};
-  ReportCapture out;
-  EXPECT_EQ(BuildFromArgs(G.get(), args), 2);
-  EXPECT_EQ(out.Take(), "");
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 2); }), "");
   auto S = NewRegistry();
   S->case_sensitive_names = 1;
   std::vector<std::string> args2 = {"tvk", "MAIN.C", "x.JAVA"};
-  EXPECT_EQ(BuildFromArgs(S.get(), args2), 0);
-  EXPECT_EQ(out.Take(), Refused("MAIN.C") + Refused("x.JAVA"));
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(S.get(), args2), 0); }),
+            Refused("MAIN.C") + Refused("x.JAVA"));
 }
 
 TEST(FileList, SortByNameWithinEachGroup) {
@@ -185,12 +181,12 @@ TEST(FileList, ExpandEnvarString) {
       {"%TVKT_A%/%TVKT_NONE%/x.c", "aa/%TVKT_NONE%/x.c", true},
   };
   auto G = NewRegistry();
-  ReportCapture out;
   for (const Case& c : cases) {
     std::string result;
-    const char* got = ExpandEnvarString(gTVKOUT, c.line, result, G.get());
-    EXPECT_STREQ(got, c.want) << c.line;
-    EXPECT_EQ(out.Take(), c.message ? missing : "") << c.line;
+    const std::string shown = CaptureReport([&] {
+      EXPECT_STREQ(ExpandEnvarString(gTVKOUT, c.line, result, G.get()), c.want) << c.line;
+    });
+    EXPECT_EQ(shown, c.message ? missing : "") << c.line;
   }
   // A long value is put in whole.
   std::string big(100000, 'v');
@@ -200,12 +196,12 @@ TEST(FileList, ExpandEnvarString) {
             big + "/a.c");
   // With the listing switch the expanded line is shown.
   G->list_files_flag = 1;
-  ExpandEnvarString(gTVKOUT, "%TVKT_A%/x.c", result, G.get());
-  EXPECT_EQ(out.Take(), "  -F Expanded File Line: aa/x.c\n\n");
-  ExpandEnvarString(gTVKOUT, "%TVKT_A%/x%.c", result, G.get());
-  EXPECT_EQ(out.Take(), "  -F Expanded Line: aa/x%.c\n\n");
-  ExpandEnvarString(gTVKOUT, "none.c", result, G.get());
-  EXPECT_EQ(out.Take(), "");
+  auto expand = [&](const char* line) {
+    return CaptureReport([&] { ExpandEnvarString(gTVKOUT, line, result, G.get()); });
+  };
+  EXPECT_EQ(expand("%TVKT_A%/x.c"), "  -F Expanded File Line: aa/x.c\n\n");
+  EXPECT_EQ(expand("%TVKT_A%/x%.c"), "  -F Expanded Line: aa/x%.c\n\n");
+  EXPECT_EQ(expand("none.c"), "");
 }
 
 // ---- Directory walk ----
@@ -244,74 +240,72 @@ std::vector<std::string> ReferenceWalk(const std::string& dir, const std::vector
   return headers;
 }
 
-void MakeTree(const ScratchDir& d) {
-  d.File("src/a.c", "abc\n");
-  d.File("src/b.h");
-  d.File("src/Main.C");        // "C" is neither "c" nor "CC" in exact case
-  d.File("src/notes.txt");
-  d.File("src/.hidden.c");     // dot names are taken like any other
-  d.File("src/sub/c.c");
-  d.File("src/sub/d.hpp");
-  d.File("src/sub/deep/e.h");
-  d.File("src/CVS/f.c");
-  d.File("src/dir.c/g.txt");   // a directory with a matching extension
-  d.Dir("src/empty");
+void MakeTree(const TempDir& d) {
+  Put(d, "src/a.c", "abc\n");
+  Put(d, "src/b.h");
+  Put(d, "src/Main.C");        // "C" is neither "c" nor "CC" in exact case
+  Put(d, "src/notes.txt");
+  Put(d, "src/.hidden.c");     // dot names are taken like any other
+  Put(d, "src/sub/c.c");
+  Put(d, "src/sub/d.hpp");
+  Put(d, "src/sub/deep/e.h");
+  Put(d, "src/CVS/f.c");
+  Put(d, "src/dir.c/g.txt");   // a directory with a matching extension
+  MakeDir(d, "src/empty");
 }
 
 TEST(FileList, WalkTakesMatchingFilesInDirectoryOrder) {
-  ScratchDir d;
+  TempDir d;
   MakeTree(d);
   auto G = NewRegistry();
-  ReportCapture out;
-  EXPECT_EQ(ReadDir((d / "src").c_str(), "c,h", G.get()), 1);
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(ReadDir((d.File("src")).c_str(), "c,h", G.get()), 1); }), "");
   LlistSplice(&G->file_list, &G->header_list);
   LlistSplice(&G->file_list, &G->source_list);
-  EXPECT_EQ(out.Take(), "");
-  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d / "src", {"c", "h"}, true));
+  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, true));
   EXPECT_EQ(G->file_list.count, 6);  // a.c b.h .hidden.c c.c e.h CVS/f.c
   for (LlistNode* n = G->file_list.head; n; n = n->next) {
     auto* f = static_cast<FileData*>(n->data);
-    if (std::string(f->name) == d / "src/a.c") {
+    if (std::string(f->name) == d.File("src/a.c")) {
       EXPECT_EQ(f->size, 4);
     }
   }
 }
 
 TEST(FileList, WalkExtensionListForms) {
-  ScratchDir d;
+  TempDir d;
   MakeTree(d);
   for (const char* list : {"*.c,*.h", " .c\t.h\r\n", "c, h"}) {
     auto G = NewRegistry();
-    ReadDir((d / "src").c_str(), list, G.get());
+    ReadDir((d.File("src")).c_str(), list, G.get());
     EXPECT_EQ(G->header_list.count + G->source_list.count, 6) << list;
   }
   auto G = NewRegistry();
-  ReadDir((d / "src").c_str(), "C,hpp", G.get());
-  EXPECT_EQ(Names(G->source_list), (std::vector<std::string>{d / "src/Main.C"}));
-  EXPECT_EQ(Names(G->header_list), (std::vector<std::string>{d / "src/sub/d.hpp"}));
+  ReadDir((d.File("src")).c_str(), "C,hpp", G.get());
+  EXPECT_EQ(Names(G->source_list), (std::vector<std::string>{d.File("src/Main.C")}));
+  EXPECT_EQ(Names(G->header_list), (std::vector<std::string>{d.File("src/sub/d.hpp")}));
 }
 
 TEST(FileList, WalkWithoutRecursion) {
-  ScratchDir d;
+  TempDir d;
   MakeTree(d);
   auto G = NewRegistry();
   G->no_recursion_flag = 1;
-  EXPECT_EQ(ReadDir((d / "src/").c_str(), "c,h", G.get()), 1);
+  EXPECT_EQ(ReadDir((d.File("src/")).c_str(), "c,h", G.get()), 1);
   LlistSplice(&G->file_list, &G->header_list);
   LlistSplice(&G->file_list, &G->source_list);
-  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d / "src", {"c", "h"}, false));
+  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, false));
   EXPECT_EQ(G->file_list.count, 3);
 }
 
 TEST(FileList, ExcludedDirectoriesByLastComponent) {
-  ScratchDir d;
+  TempDir d;
   MakeTree(d);
   auto count = [&](int exclude, int case_sensitive, const std::string& names, const char* top) {
     auto G = NewRegistry();
     G->exclude_dirs_flag = exclude;
     G->case_sensitive_names = case_sensitive;
     G->excluded_dirs = names;
-    EXPECT_EQ(ReadDir((d / top).c_str(), "c,h", G.get()), 1);
+    EXPECT_EQ(ReadDir((d.File(top)).c_str(), "c,h", G.get()), 1);
     return G->header_list.count + G->source_list.count;
   };
   EXPECT_EQ(count(0, 0, "sccs,cvs,rcs,svn", "src"), 6);
@@ -324,54 +318,51 @@ TEST(FileList, ExcludedDirectoriesByLastComponent) {
 }
 
 TEST(FileList, WalkPatternFilter) {
-  ScratchDir d;
+  TempDir d;
   MakeTree(d);
   auto G = NewRegistry();
   G->pattern_filter_flag = 1;
   G->pattern_filter = "/sub/";
-  ReadDir((d / "src").c_str(), "c,h", G.get());
+  ReadDir((d.File("src")).c_str(), "c,h", G.get());
   EXPECT_EQ(G->header_list.count + G->source_list.count, 4);  // sub/c.c and sub/deep/e.h filtered
 }
 
 TEST(FileList, SymbolicLinkCyclesEnd) {
-  ScratchDir d;
-  d.File("top/a.c");
-  d.File("top/inner/b.c");
-  ASSERT_EQ(symlink(".", (d / "top/self").c_str()), 0);
-  ASSERT_EQ(symlink("..", (d / "top/inner/up").c_str()), 0);
-  ASSERT_EQ(symlink("../..", (d / "top/inner/upup").c_str()), 0);  // leaves the walked tree
+  TempDir d;
+  Put(d, "top/a.c");
+  Put(d, "top/inner/b.c");
+  ASSERT_EQ(symlink(".", (d.File("top/self")).c_str()), 0);
+  ASSERT_EQ(symlink("..", (d.File("top/inner/up")).c_str()), 0);
+  ASSERT_EQ(symlink("../..", (d.File("top/inner/upup")).c_str()), 0);  // leaves the walked tree
   auto G = NewRegistry();
-  ReportCapture out;
-  EXPECT_EQ(ReadDir((d / "top").c_str(), "c", G.get()), 1);
-  EXPECT_EQ(out.Take(), "");
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(ReadDir((d.File("top")).c_str(), "c", G.get()), 1); }), "");
   std::vector<std::string> got = Names(G->source_list);
   std::sort(got.begin(), got.end());
   // upup leads to the scratch directory, above the start: walked once, and
   // its way back into top is cut, as top is on the path.
-  EXPECT_EQ(got, (std::vector<std::string>{d / "top/a.c", d / "top/inner/b.c"}));
+  EXPECT_EQ(got, (std::vector<std::string>{d.File("top/a.c"), d.File("top/inner/b.c")}));
 }
 
 TEST(FileList, LinksToDirectoriesAndFiles) {
-  ScratchDir d;
-  d.File("lib/x.c");
-  d.File("top/a.c");
-  ASSERT_EQ(symlink((d / "lib").c_str(), (d / "top/lib").c_str()), 0);
-  ASSERT_EQ(symlink((d / "top/a.c").c_str(), (d / "top/alias.c").c_str()), 0);
-  ASSERT_EQ(symlink("nowhere", (d / "top/dangling.c").c_str()), 0);
+  TempDir d;
+  Put(d, "lib/x.c");
+  Put(d, "top/a.c");
+  ASSERT_EQ(symlink((d.File("lib")).c_str(), (d.File("top/lib")).c_str()), 0);
+  ASSERT_EQ(symlink((d.File("top/a.c")).c_str(), (d.File("top/alias.c")).c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (d.File("top/dangling.c")).c_str()), 0);
   auto G = NewRegistry();
-  ReadDir((d / "top").c_str(), "c", G.get());
+  ReadDir((d.File("top")).c_str(), "c", G.get());
   std::vector<std::string> got = Names(G->source_list);
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (std::vector<std::string>{d / "top/a.c", d / "top/alias.c", d / "top/dangling.c",
-                                           d / "top/lib/x.c"}));
+  EXPECT_EQ(got, (std::vector<std::string>{d.File("top/a.c"), d.File("top/alias.c"), d.File("top/dangling.c"),
+                                           d.File("top/lib/x.c")}));
 }
 
 TEST(FileList, MissingDirectoryOpenDirError) {
-  ScratchDir d;
+  TempDir d;
   auto G = NewRegistry();
-  ReportCapture out;
-  EXPECT_EQ(ReadDir((d / "nope").c_str(), "c", G.get()), 0);
-  EXPECT_EQ(out.Take(), "  Open Dir Error: No such file or directory : " + d / "nope/" + "\n");
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(ReadDir((d.File("nope")).c_str(), "c", G.get()), 0); }),
+            "  Open Dir Error: No such file or directory : " + d.File("nope/") + "\n");
 }
 
 // Runs fn in a child process without the rights of root (so a directory of
@@ -398,28 +389,58 @@ void RunUnprivileged(const std::string& out_path, int (*fn)(void*), void* arg) {
 }
 
 TEST(FileList, UnreadableDirectoryStopsTheWalk) {
-  ScratchDir d;
-  d.File("top/sub/locked/x.c");
-  d.File("top/sub/y.c");
-  chmod((d / "top/sub/locked").c_str(), 0);
+  TempDir d;
+  chmod(d.path().c_str(), 0755);  // open to the unprivileged child
+  Put(d, "top/sub/locked/x.c");
+  Put(d, "top/sub/y.c");
+  chmod(d.File("top/sub/locked").c_str(), 0);
   static std::string top;
-  top = d / "top";
-  std::string out = d / "out.txt";
+  top = d.File("top");
+  std::string out = d.File("out.txt");
   RunUnprivileged(out, [](void*) -> int {
     auto G = NewRegistry();
     return ReadDir(top.c_str(), "c", G.get()) == 0 ? 0 : 1;
   }, nullptr);
-  EXPECT_EQ(testfiles::ReadFile(out), "  Open Dir Error: Permission denied : " + d / "top/sub/locked/" +
-                              "\n  Read Dir Error: Permission denied : " + d / "top/sub/locked" +
-                              "\n  Read Dir Error: Permission denied : " + d / "top/sub" + "\n");
+  EXPECT_EQ(testfiles::ReadFile(out), "  Open Dir Error: Permission denied : " + d.File("top/sub/locked/") +
+                              "\n  Read Dir Error: Permission denied : " + d.File("top/sub/locked") +
+                              "\n  Read Dir Error: Permission denied : " + d.File("top/sub") + "\n");
+  chmod(d.File("top/sub/locked").c_str(), 0755);  // for its removal
+}
+
+// A process out of file descriptors cannot open the next directory down: the
+// walk says so at every level and stops.
+TEST(FileList, NoDescriptorLeftForASubdirectory) {
+  TempDir d;
+  Put(d, "top/sub/deeper/x.c");
+  auto G = NewRegistry();
+  // The two lowest descriptors free now: "top" and "sub" get them, "deeper"
+  // none below the limit.
+  const int first = dup(0), second = dup(0);
+  ASSERT_GE(first, 0);
+  ASSERT_GT(second, first);
+  close(first);
+  close(second);
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  struct rlimit few = saved;
+  few.rlim_cur = static_cast<rlim_t>(second) + 1;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  int r = -1;
+  const std::string out = CaptureReport([&] { r = ReadDir((d.File("top")).c_str(), "c", G.get()); });
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(out, "  Open Dir Error: Too many open files : " + d.File("top/sub/deeper/") +
+                            "\n  Read Dir Error: Too many open files : " + d.File("top/sub/deeper") +
+                            "\n  Read Dir Error: Too many open files : " + d.File("top/sub") + "\n");
+  EXPECT_EQ(G->source_list.count, 0);
 }
 
 TEST(FileList, PathLongerThan4096Characters) {
-  ScratchDir d;
+  TempDir d;
   const std::string part(200, 'd');
   int fd = open(d.path().c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(fd, 0);
-  std::string path = d / "long";
+  std::string path = d.File("long");
   mkdir(path.c_str(), 0755);
   int cur = openat(fd, "long", O_RDONLY | O_DIRECTORY);
   close(fd);
@@ -438,9 +459,7 @@ TEST(FileList, PathLongerThan4096Characters) {
   ASSERT_GT(path.size(), 5000u);
 
   auto G = NewRegistry();
-  ReportCapture out;
-  EXPECT_EQ(ReadDir((d / "long").c_str(), "c", G.get()), 1);
-  EXPECT_EQ(out.Take(), "");
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(ReadDir((d.File("long")).c_str(), "c", G.get()), 1); }), "");
   ASSERT_EQ(G->source_list.count, 1);
   auto* rec = static_cast<FileData*>(G->source_list.head->data);
   EXPECT_EQ(std::string(rec->name), path);
@@ -460,16 +479,15 @@ TEST(FileList, PathLongerThan4096Characters) {
 
 struct ListFileRun {
   tvktest::Context G = NewRegistry();
-  ReportCapture out;
   std::string text;
 
   int Run(const std::string& content) {
     G->list_input_flag = 1;
     G->list_file = fmemopen(const_cast<char*>(content.data()), content.size(), "rb");
-    int n = BuildFileList(1, G.get());
+    int n = 0;
+    text = CaptureReport([&] { n = BuildFileList(1, G.get()); });
     fclose(G->list_file);
     G->list_file = nullptr;
-    text = out.Take();
     return n;
   }
 };
@@ -483,17 +501,17 @@ std::vector<std::string> DirRecords(const GlobalData* G) {
 }
 
 TEST(FileList, ListFileLines) {
-  ScratchDir d;
-  d.File("one.c", "12345\n");
-  d.File("two.h");
-  d.File("three.c");
-  d.File("my dir/m.cpp");
-  d.File("my dir/m.h");
-  d.File("my dir/m.c");          // not in that line's list
-  d.File("my dir/sub/n.cpp");    // below: not read with -n
-  d.File("tree/t.c");
-  d.File("tree/sub/u.c");
-  d.File("last.c");
+  TempDir d;
+  Put(d, "one.c", "12345\n");
+  Put(d, "two.h");
+  Put(d, "three.c");
+  Put(d, "my dir/m.cpp");
+  Put(d, "my dir/m.h");
+  Put(d, "my dir/m.c");          // not in that line's list
+  Put(d, "my dir/sub/n.cpp");    // below: not read with -n
+  Put(d, "tree/t.c");
+  Put(d, "tree/sub/u.c");
+  Put(d, "last.c");
   setenv("TVKT_ROOT", d.path().c_str(), 1);
   unsetenv("TVKT_NONE");
   setenv("TVKT_PCT", "%TVKT_ROOT%", 1);
@@ -551,10 +569,10 @@ TEST(FileList, ListFileOrderMessagesInLineOrder) {
 }
 
 TEST(FileList, ListFileDirectoryLineForms) {
-  ScratchDir d;
-  d.File("s p/a.c");
-  d.File("s p/in/b.c");
-  d.File("plain/c.c");
+  TempDir d;
+  Put(d, "s p/a.c");
+  Put(d, "s p/in/b.c");
+  Put(d, "plain/c.c");
   const std::string root = d.path();
   struct Case {
     std::string line;
@@ -587,8 +605,8 @@ TEST(FileList, ListFileDirectoryLineForms) {
 }
 
 TEST(FileList, ListFileUnreadableDirectoryGoesOn) {
-  ScratchDir d;
-  d.File("ok/a.c");
+  TempDir d;
+  Put(d, "ok/a.c");
   const std::string root = d.path();
   ListFileRun r;
   EXPECT_EQ(r.Run("-r c " + root + "/missing\n-r c " + root + "/ok\n"), 1);
@@ -604,15 +622,15 @@ TEST(FileList, ListFileLastLineRule) {
 }
 
 TEST(FileList, RecursiveModeWalksBaseDir) {
-  ScratchDir d;
+  TempDir d;
   MakeTree(d);
   auto G = NewRegistry();
   G->recursive_flag = 1;
-  G->base_dir = d / "src";
+  G->base_dir = d.File("src");
   G->allowed_extensions = "c,h";
   EXPECT_EQ(BuildFileList(1, G.get()), 6);
-  EXPECT_EQ(G->list_file_name, d / "src");
-  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d / "src", {"c", "h"}, true));
+  EXPECT_EQ(G->list_file_name, d.File("src"));
+  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, true));
 }
 
 // ---- Listing mode ----
@@ -623,8 +641,8 @@ struct ListingCase {
 };
 
 TEST(FileList, ListingEndsTheRun) {
-  ScratchDir d;
-  std::string a = d.File("a&b.c"), h = d.File("x.h");
+  TempDir d;
+  std::string a = Put(d, "a&b.c"), h = Put(d, "x.h");
   const std::string rule =
       "  ____________________________________"
       "____________________________________\n\n";
@@ -637,7 +655,7 @@ TEST(FileList, ListingEndsTheRun) {
       {0, 1, 1, "\nBANNER\n"},
   };
   for (const ListingCase& c : cases) {
-    std::string out = d / "listing.txt";
+    std::string out = d.File("listing.txt");
     auto run = [&]() {
       auto G = NewRegistry();
       G->list_files_flag = 1;
@@ -652,7 +670,7 @@ TEST(FileList, ListingEndsTheRun) {
       _exit(3);  // not reached
     };
     EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
-    std::string names = c.html ? d / "x.h" + "\n" + d / "a&amp;b.c" + "\n"
+    std::string names = c.html ? d.File("x.h") + "\n" + d.File("a&amp;b.c") + "\n"
                                : h + "\n" + a + "\n";
     EXPECT_EQ(testfiles::ReadFile(out), names + "\n" + c.want_tail) << c.html << c.csv << c.banner;
   }
@@ -663,9 +681,7 @@ TEST(FileList, ListingIsNotActedOnInXml) {
   G->list_files_flag = 1;
   G->xml_flag = 1;
   std::vector<std::string> args = {"tvk", "a.c"};
-  ReportCapture out;
-  EXPECT_EQ(BuildFromArgs(G.get(), args), 1);
-  EXPECT_EQ(out.Take(), "");
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 1); }), "");
 }
 
 TEST(FileList, FileShowWritesThePath) {
@@ -673,12 +689,9 @@ TEST(FileList, FileShowWritesThePath) {
   FileData f{};
   char name[] = "dir/<x>.c";
   f.name = name;
-  ReportCapture out;
-  FileShow(&f, G.get());
-  EXPECT_EQ(out.Take(), "dir/<x>.c\n");
+  EXPECT_EQ(CaptureReport([&] { FileShow(&f, G.get()); }), "dir/<x>.c\n");
   G->html_flag = 1;
-  FileShow(&f, G.get());
-  EXPECT_EQ(out.Take(), "dir/&lt;x&gt;.c\n");
+  EXPECT_EQ(CaptureReport([&] { FileShow(&f, G.get()); }), "dir/&lt;x&gt;.c\n");
 }
 
 }  // namespace

@@ -296,6 +296,28 @@ TEST(RunOutputs, AnEarlierReportFileThatIsNoSourceGetsTheWholeReport) {
   gTVKOUT = saved;
 }
 
+// A second report file takes the report from the first one, which keeps
+// what was written before: both were there before the run.
+TEST(RunOutputs, ASecondEarlierReportFileTakesTheRest) {
+  TempDir dir;
+  const std::string one = dir.File("one.txt"), two = dir.File("two.txt");
+  WriteFile(one, "one, from before\n");
+  WriteFile(two, "two, from before\n");
+  GPtr G = testfiles::NewDefaultG();
+  FILE* saved = gTVKOUT;
+  ASSERT_EQ(OpenReportFile(one.c_str(), G.get()), 0);
+  fputs("header\n", gTVKOUT);
+  ASSERT_EQ(OpenReportFile(two.c_str(), G.get()), 0);
+  fputs("rest\n", gTVKOUT);
+  EXPECT_EQ(StartReportFile(G.get()), 1);
+  fputs("body\n", gTVKOUT);
+  EXPECT_EQ(FinishReport(G.get()), 1);
+  EXPECT_EQ(ReadFile(one), "header\n");
+  EXPECT_EQ(ReadFile(two), "rest\nbody\n");
+  EXPECT_EQ(G->run_failed, 0);
+  gTVKOUT = saved;
+}
+
 TEST(RunOutputs, WorkFilesThatAreSourcesAreNotedButStillRead) {
   TempDir dir;
   const std::string work = dir.File("a.c");

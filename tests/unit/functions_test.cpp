@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "analysis/record_ops.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "parse_support.h"
 #include "test_files.h"
 
@@ -175,6 +177,28 @@ TEST(FunctionNames, NewExpressionsAndCommentsInOperatorNames) {
                       "  return a;", "}", "bool A::operator /* eq */ ==(const A& o) {",
                       "  return true;", "}", "bool A::operator /* never closed"});
   EXPECT_EQ(Names(G.get()), (std::vector<std::string>{"f", "A::operator =="}));
+  // Nor when no assignment comes first: the block after it is no body. A
+  // comment after an operator's symbol is left out of its name.
+  GPtr H = NewG(kCpp, kFunctionRecords);
+  FeedLines(H.get(), {"new Box<int>(3)", "{", "}", "bool A::operator== /* eq */ (const A& o) {",
+                      "  return true;", "}"});
+  EXPECT_EQ(Names(H.get()), (std::vector<std::string>{"A::operator=="}));
+}
+
+// A list that fills the parameter text to its last character: the ')' alone
+// on the next line no longer fits, and the function is still recorded with
+// its whole list, closed by a ')' within the text.
+TEST(FunctionNames, AListThatFillsTheTextIsStillClosed) {
+  Strings lines = {"int f(int a,"};
+  for (int i = 10; i < 38; i++) lines.push_back("      int p" + std::to_string(i) + std::string(60, 'x') + ",");
+  const std::string last = "int z" + std::string(102, 'y');
+  lines.insert(lines.end(), {last, ")", "{", "}"});
+  const std::vector<Fn> fns = Parse(kC, lines);
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].name, "f");
+  EXPECT_EQ(fns[0].params.size(), static_cast<size_t>(kLineBufferSize - 1));
+  EXPECT_EQ(fns[0].params.substr(fns[0].params.size() - 9), "yyyyyyyy)");
+  EXPECT_EQ(fns[0].nparams, 30);
 }
 
 TEST(FunctionNames, DefaultArgumentsAssignNothing) {
@@ -789,6 +813,11 @@ TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
        0},
       {"parentheses unbalanced inside", {"int f(int a)", "{", "#if X", "  g(a,", "#endif", "}"}, 12,
        0},
+      {"seven parameters",
+       {"int f(int a, int b, int c, int d, int e, int g, int h)", "{", "}"},
+       29,
+       1},
+      {"six parameters", {"int f(int a, int b, int c, int d, int e, int g)", "{", "}"}, 29, 0},
   };
   for (const Case& c : cases) {
     GPtr G = NewG(c.lang, kFunctionRecords);
@@ -930,6 +959,10 @@ TEST(FunctionNotices, ConditionalBranchesThatRepeatAnOpeningKeepTheFirstOnesStru
         "#else", "  {", "#endif", "    a++;", "  }", "  return a;", "}",
         "int g(void) { return 2; }"},
        {"f 1 2-15", "g 0 16-16"}},
+      {"a later branch with a block of its own", kC,
+       {"int f(int a)", "{", "#if A", "  if (a) {", "    a++;", "#else", "  if (!a) { a--; }",
+        "#endif", "  }", "  return a;", "}", "int g(void) { return 2; }"},
+       {"f 1 2-11", "g 0 12-12"}},
   };
   for (const RowCase& c : cases) ExpectRows(c);
 }
@@ -949,6 +982,49 @@ TEST(FunctionNotices, ParenthesisNoticeOnlyInPrintedRuns) {
   quiet->local_paren = -1;
   FeedLines(quiet.get(), {"}"});
   EXPECT_EQ(quiet->notice_count[12], 0);
+}
+
+// A Java static block that closes inside its class forgets the comment lines
+// before it: they are not the next method's. One that a ';' ended already
+// (and a static field) leaves them to it.
+TEST(FunctionMetrics, AStaticBlockTakesTheCommentsBeforeIt) {
+  const struct {
+    const char* member;
+    int comments;
+  } cases[] = {{"  static { }", 0}, {"  static { x = 1; }", 1}, {"  static int x;", 1}};
+  for (const auto& c : cases) {
+    const std::vector<Fn> fns =
+        Parse(kJava, {"class S {", "  // about it", c.member, "  int f(int a) { return a; }", "}"});
+    ASSERT_EQ(fns.size(), 1u) << c.member;
+    EXPECT_EQ(fns[0].comments, c.comments) << c.member;
+  }
+}
+
+// A worker's function record that cannot be made fails the file's journal
+// (the commit parses the file again) and leaves no operation in it.
+TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"int f(int a)", "{"});
+  RecordJournal journal;
+  journal.run = G->run.get();
+  G->journal = &journal;
+  ArmFault(FaultKind::kAlloc, 1);
+  FeedLines(G.get(), {"}"});
+  const bool reached = !FaultPending(FaultKind::kAlloc);
+  ArmFault(FaultKind::kAlloc, 0);
+  G->journal = nullptr;
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(journal.failed, 1);
+  EXPECT_TRUE(journal.ops.empty());
+  EXPECT_TRUE(Functions(G.get()).empty());
+  // Made, the record waits in the journal for the commit.
+  FeedLines(G.get(), {"int g(int b)", "{"});
+  G->journal = &journal;
+  FeedLines(G.get(), {"}"});
+  G->journal = nullptr;
+  ASSERT_EQ(journal.ops.size(), 1u);
+  EXPECT_EQ(journal.ops[0].kind, RecordOp::kFunction);
+  EXPECT_NE(journal.ops[0].node, nullptr);
 }
 
 // ---- Detail lines ----

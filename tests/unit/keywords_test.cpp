@@ -150,7 +150,8 @@ const CountCase kCases[] = {
      {{"union_count", 1}, {"struct_count", 4}, {"typedef_count", 1}}},
     {"struct and union types that define nothing", kC,
      "struct b;\nstruct c *p;\nunion w x;\nstruct f *g(void)\n{ }\nvoid k(struct a *q) { }\n"
-     "n = sizeof(struct a);\np = (struct a){ 1 };\nstatic struct a v = { 1 };\n",
+     "n = sizeof(struct a);\np = (struct a){ 1 };\nstatic struct a v = { 1 };\n"
+     "struct a h(int i) { }\n",
      {}},
     {"C++ and C# struct heads", kCpp,
      "struct alignas(8) X { };\nstruct PROTOBUF_EXPORT Y : Base<int, 2>\n{ };\n"

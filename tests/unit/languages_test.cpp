@@ -14,7 +14,7 @@ namespace {
 
 using tvktest::NewContext;
 using tvktest::NewRegistry;
-using tvktest::ReportCapture;
+using testfiles::CaptureReport;
 
 TEST(Languages, BuiltinRecordsInRegistryOrder) {
   auto G = NewRegistry();
@@ -292,22 +292,25 @@ std::string EightyTwoExtensions() {
 TEST(Languages, EightyTwoExtensionsKeepEightyOneAndSayItOnce) {
   auto G = NewContext();
   G->c_extensions = EightyTwoExtensions();
-  ReportCapture out;
-  RegisterBuiltinLanguages(G.get());
-  EXPECT_EQ(out.Take(), "\n  Error: Max ULPI extensions reached\n");
+  EXPECT_EQ(CaptureReport([&] { RegisterBuiltinLanguages(G.get()); }),
+            "\n  Error: Max ULPI extensions reached\n");
   EXPECT_EQ(G->ulpi[1]->extensions[80], "dc");
   EXPECT_EQ(WhichFile("x.dc", G.get(), 0), 1);
   EXPECT_EQ(WhichFile("x.dd", G.get(), 0), -1);
 
   // The same list given again to the record: 82 pieces, so 81 is returned.
-  EXPECT_EQ(parseUlpiExtensions(G->ulpi[1], G->c_extensions.c_str(), G.get()), 81);
-  EXPECT_EQ(out.Take(), "\n  Error: Max ULPI extensions reached\n");
+  EXPECT_EQ(CaptureReport([&] {
+              EXPECT_EQ(parseUlpiExtensions(G->ulpi[1], G->c_extensions.c_str(), G.get()), 81);
+            }),
+            "\n  Error: Max ULPI extensions reached\n");
 
   // 83 pieces: the message once per piece left out.
   std::string more = EightyTwoExtensions() + ",zz";
-  EXPECT_EQ(parseUlpiExtensions(G->ulpi[1], more.c_str(), G.get()), 82);
-  EXPECT_EQ(out.Take(), "\n  Error: Max ULPI extensions reached\n"
-                        "\n  Error: Max ULPI extensions reached\n");
+  EXPECT_EQ(CaptureReport([&] {
+              EXPECT_EQ(parseUlpiExtensions(G->ulpi[1], more.c_str(), G.get()), 82);
+            }),
+            "\n  Error: Max ULPI extensions reached\n"
+            "\n  Error: Max ULPI extensions reached\n");
 }
 
 TEST(Languages, ParseUlpiExtensionsReplacesTheSlots) {
@@ -343,11 +346,12 @@ TEST(Languages, ListsAreReadUpTo254Characters) {
 
 TEST(Languages, RegistryHoldsAtMost1024Records) {
   auto G = NewContext();
-  ReportCapture out;
-  for (int i = 0; i < 147; i++) RegisterBuiltinLanguages(G.get());  // 1,029 records asked
+  const std::string out = CaptureReport([&] {
+    for (int i = 0; i < 147; i++) RegisterBuiltinLanguages(G.get());  // 1,029 records asked
+  });
   std::string want;
   for (int i = 0; i < 5; i++) want += "\n  Error: Max Universal Language PlugIn reached\n";
-  EXPECT_EQ(out.Take(), want);
+  EXPECT_EQ(out, want);
   EXPECT_EQ(G->ulpi_last, 1023);
   EXPECT_EQ(G->ulpi[1023]->id, 1023);
   // Records above the built-in ids classify as Other; the first match still wins.
@@ -361,9 +365,8 @@ TEST(Languages, RegistryHoldsAtMost1024Records) {
 TEST(Languages, DebugWritesTheExtension) {
   auto G = NewContext();
   G->debug_flag = 1;
-  ReportCapture out;
-  getExtension("x.cpp", G.get());
-  EXPECT_EQ(out.Take(), "*** Debug: File Extension: cpp\n\n");
+  EXPECT_EQ(CaptureReport([&] { getExtension("x.cpp", G.get()); }),
+            "*** Debug: File Extension: cpp\n\n");
 }
 
 }  // namespace

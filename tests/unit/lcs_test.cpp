@@ -303,6 +303,8 @@ TEST(Lcs, DetailLinesInEveryForm) {
             "<b><font color=\"#F00\">            4     -     &lt;                \n</font></b>");
   G->show_removed_lines = 0;
   EXPECT_EQ(CaptureReport([&] { ShowDiffLine(4, '-', 'L', 0, G.get()); }), "");
+  // An outcome that is none of the three shows nothing.
+  EXPECT_EQ(CaptureReport([&] { ShowDiffLine(4, '?', 'L', 5, G.get()); }), "");
 }
 
 TEST(Lcs, OneOlderLineAgainstTenNewerLines) {

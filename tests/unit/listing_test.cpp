@@ -297,6 +297,23 @@ TEST(Listing, AFileWhoseDateCannotBeReadGetsTheMarginAlone) {
   EXPECT_EQ(out.find("Date:"), std::string::npos);
 }
 
+// A stream that fails to read ends the listing with the system's error, and
+// the page is closed all the same.
+TEST(Listing, AReadErrorIsReportedAndThePageClosed) {
+  GPtr G = ListingG();
+  TempDir dir;
+  FILE* f = fopen(dir.path().c_str(), "rb");  // a directory: every read fails
+  ASSERT_NE(f, nullptr);
+  const std::string out = CaptureReport([&] { PrintCode(f, dir.path().c_str(), G.get()); });
+  fclose(f);
+  EXPECT_NE(out.find("\n  Error: Problem reading input file:\n         " + dir.path() +
+                     "\n         Is a directory\n\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("    1| "), std::string::npos) << out;
+  EXPECT_EQ(out.substr(out.size() - G->page_end_bar.size() - 1), G->page_end_bar + "\n");
+}
+
 TEST(Listing, HugeWidthsAndMarginsAreHeldAtTheirBounds) {
   GPtr G = ListingG(100000, 50000, 2);
   G->top_margin = 2147483647;

@@ -314,6 +314,76 @@ TEST(LlistIndex, NamelessRecordsAndUnorderedAppendsKeepTheWalkOrder) {
   }
 }
 
+// The state key (kept in `returns`) orders metric records by it; a
+// comparator the index has no key for places long lists by the walk.
+TEST(LlistIndex, TheStateKeyAndAComparatorWithoutAnIndexKey) {
+  auto G = NewG();
+  Llist l{};
+  const int states[] = {2, 0, 1, 0};
+  const char* names[] = {"b", "a", "c", "d"};
+  for (int i = 0; i < 4; i++) {
+    AddListNode(6, {.name = names[i], .file = "f.c", .line = 1, .returns = states[i]}, &l, G.get());
+  }
+  EXPECT_EQ(Names(l), (std::vector<std::string>{"d", "a", "c", "b"}));
+  LlistDestroy(&l, NodeDataFree);
+
+  // By the length of the name, longest first.
+  const LlistCmp by_length = [](const void* rec, const LlistNode* node, int) {
+    const size_t a = strlen(static_cast<const NodeData*>(rec)->name);
+    const size_t b = strlen(static_cast<const NodeData*>(node->data)->name);
+    return a > b ? -1 : a == b ? 0 : 1;
+  };
+  Llist m{};
+  RefList ref;
+  for (int i = 0; i < 150; i++) {
+    auto* d = static_cast<NodeData*>(calloc(1, sizeof(NodeData)));
+    d->name = strdup(std::string(1 + (i * 37) % 23, 'x').c_str());
+    LlistAdd(&m, d, by_length, G.get());
+    ref.Add(d, by_length, 0);
+  }
+  EXPECT_EQ(Records(m), ref.recs);
+  ExpectWellFormed(m);
+  LlistDestroy(&m, NodeDataFree);
+}
+
+// Appends without a comparator in the key order keep an indexed list's
+// index; a node taken out of the list by its owner (as the forest build
+// unlinks its nodes) leaves it out of step, and the next append drops it.
+// The order is the walk's throughout.
+TEST(LlistIndex, AppendsInOrderAndNodesUnlinkedElsewhere) {
+  for (const LlistCmp cmp : {CompName_NodeData, CompLoc_NodeData}) {
+    auto G = NewG();
+    Llist l{};
+    RefList ref;
+    auto add = [&](int key, LlistCmp use) {
+      auto* d = static_cast<NodeData*>(calloc(1, sizeof(NodeData)));
+      d->name = strdup(StrPrintf("n%04d", key).c_str());
+      d->loc = key;
+      LlistAdd(&l, d, use, G.get());
+      ref.Add(d, use, 0);
+    };
+    for (int i = 0; i < 100; i++) add(i * 2, cmp);
+    add(500, nullptr);  // after the last key
+    add(500, nullptr);  // equal to it
+    for (int i = 0; i < 20; i++) add(i * 10 + 1, cmp);
+    ASSERT_EQ(Records(l), ref.recs);
+    // The head taken out by its owner.
+    LlistNode* head = l.head;
+    l.head = head->next;
+    l.head->prev = nullptr;
+    l.count--;
+    ref.recs.erase(ref.recs.begin());
+    NodeDataFree(head->data);
+    free(head->data);
+    free(head);
+    add(900, nullptr);
+    for (int i = 0; i < 20; i++) add(i * 10 + 3, cmp);
+    EXPECT_EQ(Records(l), ref.recs);
+    ExpectWellFormed(l);
+    LlistDestroy(&l, NodeDataFree);
+  }
+}
+
 // Keys 3, 4 and 5 order files by eLOC, lLOC and cyclomatic complexity,
 // rising, or falling with the descending flag.
 TEST(LlistIndex, FileKeysThreeToFiveOrderByTheirFigure) {

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
+#include "core/macro_names.h"
 #include "test_files.h"
 
 namespace {
@@ -178,6 +179,24 @@ TEST(Macros, NamesByFileKeepTheFirstFileOfEachName) {
   EXPECT_EQ(before_10, kNames / 2);
   EXPECT_FALSE(names.DefinedBefore(early[0], 2));  // not before its own file
   EXPECT_FALSE(names.DefinedBefore(MacroNames::Hash("NEVER_DEFINED"), 100));
+}
+
+// A set emptied for the next file (a worker's own #define names) holds
+// nothing, however large it grew, and takes names again.
+TEST(Macros, AnEmptiedSetHoldsNothingAndTakesNamesAgain) {
+  for (const int count : {10, 20000}) {
+    ::MacroNames names;
+    for (int i = 0; i < count; i++) names.Add("NAME_" + std::to_string(i));
+    ASSERT_EQ(names.Size(), static_cast<size_t>(count));
+    names.Reset();
+    EXPECT_EQ(names.Size(), 0u) << count;
+    EXPECT_FALSE(names.Contains("NAME_0")) << count;
+    EXPECT_FALSE(names.Contains("NAME_" + std::to_string(count - 1))) << count;
+    names.Add("AGAIN");
+    EXPECT_TRUE(names.Contains("AGAIN")) << count;
+    EXPECT_FALSE(names.Contains("NAME_1")) << count;
+    EXPECT_EQ(names.Size(), 1u) << count;
+  }
 }
 
 }  // namespace

@@ -199,6 +199,13 @@ TEST(ShowNotices, PrintsTheVersionOfTheLinkedLibrary) {
   EXPECT_NE(out.find("  UDQN File   : \n"), std::string::npos) << "no notice file configured";
 }
 
+// A catalogue text keeps its quotes and '>' in HTML; '<' and '&' are escaped.
+TEST(ShowNotices, CatalogueTextsInHtml) {
+  EXPECT_EQ(NoticeHtmlText("a < b & 'c' > d", true), "a &lt; b &amp; 'c' > d");
+  EXPECT_EQ(NoticeHtmlText("a<b & 'c'", false), "a&lt;b &amp; &apos;c&apos;");
+  EXPECT_EQ(NoticeHtmlText(nullptr, true), "");
+}
+
 TEST(ShowNotices, HtmlEscapesWhatCannotStand) {
   testfiles::TempDir dir;
   testfiles::WriteFile(dir.File("u.cfg"), "UDQN Begin\nudqn id : 130\nsummary : a<b & 'c'\nUDQN End\n");

@@ -48,6 +48,9 @@ TEST(PackParams, RecordedForms) {
       {"( int (*cb)( int ) )", "f", 0, 0, "(int (*cb)(int)"},
       {"", "f", 0, 0, ")"},
       {"(int a", "f", 0, 0, "(int a)"},
+      // A "::" after the list is no initialiser list's ':'.
+      {"(int a) -> decltype(x::y(a))", "f", 0, 0, "(int a) -> decltype(x::y(a))"},
+      {"(int a) : x::y(a) {", "A::A", 0, 0, "(int a)"},
       {"(void)", "f", 0, 0, "(void)"},
   };
   for (const Case& c : cases) {
@@ -103,6 +106,9 @@ TEST(CountParams, Counts) {
       // operator() counts the list after its own parentheses.
       {"()(int a, int b)", 2},
       {"()()", 0},
+      // A text without a list counts its commas.
+      {"int a, int b", 2},
+      {"int a", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(countParams(c.text), c.want) << c.text;
 }

@@ -235,6 +235,9 @@ const LiteralCase kLiteralCases[] = {
      {"a = u8R", "\"--(first", ""}},
     {"raw string prefixes", kCpp, {"a = LR\"(\")\"; b = uR\"(')\"; c = UR\"(\\)\";\n"}, 3, 3, 0,
      false, {"a = LR; b = uR; c = UR;", "\"(\")\"\"(')\"\"(\\)\"", ""}},
+    // A blank cannot stand in a delimiter: an ordinary string.
+    {"blank where the delimiter would be", kCpp, {"a = R\"a b(\"; c;\n"}, 1, 2, 0, false,
+     {"a = R; c;", "\"a b(\"", ""}},
     // A name ending in R before a quote is no raw-string prefix.
     {"quote after a longer name", kCpp, {"a = FOOR\"(x\")\";\n"}, 1, 0, 0, false,
      {"a = FOOR)", "\"(x\"\";", ""}},

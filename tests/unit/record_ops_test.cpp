@@ -8,6 +8,8 @@
 #include "analysis/analysis.h"
 #include "analysis/record_ops.h"
 #include "core/core.h"
+#include "core/faults.h"
+#include "test_files.h"
 
 namespace {
 
@@ -133,6 +135,25 @@ TEST(RecordOps, TheReplayAddsTheFileRecords) {
   // The journal of the next file starts empty.
   w->journal.Clear();
   EXPECT_TRUE(w->journal.ops.empty());
+}
+
+// A class the replay cannot record is reported; the records after it are
+// still made.
+TEST(RecordOps, AReplayedClassThatCannotBeMadeIsReported) {
+  auto w = NewWorker();
+  GlobalData* G = w->main.get();
+  RecordOp& op = w->journal.Add(RecordOp::kClass, 3);
+  op.sub = static_cast<uint8_t>(ClassKind::Class);
+  op.t1 = w->journal.Text("K");
+  AddNoticeRecord(w->copy->file_name.c_str(), 7, 12, w->copy.get());
+  ArmFault(FaultKind::kAlloc, 1);
+  const std::string out = testfiles::CaptureReport([&] { ReplayJournal(w->journal, G); });
+  const bool reached = !FaultPending(FaultKind::kAlloc);
+  ArmFault(FaultKind::kAlloc, 0);
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(out, "  Memory Error: Cannot allocate memory\n");
+  EXPECT_EQ(G->run->class_list.count, 0);
+  EXPECT_EQ(G->run->notice_list.size(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,15 @@ TEST(Text, HtmlEscape) {
   EXPECT_EQ(HTML_esc(""), "");
 }
 
+// Each line a field of its own, its line end kept after it: a CR LF stays
+// outside the quotes, a lone CR inside them.
+TEST(Text, CsvLinesKeepTheirLineEnds) {
+  EXPECT_EQ(CsvLines("a,b\r\nplain\r\nsay \"x\"\n\r\nlast"),
+            "\"a,b\"\r\nplain\r\n\"say \"\"x\"\"\"\n\r\nlast");
+  EXPECT_EQ(CsvLines("cr\ronly\n"), "\"cr\ronly\"\n");
+  EXPECT_EQ(CsvLines(""), "");
+}
+
 TEST(Text, XmlEncodeEscapesAllFiveAndNeverCutsAnEntity) {
   EXPECT_EQ(xml_encode("\"q\" & 's' <t>"), "&quot;q&quot; &amp; &apos;s&apos; &lt;t&gt;");
   EXPECT_EQ(xml_encode(std::string(3000, 'x')).size(), 2047u);

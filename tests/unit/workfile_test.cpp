@@ -2,9 +2,13 @@
 // and the reader's handling of malformed, truncated and binary files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,6 +152,85 @@ TEST(WorkFile, CreateFailureIsReported) {
   std::string out = CaptureReport([&] { fp = CreateWorkFile(G.get()); });
   EXPECT_EQ(fp, nullptr);
   EXPECT_EQ(out, "\n  Create File Error: /nonexistent-dir/x.dat - No such file or directory\n");
+}
+
+// The names of a directory's entries, sorted.
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    names.push_back(e.path().string().substr(dir.size() + 1));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Record lines that cannot be written (a full disk) fail the work file: the
+// earlier one is kept as it was, and nothing is left beside it.
+TEST(WorkFile, RecordLinesThatCannotBeWrittenKeepTheEarlierFile) {
+  TempDir dir;
+  const std::string name = dir.File("base.dat");
+  WriteFile(name, "earlier\n");
+  auto G = NewDefaultG();
+  G->work_file_name = name;
+  CaptureReport([&] { G->work_file = CreateWorkFile(G.get()); });
+  ASSERT_NE(G->work_file, nullptr);
+  testfiles::WithFileSizeLimit(1024, [&] {
+    for (int i = 0; i < 100; i++) {
+      WorkLine(G->work_file, "a_source_file_of_some_length.c", 981173106, 1234, 10, 8, 3, 2, 15,
+               6, 4, 1, 7, 2, "", G.get());
+    }
+  });
+  EXPECT_EQ(G->work_file_errno, EFBIG);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(CommitWorkFile(G.get()), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "\n  Error: Cannot write the work file " + name + "\n         " + strerror(EFBIG) +
+                     "\n         The earlier file is kept as it was.\n\n");
+  EXPECT_EQ(G->run_failed, 1);
+  EXPECT_EQ(ReadFile(name), "earlier\n");
+  EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"base.dat"});
+}
+
+// A run that ends while a line-fingerprint file is being written leaves the
+// earlier work file and fingerprint file as they were; so does a work file
+// that was never made, whose finished fingerprint files are dropped.
+TEST(WorkFile, AbandonedWithAFingerprintFileOpenOrFinished) {
+  TempDir dir;
+  const std::string name = dir.File("base.dat");
+  WriteFile(name, "earlier\n");
+  ASSERT_EQ(mkdir(dir.File("base.dat.dif").c_str(), 0700), 0);
+  const std::string dif = dir.File("base.dat.dif/a_c.dif");
+  WriteFile(dif, "old");
+  for (const bool finished : {false, true}) {
+    auto G = NewDefaultG();
+    G->work_file_name = name;
+    CaptureReport([&] { G->work_file = CreateWorkFile(G.get()); });
+    ASSERT_NE(G->work_file, nullptr);
+    WorkDiffDataPathName(G.get());
+    G->dif_file_path = dif;
+    WorkDiffDataFileCreate(G.get());
+    ASSERT_NE(G->dif_file, nullptr);
+    WorkDiffDataLineWrite(G->dif_file, 'L', "int a;\n", G.get());
+    if (finished) {
+      WorkDiffDataFileClose(G.get());
+      ASSERT_EQ(G->dif_finished.size(), 1u);
+      // The work file is gone before its commit.
+      fclose(G->work_file);
+      unlink(G->work_file_temp.c_str());
+      G->work_file = nullptr;
+      EXPECT_EQ(CommitWorkFile(G.get()), 0);
+    } else {
+      AbandonWorkFile(G.get());
+    }
+    EXPECT_EQ(G->work_file, nullptr);
+    EXPECT_EQ(G->dif_file, nullptr);
+    EXPECT_TRUE(G->dif_finished.empty());
+    EXPECT_EQ(ReadFile(name), "earlier\n");
+    EXPECT_EQ(ReadFile(dif), "old");
+    EXPECT_EQ(Entries(dir.path()),
+              (std::vector<std::string>{"base.dat", "base.dat.dif", "base.dat.dif/a_c.dif"}))
+        << finished;
+  }
 }
 
 TEST(WorkFile, RecordLinesInTheirExactForm) {
