@@ -554,6 +554,52 @@ TEST(FileList, ListFileLines) {
   EXPECT_EQ(r.G->no_recursion_flag, 0);  // set by the last directory line
 }
 
+// A long list's files are looked up on several threads ahead of their
+// turn: the records, their sizes and dates and the messages are those of a
+// list read on one thread, whatever the lines hold (a path that is no file,
+// one whose variable changes it, one that names another file once expanded,
+// a directory line, a comment, blanks around a path).
+TEST(FileList, ALongListReadOnSeveralThreadsGivesTheSameRecords) {
+  TempDir d;
+  const std::string root = d.path();
+  setenv("TVKT_ROOT", root.c_str(), 1);
+  unsetenv("TVKT_NONE");
+  std::string list;
+  for (int i = 0; i < 300; i++) {
+    const std::string name = "f" + std::to_string(i) + (i % 3 ? ".c" : ".h");
+    if (i % 7 != 0) Put(d, name, std::string(static_cast<size_t>(i), 'x'));
+    switch (i % 10) {
+      case 0: list += "  " + root + "/" + name + " \t\r\n"; break;
+      case 1: list += "%TVKT_ROOT%/" + name + "\n"; break;
+      case 2: list += "%TVKT_NONE%/" + name + "\n"; break;
+      case 3: list += "# " + root + "/" + name + "\n"; break;
+      case 4: list += root + "/" + name + ".txt\n"; break;
+      default: list += root + "/" + name + "\n"; break;
+    }
+  }
+  Put(d, "dir/in.c", "abc");
+  list += "-n c " + root + "/dir\n";
+  auto records = [](const GlobalData* G) {
+    std::vector<std::string> out;
+    for (LlistNode* n = G->file_list.head; n; n = n->next) {
+      const auto* f = static_cast<const FileData*>(n->data);
+      out.push_back(std::string(f->name) + " " + std::to_string(f->size) + " " +
+                    std::to_string(f->date));
+    }
+    return out;
+  };
+  ListFileRun one, many;
+  one.G->jobs = 1;
+  many.G->jobs = 4;
+  const int n_one = one.Run(list);
+  const int n_many = many.Run(list);
+  EXPECT_EQ(n_many, n_one);
+  EXPECT_EQ(many.text, one.text);
+  EXPECT_EQ(records(many.G.get()), records(one.G.get()));
+  EXPECT_GT(n_one, 200);
+  EXPECT_NE(one.text.find("TVKT_NONE does not exist"), std::string::npos);
+}
+
 TEST(FileList, ListFileOrderMessagesInLineOrder) {
   // Messages come in the order of the lines.
   unsetenv("TVKT_NONE");
