@@ -6,7 +6,8 @@
 #
 #   bench/compare-jobs.sh [-t TVK] [-j "2 4 8"] [-f "T H C X"] [-s SETS_FILE] [-k] INPUT...
 #
-# INPUT: a list file (one source path a line, as -F reads it) or a directory
+# INPUT: a list file (one source path a line, as -F reads it; a relative path
+# names a file beside the list) or a directory
 # (its .c .h .cc .cpp .hpp .java .cs files, sorted). Several inputs are
 # compared one after the other.
 # -f: the report forms (T text, H HTML -H, C CSV -C, X XML -X).
@@ -147,7 +148,11 @@ for input in "$@"; do
     find "$(readlink -f "$input")" -type f \( -name '*.c' -o -name '*.h' -o -name '*.cc' \
       -o -name '*.cpp' -o -name '*.hpp' -o -name '*.java' -o -name '*.cs' \) | sort >"$list"
   else
-    list=$(readlink -f "$input")
+    # The runs start in directories of their own: the list's relative paths
+    # name files beside the list.
+    list="$ROOT/list-$(basename "$input")"
+    awk -v d="$(cd "$(dirname "$input")" && pwd)" \
+      '/^[ \t]*($|[#%\/-])/ { print; next } { print d "/" $0 }' "$input" >"$list"
   fi
   echo "== $input: $(wc -l <"$list") files"
   compare "$input" "$list"
