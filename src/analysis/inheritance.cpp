@@ -29,6 +29,7 @@
 #include "analysis/analysis.h"
 #include "analysis/class_records.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "report/report.h"
 
 namespace {
@@ -54,14 +55,18 @@ int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 TreeData* NewTreeNode(const char* name, const char* base, const char* file, int32_t line,
                       int32_t parents, Llist* children) {
-  auto* t = static_cast<TreeData*>(calloc(1, sizeof(TreeData)));
-  if (!t) return nullptr;
-  t->name = strdup(name ? name : "");
-  t->parent = base ? strdup(base) : nullptr;
+  auto* t = static_cast<TreeData*>(SysCalloc(1, sizeof(TreeData)));
+  if (!t) {
+    LlistMemoryError();
+    return nullptr;
+  }
+  t->name = SysStrdup(name ? name : "");
+  t->parent = base ? SysStrdup(base) : nullptr;
   if (!t->name || (base && !t->parent)) {
     free(t->name);
     free(t->parent);
     free(t);
+    LlistMemoryError();
     return nullptr;
   }
   t->file = file;

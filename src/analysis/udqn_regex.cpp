@@ -6,6 +6,7 @@
 #include <new>
 
 #include "analysis/udqn_regex.h"
+#include "core/faults.h"
 
 static_assert(kUdqnRegIcase == REG_ICASE && kUdqnRegNewline == REG_NEWLINE &&
               kUdqnRegNotbol == REG_NOTBOL && kUdqnRegNoteol == REG_NOTEOL &&
@@ -17,7 +18,7 @@ struct UdqnRegex {
 };
 
 UdqnRegex* UdqnRegcomp(const char* pattern, int cflags, std::string* error) {
-  auto* r = new (std::nothrow) UdqnRegex{};
+  auto* r = SysNew<UdqnRegex>();
   if (!r) {
     if (error) *error = "out of memory";
     return nullptr;

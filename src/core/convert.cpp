@@ -181,7 +181,7 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
   // failure (or a link planted under the name) is removed first, never
   // written through.
   int fd = CreateNewFile(tmp);
-  FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  FILE* out = fd >= 0 ? SysFdopen(fd, "wb") : nullptr;
   if (!out) {
     const int e = errno;
     if (fd >= 0) {

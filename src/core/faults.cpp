@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 std::atomic<int64_t> gFaultCountdown[2];
@@ -32,6 +33,17 @@ void* SysCalloc(size_t count, size_t bytes) {
   return Fails(FaultKind::kAlloc, ENOMEM) ? nullptr : calloc(count, bytes);
 }
 
+char* SysStrdup(const char* text) {
+  const size_t bytes = strlen(text) + 1;
+  auto* copy = static_cast<char*>(SysMalloc(bytes));
+  if (copy) memcpy(copy, text, bytes);
+  return copy;
+}
+
+FILE* SysOpenMemstream(char** text, size_t* length) {
+  return Fails(FaultKind::kAlloc, ENOMEM) ? nullptr : open_memstream(text, length);
+}
+
 void SysNeedMemory() {
   if (FaultFires(FaultKind::kAlloc)) throw std::bad_alloc();
 }
@@ -51,6 +63,10 @@ ssize_t SysWrite(int fd, const void* buf, size_t bytes) {
 int SysClose(int fd) {
   const int rc = close(fd);
   return Fails(FaultKind::kFile, EIO) ? -1 : rc;
+}
+
+FILE* SysFdopen(int fd, const char* mode) {
+  return Fails(FaultKind::kFile, EIO) ? nullptr : fdopen(fd, mode);
 }
 
 int SysFflush(FILE* stream) { return Fails(FaultKind::kFile, EIO) ? EOF : fflush(stream); }

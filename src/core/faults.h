@@ -9,9 +9,11 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 enum class FaultKind : int { kAlloc = 0, kFile = 1 };
 
@@ -33,8 +35,23 @@ bool FaultPending(FaultKind kind);
 // Allocation: null with errno ENOMEM when a fault fires.
 void* SysMalloc(size_t bytes);
 void* SysCalloc(size_t count, size_t bytes);
+// A copy of a text made with SysMalloc.
+char* SysStrdup(const char* text);
 // For containers that grow: throws std::bad_alloc when a fault fires.
 void SysNeedMemory();
+// A new value-initialized T, or null (errno ENOMEM) when a fault fires or
+// there is no memory.
+template <class T>
+T* SysNew() {
+  if (FaultFires(FaultKind::kAlloc)) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  return new (std::nothrow) T{};
+}
+// A stream writing to a growing buffer (open_memstream): null with errno
+// ENOMEM when a fault fires.
+FILE* SysOpenMemstream(char** text, size_t* length);
 
 // File calls: -1 (null, EOF, a short count) with errno EIO when a fault
 // fires. A failed close still releases the descriptor or stream.
@@ -42,6 +59,7 @@ int SysOpen(const char* path, int flags, mode_t mode);
 ssize_t SysRead(int fd, void* buf, size_t bytes);
 ssize_t SysWrite(int fd, const void* buf, size_t bytes);
 int SysClose(int fd);
+FILE* SysFdopen(int fd, const char* mode);
 int SysFflush(FILE* stream);
 int SysFclose(FILE* stream);
 size_t SysFwrite(const void* p, size_t size, size_t count, FILE* stream);

@@ -181,7 +181,7 @@ int OpenChecked(const char* path, int flags, mode_t mode, int64_t* size = nullpt
 // A stream on an open descriptor (closed when no stream can be made).
 FILE* StreamOn(int fd, const char* mode) {
   if (fd < 0) return nullptr;
-  FILE* f = fdopen(fd, mode);
+  FILE* f = SysFdopen(fd, mode);
   if (!f) {
     const int err = errno;
     close(fd);
@@ -377,7 +377,7 @@ int OpenReportFile(const char* path, GlobalData* G) {
     GlobalData::PendingReport& p = G->pending_reports.back();
     p.path = path;
     p.fd = fd;
-    p.held = open_memstream(&p.text, &p.length);
+    p.held = SysOpenMemstream(&p.text, &p.length);
     if (!p.held) {
       const int err = errno;
       close(fd);

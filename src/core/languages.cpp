@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/core.h"
+#include "core/faults.h"
 #include "core/language_traits.h"
 
 namespace {
@@ -120,7 +121,7 @@ int StoreExtensions(Ulpi* rec, const char* list, const GlobalData* G) {
 
 // Adds one record to the registry.
 void RegisterLanguage(GlobalData* G, const char* name, const std::string& list) {
-  Ulpi* rec = new (std::nothrow) Ulpi{};
+  Ulpi* rec = SysNew<Ulpi>();
   if (!rec) {
     fputs("\n  Error: ULPI memory allocation error\n", ConfigMessageStream(G));
     return;

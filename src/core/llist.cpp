@@ -51,6 +51,10 @@ struct LlistIndex {
   std::multimap<std::string, LlistNode*, NameOrder> names{NameOrder{false}};
 };
 
+void LlistMemoryError() {
+  fprintf(gTVKOUT ? gTVKOUT : stdout, "\n  Error: memory allocation failure\n");
+}
+
 namespace {
 
 void DropIndex(Llist* list) {
@@ -115,7 +119,7 @@ void BuildIndex(Llist* list, LlistCmp cmp, int descend, const LlistKeySpec& spec
 LlistNode* NewNode(void* rec) {
   auto* node = static_cast<LlistNode*>(SysCalloc(1, sizeof(LlistNode)));
   if (!node) {
-    fprintf(gTVKOUT ? gTVKOUT : stdout, "\n  Error: memory allocation failure\n");
+    LlistMemoryError();
     return nullptr;
   }
   node->data = rec;

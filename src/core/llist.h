@@ -31,6 +31,8 @@ using LlistShowFn = void (*)(void* rec, GlobalData* G);
 
 LlistNode* LlistAdd(Llist* list, void* rec, LlistCmp cmp, GlobalData* G);
 LlistNode* LlistInsert(Llist* list, LlistNode* node, void* rec, int after);
+// Says that a record for a list could not be allocated.
+void LlistMemoryError();
 // Re-adds every node of the list, in list order, as LlistAdd would place it
 // under cmp: the list is sorted anew without a new node (nodes without a
 // record are dropped).

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <new>
 
+#include "core/faults.h"
+
 uint32_t NoticeRecords::FileIndex(const char* file) {
   // Occurrences come file after file: the last file answers most of them.
   if (last_file_ != UINT32_MAX && strcmp(names_[last_file_].c_str(), file) == 0) return last_file_;
   auto it = name_index_.find(std::string_view(file));
   if (it != name_index_.end()) return last_file_ = it->second;
   if (names_.size() >= UINT32_MAX - 1) return UINT32_MAX;
+  SysNeedMemory();
   names_.emplace_back(file);
   const auto index = static_cast<uint32_t>(names_.size() - 1);
   name_index_.emplace(std::string_view(names_.back()), index);
@@ -24,7 +27,10 @@ bool NoticeRecords::Add(const char* file, int32_t line, int32_t type) {
     const uint32_t index = FileIndex(file);
     if (index == UINT32_MAX) return false;
     const size_t k = static_cast<size_t>(count_);
-    if ((k >> kChunkBits) >= chunks_.size()) chunks_.emplace_back(new Record[kChunk]);
+    if ((k >> kChunkBits) >= chunks_.size()) {
+      SysNeedMemory();
+      chunks_.emplace_back(new Record[kChunk]);
+    }
     if (!order_.empty()) order_.push_back(static_cast<uint32_t>(k));
     chunks_[k >> kChunkBits][k & (kChunk - 1)] = Record{index, line, type};
   } catch (const std::bad_alloc&) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "core/core.h"
+#include "core/faults.h"
 #include "diff/diff.h"
 #include "report/report.h"
 
@@ -297,6 +298,7 @@ void Comparison::Table(const Segment& s) {
   const size_t words = (c + 63) / 64;  // of one row
   std::vector<uint64_t> less;          // bit (i, j): cell(i + 1, j) < cell(i, j + 1)
   if (r > 0 && c > 0) {
+    SysNeedMemory();
     less.assign(r * words, 0);
     std::vector<uint32_t> below(c + 1, 0), here(c + 1, 0), full;
     if (debug_) full.assign((r + 1) * (c + 1), 0);

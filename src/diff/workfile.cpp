@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/core.h"
+#include "core/faults.h"
 #include "diff/diff.h"
 #include "report/report.h"
 
@@ -166,10 +167,11 @@ FILE* CreateWorkFile(GlobalData* G) {
       fprintf(gTVKOUT, "\n  Creating Work File: %s\n", shown.c_str());
     }
   }
-  if (fprintf(fp, "%s\n%s\n%s\n%lld\n", kTitleLine, kNoEditLine, G->program_version.c_str(),
-              static_cast<long long>(time(nullptr))) < 0 ||
-      fprintf(fp, "Ignore Blank Lines: %d\n", G->ignore_diff_blank_lines ? 1 : 0) < 0 ||
-      fprintf(fp, "Ignore White Space: %d\n", G->ignore_diff_white_space ? 1 : 0) < 0) {
+  const std::string header =
+      StrPrintf("%s\n%s\n%s\n%lld\nIgnore Blank Lines: %d\nIgnore White Space: %d\n", kTitleLine,
+                kNoEditLine, G->program_version.c_str(), static_cast<long long>(time(nullptr)),
+                G->ignore_diff_blank_lines ? 1 : 0, G->ignore_diff_white_space ? 1 : 0);
+  if (SysFwrite(header.data(), 1, header.size(), fp) != header.size()) {
     G->work_file_errno = errno ? errno : EIO;
   }
   return fp;

@@ -13,6 +13,8 @@
 
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/notice_records.h"
+#include "analysis/udqn_regex.h"
 #include "test_files.h"
 
 namespace {
@@ -119,10 +121,17 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
       // The message goes to the report, which may be the output file.
       const std::string shown = r.out + now;
       const bool named = shown.find(text) != std::string::npos ||
-                         shown.find("memory allocation failure") != std::string::npos;
+                         shown.find("memory allocation failure") != std::string::npos ||
+                         shown.find("memory allocation error") != std::string::npos ||
+                         shown.find("Memory Allocation LCS Array") != std::string::npos;
+      // A notice pattern that cannot be compiled is left out, as one in
+      // error is (the notice file's check listing gives the reason).
+      const bool pattern_lost = clean.out.find(kNoticeLine) != std::string::npos &&
+                                r.out.find(kNoticeLine) == std::string::npos;
       // A call that another takes over (a file found by its next name) leaves
       // the run as it was.
-      EXPECT_TRUE(named || n <= silent || r.out == clean.out) << "no message: " << where;
+      EXPECT_TRUE(named || n <= silent || pattern_lost || r.out == clean.out)
+          << "no message: " << where;
       if (!output.empty()) {
         // The earlier file, or a whole new one: never a part of one.
         // A report written over an existing file in place may be cut short
@@ -150,6 +159,7 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
     ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
   }
 
+  static constexpr const char* kNoticeLine = "Notice #101: gets in src/b.c";
   const std::vector<std::string> kBaseline = {"-wd", "-wFile dat base.dat", "-wcreate .",
                                               "src/b.c", "src/sub/c.h"};
   TempDir tmp_;
@@ -181,5 +191,34 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultRuns,
                            return i.param == FaultKind::kAlloc ? std::string("Allocation")
                                                                : std::string("FileCall");
                          });
+
+// The first allocation of each of these calls fails: the call says so and
+// leaves its store as it was; the next call succeeds.
+TEST(FaultedCalls, PatternCompileSaysOutOfMemory) {
+  std::string error;
+  ArmFault(FaultKind::kAlloc, 1);
+  EXPECT_EQ(UdqnRegcomp("gets\\(", 0, &error), nullptr);
+  EXPECT_FALSE(FaultPending(FaultKind::kAlloc));
+  EXPECT_EQ(error, "out of memory");
+  UdqnRegex* re = UdqnRegcomp("gets\\(", 0, &error);
+  EXPECT_NE(re, nullptr);
+  UdqnRegfree(re);
+}
+
+TEST(FaultedCalls, NoticeStoreKeepsItsRecords) {
+  NoticeRecords store;
+  ArmFault(FaultKind::kAlloc, 1);  // the first file name
+  EXPECT_FALSE(store.Add("a.c", 1, 17));
+  EXPECT_FALSE(FaultPending(FaultKind::kAlloc));
+  EXPECT_EQ(store.size(), 0);
+  ArmFault(FaultKind::kAlloc, 2);  // the first block of records
+  EXPECT_FALSE(store.Add("a.c", 1, 17));
+  EXPECT_FALSE(FaultPending(FaultKind::kAlloc));
+  EXPECT_EQ(store.size(), 0);
+  ASSERT_TRUE(store.Add("a.c", 2, 20));
+  ASSERT_EQ(store.size(), 1);
+  EXPECT_STREQ(store.At(0).name, "a.c");
+  EXPECT_EQ(store.At(0).line, 2);
+}
 
 }  // namespace
