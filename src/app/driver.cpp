@@ -597,17 +597,14 @@ class Pipeline {
     G->run->function_macro_names.Size();
     G->run->macro_names.Size();
     G->run->parallel_names.reset(new ParallelMacroNames);
-    for (int k = 0; k < jobs; k++) threads_.emplace_back([this] { Work(); });
-  }
-  ~Pipeline() {
-    {
-      std::lock_guard<std::mutex> hold(m_);
-      stop_ = true;
+    try {
+      for (int k = 0; k < jobs; k++) threads_.emplace_back([this] { Work(); });
+    } catch (...) {
+      Stop();
+      throw;
     }
-    work_cv_.notify_all();
-    for (std::thread& t : threads_) t.join();
-    G_->run->parallel_names.reset();
   }
+  ~Pipeline() { Stop(); }
 
   void Run(DriverState& st, bool reparse_all) {
     for (size_t i = 0; i < files_.size(); i++) {
@@ -624,6 +621,18 @@ class Pipeline {
   }
 
  private:
+  // Ends the workers; the run's names are its own again.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> hold(m_);
+      stop_ = true;
+    }
+    work_cv_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+    G_->run->parallel_names.reset();
+  }
+
   // The flags and the waiting counts are sequentially consistent: a thread
   // that sets a flag and then finds no waiter, and a waiter that announces
   // itself and then finds the flag unset, cannot both happen.
@@ -957,13 +966,23 @@ int tvk(int argc, char** argv) {
 
   DriverState st;
   const int jobs = G->jobs;
-  if (SerialRun(G, jobs)) {
+  std::unique_ptr<Pipeline> pipeline;
+  if (!SerialRun(G, jobs)) {
+    try {
+      pipeline = std::make_unique<Pipeline>(G, jobs);
+    } catch (const std::exception&) {
+      // No memory or no threads for the workers: the files are parsed here,
+      // with the same result.
+    }
+  }
+  if (pipeline) {
+    pipeline->Run(st, ReparseAll());
+    pipeline.reset();
+  } else {
     for (LlistNode* n = G->file_list.head; n; n = n->next) {
       ProcessFile(static_cast<FileData*>(n->data), G, st);
       NoteReportError(G);
     }
-  } else {
-    Pipeline(G, jobs).Run(st, ReparseAll());
   }
   // The lookups that only the parser needs go before the reports are built:
   // the name indexes of the class lists and the macro names (a table of

@@ -10,6 +10,8 @@
 #include <mutex>
 #include <new>
 
+#include "core/faults.h"
+
 namespace {
 
 constexpr size_t kFirstSlots = size_t{1} << 12;
@@ -255,7 +257,7 @@ struct alignas(64) FileMacroNames::Part {
 FileMacroNames::FileMacroNames(size_t first_slots)
     : first_bytes_(kParts * first_slots * sizeof(Entry)) {
   parts_ = new Part[kParts];
-  first_ = static_cast<Entry*>(NewZeroed(first_bytes_, 0));
+  if (!FaultFires(FaultKind::kAlloc)) first_ = static_cast<Entry*>(NewZeroed(first_bytes_, 0));
   if (!first_) {
     delete[] parts_;
     throw std::bad_alloc();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -222,3 +223,35 @@ TEST(FaultedCalls, NoticeStoreKeepsItsRecords) {
 }
 
 }  // namespace
+
+// A run on worker threads: each failed allocation, the table of names by
+// file and the workers' own included, ends the run soundly; one that leaves
+// no room for the workers' tables has the files parsed on the main thread,
+// with the report of a run that failed nothing.
+TEST(FaultedCalls, AThreadedRunEndsSoundlyOrParsesOnTheMainThread) {
+  TempDir tmp;
+  const std::string work = tmp.path() + "/work";
+  std::filesystem::create_directories(work + "/src");
+  std::filesystem::create_directories(tmp.path() + "/home");
+  WriteFile(tmp.path() + "/home/tvk.cfg", "TVK CFG Version: 7.75\n");
+  WriteFile(work + "/src/a.c", "#define TWICE(x) ((x) * 2)\nint f(int a)\n{\n  return TWICE(a);\n}\n");
+  WriteFile(work + "/src/b.c", "int TWICE(int a)\n{\n  if (a) return 1;\n  return 0;\n}\n");
+  WriteFile(work + "/src/c.cpp", "class K { public: int g() { return 3; } };\n");
+  const std::vector<std::string> args = {"-fa", "src/a.c", "src/b.c", "src/c.cpp"};
+  setenv("TVKJOBS", "2", 1);
+  const RunResult clean = RunTvk(work, args, FaultKind::kAlloc, 0);
+  int same = 0, n = 1;
+  for (;; n++) {
+    const RunResult r = RunTvk(work, args, FaultKind::kAlloc, n);
+    if (!r.reached || n > 5000) break;
+    const std::string where = "call " + std::to_string(n) + ":\n" + r.out;
+    EXPECT_GE(r.status, 0) << "ended by a signal: " << where;
+    const bool named = r.out.find("Cannot allocate memory") != std::string::npos ||
+                       r.out.find("memory allocation") != std::string::npos;
+    if (r.out == clean.out) same++;
+    EXPECT_TRUE(named || n <= 6 || r.out == clean.out) << "no message: " << where;
+  }
+  unsetenv("TVKJOBS");
+  EXPECT_LT(n, 5000);
+  EXPECT_GT(same, 0);
+}
