@@ -21,6 +21,7 @@
 #include "analysis/record_ops.h"
 #include "app/app.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "diff/diff.h"
 #include "report/report.h"
 
@@ -888,7 +889,7 @@ int tvk(int argc, char** argv) {
     buffered = true;
   }
 
-  GlobalData* G = new (std::nothrow) GlobalData{};
+  GlobalData* G = SysNew<GlobalData>();
   if (!G) {
     fputs("\n  Error: memory allocation failed\n\n", stdout);
     fflush(stdout);

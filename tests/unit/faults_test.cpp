@@ -107,15 +107,20 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
     EXPECT_EQ(clean.out.find("Error"), std::string::npos) << s.name << ":\n" << clean.out;
     const std::string before = output.empty() ? "" : ReadFile(output);
     const char* text = kind == FaultKind::kAlloc ? "Cannot allocate memory" : "Input/output error";
-    // Every run first reads the configuration file and the macro file and
-    // records the macro file's six names: a configuration or macro file that
-    // cannot be read leaves the defaults standing, and a name that cannot be
-    // recorded is left out, both without a message.
-    const int silent = kind == FaultKind::kAlloc ? 6 : 2;
+    // Every run first makes its context (a run that cannot ends at once with
+    // its message, checked below), then reads the configuration file and the
+    // macro file and records the macro file's six names: a configuration or
+    // macro file that cannot be read leaves the defaults standing, and a name
+    // that cannot be recorded is left out, both without a message.
+    const int silent = kind == FaultKind::kAlloc ? 7 : 2;
     int n = 1;
     for (;; n++) {
       const RunResult r = RunTvk(work_, s.args, kind, n);
       if (!r.reached) break;
+      if (kind == FaultKind::kAlloc && n == 1) {
+        EXPECT_EQ(r.out, "\n  Error: memory allocation failed\n\n") << s.name;
+        EXPECT_EQ(r.status, 1) << s.name;
+      }
       const std::string where = std::string(s.name) + ", call " + std::to_string(n) + ":\n" + r.out;
       EXPECT_GE(r.status, 0) << "ended by a signal: " << where;
       const std::string now = output.empty() ? "" : ReadFile(output);
@@ -249,7 +254,7 @@ TEST(FaultedCalls, AThreadedRunEndsSoundlyOrParsesOnTheMainThread) {
     const bool named = r.out.find("Cannot allocate memory") != std::string::npos ||
                        r.out.find("memory allocation") != std::string::npos;
     if (r.out == clean.out) same++;
-    EXPECT_TRUE(named || n <= 6 || r.out == clean.out) << "no message: " << where;
+    EXPECT_TRUE(named || n <= 7 || r.out == clean.out) << "no message: " << where;
   }
   unsetenv("TVKJOBS");
   EXPECT_LT(n, 5000);
