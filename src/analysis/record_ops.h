@@ -75,6 +75,15 @@ struct RecordJournal {
     op.t1 = op.t2 = op.t3 = kNoText;
     return op;
   }
+  // A roll-up of figures: the name, n figures, and the class index after
+  // them.
+  void AddFigures(RecordOp::Kind kind, int32_t line, const char* name, const int32_t* v, int n,
+                  int32_t class_index) {
+    RecordOp& op = Add(kind, line);
+    op.t1 = Text(name);
+    for (int k = 0; k < n; k++) op.v[k] = v[k];
+    op.v[n] = class_index;
+  }
   // Frees the records made for a file that the commit did not take.
   void FreeRecords() {
     for (RecordOp& op : ops) {
@@ -82,10 +91,10 @@ struct RecordJournal {
       op.node = nullptr;
     }
   }
+  static constexpr size_t kKept = size_t{1} << 9;  // records of a kind kept for the next file
   void Clear() {
     FreeRecords();
     // What a large file needed is not kept for the next.
-    constexpr size_t kKept = size_t{1} << 9;
     if (ops.capacity() > kKept) std::vector<RecordOp>().swap(ops);
     if (text.capacity() > kKept * 16) std::string().swap(text);
     if (misses.capacity() > kKept) std::vector<std::pair<uint64_t, bool>>().swap(misses);
@@ -98,7 +107,6 @@ struct RecordJournal {
   }
   // Forgets the file's own names (the parse and its publishing are over).
   void DropNames() {
-    constexpr size_t kKept = size_t{1} << 9;
     if (defines.capacity() > kKept) std::vector<uint64_t>().swap(defines);
     if (function_defines.capacity() > kKept) std::vector<uint64_t>().swap(function_defines);
     defines.clear();

@@ -173,11 +173,7 @@ void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, i
                     int32_t lines, int32_t cyclo, int32_t params, int32_t returns, GlobalData* G) {
   const int32_t v[9] = {loc, eloc, lloc, comments, blanks, lines, cyclo, params, returns};
   if (G->journal) {
-    RecordJournal& j = *G->journal;
-    RecordOp& op = j.Add(RecordOp::kFunc2Class, G->line_no);
-    op.t1 = j.Text(G->func_name);
-    op.v[9] = G->class_index;
-    for (int k = 0; k < 9; k++) op.v[k] = v[k];
+    G->journal->AddFigures(RecordOp::kFunc2Class, G->line_no, G->func_name, v, 9, G->class_index);
     return;
   }
   Add_Func2ClassIn(G->func_name, G->class_index, G->line_no, v, G);
@@ -236,11 +232,8 @@ void Add_Class2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, 
                          G->protected_attributes,
                          G->private_attributes};
   if (G->journal) {
-    RecordJournal& j = *G->journal;
-    RecordOp& op = j.Add(RecordOp::kClass2Class, G->line_no);
-    op.t1 = j.Text(G->class_name);
-    op.v[12] = G->class_index;
-    for (int k = 0; k < 12; k++) op.v[k] = v[k];
+    G->journal->AddFigures(RecordOp::kClass2Class, G->line_no, G->class_name, v, 12,
+                           G->class_index);
     return;
   }
   Add_Class2ClassIn(G->class_name, G->class_index, v, G);
