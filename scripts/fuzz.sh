@@ -6,8 +6,10 @@
 # the input that caused it is kept as build/fuzz/artifacts/<target>/crash-*
 # (or timeout-*, leak-*) and replayed with: build/fuzz/<target>_fuzz FILE
 #
-#   fuzz.sh [--time SECONDS] [--build-only] [TARGET...]
+#   fuzz.sh [--time SECONDS] [--seed N] [--build-only] [TARGET...]
 #       TARGET: parser, config, listfile, udqn, workfile (default: all); SECONDS default 30
+#       N: libFuzzer's random seed (default: a new one each run); a fixed seed
+#       makes a run from the same corpus take mostly the same path
 #
 # The corpus each target grows is kept in build/fuzz/corpus/<target> and used
 # again by the next run; fuzz/corpus/<target> holds the seeds.
@@ -17,11 +19,14 @@ ROOT=$(pwd)
 JOBS=${JOBS:-$(nproc)}
 TIME=30
 BUILD_ONLY=0
+SEED=""
 TARGETS=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) TIME=$2; shift 2 ;;
     --time=*) TIME=${1#--time=}; shift ;;
+    --seed) SEED=$2; shift 2 ;;
+    --seed=*) SEED=${1#--seed=}; shift ;;
     --build-only) BUILD_ONLY=1; shift ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) TARGETS="$TARGETS $1"; shift ;;
@@ -69,7 +74,7 @@ for t in $TARGETS; do
   echo "== fuzzing $t for ${TIME}s (log: build/fuzz/$t.log)"
   # shellcheck disable=SC2086
   TMPDIR="$box" "$DIR/${t}_fuzz" -max_total_time="$TIME" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$DIR/artifacts/$t/" $dict "$DIR/corpus/$t" $seeds >"$DIR/$t.log" 2>&1 &
+    ${SEED:+-seed="$SEED"} -artifact_prefix="$DIR/artifacts/$t/" $dict "$DIR/corpus/$t" $seeds >"$DIR/$t.log" 2>&1 &
   pids="$pids $!:$t"
 done
 STATUS=0

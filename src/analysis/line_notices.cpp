@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kMaxChars = kLineBufferSize - 1;
-
 // ---- Long forms written by the parser ----
 
 // A notice's long forms: the plain text takes the line (and the word of

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kMaxChars = kLineBufferSize - 1;
-
 bool IsBlankTab(char c) { return c == ' ' || c == '\t'; }
 
 // The state that a directive may set and that ends with it: an assignment, a

@@ -66,7 +66,7 @@ const Figure kFigures[] = {
 
 void AddFigures(WorkFigures& to, const WorkFigures& from) {
   to.files += from.files;
-  for (const Figure& f : kFigures) to.*f.member += from.*f.member;
+  for (const Figure& f : kFigures) to.*f.member = FigureSum(to.*f.member, from.*f.member);
 }
 
 namespace {
@@ -220,7 +220,7 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
     // Removed: the older figures, each counted against the total unless its
     // field says '+' (the size follows LOC).
     WorkFigures d{};
-    for (const Figure& f : kFigures) d.*f.member = Plus(f.rep) ? of.*f.member : -(of.*f.member);
+    for (const Figure& f : kFigures) d.*f.member = Plus(f.rep) ? of.*f.member : FigureDifference(0, of.*f.member);
     const float pct = Plus(kRepElocPct) ? 100.0f : -100.0f;
     AddFigures(g_->old_totals, of);
     AddFigures(g_->diff_totals, d);
@@ -233,7 +233,7 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
   // The differences of the two rows; in code mode the line figures come from
   // the comparison of the lines.
   for (const Figure& f : kFigures) {
-    if (!g_->code_diff_flag || !f.line) d.*f.member = nf.*f.member - of.*f.member;
+    if (!g_->code_diff_flag || !f.line) d.*f.member = FigureDifference(nf.*f.member, of.*f.member);
   }
   WorkFigures equal{};  // the unchanged lines (code mode)
   if (g_->code_diff_flag) {
@@ -261,7 +261,7 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
   }
   WorkFigures e{};
   e.size = d.size;
-  g_->diff_totals.size += d.size;
+  g_->diff_totals.size = FigureSum(g_->diff_totals.size, d.size);
   if (g_->code_diff_flag) {
     e = equal;
     e.cyclo = of.cyclo;

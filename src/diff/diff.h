@@ -125,6 +125,19 @@ int CompareCodeLCS(const char* name, const std::vector<DiffData>& older,
                    const std::vector<DiffData>& newer, GlobalData* G);
 
 // ---- Baseline matching ----
+// The sum and difference of two figures, held at the ends of their range: a
+// work file may carry any file size, and the totals of such rows must not
+// wrap around.
+inline int64_t FigureSum(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+  return r;
+}
+inline int64_t FigureDifference(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_sub_overflow(a, b, &r)) return b < 0 ? INT64_MAX : INT64_MIN;
+  return r;
+}
 // Adds a row's figures (and its file count) to a set of totals.
 void AddFigures(WorkFigures& to, const WorkFigures& from);
 void DiffWorkLists(Llist* old_list, Llist* new_list, Llist* result, GlobalData* G);

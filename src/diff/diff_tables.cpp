@@ -261,9 +261,8 @@ void DiffTotalsSections(GlobalData* G) {
   double pct[kDiffFieldCount] = {};
   for (int f = 0; f < kDfElocPct; f++) {
     auto m = kDiffFields[f].figure;
-    diff.*m = nt.*m - ot.*m;
-    pct[f] =
-        ot.*m > 0 ? static_cast<double>(nt.*m - ot.*m) / static_cast<double>(ot.*m) * 100.0 : 0.0;
+    diff.*m = FigureDifference(nt.*m, ot.*m);
+    pct[f] = ot.*m > 0 ? static_cast<double>(diff.*m) / static_cast<double>(ot.*m) * 100.0 : 0.0;
   }
   diff.files = nt.files - ot.files;
   const double files_pct = ot.files > 0 ? static_cast<double>(nt.files - ot.files) /

@@ -165,6 +165,39 @@ TEST_F(DiffReport, CodeModeInEveryForm) {
   }
 }
 
+// File sizes take no column of the report, but their totals are kept: sizes
+// at the ends of their range neither wrap the totals nor change the report.
+TEST_F(DiffReport, SizesAtTheEndsOfTheirRangeLeaveTheReportAsItWas) {
+  auto extract_all = [&] {
+    std::string all;
+    for (const Form4& f : kForms) {
+      for (int code = 0; code < 2; code++) {
+        auto G = Context();
+        if (f.flag) G.get()->*f.flag = 1;
+        G->code_diff_flag = code;
+        G->work_productivity_flag = G->work_glossary_flag = 1;
+        all += Extract(G.get());
+      }
+    }
+    return all;
+  };
+  const std::string before = extract_all();
+  for (const char* name : {"o.dat", "n.dat"}) {
+    std::string text = ReadFile(dir_.File(name));
+    const bool older = name[0] == 'o';
+    for (const char* row : {"src/a.c| ", "src/b.c| ", "src/gone.c| ", "src/size.c| ",
+                            "src/<new>&'x'.c| "}) {
+      size_t at = text.find(row);
+      if (at == std::string::npos) continue;
+      at = text.find(' ', text.find(' ', at) + 1) + 1;  // the size, after the date
+      const size_t end = text.find(' ', at);
+      text.replace(at, end - at, older ? "9223372036854775807" : "-9223372036854775807");
+    }
+    WriteFile(dir_.File(name), text);
+  }
+  EXPECT_EQ(extract_all(), before);
+}
+
 TEST_F(DiffReport, HiddenKindsAndNoFileTable) {
   auto G = Context();
   G->skip_new_flag = G->skip_equal_flag = G->totals_work_flag = 1;
