@@ -216,12 +216,15 @@ void FunctionSemicolon(LineCursor& L, GlobalData* G);
 void FunctionOpenBrace(LineCursor& L, GlobalData* G);
 void FunctionCloseBrace(LineCursor& L, GlobalData* G);
 
-// Classes, structs and interfaces. The parser calls GetClassname(line, 0) at the
+// Classes, structs and interfaces. The parser calls ContinueClassname at the
 // start of a line while class_name_next_line is set (and no #define continues),
 // and ContinueBaseList while inherit_pending is set. ClassOpenBrace returns 1
 // when the brace opened a class, struct or interface (the function path is
 // then skipped for that brace).
 int GetClassname(const char* text, int position, GlobalData* G);
+// The name on a line after its head: past the parentheses of an attribute
+// that the head line left open, if any.
+int ContinueClassname(const char* line, GlobalData* G);
 void ContinueBaseList(const char* line, GlobalData* G);
 void ClassOpenParen(LineCursor& L, GlobalData* G);
 void ClassColon(LineCursor& L, GlobalData* G);

@@ -68,14 +68,16 @@ bool EndsLine(const char* p) {
          (p[0] == '/' && p[1] == '*');
 }
 
-// The end of the parentheses opened at `open` (the column after the matching
-// ')'), or the end of the line.
-int SkipParentheses(const char* text, int open) {
-  int depth = 0;
-  int i = open;
+// The end of parentheses `depth` deep at column `i` (the column after the
+// ')' that closes the outermost), or the end of the line with `depth` left
+// as deep as the line leaves them.
+int SkipOpenParentheses(const char* text, int i, int& depth) {
   for (; i < kMaxChars && text[i] && text[i] != '\n'; i++) {
     if (text[i] == '(') depth++;
-    if (text[i] == ')' && --depth <= 0) return i + 1;
+    if (text[i] == ')' && --depth <= 0) {
+      depth = 0;
+      return i + 1;
+    }
   }
   return i;
 }
@@ -160,8 +162,11 @@ size_t IdentEnd(const char* text, size_t i) {
 // `[[...]]`, `alignas(...)`, `__declspec(...)` and `__attribute__((...))`,
 // configured macros (with their arguments) and, in C and C++, any other
 // word followed by a further word (an export or attribute macro) are passed
-// over. A '(' passed over starts no function.
+// over. A '(' passed over starts no function; when its parentheses are still
+// open at the end of the line, the name is looked for after them on the next
+// line (`struct __attribute__((` and `packed)) name {` below it).
 int ClassNameStart(const char* text, int i, GlobalData* G) {
+  G->class_name_parens = 0;
   for (;;) {
     i = SkipBlanksAndComments(text, i);
     if (i >= kMaxChars) return i;
@@ -185,7 +190,9 @@ int ClassNameStart(const char* text, int i, GlobalData* G) {
     if ((attribute || macro) && text[next] == '(') {
       // `class DECL(x) Foo`, `struct alignas(8) S`.
       G->macro_before_class_name = 1;
-      i = SkipParentheses(text, next);
+      int depth = 0;
+      i = SkipOpenParentheses(text, next, depth);
+      G->class_name_parens = depth;
       continue;
     }
     if (macro) {
@@ -588,6 +595,19 @@ std::string WithoutLineEnd(const char* text) {
 }  // namespace
 
 // ---- The class name ----
+
+int ContinueClassname(const char* line, GlobalData* G) {
+  int i = 0;
+  if (G->class_name_parens > 0) {
+    int depth = G->class_name_parens;
+    i = SkipOpenParentheses(line, 0, depth);
+    if (depth > 0) {
+      G->class_name_parens = depth;
+      return 0;  // still inside them: the name is on a later line
+    }
+  }
+  return GetClassname(line, i, G);
+}
 
 int GetClassname(const char* text, int position, GlobalData* G) {
   G->class_name[0] = '\0';

@@ -917,7 +917,7 @@ void Prologue(char* line, int len, GlobalData* G) {
     G->static_block_scope = I32(G->openbrace_count - G->closebrace_count);
   }
   if (len > G->max_line_length) EmitLineLengthNotice(len, G);
-  if (G->class_name_next_line && !G->define_flag) GetClassname(line, 0, G);
+  if (G->class_name_next_line && !G->define_flag) ContinueClassname(line, G);
   if (G->params_continue) ContinueParams(line, G);
   if (G->template_beg_flag) ContinueTemplate(line, G);
   if (G->inherit_pending) ContinueBaseList(line, G);

@@ -34,6 +34,7 @@ constexpr int G_::*kDirectiveFlags[] = {
     &G_::break_seen,          &G_::where_clause_flag,   &G_::attribute_bracket,
     &G_::get_accessor_flag,   &G_::class_beg,           &G_::struct_keyword,
     &G_::struct_flag,         &G_::class_name_next_line, &G_::inherit_pending,
+    &G_::class_name_parens,
     &G_::class_decl_end,      &G_::method_decl_pending, &G_::member_init_pending,
 };
 constexpr size_t kDirectiveFlagCount = sizeof kDirectiveFlags / sizeof kDirectiveFlags[0];

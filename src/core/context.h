@@ -339,6 +339,7 @@ struct FileFields {
   int class_state[6];
   int class_decl_end, virtual_in_class, virtual_on_line, virtual_destructor;
   int class_name_next_line;
+  int class_name_parens;  // parentheses of an attribute before the name still open
   int template_pending, class_template_flag, func_template_flag, template_beg_flag;
   int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
   int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;
