@@ -599,7 +599,7 @@ class Pipeline {
     G->run->macro_names.Size();
     G->run->parallel_names.reset(new ParallelMacroNames);
     try {
-      for (int k = 0; k < jobs; k++) threads_.emplace_back([this] { Work(); });
+      for (int k = 0; k < jobs; k++) threads_.push_back(SysThread([this] { Work(); }));
     } catch (...) {
       Stop();
       throw;

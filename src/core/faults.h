@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 enum class FaultKind : int { kAlloc = 0, kFile = 1 };
 
@@ -48,6 +51,13 @@ T* SysNew() {
     return nullptr;
   }
   return new (std::nothrow) T{};
+}
+// A thread running `body`; throws std::system_error (EAGAIN) when a fault
+// fires, as starting a thread does when the system has no room for one.
+template <class F>
+std::thread SysThread(F&& body) {
+  if (FaultFires(FaultKind::kAlloc)) throw std::system_error(EAGAIN, std::generic_category());
+  return std::thread(std::forward<F>(body));
 }
 // A stream writing to a growing buffer (open_memstream): null with errno
 // ENOMEM when a fault fires.
