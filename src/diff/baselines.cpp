@@ -220,7 +220,9 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
     // Removed: the older figures, each counted against the total unless its
     // field says '+' (the size follows LOC).
     WorkFigures d{};
-    for (const Figure& f : kFigures) d.*f.member = Plus(f.rep) ? of.*f.member : FigureDifference(0, of.*f.member);
+    for (const Figure& f : kFigures) {
+      d.*f.member = Plus(f.rep) ? of.*f.member : FigureDifference(0, of.*f.member);
+    }
     const float pct = Plus(kRepElocPct) ? 100.0f : -100.0f;
     AddFigures(g_->old_totals, of);
     AddFigures(g_->diff_totals, d);
