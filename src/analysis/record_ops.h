@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/context.h"
+#include "core/faults.h"
 
 struct RecordOp {
   enum Kind : uint8_t {
@@ -67,7 +68,10 @@ struct RecordJournal {
   RecordJournal& operator=(const RecordJournal&) = delete;
   ~RecordJournal() { FreeRecords(); }
 
+  // Throws std::bad_alloc when the journal cannot grow (the worker then
+  // leaves the file to the commit).
   RecordOp& Add(RecordOp::Kind kind, int32_t line) {
+    SysNeedMemory();
     ops.push_back(RecordOp{});
     RecordOp& op = ops.back();
     op.kind = kind;
