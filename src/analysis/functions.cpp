@@ -770,13 +770,12 @@ void EndFunction(LineCursor& L, GlobalData* G) {
     // The worker makes the record; the commit places it.
     RecordJournal& j = *G->journal;
     const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-    LlistNode* node =
+    // The operation first: the journal owns the node from the moment it is
+    // made (a journal that cannot grow throws).
+    RecordOp& op = j.Add(RecordOp::kFunction, G->line_no);
+    op.node =
         NewListNode(FunctionRecordFields(G->func_name, G->func_params, templ, file, G->line_no, v));
-    if (node) {
-      j.Add(RecordOp::kFunction, G->line_no).node = node;
-    } else {
-      j.failed = 1;
-    }
+    if (!op.node) j.failed = 1;
   } else if (!AddFunctionRecord(G->func_name, G->func_params, templ, G->line_no, v, G)) {
     L.abort = 1;
     return;
