@@ -1008,15 +1008,19 @@ TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   RecordJournal journal;
   journal.run = G->run.get();
   G->journal = &journal;
-  ArmFault(FaultKind::kAlloc, 1);
+  // The first allocation is the journal's room for the entry, the second
+  // the record.
+  ArmFault(FaultKind::kAlloc, 2);
   FeedLines(G.get(), {"}"});
   const bool reached = !FaultPending(FaultKind::kAlloc);
   ArmFault(FaultKind::kAlloc, 0);
   G->journal = nullptr;
   EXPECT_TRUE(reached);
   EXPECT_EQ(journal.failed, 1);
-  EXPECT_TRUE(journal.ops.empty());
+  ASSERT_EQ(journal.ops.size(), 1u);
+  EXPECT_EQ(journal.ops[0].node, nullptr);
   EXPECT_TRUE(Functions(G.get()).empty());
+  journal.Clear();
   // Made, the record waits in the journal for the commit.
   FeedLines(G.get(), {"int g(int b)", "{"});
   G->journal = &journal;
@@ -1025,6 +1029,23 @@ TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   ASSERT_EQ(journal.ops.size(), 1u);
   EXPECT_EQ(journal.ops[0].kind, RecordOp::kFunction);
   EXPECT_NE(journal.ops[0].node, nullptr);
+}
+
+// A journal that cannot grow throws before the record is made: the worker
+// leaves the file to the commit, and nothing is left unowned (the
+// sanitizer's leak check sees to that).
+TEST(FunctionRecords, AJournalThatCannotGrowThrowsBeforeTheRecordIsMade) {
+  GPtr G = NewG(kC, kFunctionRecords);
+  FeedLines(G.get(), {"int f(int a)", "{"});
+  RecordJournal journal;
+  journal.run = G->run.get();
+  G->journal = &journal;
+  ArmFault(FaultKind::kAlloc, 1);
+  EXPECT_THROW(FeedLines(G.get(), {"}"}), std::bad_alloc);
+  ArmFault(FaultKind::kAlloc, 0);
+  G->journal = nullptr;
+  EXPECT_TRUE(journal.ops.empty());
+  EXPECT_TRUE(Functions(G.get()).empty());
 }
 
 // ---- Detail lines ----
