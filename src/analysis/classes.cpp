@@ -160,12 +160,12 @@ size_t IdentEnd(const char* text, size_t i) {
 
 // The column of a class name after its keyword: blanks and comments,
 // `[[...]]`, `alignas(...)`, `__declspec(...)` and `__attribute__((...))`,
-// configured macros (with their arguments) and, in C and C++, any other
-// word followed by a further word (an export or attribute macro) are passed
-// over. A '(' passed over starts no function; when its parentheses are still
+// configured macros (with their arguments) and, in C and C++ before a name
+// (`before_name`), any other word followed by a further word (an export or
+// attribute macro) are passed over. A '(' passed over starts no function; when its parentheses are still
 // open at the end of the line, the name is looked for after them on the next
 // line (`struct __attribute__((` and `packed)) name {` below it).
-int ClassNameStart(const char* text, int i, GlobalData* G) {
+int ClassNameStart(const char* text, int i, bool before_name, GlobalData* G) {
   G->class_name_parens = 0;
   for (;;) {
     i = SkipBlanksAndComments(text, i);
@@ -195,11 +195,13 @@ int ClassNameStart(const char* text, int i, GlobalData* G) {
       G->class_name_parens = depth;
       continue;
     }
-    if (macro) {
-      i = next;  // `class EXPORT Foo`
+    // `class EXPORT Foo`; after a body only before a further word, since a
+    // macro name may also name the instance (`} r;`).
+    if (macro && (before_name || isfirstchar(static_cast<unsigned char>(text[next])))) {
+      i = next;
       continue;
     }
-    if (c_family && isfirstchar(static_cast<unsigned char>(text[next])) &&
+    if (c_family && before_name && isfirstchar(static_cast<unsigned char>(text[next])) &&
         !WordIn(std::string(text + next, IdentEnd(text, static_cast<size_t>(next)) -
                                              static_cast<size_t>(next)),
                 kAfterNameWords, std::size(kAfterNameWords))) {
@@ -468,10 +470,18 @@ void ClassMetricLines(const ClassFigures& f, GlobalData* G) {
 }
 
 // An anonymous struct takes the name of its instance: `} s[4];` names it `s`.
+// Attributes and known macros before the instance are passed over
+// (`} __attribute__((packed)) s;`, `} __packed s;`); any other word is the
+// instance, whatever follows it (`} map SEC(".maps");`).
 void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
   if (!G->struct_flag || !strstr(G->class_name, "instance")) return;
+  const int saved = G->macro_before_class_name;
+  const int start = ClassNameStart(L.line, L.pos + 1, false, G);
+  G->macro_before_class_name = saved;
+  G->class_name_parens = 0;
   char token[kLineBufferSize] = {0};
-  if (!GetNextToken(L.line, L.pos + 1, token) || static_cast<unsigned char>(token[0]) <= ' ') {
+  if (start >= kMaxChars || !GetNextToken(L.line, start, token) ||
+      static_cast<unsigned char>(token[0]) <= ' ') {
     return;
   }
   // A declarator list `} T, *PT;` and an array `} s[4];` give the first name.
@@ -615,7 +625,7 @@ int GetClassname(const char* text, int position, GlobalData* G) {
   bool semicolon = false;
   std::string name;
   {
-    int i = ClassNameStart(text, position, G);
+    int i = ClassNameStart(text, position, true, G);
     if (i >= kMaxChars || EndsLine(text + i) || !isfirstchar(static_cast<unsigned char>(text[i]))) {
       G->class_name_next_line = 1;
       return 0;
@@ -718,7 +728,7 @@ void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
   // `struct Name`, `struct Name : Base` or `struct Name {` name a struct;
   // `struct tm *p` names a type only, and a '(' or ';' cancels the keyword.
   const int saved = G->macro_before_class_name;
-  int i = ClassNameStart(L.line, after, G);
+  int i = ClassNameStart(L.line, after, true, G);
   G->macro_before_class_name = saved;
   while (i < kMaxChars && L.line[i] && !strchr(" \t\r\n{:();)/", L.line[i])) i++;
   i = SkipBlanksAndComments(L.line, i);
