@@ -162,9 +162,10 @@ size_t IdentEnd(const char* text, size_t i) {
 // `[[...]]`, `alignas(...)`, `__declspec(...)` and `__attribute__((...))`,
 // configured macros (with their arguments) and, in C and C++ before a name
 // (`before_name`), any other word followed by a further word (an export or
-// attribute macro) are passed over. A '(' passed over starts no function; when its parentheses are still
-// open at the end of the line, the name is looked for after them on the next
-// line (`struct __attribute__((` and `packed)) name {` below it).
+// attribute macro) are passed over. A '(' passed over starts no function;
+// when its parentheses are still open at the end of the line, the name is
+// looked for after them on the next line (`struct __attribute__((` and
+// `packed)) name {` below it).
 int ClassNameStart(const char* text, int i, bool before_name, GlobalData* G) {
   G->class_name_parens = 0;
   for (;;) {
@@ -475,10 +476,11 @@ void ClassMetricLines(const ClassFigures& f, GlobalData* G) {
 // instance, whatever follows it (`} map SEC(".maps");`).
 void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
   if (!G->struct_flag || !strstr(G->class_name, "instance")) return;
-  const int saved = G->macro_before_class_name;
+  // The words after the body leave the state of a class head as it was.
+  const int saved = G->macro_before_class_name, parens = G->class_name_parens;
   const int start = ClassNameStart(L.line, L.pos + 1, false, G);
   G->macro_before_class_name = saved;
-  G->class_name_parens = 0;
+  G->class_name_parens = parens;
   char token[kLineBufferSize] = {0};
   if (start >= kMaxChars || !GetNextToken(L.line, start, token) ||
       static_cast<unsigned char>(token[0]) <= ' ') {

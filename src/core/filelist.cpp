@@ -369,8 +369,13 @@ std::vector<StatAhead> StatListAhead(const std::vector<std::string>& lines, int 
       }
     }
   };
+  // A thread that cannot be started leaves its share to the others: this
+  // thread takes lines until none is left.
   std::vector<std::thread> threads;
-  for (int k = 1; k < jobs; k++) threads.emplace_back(work);
+  try {
+    for (int k = 1; k < jobs; k++) threads.push_back(SysThread(work));
+  } catch (const std::system_error&) {
+  }
   work();
   for (std::thread& t : threads) t.join();
   return ahead;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/faults.h"
 #include "filelist_support.h"
 
 namespace {
@@ -588,14 +589,25 @@ TEST(FileList, ALongListReadOnSeveralThreadsGivesTheSameRecords) {
     }
     return out;
   };
-  ListFileRun one, many;
+  ListFileRun one, many, starved;
   one.G->jobs = 1;
   many.G->jobs = 4;
+  starved.G->jobs = 4;
   const int n_one = one.Run(list);
   const int n_many = many.Run(list);
+  // The second of the helper threads cannot be started: the others do its
+  // share.
+  ArmFault(FaultKind::kAlloc, 2);
+  const int n_starved = starved.Run(list);
+  const bool reached = !FaultPending(FaultKind::kAlloc);
+  ArmFault(FaultKind::kAlloc, 0);
+  EXPECT_TRUE(reached);
   EXPECT_EQ(n_many, n_one);
+  EXPECT_EQ(n_starved, n_one);
   EXPECT_EQ(many.text, one.text);
+  EXPECT_EQ(starved.text, one.text);
   EXPECT_EQ(records(many.G.get()), records(one.G.get()));
+  EXPECT_EQ(records(starved.G.get()), records(one.G.get()));
   EXPECT_GT(n_one, 200);
   EXPECT_NE(one.text.find("TVKT_NONE does not exist"), std::string::npos);
 }
