@@ -161,6 +161,7 @@ void KeywordSemicolon(LineCursor& L, GlobalData* G);
 // files) and hands them to the declaration recognisers; `col` is the column of
 // the keyword's first letter. The recogniser may consume characters (L.next).
 void ClassKeyword(LineCursor& L, int col, GlobalData* G);      // class (not C)
+void RecordKeyword(LineCursor& L, int col, GlobalData* G);     // record (Java, C#)
 void StructKeyword(LineCursor& L, int col, GlobalData* G);     // struct
 void UnionKeyword(LineCursor& L, int col, GlobalData* G);      // union (C, C++)
 void InterfaceKeyword(LineCursor& L, int col, GlobalData* G);  // interface (Java, C#)
@@ -208,6 +209,9 @@ void AttachClassTemplate(GlobalData* G);
 // Whether the '=' at column `pos` of `line` belongs to an operator's name
 // (`operator=`, `operator+=`); never in C files.
 bool OperatorNameEquals(const char* line, int pos, const GlobalData* G);
+// Whether the '(' at column `pos` of `line` opens a C# tuple type (a type's
+// parentheses before a member's name, or inside type arguments).
+bool TupleTypeParen(const char* line, int pos, const GlobalData* G);
 void FunctionOpenParen(LineCursor& L, GlobalData* G);
 void FunctionCloseParen(LineCursor& L, GlobalData* G);
 void FunctionEquals(LineCursor& L, GlobalData* G);
@@ -227,6 +231,7 @@ int GetClassname(const char* text, int position, GlobalData* G);
 int ContinueClassname(const char* line, GlobalData* G);
 void ContinueBaseList(const char* line, GlobalData* G);
 void ClassOpenParen(LineCursor& L, GlobalData* G);
+void ClassCloseParen(LineCursor& L, GlobalData* G);
 void ClassColon(LineCursor& L, GlobalData* G);
 void ClassComma(LineCursor& L, GlobalData* G);
 void ClassEquals(LineCursor& L, GlobalData* G);

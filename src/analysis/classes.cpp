@@ -24,6 +24,10 @@ void SetAccess(int access, GlobalData* G) {
 
 bool InInterface(const GlobalData* G) { return strncmp(G->class_name, "Interface-", 10) == 0; }
 
+// A C# `where` clause is open: `class`, `struct` and `new()` in it constrain
+// a type parameter and declare nothing.
+bool WhereClause(const GlobalData* G) { return G->lang->where_clauses && G->where_clause_flag; }
+
 // In Java and C# each member has its own access: without a modifier it is
 // public in an interface and private elsewhere (C# struct members included).
 // A member that ends gives the next one that access again; C++ keeps its
@@ -239,9 +243,15 @@ void PushForKeyword(GlobalData* G) {
   G->class_push_pending = G->class_index <= kStackDepth ? 1 : 2;
 }
 
+// The state of a C# or Java class head ends with it.
+void ClearHead(GlobalData* G) {
+  G->class_params = G->record_head = G->head_list = G->head_commas = G->head_members = 0;
+}
+
 // A pending class keyword that will not open a body: the enclosing class of
 // a nested keyword comes back, a keyword outside classes is forgotten.
 void CancelKeyword(GlobalData* G) {
+  ClearHead(G);
   const int method = G->method_decl_pending;
   if (G->class_push_pending == 2) {
     // Beyond the stack: the enclosing class goes on as it was.
@@ -689,11 +699,12 @@ void SetInterface(char* name) {
 
 void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
   if (G->define_flag || G->enum_state || G->typedef_flag || G->template_beg_flag ||
-      G->funcname_flag) {
+      G->funcname_flag || WhereClause(G)) {
     return;
   }
   if (G->friend_flag) G->friend_class_flag = 1;
-  if (DeclarationEndsOnLine(L.line, 5)) {
+  // `record class R(int A);` is a type without a body.
+  if (!G->record_head && DeclarationEndsOnLine(L.line, 5)) {
     // `class X;` declares no member; `class X* p;` is counted at its ';'.
     if (!G->class_flag || ForwardDeclaration(L.line, col + 5)) G->class_decl_end = 1;
     return;
@@ -703,18 +714,54 @@ void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
   if (GetClassname(L.line, col + 5, G)) G->class_beg = 0;
 }
 
+void RecordKeyword(LineCursor& L, int col, GlobalData* G) {
+  if (G->define_flag || G->enum_state || G->typedef_flag || G->funcname_flag || WhereClause(G) ||
+      G->class_beg) {
+    return;
+  }
+  // `record` is a name like any other, but before a type's name and what may
+  // follow it: `record R(`, `record R<T>(`, `record R {`, `record R : B`,
+  // `record R;`; C#'s `record class R` and `record struct R` leave the head
+  // to their second keyword.
+  const char* line = L.line;
+  const int name = SkipBlanksAndComments(line, col + 6);
+  const int name_end = static_cast<int>(IdentEnd(line, static_cast<size_t>(name)));
+  if (name_end == name || !isfirstchar(static_cast<unsigned char>(line[name]))) return;
+  const std::string_view word(line + name, static_cast<size_t>(name_end - name));
+  const bool csharp = G->lang->where_clauses;
+  if (csharp && (word == "class" || word == "struct")) {
+    G->record_head = 1;
+    return;
+  }
+  const int k = SkipBlanksAndComments(line, name_end);
+  const char c = k < kMaxChars ? line[k] : '\0';
+  const size_t next_end = IdentEnd(line, static_cast<size_t>(k));
+  const std::string_view next(line + k, next_end - static_cast<size_t>(k));
+  if (!(c == '(' || c == '<' || c == '{' || c == ';' || EndsLine(line + k) ||
+        (csharp && (c == ':' || next == "where")) || (!csharp && next == "implements"))) {
+    return;
+  }
+  PushForKeyword(G);
+  G->class_beg = 1;
+  G->record_head = csharp ? 1 : 2;
+  GetClassname(line, col + 6, G);
+  G->class_decl_end = 0;  // `record R;` declares a type
+}
+
 namespace {
 
 // `struct` and `union` (a union body is a class body like a struct's), their
-// keyword `n` characters long.
+// keyword `n` characters long. A C# `record struct` may hold '=' in its
+// parameter list and end with a ';'.
 void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
-  if (G->local_paren > 0 || strchr(L.line, '=') || G->static_block || G->define_flag ||
-      G->enum_state || G->template_beg_flag || G->funcname_flag) {
+  if (G->local_paren > 0 || (strchr(L.line, '=') && !G->record_head) || G->static_block ||
+      G->define_flag || G->enum_state || G->template_beg_flag || G->funcname_flag ||
+      WhereClause(G)) {
     return;
   }
   G->typedef_flag = 0;
   if (G->friend_flag) G->friend_class_flag = 1;
-  if (DeclarationEndsOnLine(L.line, 5)) {
+  if (!G->record_head && DeclarationEndsOnLine(L.line, 5)) {
     // `struct X;` declares no member; `struct stat st;` is counted at its ';'.
     if (!G->class_flag || ForwardDeclaration(L.line, col + n)) G->class_decl_end = 1;
     return;
@@ -740,7 +787,9 @@ void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
              kAfterNameWords, std::size(kAfterNameWords))) {
     i = SkipBlanksAndComments(L.line, static_cast<int>(IdentEnd(L.line, static_cast<size_t>(i))));
   }
-  if (i >= kMaxChars || EndsLine(L.line + i) || L.line[i] == ':' || L.line[i] == '{') {
+  // A C# struct's primary constructor or record parameters follow its name.
+  if (i >= kMaxChars || EndsLine(L.line + i) || L.line[i] == ':' || L.line[i] == '{' ||
+      (DotLanguage(G) && (L.line[i] == '(' || L.line[i] == ';' || L.line[i] == '<'))) {
     GetClassname(L.line, after, G);
   } else {
     G->class_name[0] = '\0';
@@ -840,9 +889,80 @@ void ContinueBaseList(const char* line, GlobalData* G) {
 
 // ---- Members ----
 
+namespace {
+
+// Opens the body of the class, struct or interface whose head is pending: its
+// record, begin line and access. 1, as ClassOpenBrace returns.
+int OpenClassBody(LineCursor& L, ClassKind kind, GlobalData* G);
+void BodilessRecord(LineCursor& L, GlobalData* G);
+
+// A '(' of a C# or Java class head, or one inside it: the parameter list of
+// a record or of a primary constructor (`class Svc(int n)`), the arguments of
+// a base (`: Base(n)`), or a parenthesis of a base's type arguments
+// (`: IComparer<(int, int)>`). None of them begins a function.
+bool HeadParen(LineCursor& L, GlobalData* G) {
+  if (G->class_params) return true;
+  if (!DotLanguage(G) || !G->class_beg || G->class_name_next_line || !G->class_name[0] ||
+      WhereClause(G)) {
+    return false;
+  }
+  G->class_params = G->local_paren;
+  if (!G->inherit_pending && !G->head_list) {
+    G->head_list = 1;
+    G->head_commas = 0;
+  }
+  (void)L;
+  return true;
+}
+
+// Whether a ',' at the open list's own depth separates two of its items: the
+// code of the line before it, read back to the list's '(' or the line's
+// start, leaves no '<' (`Dictionary<string, int> d`) or '[' (`[A, B] int x`)
+// open.
+bool SeparatesItems(const GlobalData* G) {
+  int angles = 0, brackets = 0, parens = 0;
+  for (int i = G->line_code_len - 1; i >= 0; i--) {
+    const char c = G->line_code[i];
+    const char before = i > 0 ? G->line_code[i - 1] : '\0';
+    if (c == ')') {
+      parens++;
+    } else if (c == '(') {
+      if (parens-- == 0) return true;
+    } else if (c == ']') {
+      brackets++;
+    } else if (c == '[') {
+      if (brackets-- == 0) return false;
+    } else if (c == '>' && before != '-' && before != '=') {
+      angles++;
+    } else if (c == '<') {
+      if (angles-- == 0) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void ClassCloseParen(LineCursor& L, GlobalData* G) {
+  if (!G->class_params || G->local_paren >= G->class_params) return;
+  G->class_params = 0;
+  // Default values and annotation arguments in the list assign nothing.
+  G->assignment_flag = 0;
+  if (G->head_list == 1) {
+    G->head_list = 2;
+    const int components = L.prev == '(' ? 0 : G->head_commas + 1;
+    // A record's components are its members; a primary constructor's
+    // parameters are none.
+    G->head_members = G->record_head ? components : 0;
+  }
+}
+
 void ClassOpenParen(LineCursor& L, GlobalData* G) {
+  if (HeadParen(L, G)) return;
   if (G->class_beg && !G->assignment_flag) G->function_scope = 0;
   if (!G->class_flag || G->function_scope > 0 || G->class_beg) return;
+  // A C# tuple type declares no method: `public (int A, int B)? P { get; set; }`.
+  if (G->local_paren <= 1 && !G->method_decl_pending && TupleTypeParen(L.line, L.pos, G)) return;
   // Members stand in the class body itself, not in an initialiser's braces
   // (an anonymous class's methods are not the enclosing class's).
   if (G->class_scope != 1) return;
@@ -898,6 +1018,12 @@ void ClassEquals(LineCursor& L, GlobalData* G) {
 }
 
 void ClassComma(LineCursor&, GlobalData* G) {
+  if (G->class_params) {
+    if (G->head_list == 1 && G->local_paren == G->class_params && SeparatesItems(G)) {
+      G->head_commas += 1;
+    }
+    return;
+  }
   // The commas of a brace initialiser or of a body separate no declarators.
   if (G->angle_depth > 0 || G->friend_flag || G->enum_state || G->instantiate_colon_flag ||
       G->inherit_next_line || G->local_paren != 0 || G->class_scope > 1) {
@@ -908,6 +1034,8 @@ void ClassComma(LineCursor&, GlobalData* G) {
 
 void ClassSemicolon(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
+  BodilessRecord(L, G);
+  if (L.abort) return;
   // A keyword whose body never opened (`struct tm *p` / `;`).
   if (G->class_beg && G->class_scope < 1) CancelKeyword(G);
   // Outside every function body, and in the class body itself (not in an
@@ -1030,6 +1158,28 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   } else {
     return 0;
   }
+  return OpenClassBody(L, kind, G);
+}
+
+namespace {
+
+// A C# or Java record without a body (`record R(int A, string B);`) is a
+// type all the same: it opens and ends at its ';', which declares nothing
+// in the enclosing class.
+void BodilessRecord(LineCursor& L, GlobalData* G) {
+  if (!G->record_head || !G->class_beg || G->class_scope > 0 || G->class_params ||
+      G->class_name_next_line || !G->class_name[0]) {
+    return;
+  }
+  if (!OpenClassBody(L, G->struct_keyword ? Kind::Struct : Kind::Class, G) || L.abort) return;
+  EndClass(L, G);
+  G->class_end_semicolon = 1;
+}
+
+int OpenClassBody(LineCursor& L, ClassKind kind, GlobalData* G) {
+  const int members = G->head_members;
+  const int record = G->record_head;
+  ClearHead(G);
   G->inherit_next_line = G->class_beg = G->function_scope = 0;
   G->class_push_pending = 0;
   G->macro_before_class_name = 0;
@@ -1073,6 +1223,9 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
     L.abort = 1;
     return 1;
   }
+  // A record's components: public properties in C#, private fields in Java.
+  if (record == 1) G->public_attributes += members;
+  if (record == 2) G->private_attributes += members;
   const bool name_known = !G->class_name_next_line;
   // A name that did not come before the body opened does not come later.
   G->class_name_next_line = 0;
@@ -1087,6 +1240,8 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   if (G->lang->where_clauses) G->where_clause_flag = 0;
   return 1;
 }
+
+}  // namespace
 
 void ClassCloseBrace(LineCursor& L, GlobalData* G) {
   // A nested keyword whose body never opened before its enclosing class closes.

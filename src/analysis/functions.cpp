@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "analysis/analysis.h"
@@ -876,6 +877,61 @@ void GetFunction(const char* text, int index, GlobalData* G) {
 
 // ---- Code characters ----
 
+namespace {
+
+// Words that may stand before a C# member's type.
+constexpr const char* kModifierWords[] = {
+    "public", "private", "protected", "internal", "static",  "async",    "virtual", "override",
+    "abstract", "sealed", "readonly", "unsafe",  "extern",  "new",     "partial",  "ref",
+    "volatile", "required", "file",   "const"};
+
+bool IsModifierWord(std::string_view word) {
+  for (const char* w : kModifierWords) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TupleTypeParen(const char* line, int pos, const GlobalData* G) {
+  if (!G->lang->cs_literals || line[pos] != '(') return false;
+  int i = pos - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  // Inside type arguments: `Task<(bool Ok, string Error)>`, `Dictionary<int, (int, int)>`.
+  if (i >= 0 && (line[i] == '<' || line[i] == ',')) return true;
+  if (i >= 0 && IsIdentChar(line[i])) {
+    int from = i;
+    while (from > 0 && IsIdentChar(line[from - 1])) from--;
+    if (!IsModifierWord(std::string_view(line + from, static_cast<size_t>(i + 1 - from)))) {
+      return false;
+    }
+  } else if (i >= 0 && line[i] != ']') {
+    return false;
+  }
+  // At the start of a declaration: a type when a name follows its ')'
+  // (`(int a, int b) Tup(`, `(int A, int B)? x;`, `(int, int)[] pairs`).
+  int depth = 0;
+  int j = pos;
+  for (; line[j] && line[j] != '\n'; j++) {
+    if (line[j] == '(') depth++;
+    if (line[j] == ')' && --depth == 0) break;
+  }
+  if (line[j] != ')') return false;
+  j++;
+  for (;;) {
+    while (IsBlankTab(line[j])) j++;
+    if (line[j] == '?') {
+      j++;
+    } else if (line[j] == '[' && line[j + 1] == ']') {
+      j += 2;
+    } else {
+      break;
+    }
+  }
+  return isfirstchar(static_cast<unsigned char>(line[j])) != 0;
+}
+
 bool OperatorNameEquals(const char* line, int pos, const GlobalData* G) {
   if (!G->lang->operator_overloads) return false;
   int i = pos - 1;
@@ -886,7 +942,12 @@ bool OperatorNameEquals(const char* line, int pos, const GlobalData* G) {
 }
 
 void FunctionOpenParen(LineCursor& L, GlobalData* G) {
+  // The parameter list of a record or a primary constructor, and a base's
+  // arguments, name no function.
+  if (G->class_params) return;
   const bool outside_body = G->function_scope <= 0;
+  // A C# tuple type before a member's name: `public (int a, int b) Tup(int p)`.
+  if (outside_body && !G->funcname_flag && TupleTypeParen(L.line, L.pos, G)) return;
   const bool top = outside_body && G->local_paren <= 1;
   // A macro-like candidate (its line's first word, upper case) is dropped at
   // a later '(' that stands outside every other parenthesis, but not in its
@@ -1073,7 +1134,58 @@ bool InitialiserBrace(const LineCursor& L, const GlobalData* G) {
 
 }  // namespace
 
+namespace {
+
+// A Java record's compact constructor: at class level, no candidate pending,
+// the '{' follows the record's own name with nothing but modifiers and
+// annotations before it on its line (`public Point {`).
+bool CompactConstructor(const LineCursor& L, const GlobalData* G) {
+  if (!G->lang->compact_constructors || !G->class_flag || G->class_scope != 1 ||
+      G->function_scope > 0 || G->funcname_flag || G->local_paren > 0 || G->assignment_flag ||
+      G->class_beg || G->method_decl_pending || G->enum_state) {
+    return false;
+  }
+  const char* line = L.line;
+  int end = L.pos;
+  while (end > 0 && IsBlankTab(line[end - 1])) end--;
+  int from = end;
+  while (from > 0 && IsIdentChar(line[from - 1])) from--;
+  if (from == end) return false;
+  // The record's simple name: after its qualifiers, without type parameters.
+  const char* cls = G->class_name;
+  const char* last = strrchr(cls, '.');
+  const char* simple = last ? last + 1 : cls;
+  const size_t n = strcspn(simple, "<");
+  if (static_cast<size_t>(end - from) != n || strncmp(line + from, simple, n) != 0) return false;
+  for (int i = 0; i < from;) {
+    if (IsBlankTab(line[i])) {
+      i++;
+      continue;
+    }
+    int k = line[i] == '@' ? i + 1 : i;
+    const int word = k;
+    while (IsIdentChar(line[k]) || (line[i] == '@' && line[k] == '.')) k++;
+    if (k == word) return false;
+    const std::string_view w(line + word, static_cast<size_t>(k - word));
+    if (line[i] != '@' && w != "public" && w != "protected" && w != "private") return false;
+    i = k;
+  }
+  return true;
+}
+
+}  // namespace
+
 void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
+  // A compact constructor takes the record's name, with no parameter list.
+  if (CompactConstructor(L, G)) {
+    GetFunction(L.line, L.pos, G);
+    if (G->funcname_flag) {
+      SetText(G->func_params, "()");
+      G->params_continue = 0;
+      QualifyByClass(G);
+      G->method_decl_pending = 1;
+    }
+  }
   // A C# `where` clause ends at the body's '{', and so does a `catch`
   // without a parenthesis (C#'s `catch {`).
   if (G->lang->where_clauses) G->where_clause_flag = 0;

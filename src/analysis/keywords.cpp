@@ -404,6 +404,7 @@ void ActAccess(LineCursor& L, int col, const Row& r, GlobalData* G) {
 }
 void ActExtends(LineCursor& L, int col, const Row&, GlobalData* G) { ExtendsKeyword(L, col, G); }
 void ActPackage(LineCursor& L, int col, const Row&, GlobalData* G) { PackageKeyword(L, col, G); }
+void ActRecord(LineCursor& L, int col, const Row&, GlobalData* G) { RecordKeyword(L, col, G); }
 void ActTemplate(LineCursor& L, int col, const Row&, GlobalData* G) {
   TemplateKeyword(L, col, G);
 }
@@ -742,6 +743,7 @@ constexpr Row kRows[] = {
      .act = ActAccess, .arg = 1},
     // r
     {.word = "realloc", .ends = Set("(BTC"), .act = ActNotice, .arg = 8},
+    {.word = "record", .ends = kB_LTRC, .langs = kJavaCs, .act = ActRecord},
     {.word = "reinterpret_cast", .ends = Set("B<LTRC"), .langs = kC, .cpp_word = true},
     {.word = "return", .ends = kNameEnd, .when = NoDelegate, .count = &G_::return_count,
      .returns = true},

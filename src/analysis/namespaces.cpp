@@ -92,6 +92,17 @@ void NamespaceKeyword(LineCursor& L, int col, GlobalData* G) {
   while (L.line[i] == ' ' || L.line[i] == '\t') i++;
   // `namespace pb = ::google::protobuf;` is an alias: it opens nothing.
   if (L.line[i] == '=') return;
+  // C#'s `namespace P;` holds every type and function of the rest of its
+  // file, as a package does.
+  if (!colons && !G->namespace_flag && word[0]) {
+    int k = col + 9;
+    while (L.line[k] == ' ' || L.line[k] == '\t') k++;
+    while (IsIdent(L.line[k]) || L.line[k] == '.' || L.line[k] == ' ' || L.line[k] == '\t') k++;
+    if (L.line[k] == ';') {
+      if (OpenLevel(L, word, G)) G->namespace_file = 1;
+      return;
+    }
+  }
   for (size_t k = 0; k < words.size(); k++) {
     if (!OpenLevel(L, words[k].c_str(), G)) return;
     if (k > 0 && G->namespace_index >= 1 && G->namespace_index <= kStackDepth) {
@@ -130,8 +141,9 @@ void NamespaceOpenBrace(LineCursor&, GlobalData* G) {
 void NamespaceCloseBrace(LineCursor&, GlobalData* G) {
   if (!G->namespace_flag) return;
   G->namespace_scope -= 1;
-  // A package has no braces: it stays open to the end of its file.
-  if (G->lang->packages || G->namespace_scope > 0) return;
+  // A package and C#'s `namespace P;` have no braces: they stay open to the
+  // end of their file.
+  if (G->lang->packages || G->namespace_file || G->namespace_scope > 0) return;
   for (;;) {
     EmitNamespace(G, 0);
     G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;

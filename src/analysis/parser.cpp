@@ -34,8 +34,10 @@ struct Tables {
   bool boundary[256];  // characters after which a keyword may start
   bool stop_comment[256];
   bool stop_string[256];
+  bool stop_cs_string[256];
   bool stop_char[256];
-  constexpr Tables() : code(), word(), boundary(), stop_comment(), stop_string(), stop_char() {
+  constexpr Tables()
+      : code(), word(), boundary(), stop_comment(), stop_string(), stop_cs_string(), stop_char() {
     for (const char* p = "abcdefgimnoprstuvw_"; *p; ++p)
       code[static_cast<unsigned char>(*p)] = kInitial;
     for (const char* p = "#&|?<=>+-.~@[](),:;{}"; *p; ++p)
@@ -53,6 +55,8 @@ struct Tables {
     }
     stop_comment[static_cast<unsigned char>('*')] = true;
     for (const char* p = "\"*"; *p; ++p) stop_string[static_cast<unsigned char>(*p)] = true;
+    // In a C# literal the braces and apostrophes of interpolation holes.
+    for (const char* p = "\"*{}'"; *p; ++p) stop_cs_string[static_cast<unsigned char>(*p)] = true;
     // In a character literal the code text keeps its "*/" and closing-quote rules.
     for (const char* p = "'*/\""; *p; ++p) stop_char[static_cast<unsigned char>(*p)] = true;
   }
@@ -207,12 +211,144 @@ bool OpensTextBlock(const LineCursor& L, int P) {
   return true;
 }
 
+// ---- C# literals ----
+
+using CsLiteral = LexicalState::CsLiteral;
+
+// The characters c from column P on.
+int RunOf(const LineCursor& L, int P, char c) {
+  int n = 0;
+  while (P + n < L.len && L.line[P + n] == c) n++;
+  return n;
+}
+
+uint8_t Small(int n) { return static_cast<uint8_t>(n < 255 ? n : 255); }
+
+// The innermost open C# literal; null beyond the levels kept, where a
+// literal is taken as a plain one.
+CsLiteral* CsTop(GlobalData* G) {
+  const int d = G->lex.cs_depth;
+  return d >= 1 && d <= LexicalState::kCsLevels ? &G->lex.cs_levels[d - 1] : nullptr;
+}
+
+// A C# literal opens at the quote at P: verbatim after '@', interpolated
+// after '$' (`$$` for a raw one whose holes open at two braces), raw at a run
+// of three quotes or more.
+void OpenCsLiteral(LineCursor& L, int P, GlobalData* G) {
+  const char* s = L.line;
+  int dollars = 0;
+  bool verbatim = false;
+  for (int i = P - 1; i >= 0 && (s[i] == '$' || s[i] == '@'); i--) {
+    if (s[i] == '$') {
+      dollars++;
+    } else {
+      verbatim = true;
+    }
+  }
+  CsLiteral lit{LexicalState::kPlainString, 1, Small(dollars), 0};
+  const int run = RunOf(L, P, '"');
+  if (verbatim) {
+    lit.kind = LexicalState::kVerbatimString;
+  } else if (run >= 3) {
+    lit.kind = LexicalState::kQuotedRaw;
+    lit.quotes = Small(run);
+    L.quotes_taken = P + run;
+  }
+  LexicalState& x = G->lex;
+  if (x.cs_depth < LexicalState::kCsLevels) x.cs_levels[x.cs_depth] = lit;
+  x.cs_depth++;
+  if (x.cs_depth == 1) x.string_kind = lit.kind;
+}
+
+// A double quote inside an open C# literal: in a hole it opens a literal of
+// the hole; in the text it may close the innermost literal. True when the
+// outermost one closes.
+bool CsQuoteInLiteral(LineCursor& L, int P, GlobalData* G) {
+  CsLiteral* top = CsTop(G);
+  if (top && top->holes > 0) {
+    OpenCsLiteral(L, P, G);
+    return false;
+  }
+  switch (top ? top->kind : static_cast<uint8_t>(LexicalState::kPlainString)) {
+    case LexicalState::kVerbatimString:
+      // A doubled quote stands for one quote; a backslash escapes nothing.
+      if (L.line[P + 1] == '"') {
+        L.quotes_taken = P + 2;
+        return false;
+      }
+      break;
+    case LexicalState::kQuotedRaw: {
+      const int run = RunOf(L, P, '"');
+      L.quotes_taken = P + run;
+      if (run < top->quotes) return false;
+      break;
+    }
+    default:
+      if (Escaped(L.line, P)) return false;
+      break;
+  }
+  G->lex.cs_depth -= 1;
+  return G->lex.cs_depth <= 0;
+}
+
+// A brace or an apostrophe inside an open C# literal: the holes of an
+// interpolated literal open (at one brace, not at a doubled one; at as many
+// braces as a raw literal has '$') and close; an apostrophe in a hole opens a
+// character literal, taken whole.
+void CsLiteralChar(LineCursor& L, int P, GlobalData* G) {
+  CsLiteral* top = CsTop(G);
+  if (!top || P < L.quotes_taken) return;
+  const char* s = L.line;
+  const char c = s[P];
+  const bool raw = top->kind == LexicalState::kQuotedRaw;
+  if (top->holes == 0) {
+    if (!top->dollars || c != '{') return;
+    const int run = RunOf(L, P, '{');
+    L.quotes_taken = P + run;
+    if (raw ? run >= top->dollars : run % 2 == 1) top->holes = 1;
+    return;
+  }
+  if (c == '{') {
+    top->holes = Small(top->holes + 1);
+  } else if (c == '}') {
+    top->holes -= 1;
+    if (top->holes == 0 && raw) {
+      const int run = RunOf(L, P, '}');
+      L.quotes_taken = P + (run < top->dollars ? run : top->dollars);
+    }
+  } else if (c == '\'') {
+    int i = P + 1;
+    while (i < L.len && s[i] != '\'') i += s[i] == '\\' ? 2 : 1;
+    L.quotes_taken = i + 1;
+  }
+}
+
+// At the end of a line: the plain literals of holes end with it.
+void EndCsLine(GlobalData* G) {
+  LexicalState& x = G->lex;
+  if (!G->in_string) {
+    x.cs_depth = 0;
+    return;
+  }
+  while (x.cs_depth > 1) {
+    const CsLiteral* top = CsTop(G);
+    if (top && top->kind != LexicalState::kPlainString) break;
+    x.cs_depth -= 1;
+  }
+}
+
 // A double quote outside comments and character literals: whether it opens
 // a string (whose kind its language and prefix say) or closes the open one as
 // that kind closes. An escaped quote outside a string is an ordinary character.
 bool QuoteToggles(LineCursor& L, int P, GlobalData* G) {
   const char* s = L.line;
   if (P < L.quotes_taken) return false;
+  if (G->lang->cs_literals) {
+    if (G->in_string) return CsQuoteInLiteral(L, P, G);
+    if (Escaped(s, P)) return false;
+    OpenCsLiteral(L, P, G);
+    return true;
+  }
   if (!G->in_string) {
     if (Escaped(s, P)) return false;
     G->lex.string_kind = LexicalState::kPlainString;
@@ -274,7 +410,15 @@ void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
       if (CommentOpen(G) || G->in_char_literal) break;
       Quote(L, P, G);
       break;
+    case '{':
+    case '}':
+      if (G->in_string && !CommentOpen(G) && G->lang->cs_literals) CsLiteralChar(L, P, G);
+      break;
     case '\'':
+      if (G->in_string && !CommentOpen(G) && G->lang->cs_literals) {
+        CsLiteralChar(L, P, G);
+        break;
+      }
       if (CommentOpen(G) || G->in_string || !ApostropheToggles(L, P, G)) break;
       G->in_char_literal = !G->in_char_literal;
       break;
@@ -367,7 +511,7 @@ void TraceCloseBrace(GlobalData* G) {
 //        stands before a class name: debug trace, brace/parenthesis-only line,
 //        NamespaceOpenParen, ClassOpenParen, FunctionOpenParen
 //   ')'  parenthesis counts, notice 12 and resynchronisation; parenthesis-only
-//        line; KeywordCloseParen, FunctionCloseParen
+//        line; ClassCloseParen, KeywordCloseParen, FunctionCloseParen
 //   '{'  brace count; KeywordOpenBrace; ClassOpenBrace, else FunctionOpenBrace;
 //        NamespaceOpenBrace; brace-only line; class depth; debug trace
 //   In the later branches of a conditional section whose first branch left
@@ -437,6 +581,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
         G->close_paren_count = G->open_paren_count;
       }
       if (!G->attribute_bracket && !G->macro_before_class_name) TestSingle(L, c, G->paren_lines);
+      ClassCloseParen(L, G);
       KeywordCloseParen(L, G);
       FunctionCloseParen(L, G);
       break;
@@ -798,7 +943,8 @@ int FastRun(LineCursor& L, int P, bool due, GlobalData* G) {
     return OpenRun(L, P, kTables.stop_comment, G->line_comments, G->line_comments_len, false, G);
   }
   if (G->in_string) {
-    return OpenRun(L, P, kTables.stop_string, G->line_strings, G->line_strings_len, true, G);
+    const bool* stop = G->lang->cs_literals ? kTables.stop_cs_string : kTables.stop_string;
+    return OpenRun(L, P, stop, G->line_strings, G->line_strings_len, true, G);
   }
   if (G->in_char_literal) {
     return OpenRun(L, P, kTables.stop_char, G->line_code, G->line_code_len, true, G);
@@ -965,6 +1111,7 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     // A literal ends with its line, unless it is a raw or verbatim string or
     // a text block.
     if (G->lex.string_kind == LexicalState::kPlainString) G->in_string = 0;
+    if (G->lang->cs_literals) EndCsLine(G);
     G->in_char_literal = 0;
   } else {
     G->continuation_count += 1;
@@ -1048,6 +1195,8 @@ void SkimLinePiece(char* piece, GlobalData* G) {
       if (c == '"' && QuoteToggles(L, P, G)) {
         G->in_string = 0;
         G->lex.string_kind = LexicalState::kPlainString;
+      } else if (G->lang->cs_literals && (c == '{' || c == '}' || c == '\'')) {
+        CsLiteralChar(L, P, G);
       }
     } else if (G->in_char_literal) {
       if (c == '\'' && ApostropheToggles(L, P, G)) G->in_char_literal = 0;

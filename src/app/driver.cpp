@@ -393,7 +393,7 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
   G->fp_eloc += rec->fp_eloc;
   G->fp_lloc += rec->fp_lloc;
 
-  if (G->namespace_flag && G->lang->packages) {
+  if (G->namespace_flag && (G->lang->packages || G->namespace_file)) {
     EmitNamespace(G, 0);
     G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;
   }

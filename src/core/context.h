@@ -204,6 +204,13 @@ struct ClassState {
   int member_body;
   // The brace depth of the open enum body (0: none).
   int enum_brace;
+  // A C# or Java class head whose body has not opened. `class_params`: the
+  // depth of its open parenthesis (a record's or a primary constructor's
+  // parameter list, a base's arguments), 0 when none is open; `record_head`:
+  // 1 for a C# record, 2 for a Java record; `head_list`: 1 while the type's
+  // own parameter list is open, 2 once it has closed; `head_commas`: that
+  // list's top-level commas; `head_members`: the members the list declares.
+  int class_params, record_head, head_list, head_commas, head_members;
   // White space and characters counted before the current line.
   int64_t line_start_white, line_start_chars;
   std::array<NestedClass, kStackDepth> class_stack;
@@ -225,8 +232,20 @@ enum DirectiveStage { kDirectiveBegun = 1, kDirectiveTaken = 2 };
 struct LexicalState {
   // The kind of the open string literal: an ordinary one ends with its line
   // unless a backslash continues it; the others end only at their own close.
-  enum StringKind { kPlainString = 0, kRawString, kVerbatimString, kTextBlock };
+  enum StringKind { kPlainString = 0, kRawString, kVerbatimString, kTextBlock, kQuotedRaw };
   int string_kind;
+  // C# literals: the one open at each level, the outermost first. A hole of
+  // an interpolated string (`$"{x}"`) is code that may hold literals of its
+  // own; they are all part of the outermost literal.
+  struct CsLiteral {
+    uint8_t kind;     // kPlainString, kVerbatimString or kQuotedRaw (`"""..."""`)
+    uint8_t quotes;   // the quotes that open and close a raw literal
+    uint8_t dollars;  // the `$` of an interpolated literal (0: none)
+    uint8_t holes;    // the braces open in its current hole (0: in its text)
+  };
+  static constexpr int kCsLevels = 8;
+  CsLiteral cs_levels[kCsLevels];
+  int cs_depth;
   int raw_delim_len;  // the delimiter of an open C++ raw string: at most 16 characters
   char raw_delim[16];
   // The header of a `for` or `foreach` is being read, at this parenthesis
@@ -343,6 +362,7 @@ struct FileFields {
   int template_pending, class_template_flag, func_template_flag, template_beg_flag;
   int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
   int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;
+  int namespace_file;  // the open namespace is C#'s `namespace P;`: it holds the rest of the file
   int friend_flag, friend_class_flag, in_if_condition, in_for_condition, in_while_condition;
   int break_seen, switch_depth, switch_scope, class_flag, inline_flag, class_beg;
   int inherit_pending, inherit_next_line, funcname_flag, typedef_flag, enum_state;

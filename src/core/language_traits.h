@@ -26,6 +26,9 @@ struct LanguageTraits {
   bool raw_strings = false;       // R"delim( ... )delim"
   bool verbatim_strings = false;  // @"..." and $@"..." (a doubled quote is one quote)
   bool text_blocks = false;       // """ ... """
+  // C# literals: raw strings (""" ... """, on one line or many) and the holes of
+  // interpolated strings ($"{x}"), whose literals belong to the outer one.
+  bool cs_literals = false;
   bool digit_separators = false;  // 1'000'000: the apostrophe opens no character literal
   bool line_splices = false;      // a trailing backslash continues a comment, string or #define
   // Names and their separators.
@@ -50,6 +53,7 @@ struct LanguageTraits {
   bool annotations = false;        // `@Name(...)` annotations (Java)
   bool static_initializers = false;  // `static { ... }` blocks in class bodies (Java)
   bool anonymous_classes = false;  // `new T() { ... }` class bodies (Java)
+  bool compact_constructors = false;  // a record's `Name { ... }` constructor (Java)
   bool delegates = false;          // `delegate` members (C#)
   bool properties = false;         // `int P { get; set; }` members (C#)
   bool indexers = false;           // `this[...]` members: a name holding '[' (C#)

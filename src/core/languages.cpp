@@ -79,14 +79,15 @@ constexpr LanguageTraits kJavaLanguage = {
     .name = "Java", .group = kGroupJava, .keyword_set = kKeywordsJava, .text_blocks = true,
     .dotted_classes = true, .class_sep = ".", .packages = true, .namespace_label = "Package",
     .implements_clause = true, .annotations = true, .static_initializers = true,
-    .anonymous_classes = true, .wildcards = true,
+    .anonymous_classes = true, .compact_constructors = true, .wildcards = true,
     .block_comment_label = " Java (C-Style) Comment", .line_comment_label = " Java Comment"};
 constexpr LanguageTraits kCSharpLanguage = {
     .name = "C#", .group = kGroupCSharp, .keyword_set = kKeywordsCSharp,
-    .verbatim_strings = true, .dotted_classes = true, .class_sep = ".", .namespace_sep = ".",
-    .namespaces = true, .where_clauses = true, .delegates = true, .properties = true,
-    .indexers = true, .explicit_interface_members = true, .generic_class_names = true,
-    .method_type_params = true, .bracket_attributes = true, .nullable_types = true,
+    .verbatim_strings = true, .cs_literals = true, .dotted_classes = true, .class_sep = ".",
+    .namespace_sep = ".", .namespaces = true, .where_clauses = true, .delegates = true,
+    .properties = true, .indexers = true, .explicit_interface_members = true,
+    .generic_class_names = true, .method_type_params = true, .bracket_attributes = true,
+    .nullable_types = true,
     .block_comment_label = " C# (C Style) Comment", .line_comment_label = " C# Comment"};
 
 // Extension lists are split at blanks, tabs and commas.

@@ -381,7 +381,7 @@ TEST(Keywords, FlagsOfAStatementEndAtItsSemicolon) {
   Feed(G.get(), ";\n");
   EXPECT_EQ(G->member_const + G->member_event + G->member_delegate + G->new_on_line, 0);
   EXPECT_EQ(G->assignment_flag, 0);
-  Feed(G.get(), "where T : class\n");
+  Feed(G.get(), "class C<T> where T : class\n");
   EXPECT_EQ(G->where_clause_flag, 1);
   Feed(G.get(), "{\n");  // the class body ends the clause
   EXPECT_EQ(G->where_clause_flag, 0);
