@@ -4,7 +4,7 @@
 #
 #   bench/compare/compare.sh TREE-OR-LIST [--lang c|cpp|java|cs] [--tvk PATH]
 #       [--macros FILE] [--parser-macros FILE] [--level keywords|functions|classes|all]
-#       [--out DIR] [--jobs N] [--examples N]
+#       [--out DIR] [--jobs N] [--examples N|all]
 #
 # TREE-OR-LIST     a directory (its files of the language, recursively) or a
 #                  list file (one path a line, relative to the list's directory)
@@ -20,7 +20,8 @@
 # --out            where the reports and the result go (default: under the
 #                  cache directory)
 # --jobs           parser worker threads (default: processors - 2, at most 6)
-# --examples       examples printed per disagreement kind (default 3)
+# --examples       examples printed per disagreement kind (default 3); `all`
+#                  keeps and prints every example of every kind
 #
 # The parser packages are installed with npm on first use into
 # $TVK_BENCH_DIR/compare (default /var/tmp/tvk-bench/compare), outside the
@@ -50,7 +51,7 @@ while [ $# -gt 0 ]; do
     --out) OUT=$2; shift 2 ;;
     --jobs) JOBS=$2; shift 2 ;;
     --examples) EXAMPLES=$2; shift 2 ;;
-    -h|--help) sed -n '2,28p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,29p' "$0"; exit 0 ;;
     -*) die "unknown option $1" ;;
     *) [ -z "$SRC" ] || die "one tree or list only"; SRC=$1; shift ;;
   esac

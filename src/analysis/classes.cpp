@@ -842,6 +842,12 @@ void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
   // An `extends` inside the type parameters bounds a parameter.
   if (!G->class_beg || G->inherit_pending || G->angle_depth > 0) return;
   StartBaseList(L.line + col, G);
+  // The clause ends at the body's '{'; a comment that the line leaves open
+  // is no part of it.
+  char* end = strchr(G->class_inherit, '{');
+  if (end) *end = '\0';
+  end = strstr(G->class_inherit, "/*");
+  if (end) *end = '\0';
 }
 
 void ClassColon(LineCursor& L, GlobalData* G) {

@@ -1060,24 +1060,68 @@ size_t FindWord(std::string_view text, std::string_view word) {
 
 }  // namespace
 
+namespace {
+
+// Removes the argument lists of C# bases (`: Base(n), IFoo` of a primary
+// constructor or a record), string literals in them included; the
+// parentheses of a tuple among type arguments stay.
+void StripBaseArguments(char* clause) {
+  char* w = clause;
+  int angle = 0;
+  for (const char* r = clause; *r;) {
+    if (*r == '<') angle++;
+    if (*r == '>' && angle > 0) angle--;
+    if (*r != '(' || angle > 0) {
+      *w++ = *r++;
+      continue;
+    }
+    int depth = 0;
+    char quote = 0;
+    for (; *r; r++) {
+      if (quote) {
+        if (*r == '\\' && r[1]) {
+          r++;
+        } else if (*r == quote) {
+          quote = 0;
+        }
+      } else if (*r == '"' || *r == '\'') {
+        quote = *r;
+      } else if (*r == '(') {
+        depth++;
+      } else if (*r == ')' && --depth == 0) {
+        r++;
+        break;
+      }
+    }
+  }
+  *w = '\0';
+}
+
+}  // namespace
+
 void FormatInheritline(char* clause, GlobalData* G) {
   if (!clause) return;
   const size_t len = strnlen(clause, kClauseMax);
   clause[len] = '\0';
   std::string_view text(clause, len);
   if (G->lang->implements_clause) {
+    // A sealed class's `permits` list names its subclasses, not its bases.
+    const size_t permits = FindWord(text, "permits");
+    if (permits != std::string_view::npos) clause[permits] = '\0';
+    text = std::string_view(clause, strlen(clause));
     const size_t impl = FindWord(text, "implements");
     if (impl != std::string_view::npos) {
       const size_t ext = FindWord(text, "extends");
       if (ext == std::string_view::npos || ext < impl) {
         clause[impl] = '\0';
       } else {
-        memmove(clause, clause + ext, len - ext + 1);
+        memmove(clause, clause + ext, text.size() - ext + 1);
       }
     }
   } else if (G->lang->where_clauses) {
     const size_t where = FindWord(text, "where");
     if (where != std::string_view::npos) clause[where] = '\0';
+    StripBaseArguments(clause);
   }
   StripStrings(clause, "public private protected extends");
   StripChars(clause, "{}; \r\n");

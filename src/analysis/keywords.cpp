@@ -507,8 +507,10 @@ void ActGreater(LineCursor& L, int, const Row&, GlobalData* G) {
   const char next = L.line[L.pos + 1];
   const char before = Before(L);
   // In a template header each '>' of `>>` closes a list of its own
-  // (`typename = std::enable_if_t<std::is_same_v<T, U>>>`).
-  const bool closes_header = G->template_beg_flag && (next == '>' || before == '>');
+  // (`typename = std::enable_if_t<std::is_same_v<T, U>>>`), and so in the
+  // type parameters of a Java or C# class head (`<E extends Enum<E>>`).
+  const bool head = G->lang->dotted_classes && G->class_beg && G->angle_depth > 0;
+  const bool closes_header = (G->template_beg_flag || head) && (next == '>' || before == '>');
   if (!closes_header && (next == '=' || before == '>' || next == '>')) return;
   if (next == '=' || before == '-') return;
   G->angle_depth -= 1;

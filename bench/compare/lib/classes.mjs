@@ -4,7 +4,8 @@
 import { Kinds, TVK, PARSER, lexicalCause, pairNearest } from './kinds.mjs';
 
 // Kinds the program does not take for classes (compared only as counts).
-const NOT_COMPARED = new Set(['enum', 'record', 'annotation']);
+// Records are compared as the classes and structs they declare.
+const NOT_COMPARED = new Set(['enum', 'annotation']);
 const ACC = ['public attributes', 'protected attributes', 'private attributes', 'public methods', 'protected methods', 'private methods'];
 
 // A class name without template or generic arguments and blanks.
@@ -38,9 +39,9 @@ export function splitBases(text) {
 }
 
 export class ClassStats {
-  constructor(lang) {
+  constructor(lang, keep) {
     this.lang = lang;
-    this.kinds = new Kinds();
+    this.kinds = new Kinds(keep);
     this.tree = 0;
     this.notCompared = new Map();
     this.local = 0;
@@ -82,12 +83,12 @@ export class ClassStats {
     }
     for (const d of defs) {
       if (d.paired) continue;
-      const ex = { file: path, line: d.start, note: `${d.kind} ${d.qual}` };
+      const ex = { file: path, line: d.start, note: `${d.record ? 'record ' : ''}${d.kind} ${d.qual}` };
       let kind = missKind(d);
-      let side = d.err ? PARSER : TVK;
+      let side = d.headErr ? PARSER : TVK;
       const cause = lexicalCause(F, d.start, d.end);
-      if (cause && !d.err && kind === d.kind) { kind = `after ${cause.text}`; side = cause.side; }
-      this.kinds.add(side, `missed: ${kind}${d.err ? ' (class holds a syntax error)' : ''}`, ex);
+      if (cause && !d.headErr && kind === d.kind) { kind = `after ${cause.text}`; side = cause.side; }
+      this.kinds.add(side, `missed: ${kind}${d.headErr ? " (the class's head holds a syntax error)" : ''}`, ex);
     }
   }
 
@@ -95,15 +96,20 @@ export class ClassStats {
     this.paired++;
     this.pairs.push([r, d.src, path]);
     const cause = lexicalCause(F, d.start, d.end);
-    const side = d.err ? PARSER : cause ? cause.side : TVK;
-    const tag = d.err ? ' (class holds a syntax error)' : cause ? ` (after ${cause.text})` : '';
+    // The parser is blamed only where its tree holds an error: in the head
+    // for the name, the begin line and the bases; anywhere in the class for
+    // its end and its members.
+    const blame = (err, where) => (err ? [PARSER, ` (${where} holds a syntax error)`]
+      : cause ? [cause.side, ` (after ${cause.text})`] : [TVK, '']);
+    const [headSide, headTag] = blame(d.headErr, "the class's head");
+    const [side, tag] = blame(d.err, 'class');
     const ex = (note, line = d.start) => ({ file: path, line, note });
     const tvkName = plainName(r.name).replace(/^Interface-/, '');
     const nameOk = tvkName === plainName(d.qual) || (r.name === 'instance' && !d.name);
     if (nameOk) this.eq.name++;
-    else this.kinds.add(side, `name: ${nameKind(tvkName, d)}${tag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
+    else this.kinds.add(headSide, `name: ${nameKind(tvkName, d)}${headTag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
     if (r.begin === d.line) this.eq.begin++;
-    else this.kinds.add(side, `begin: tvk ${r.begin > d.line ? 'later' : 'earlier'}${tag}`, ex(`tvk ${r.begin}, parser ${d.line}`));
+    else this.kinds.add(headSide, `begin: tvk ${r.begin > d.line ? 'later' : 'earlier'}${headTag}`, ex(`tvk ${r.begin}, parser ${d.line}`));
     if (r.end === d.end) this.eq.end++;
     else this.kinds.add(side, `end: ${r.end === null ? 'tvk gives no end' : `tvk ${r.end > d.end ? 'later' : 'earlier'}`}${tag}`, ex(`tvk ${r.end}, parser ${d.end}`, d.end));
     const t = r.acc || [0, 0, 0, 0, 0, 0];
@@ -120,7 +126,7 @@ export class ClassStats {
     const tb = splitBases(r.bases);
     const pb = d.bases;
     if (tb.join(',') === pb.join(',')) this.eq.bases++;
-    else this.kinds.add(side, `bases: ${basesKind(tb, pb)}${tag}`, ex(`tvk "${tb.join(',')}", parser "${pb.join(',')}"`));
+    else this.kinds.add(headSide, `bases: ${basesKind(tb, pb)}${headTag}`, ex(`tvk "${tb.join(',')}", parser "${pb.join(',')}"`));
   }
 
   extra(path, r, F) {
@@ -139,51 +145,61 @@ export class ClassStats {
   }
 
   // Inheritance depths of the analysed set: the parser's classes, their
-  // bases looked up as the language would, against tvk's tree report.
+  // bases looked up as the language would, against tvk's tree report. In C#
+  // a type is its name and its number of type parameters (Foo<T> is not
+  // Foo), and the parts of a partial class are one type with the bases of
+  // all of them.
   finish(tvkDepths) {
-    const byName = new Map();
+    const cs = this.lang === 'cs';
+    const keyOf = (name, arity) => (cs ? `${name}\u0000${arity}` : name);
+    const byName = new Map(); // key -> the first declaration of the type
+    const basesOf = new Map(); // key -> the bases of all its declarations
     for (const c of this.all) {
-      const key = plainName(c.qual);
-      if (!byName.has(key)) byName.set(key, c);
+      c.key = keyOf(plainName(c.qual), c.arity || 0);
+      if (!byName.has(c.key)) { byName.set(c.key, c); basesOf.set(c.key, []); }
+      const all = basesOf.get(c.key);
+      for (const b of c.bases) if (!all.includes(b)) all.push(b);
     }
+    const get = (name, arity) => byName.get(keyOf(name, arity));
     const lookup = (c, base) => {
       const b = plainName(base);
       if (!b) return null;
+      const arity = cs ? baseArity(base) : 0;
       const sep = this.lang === 'cpp' || this.lang === 'c' ? '::' : '.';
-      if (b.startsWith('::')) return byName.get(b.slice(2)) || null;
+      if (b.startsWith('::')) return get(b.slice(2), arity) || null;
       const scope = plainName(c.qual).split(sep);
       scope.pop();
       for (let k = scope.length; k >= 0; k--) {
-        const hit = byName.get([...scope.slice(0, k), b].join(sep));
-        if (hit && hit !== c) return hit;
+        const hit = get([...scope.slice(0, k), b].join(sep), arity);
+        if (hit && hit.key !== c.key) return hit;
       }
       const info = this.ns.get(c.fileIndex) || { imports: [] };
       const imported = (hit) => { if (hit) viaImport.add(c); return hit; };
       for (const imp of info.imports) {
         const clean = imp.replace(/^static/, '');
-        if (clean.endsWith('.*')) { const hit = byName.get(`${clean.slice(0, -2)}.${b}`); if (hit) return imported(hit); }
-        else if (clean.endsWith(`.${b}`) || clean === b) { const hit = byName.get(clean); if (hit) return imported(hit); }
-        else if (this.lang === 'cs' && !clean.includes('=')) { const hit = byName.get(`${clean}.${b}`); if (hit) return imported(hit); }
+        if (clean.endsWith('.*')) { const hit = get(`${clean.slice(0, -2)}.${b}`, arity); if (hit) return imported(hit); }
+        else if (clean.endsWith(`.${b}`) || clean === b) { const hit = get(clean, arity); if (hit) return imported(hit); }
+        else if (cs && !clean.includes('=')) { const hit = get(`${clean}.${b}`, arity); if (hit) return imported(hit); }
       }
-      if (this.lang === 'java') return imported(byName.get(`java.lang.${b}`) || null);
+      if (this.lang === 'java') return imported(get(`java.lang.${b}`, arity) || null);
       return null;
     };
-    const depth = new Map();
+    const depth = new Map(); // key -> depth
     const visiting = new Set();
     const viaImport = new Set(); // classes with a base found through an import or using
     const depthOf = (c) => {
-      if (depth.has(c)) return depth.get(c);
-      if (visiting.has(c)) return 0;
-      visiting.add(c);
+      if (depth.has(c.key)) return depth.get(c.key);
+      if (visiting.has(c.key)) return 0;
+      visiting.add(c.key);
       let d = 0;
-      for (const base of c.bases) {
+      for (const base of basesOf.get(c.key) || c.bases) {
         const hit = lookup(c, base);
         const isClass = hit && hit.kind !== 'interface' && !NOT_COMPARED.has(hit.kind);
         d = Math.max(d, isClass ? depthOf(hit) + 1 : 1);
       }
       if (this.lang === 'java' && c.kind === 'interface') d = 0;
-      visiting.delete(c);
-      depth.set(c, d);
+      visiting.delete(c.key);
+      depth.set(c.key, d);
       return d;
     };
     for (const [r, c, path] of this.pairs) {
@@ -194,14 +210,31 @@ export class ClassStats {
       if (got === want) { this.depthEq++; continue; }
       let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;
       if (viaImport.has(c)) kind += ' (a base found through an import or using)';
-      this.kinds.add(c.err ? PARSER : TVK, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
+      if (c.headErr) kind += " (the class's head holds a syntax error)";
+      this.kinds.add(c.headErr ? PARSER : TVK, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
     }
   }
+}
+
+// The number of type arguments of a base (`Foo<int, string>` has 2).
+function baseArity(base) {
+  const open = base.indexOf('<');
+  if (open < 0) return 0;
+  let depth = 0;
+  let n = 1;
+  for (const ch of base.slice(open)) {
+    if (ch === '<' || ch === '(' || ch === '[') depth++;
+    else if (ch === '>' || ch === ')' || ch === ']') { if (--depth === 0) break; }
+    else if (ch === ',' && depth === 1) n++;
+  }
+  return n;
 }
 
 function missKind(d) {
   const head = d.head || '';
   if (!d.name) return `anonymous ${d.kind}`;
+  if (d.record) return `record (${d.kind})`;
+  if (/^[^({]*\b(class|struct)\s+\w+\s*(<[^>]*>\s*)?\(/.test(head)) return `${d.kind} with a primary constructor`;
   if (d.kind === 'union') return 'union';
   if (d.name.includes('::')) return 'class named with its outer class (class Outer::Inner)';
   if (/\b(class|struct|union)\s+(alignas\s*\(|\[\[|__declspec\s*\()/.test(head)) return 'alignas, [[...]] or __declspec before the name';

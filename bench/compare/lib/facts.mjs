@@ -52,6 +52,8 @@ export const LANGS = {
       class_declaration: 'class', interface_declaration: 'interface',
       annotation_type_declaration: 'annotation', enum_declaration: 'enum', record_declaration: 'record',
     },
+    // A record's components are private fields.
+    recordComponents: { list: 'formal_parameters', item: 'formal_parameter', access: 2 },
     bodies: ['class_body', 'interface_body', 'annotation_type_body', 'enum_body'],
     transparent: ['enum_body_declarations'],
     namespaces: [],
@@ -72,6 +74,8 @@ export const LANGS = {
       class_declaration: 'class', struct_declaration: 'struct', interface_declaration: 'interface',
       record_declaration: 'record', enum_declaration: 'enum',
     },
+    // A positional record's parameters are public properties.
+    recordComponents: { list: 'parameter_list', item: 'parameter', access: 0 },
     bodies: ['declaration_list', 'enum_member_declaration_list'],
     transparent: ['preproc_if', 'preproc_else', 'preproc_elif'],
     namespaces: ['namespace_declaration'],
@@ -322,6 +326,34 @@ function className(node) {
   return n ? squeeze(n.text) : '';
 }
 
+// The number of type parameters of a class (C#'s Foo<T> is a type apart
+// from Foo).
+function typeArity(node) {
+  const list = node.namedChildren.find((x) => x.type === 'type_parameter_list' || x.type === 'type_parameters');
+  return list ? list.namedChildren.filter((x) => x.type !== 'comment' && x.type !== 'attribute_list').length : 0;
+}
+
+// A record is the type it declares: C#'s `record struct` a struct, any other
+// record a class.
+function recordKind(node) {
+  for (let i = 0; i < node.childCount; i++) {
+    const ch = node.child(i);
+    if (ch.isNamed) continue;
+    if (ch.type === 'struct') return 'struct';
+    if (ch.type === '(' || ch.type === '{' || ch.type === ';') break;
+  }
+  return 'class';
+}
+
+// The members that a record's parameter list declares (its components).
+function recordMembers(L, node, acc) {
+  const spec = L.recordComponents;
+  if (!spec) return;
+  const list = node.namedChildren.find((x) => x.type === spec.list);
+  if (!list) return;
+  for (const p of list.namedChildren) if (p.type === spec.item) acc[spec.access]++;
+}
+
 function classBases(lang, node) {
   const out = [];
   const take = (list, skip) => {
@@ -459,6 +491,8 @@ export function fileFacts(lang, tree, src) {
   const L = LANGS[lang];
   const F = {
     kw: newCounts(), glued: newCounts(), kwIdent: newCounts(), constexprIf: 0, semi: 0, forc: 0, eachFor: 0, cond: 0,
+    // Keyword tokens and semicolons inside the regions the parser could not parse.
+    kwErr: newCounts(), semiErr: 0,
     macroKw: newCounts(), macroSemi: 0, macroForc: 0,
     errors: 0, errRanges: [],
     fns: [], excluded: [], classes: [],
@@ -472,6 +506,7 @@ export function fileFacts(lang, tree, src) {
   const frames = [];
   let fnTop = null; // the outermost function whose body is being walked
   let depth = 0;
+  let errTop = -1; // the depth of the outermost ERROR node being walked, or -1
 
   const prefix = () => {
     const parts = F.ns ? [F.ns] : [];
@@ -493,14 +528,16 @@ export function fileFacts(lang, tree, src) {
     const parent = depth > 0 ? types[depth - 1] : '';
     if (!c.nodeIsNamed) {
       if (t === ';') {
-        if (c.nodeIsMissing) { F.errors++; return; }
+        if (c.nodeIsMissing) { F.errors++; F.errRanges.push([c.startPosition.row + 1, c.startPosition.row + 1]); return; }
         F.semi++;
+        if (errTop >= 0) F.semiErr++;
         if (fnTop && c.startIndex >= fnTop.b0) fnTop.rec.semi++;
       } else if (KEYWORD_TOKEN.has(t)) {
         const k = KEYWORD_TOKEN.get(t);
         const constexprIf = t === 'if' && /^[ \t]+constexpr\b/.test(src.slice(c.endIndex, c.endIndex + 24));
         const glued = !constexprIf && gluedKeyword(src, t, c.startIndex, c.endIndex);
         F.kw[k]++;
+        if (errTop >= 0) F.kwErr[k]++;
         if (glued) F.glued[k]++;
         if (constexprIf) F.constexprIf++;
         if (fnTop && c.startIndex >= fnTop.b0) {
@@ -525,7 +562,11 @@ export function fileFacts(lang, tree, src) {
       F.errRanges.push([c.startPosition.row + 1, c.endPosition.row + 1]);
       if (fnTop) fnTop.rec.err = true;
       const cf = enclosingClass();
-      if (cf && cf.rec) cf.rec.err = true;
+      if (cf && cf.rec) {
+        cf.rec.err = true;
+        if (c.startIndex < cf.bodyStart) cf.rec.headErr = true;
+      }
+      if (errTop < 0) errTop = depth;
       return;
     }
     const hazard = lexicalHazard(lang, t, c, src);
@@ -617,23 +658,28 @@ export function fileFacts(lang, tree, src) {
       frames.push({ kind: 'ns', depth, name: n ? squeeze(n.text) : '' });
       return;
     }
-    const classKind = L.classMap.get(t);
-    if (classKind) {
+    const declared = L.classMap.get(t);
+    if (declared) {
       const node = c.currentNode;
       const body = node.childForFieldName('body');
-      if (!body) return;
+      const record = declared === 'record';
+      // A record without a body (`record R(int A);`) begins and ends at its ';'.
+      if (!body && !record) return;
+      const classKind = record ? recordKind(node) : declared;
       const name = className(node);
       const outer = enclosingClass();
       const rec = {
-        kind: classKind, name, qual: [...prefix(), name].filter(Boolean).join(L.sep),
-        line: row1(body), end: endRow1(body), start: row1(node),
+        kind: classKind, record, name, qual: [...prefix(), name].filter(Boolean).join(L.sep),
+        arity: typeArity(node),
+        line: body ? row1(body) : endRow1(node), end: endRow1(body || node), start: row1(node),
         acc: [0, 0, 0, 0, 0, 0], bases: classBases(lang, node),
         local: !!fnTop || !!(outer && (outer.anon || (outer.rec && outer.rec.local))),
-        nested: !!outer, err: false,
-        head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 400)),
+        nested: !!outer, err: false, headErr: false,
+        head: src.slice(node.startIndex, Math.min((body ? body.startIndex : node.endIndex) + 1, node.startIndex + 400)),
       };
+      if (record) recordMembers(L, node, rec.acc);
       F.classes.push(rec);
-      frames.push({ kind: 'class', depth, rec, bodyStart: body.startIndex, access: classKind === 'class' ? 2 : 0 });
+      frames.push({ kind: 'class', depth, rec, bodyStart: body ? body.startIndex : node.endIndex, access: classKind === 'class' ? 2 : 0 });
       return;
     }
     if (L.functionSet.has(t) || L.nestedSet.has(t) || L.lambdaSet.has(t)) {
@@ -678,6 +724,7 @@ export function fileFacts(lang, tree, src) {
   };
 
   const leave = () => {
+    if (errTop >= depth) errTop = -1;
     while (frames.length && frames[frames.length - 1].depth >= depth) {
       const f = frames.pop();
       if (f.kind === 'fn' && fnTop && fnTop.depth === f.depth) fnTop = null;

@@ -23,11 +23,11 @@ export function simpleName(name) {
 }
 
 export class FunctionStats {
-  constructor(lang) {
+  constructor(lang, keep) {
     this.lang = lang;
-    this.kinds = new Kinds();
-    this.kwKinds = new Kinds();
-    this.figKinds = new Kinds();
+    this.kinds = new Kinds(keep);
+    this.kwKinds = new Kinds(keep);
+    this.figKinds = new Kinds(keep);
     // level 1
     this.kwFiles = 0;
     this.kwEqual = Object.fromEntries(['lloc', ...KEYWORDS].map((k) => [k, 0]));
@@ -65,8 +65,16 @@ export class FunctionStats {
       const label = k === 'lloc' ? 'lLOC' : `'${k}'`;
       let kind = keywordKind(k, d, F);
       let side = kind === PARSER_KW ? PARSER : TVK;
-      if (/tvk counts/.test(kind) && cause) { kind = `${kind}; the file holds ${cause.text.replace(/ inside$/, '')}`; side = cause.side; }
-      if (F.errors) { side = side === TVK ? PARSER : side; kind += ' (file has syntax errors)'; }
+      // The parser is blamed only for what its tree could not parse: as many
+      // keywords or semicolons as stand in its error regions.
+      const inErrors = k === 'lloc' ? F.semiErr : F.kwErr[k];
+      if (side === TVK && F.errors && Math.abs(d) <= inErrors) {
+        side = PARSER;
+        kind = `${kind} (within the regions the parser could not parse)`;
+      } else if (/tvk counts/.test(kind) && cause) {
+        kind = `${kind}; the file holds ${cause.text.replace(/ inside$/, '')}`;
+        side = cause.side;
+      }
       this.kwKinds.add(side, `${label}: ${kind}`, ex);
     }
     if (all) this.kwFilesAllEqual++;

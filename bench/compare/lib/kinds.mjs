@@ -1,5 +1,6 @@
-// Disagreements grouped by kind, each with a count and a few examples kept
-// by reservoir sampling (a fixed seed, so two runs show the same examples).
+// Disagreements grouped by kind, each with a count and its examples: every
+// one (keep = Infinity), or a few kept by reservoir sampling (a fixed seed,
+// so two runs show the same examples).
 import fs from 'node:fs';
 
 export const TVK = 'tvk';

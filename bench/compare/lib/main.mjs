@@ -4,7 +4,7 @@
 //
 //   node main.mjs --lang L --list FILE --detail REPORT [--level all]
 //        [--summary NAME=REPORT ...] [--blank FILE] [--jobs N]
-//        [--examples N] [--title TEXT]
+//        [--examples N|all] [--title TEXT]
 import fs from 'node:fs';
 import os from 'node:os';
 import { Worker } from 'node:worker_threads';
@@ -27,7 +27,7 @@ function parseArgs(argv) {
     else if (a === '--summary') o.summary.push(v());
     else if (a === '--blank') o.blank.push(v());
     else if (a === '--jobs') o.jobs = +v();
-    else if (a === '--examples') o.examples = +v();
+    else if (a === '--examples') { const n = v(); o.examples = n === 'all' ? Infinity : +n; }
     else if (a === '--timeout') o.timeout = +v();
     else if (a === '--title') o.title = v();
     else throw new Error(`unknown argument ${a}`);
@@ -50,8 +50,11 @@ const started = Date.now();
 const detail = await readDetail(opts.detail);
 const tvkSeconds = (Date.now() - started) / 1000;
 
-const fnStats = new FunctionStats(opts.lang);
-const clsStats = new ClassStats(opts.lang);
+// Every example of a kind is kept with --examples all; else a few more than
+// are printed, sampled over the whole run.
+const keep = Number.isFinite(opts.examples) ? Math.max(5, opts.examples) : Infinity;
+const fnStats = new FunctionStats(opts.lang, keep);
+const clsStats = new ClassStats(opts.lang, keep);
 const macrosFn = new Map();
 const macrosObj = new Map();
 const failed = [];
@@ -123,7 +126,7 @@ const out = [];
 const say = (s = '') => out.push(s);
 const row = (label, n, d, extra = '') => say(`  ${label.padEnd(34)} ${pct(n, d).padStart(8)}  (${n} of ${d})${extra}`);
 
-function printKinds(kinds, side, title, limit = 40) {
+function printKinds(kinds, side, title, limit = Number.isFinite(opts.examples) ? 40 : Infinity) {
   const list = kinds.list(side);
   if (!list.length) return;
   say(`  ${title} (${kinds.total(side)}):`);
