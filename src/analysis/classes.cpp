@@ -1030,9 +1030,11 @@ void ClassComma(LineCursor&, GlobalData* G) {
     }
     return;
   }
-  // The commas of a brace initialiser or of a body separate no declarators.
+  // The commas of a brace initialiser or of a body separate no declarators,
+  // nor, in Java and C#, those of a collection expression (`= ["a", "b"]`).
   if (G->angle_depth > 0 || G->friend_flag || G->enum_state || G->instantiate_colon_flag ||
-      G->inherit_next_line || G->local_paren != 0 || G->class_scope > 1) {
+      G->inherit_next_line || G->local_paren != 0 || G->class_scope > 1 ||
+      (DotLanguage(G) && G->bracket_depth > 0)) {
     return;
   }
   G->decl_commas += 1;

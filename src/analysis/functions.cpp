@@ -359,6 +359,7 @@ void DebugRefusedType(GlobalData* G) {
 // front of a macro is started by the inner call).
 bool TakeCandidate(const char* text, int index, GlobalData* G) {
   G->func_name[0] = G->func_params[0] = '\0';
+  G->params_over_commas = -1;
   if (!ExtractName(text, index, G->func_name, G)) return false;
   if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: GetFunction: %s\n", G->func_name);
   const bool has_operator = G->lang->operator_overloads && FindWord(text, "operator");
@@ -589,7 +590,7 @@ bool LinkageBlock(const LineCursor& L, const GlobalData* G) {
 void BeginFunction(GlobalData* G) {
   FormatTemplateLine(G->func_name);
   packParams(G->func_params, G->func_name, G);
-  G->func_params_count = countParams(G->func_params);
+  G->func_params_count = countParams(G->func_params) + ParamsLeftOut(G);
   if (G->class_flag && G->method_decl_pending) {
     G->method_decl_pending = 0;
     G->method_counted = 1;
@@ -906,6 +907,9 @@ bool TupleTypeParen(const char* line, int pos, const GlobalData* G) {
     if (!IsModifierWord(std::string_view(line + from, static_cast<size_t>(i + 1 - from)))) {
       return false;
     }
+    // After a modifier, a parenthesis can only open a type, whatever follows
+    // it (`private static (int A, int B)` / `    Split(...)`).
+    return true;
   } else if (i >= 0 && line[i] != ']') {
     return false;
   }
@@ -944,7 +948,7 @@ bool OperatorNameEquals(const char* line, int pos, const GlobalData* G) {
 void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   // The parameter list of a record or a primary constructor, and a base's
   // arguments, name no function.
-  if (G->class_params) return;
+  if (G->class_params || G->initialiser_braces > 0) return;
   const bool outside_body = G->function_scope <= 0;
   // A C# tuple type before a member's name: `public (int a, int b) Tup(int p)`.
   if (outside_body && !G->funcname_flag && TupleTypeParen(L.line, L.pos, G)) return;
@@ -1201,6 +1205,13 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
   }
   if (G->assignment_flag) {
     MarkBrace(G, true);
+    if (G->lang->dotted_classes && G->function_scope <= 0) {
+      const int d = BraceDepth(G, false);
+      if (d >= 0) {
+        G->brace_initialiser[static_cast<size_t>(d)] = true;
+        G->initialiser_braces += 1;
+      }
+    }
     return;
   }
   if (!G->funcname_flag || G->local_paren > 0 || G->function_scope > 0) {
@@ -1245,6 +1256,12 @@ void FunctionCloseBrace(LineCursor& L, GlobalData* G) {
     G->assignment_flag = 0;
   }
   if (G->anon_brace_depth > 0 && d == G->anon_brace_depth) G->anon_brace_depth = 0;
+  // The member's initialiser goes on after the braces it holds.
+  if (d >= 0 && G->brace_initialiser[static_cast<size_t>(d)]) {
+    G->brace_initialiser[static_cast<size_t>(d)] = false;
+    G->initialiser_braces -= 1;
+    G->assignment_flag = 1;
+  }
   bool lowers;
   if (d >= 0) {
     lowers = !G->brace_uncounted[static_cast<size_t>(d)];

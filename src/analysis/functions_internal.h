@@ -8,6 +8,9 @@
 void CleanParams(char* text);
 // The parameter text of a new candidate: `from` cleaned; the list continues.
 void SetParams(const char* from, GlobalData* G);
+// The commas of a Java or C# parameter list in the lines that its text could
+// not hold (each one more parameter).
+int ParamsLeftOut(const GlobalData* G);
 // Appends a later line to the parameter text when it fits.
 void AppendParamsLine(const char* line, GlobalData* G);
 // Attaches a pending template header to the function candidate at its '('.

@@ -170,6 +170,9 @@ std::string_view NameView(const TreeData* t) { return t->name ? t->name : ""; }
 struct PlainNames {
   bool built = false;
   std::unordered_map<std::string, const char*> whole, tails;
+  // The tails of the classes that no class encloses (the types of a
+  // namespace, which a C# using directive brings in).
+  std::unordered_map<std::string, const char*> top_tails;
 };
 
 // The nodes of each side in the order of a depth-first walk, as a sequence of
@@ -757,6 +760,16 @@ void BuildPlainNames(PlainNames& p, GlobalData* G) {
       }
     }
   }
+  for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
+    const auto* d = static_cast<const NodeData*>(n->data);
+    if (!d || !d->name) continue;
+    const std::string plain = WithoutArguments(d->name);
+    const size_t dot = plain.rfind('.');
+    if (dot != std::string::npos && p.whole.count(plain.substr(0, dot))) continue;
+    for (size_t i = 1; i < plain.size(); i++) {
+      if (plain[i - 1] == '.') p.top_tails.emplace(plain.substr(i), d->name);
+    }
+  }
 }
 
 // The name of the class record that `key` names: the record of that name,
@@ -806,8 +819,11 @@ std::string ResolveBase(TreeBuild& B, const char* name, const std::string& base)
     if (const char* found = ExactClass(std::string(scope) + sep + base, B.plain, G)) return found;
   }
   if (const char* found = ExactClass(base, B.plain, G)) return found;
-  auto tail = B.plain.tails.find(WithoutArguments(base));
-  return tail == B.plain.tails.end() ? base : tail->second;
+  // A C# using directive brings in the types of a namespace, not the types
+  // nested in them.
+  const auto& tails = G->lang->using_namespaces ? B.plain.top_tails : B.plain.tails;
+  auto tail = tails.find(WithoutArguments(base));
+  return tail == tails.end() ? base : tail->second;
 }
 
 // Resolves the base name of class `name` and places the class below it.

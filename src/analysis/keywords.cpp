@@ -416,6 +416,13 @@ void ActConst(LineCursor&, int, const Row&, GlobalData* G) {
 }
 
 bool NoDelegate(const LineCursor&, GlobalData* G) { return !G->member_delegate; }
+
+// A `return` is a return point, but for C#'s attribute target
+// `[return: NotNull]` (a keyword all the same).
+void ActReturn(LineCursor& L, int col, const Row&, GlobalData* G) {
+  const char* p = SkipBlanks(L.line + col + 6);
+  if (!G->lang->cs_literals || !(p[0] == ':' && p[1] != ':')) G->func_returns += 1;
+}
 bool InClassBody(const LineCursor&, GlobalData* G) { return G->class_flag != 0; }
 
 // ---- Operator and punctuation actions ----
@@ -572,6 +579,11 @@ void ActCloseParen(LineCursor& L, int, const Row&, GlobalData* G) {
     G->catch_flag = 0;
     if (G->local_paren == 0) EndCondition(G);
   }
+  // The resources of a C# `using (var r = F())` statement: its '=' ends with
+  // its header, as a condition's does.
+  if (G->lang->cs_literals && G->using_flag && G->function_scope > 0 && G->local_paren == 0) {
+    G->assignment_flag = 0;
+  }
   if (G->notice22_kind >= 1 && G->notice22_line_start == 0) StatementCloseParen(L, G);
 }
 
@@ -625,7 +637,13 @@ bool AttributePlace(const GlobalData* G) {
   return G->lang->bracket_attributes && !G->class_flag && !G->funcname_flag;
 }
 
-void ActOpenBracket(LineCursor&, int, const Row&, GlobalData* G) {
+void ActOpenBracket(LineCursor& L, int, const Row&, GlobalData* G) {
+  // A C# attribute begins a declaration: no '=' is pending and the bracket
+  // stands first in its statement or in a parameter list.
+  if (G->lang->cs_literals && G->function_scope <= 0 &&
+      G->open_bracket_count - G->close_bracket_count == 1) {
+    G->lex.cs_attribute = !G->assignment_flag && strchr(";{}]( ,", L.prev) != nullptr;
+  }
   if (!AttributePlace(G)) return;
   G->attribute_bracket = 1;
   if (G->debug_flag) fputs("*** Debug: Found .net open bracket\n", gTVKOUT);
@@ -643,7 +661,11 @@ void ActCloseBracket(LineCursor&, int, const Row&, GlobalData* G) {
     if (G->debug_flag) fputs("*** Debug: Found .net close bracket\n", gTVKOUT);
   }
   if (G->function_scope <= 0 && G->open_bracket_count == G->close_bracket_count) {
-    G->assignment_flag = 0;
+    // In C#, only an attribute's: the ']' of an array type or a collection
+    // expression in an initialiser (`= new object[] {`, `= ["a", "b"]`)
+    // leaves its '=' pending.
+    if (!G->lang->cs_literals || G->lex.cs_attribute) G->assignment_flag = 0;
+    G->lex.cs_attribute = 0;
   }
 }
 
@@ -748,7 +770,7 @@ constexpr Row kRows[] = {
     {.word = "record", .ends = kB_LTRC, .langs = kJavaCs, .act = ActRecord},
     {.word = "reinterpret_cast", .ends = Set("B<LTRC"), .langs = kC, .cpp_word = true},
     {.word = "return", .ends = kNameEnd, .when = NoDelegate, .count = &G_::return_count,
-     .returns = true},
+     .act = ActReturn},
     {.word = "return", .end = End::kTermin, .termin = '(', .otherwise = true,
      .count = &G_::return_count, .returns = true},
     // s

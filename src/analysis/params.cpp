@@ -92,12 +92,75 @@ void SetParams(const char* from, GlobalData* G) {
   CleanParams(p);
   G->params_continue = 1;
   G->params_line = G->line_no;
+  G->params_over_commas = -1;
 }
 
+namespace {
+
+// Scans a piece of a parameter list from the depth and type-argument depth
+// given (1 inside the list itself): the commas of the list's own level.
+int ScanListCommas(const char* text, int& depth, int& angle) {
+  int commas = 0;
+  for (const char* p = text; *p && depth > 0; ++p) {
+    switch (*p) {
+      case '(':
+      case '[':
+      case '{':
+        depth++;
+        break;
+      case ')':
+      case ']':
+      case '}':
+        depth--;
+        break;
+      case '<':
+        angle += depth == 1;
+        break;
+      case '>':
+        if (depth == 1 && angle > 0 && (p == text || p[-1] != '-')) angle--;
+        break;
+      case ',':
+        commas += depth == 1 && angle == 0;
+        break;
+      default:
+        break;
+    }
+  }
+  return commas;
+}
+
+// A line that no longer fits the Java or C# parameter text: its parameters
+// are counted all the same.
+void CountLineLeftOut(const char* line, GlobalData* G) {
+  if (G->params_over_commas < 0) {
+    const char* list = strchr(G->func_params, '(');
+    if (!list) return;
+    G->params_over_depth = 1;
+    G->params_over_angle = 0;
+    G->params_over_commas = 0;
+    ScanListCommas(list + 1, G->params_over_depth, G->params_over_angle);
+  }
+  char text[kLineBufferSize];
+  const size_t n = strnlen(line, kMaxText);
+  memcpy(text, line, n);
+  text[n] = '\0';
+  CleanParams(text);
+  G->params_over_commas += ScanListCommas(text, G->params_over_depth, G->params_over_angle);
+}
+
+}  // namespace
+
 void AppendParamsLine(const char* line, GlobalData* G) {
-  if (!AppendWhole(G->func_params, line)) return;
+  if (G->params_over_commas >= 0 || !AppendWhole(G->func_params, line)) {
+    if (G->lang->dotted_classes) CountLineLeftOut(line, G);
+    return;
+  }
   CleanParams(G->func_params);
   G->params_line = G->line_no;
+}
+
+int ParamsLeftOut(const GlobalData* G) {
+  return G->params_over_commas > 0 ? G->params_over_commas : 0;
 }
 
 void ContinueParams(const char* line, GlobalData* G) {

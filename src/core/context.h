@@ -154,6 +154,12 @@ struct FunctionState {
   // Brace depths whose '{' left function_scope as it was (an initialiser, an
   // enum body, a `new` expression's body): their '}' leaves it as well.
   std::bitset<kBraceMarks> brace_uncounted;
+  // Brace depths whose '{' opened inside a Java or C# member's initialiser
+  // outside function bodies (a block lambda, an anonymous class, an object or
+  // collection initialiser), and how many are open: the initialiser goes on
+  // after their '}', and no function begins inside them.
+  std::bitset<kBraceMarks> brace_initialiser;
+  int initialiser_braces;
   // File counters taken when the current function's body began.
   int64_t func_start_loc, func_start_noneff, func_start_white, func_start_chars;
 };
@@ -266,6 +272,9 @@ struct LexicalState {
   // that no closer of those pieces matched: as many closers of the line's
   // last piece close nothing either (the driver clears them after the line).
   int piece_braces, piece_parens;
+  // The open C# '[' outside function bodies began an attribute (`[A(X = 1)]`),
+  // whose ']' ends the '=' of its arguments.
+  int cs_attribute;
   uint64_t directive_clear;
   int directive_saved[24];
   int64_t directive_functions;
@@ -328,6 +337,10 @@ struct FileFields {
   int local_if, local_else, local_question, local_or, local_and, local_for;
   int local_semicolon, local_comparisons, local_goto, local_logic_ops;
   int func_returns, func_params_count, func_no_params, decl_commas, params_line;
+  // A Java or C# parameter text that outgrew its 2,047 characters: the lines
+  // beyond are counted as they come (the depth and type-argument depth they
+  // leave, the list's own commas among them; -1: no line was left out).
+  int params_over_depth, params_over_angle, params_over_commas = -1;
   int func_start_comments, func_begin_line, func_end_line;
   int64_t file_cyclo_sum, file_cyclo_max, file_complexity_max, file_returns_sum;
   int64_t file_params_sum, file_params_max, file_returns_max;

@@ -41,6 +41,9 @@ struct LanguageTraits {
   const char* nested_sep = ".";
   // Namespaces and packages.
   bool namespaces = false;  // `namespace` blocks: functions reach the namespace roll-up
+  // A using directive brings in a namespace's types, not the types nested in
+  // them (C#): a base found by the end of its name is no nested class.
+  bool using_namespaces = false;
   bool packages = false;    // a `package` statement, open to the file's end; never anonymous
   const char* namespace_label = "Namespace";  // "Namespace" or "Package"
   // Classes and their members.

@@ -84,8 +84,8 @@ constexpr LanguageTraits kJavaLanguage = {
 constexpr LanguageTraits kCSharpLanguage = {
     .name = "C#", .group = kGroupCSharp, .keyword_set = kKeywordsCSharp,
     .verbatim_strings = true, .cs_literals = true, .dotted_classes = true, .class_sep = ".",
-    .namespace_sep = ".", .namespaces = true, .where_clauses = true, .delegates = true,
-    .properties = true, .indexers = true, .explicit_interface_members = true,
+    .namespace_sep = ".", .namespaces = true, .using_namespaces = true, .where_clauses = true,
+    .delegates = true, .properties = true, .indexers = true, .explicit_interface_members = true,
     .generic_class_names = true, .method_type_params = true, .bracket_attributes = true,
     .nullable_types = true,
     .block_comment_label = " C# (C Style) Comment", .line_comment_label = " C# Comment"};
