@@ -779,7 +779,14 @@ void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
   const int saved = G->macro_before_class_name;
   int i = ClassNameStart(L.line, after, true, G);
   G->macro_before_class_name = saved;
-  while (i < kMaxChars && L.line[i] && !strchr(" \t\r\n{:();)/", L.line[i])) i++;
+  // Type arguments with blanks (`struct Key<T1, T2> :`) are part of the name
+  // in Java and C#.
+  for (int angle = 0; i < kMaxChars && L.line[i] &&
+                      ((angle > 0 && DotLanguage(G)) || !strchr(" \t\r\n{:();)/", L.line[i]));
+       i++) {
+    if (L.line[i] == '<') angle++;
+    if (L.line[i] == '>' && angle > 0) angle--;
+  }
   i = SkipBlanksAndComments(L.line, i);
   if (!DotLanguage(G) && isfirstchar(static_cast<unsigned char>(L.line[i])) &&
       WordIn(std::string(L.line + i, IdentEnd(L.line, static_cast<size_t>(i)) -
@@ -851,7 +858,9 @@ void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
 }
 
 void ClassColon(LineCursor& L, GlobalData* G) {
-  if (!G->class_beg || G->inherit_pending || (G->lang->where_clauses && G->where_clause_flag)) {
+  // Nor does a ':' inside a record's parameters (`[property: Json("x")]`).
+  if (!G->class_beg || G->inherit_pending || G->class_params ||
+      (G->lang->where_clauses && G->where_clause_flag)) {
     return;
   }
   const char* rest = L.line + L.pos + 1;

@@ -354,6 +354,21 @@ void DebugRefusedType(GlobalData* G) {
           G->line_no, G->func_name);
 }
 
+// Removes the bracketed attribute lists inside a name's angle brackets.
+void DropTypeParameterAttributes(char* name) {
+  char* w = name;
+  int angle = 0;
+  int bracket = 0;
+  for (const char* r = name; *r; ++r) {
+    if (*r == '<') angle++;
+    if (*r == '>' && angle > 0) angle--;
+    if (angle > 0 && *r == '[') bracket++;
+    if (bracket == 0) *w++ = *r;
+    if (*r == ']' && bracket > 0) bracket--;
+  }
+  *w = '\0';
+}
+
 // Reads the name before the '(' at `index` and starts the candidate when the
 // name is acceptable. Returns true when this call started it (a name found in
 // front of a macro is started by the inner call).
@@ -366,6 +381,9 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   if (!ValFunctionName(G, has_operator)) return false;
   // An empty name names no function.
   if (G->func_name[0] == '\0') return false;
+  // The attributes of a C# method's type parameters are no part of its name
+  // (`Add<T, [Attr(x)] TH>` is `Add<T,TH>`).
+  if (G->lang->method_type_params) DropTypeParameterAttributes(G->func_name);
   // A C# name holding '[' is an indexer's, unless an operator converts to an
   // array (`explicit operator byte[]?(JToken? value)`).
   if ((!G->assignment_flag && IsRefusedName(G->func_name, G)) ||
@@ -949,6 +967,11 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   // The parameter list of a record or a primary constructor, and a base's
   // arguments, name no function.
   if (G->class_params || G->initialiser_braces > 0) return;
+  // A C# function outside every type and namespace is a local function of
+  // the file's top-level statements.
+  if (G->lang->cs_literals && !G->class_flag && !G->namespace_flag && G->function_scope <= 0) {
+    return;
+  }
   const bool outside_body = G->function_scope <= 0;
   // A C# tuple type before a member's name: `public (int a, int b) Tup(int p)`.
   if (outside_body && !G->funcname_flag && TupleTypeParen(L.line, L.pos, G)) return;

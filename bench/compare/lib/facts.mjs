@@ -378,7 +378,8 @@ function classBases(lang, node) {
     const list = node.namedChildren.find((x) => x.type === 'base_list');
     if (list) {
       for (const ch of list.namedChildren) {
-        if (ch.type === 'comment' || ch.type === 'argument_list') continue;
+        // Directives inside the list (`#if`, `#pragma`) name no base.
+        if (ch.type === 'comment' || ch.type === 'argument_list' || ch.type.startsWith('preproc') || ch.text.startsWith('#')) continue;
         if (ch.type === 'primary_constructor_base_type') {
           const t = ch.namedChildren[0];
           if (t) out.push(squeeze(t.text));
@@ -674,7 +675,8 @@ export function fileFacts(lang, tree, src) {
         line: body ? row1(body) : endRow1(node), end: endRow1(body || node), start: row1(node),
         acc: [0, 0, 0, 0, 0, 0], bases: classBases(lang, node),
         local: !!fnTop || !!(outer && (outer.anon || (outer.rec && outer.rec.local))),
-        nested: !!outer, err: false, headErr: false,
+        // A class inside a region the parser could not parse holds its error.
+        nested: !!outer, err: errTop >= 0, headErr: errTop >= 0,
         head: src.slice(node.startIndex, Math.min((body ? body.startIndex : node.endIndex) + 1, node.startIndex + 400)),
       };
       if (record) recordMembers(L, node, rec.acc);
@@ -711,9 +713,10 @@ export function fileFacts(lang, tree, src) {
       const rec = {
         name: info.name, line: row1(body), end: endRow1(body), start: row1(node), params: info.params,
         cls: cls && cls.rec ? cls.rec.qual : '',
-        semi: 0, forc: 0, kw: newCounts(), glued: newCounts(), cond: 0, andor: 0, exits: 0, err: false,
+        semi: 0, forc: 0, kw: newCounts(), glued: newCounts(), cond: 0, andor: 0, exits: 0,
         eachFor: 0, q: {}, oddAndOr: 0, kwIdent: newCounts(), constexprIf: 0,
         mac: { kw: newCounts(), semi: 0, forc: 0, cond: 0 },
+        err: errTop >= 0, // inside a region the parser could not parse
         head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 240)),
         before: src.slice(Math.max(0, node.startIndex - 160), node.startIndex),
       };
