@@ -54,10 +54,12 @@ export class ClassStats {
     this.all = []; // every class of the set, for the inheritance depths
     this.pairs = []; // [tvk class, parser class, path]
     this.ns = new Map(); // file index -> { ns, imports }
+    this.globalImports = []; // C#'s global using directives of every file
   }
 
   file(index, path, F, T) {
     this.ns.set(index, { ns: F.ns, imports: F.imports });
+    for (const g of F.globalImports || []) if (!this.globalImports.includes(g)) this.globalImports.push(g);
     const defs = [];
     for (const c of F.classes) {
       c.fileIndex = index;
@@ -151,42 +153,120 @@ export class ClassStats {
   // all of them.
   finish(tvkDepths) {
     const cs = this.lang === 'cs';
+    const java = this.lang === 'java';
+    const sep = this.lang === 'cpp' || this.lang === 'c' ? '::' : '.';
     const keyOf = (name, arity) => (cs ? `${name}\u0000${arity}` : name);
     const byName = new Map(); // key -> the first declaration of the type
+    const byPlain = new Map(); // name without arity -> its first declaration
     const basesOf = new Map(); // key -> the bases of all its declarations
+    const supersOf = new Map(); // key -> its bases and interfaces (where member types come from)
     for (const c of this.all) {
-      c.key = keyOf(plainName(c.qual), c.arity || 0);
-      if (!byName.has(c.key)) { byName.set(c.key, c); basesOf.set(c.key, []); }
+      const plain = plainName(c.qual);
+      c.key = keyOf(plain, c.arity || 0);
+      if (!byName.has(c.key)) { byName.set(c.key, c); basesOf.set(c.key, []); supersOf.set(c.key, []); }
+      if (!byPlain.has(plain)) byPlain.set(plain, c);
       const all = basesOf.get(c.key);
       for (const b of c.bases) if (!all.includes(b)) all.push(b);
+      const supers = supersOf.get(c.key);
+      for (const b of [...c.bases, ...(c.ifaces || [])]) if (!supers.includes(b)) supers.push(b);
     }
     const get = (name, arity) => byName.get(keyOf(name, arity));
-    const lookup = (c, base) => {
-      const b = plainName(base);
-      if (!b) return null;
-      const arity = cs ? baseArity(base) : 0;
-      const sep = this.lang === 'cpp' || this.lang === 'c' ? '::' : '.';
-      if (b.startsWith('::')) return get(b.slice(2), arity) || null;
+    const viaImport = new Set(); // classes with a base found through an import or using
+    // The classes that enclose c, innermost first.
+    const enclosing = (c) => {
+      const parts = plainName(c.qual).split(sep);
+      const out = [];
+      for (let k = parts.length - 1; k >= 1; k--) {
+        const e = byPlain.get(parts.slice(0, k).join(sep));
+        if (e) out.push(e);
+      }
+      return out;
+    };
+    // A type named `name` declared in `owner` or inherited from its bases and
+    // interfaces (Java and C# see the member types of the supertypes).
+    const memberType = (owner, name, arity, seen) => {
+      const direct = get(`${plainName(owner.qual)}${sep}${name}`, arity);
+      if (direct) return direct;
+      const mark = `${owner.key}\u0001${name}`;
+      if (seen.has(mark)) return null;
+      seen.add(mark);
+      for (const b of supersOf.get(owner.key) || []) {
+        const sup = lookup(owner, b, seen);
+        if (!sup || sup.key === owner.key) continue;
+        const hit = memberType(sup, name, arity, seen);
+        if (hit) return hit;
+      }
+      return null;
+    };
+    // A simple name in the scope of c, as the language looks it up.
+    const lookupSimple = (c, name, arity, seen) => {
+      for (const e of enclosing(c)) {
+        const hit = memberType(e, name, arity, seen);
+        if (hit && hit.key !== c.key) return hit;
+      }
+      const info = this.ns.get(c.fileIndex) || { ns: '', imports: [] };
+      const imported = (hit) => { if (hit) viaImport.add(c); return hit; };
+      if (java) {
+        // Single-type imports, the package, imports on demand, java.lang.
+        for (const imp of info.imports) {
+          if (imp.startsWith('static') || imp.endsWith('.*')) continue;
+          if (imp.endsWith(`.${name}`) || imp === name) { const hit = get(imp, arity); if (hit) return imported(hit); }
+        }
+        const own = get(info.ns ? `${info.ns}.${name}` : name, arity);
+        if (own && own.key !== c.key) return own;
+        for (const imp of info.imports) {
+          if (imp.startsWith('static') || !imp.endsWith('.*')) continue;
+          const hit = get(`${imp.slice(0, -2)}.${name}`, arity);
+          if (hit) return imported(hit);
+        }
+        return imported(get(`java.lang.${name}`, arity) || null);
+      }
+      // C#: the enclosing namespaces, innermost first, then the using
+      // directives; C and C++: the enclosing scopes.
       const scope = plainName(c.qual).split(sep);
       scope.pop();
       for (let k = scope.length; k >= 0; k--) {
-        const hit = get([...scope.slice(0, k), b].join(sep), arity);
+        const hit = get([...scope.slice(0, k), name].join(sep), arity);
         if (hit && hit.key !== c.key) return hit;
       }
-      const info = this.ns.get(c.fileIndex) || { imports: [] };
-      const imported = (hit) => { if (hit) viaImport.add(c); return hit; };
-      for (const imp of info.imports) {
-        const clean = imp.replace(/^static/, '');
-        if (clean.endsWith('.*')) { const hit = get(`${clean.slice(0, -2)}.${b}`, arity); if (hit) return imported(hit); }
-        else if (clean.endsWith(`.${b}`) || clean === b) { const hit = get(clean, arity); if (hit) return imported(hit); }
-        else if (cs && !clean.includes('=')) { const hit = get(`${clean}.${b}`, arity); if (hit) return imported(hit); }
+      if (!cs) return null;
+      for (const imp of [...info.imports, ...this.globalImports]) {
+        const alias = /^(\w+)=(.+)$/.exec(imp);
+        const hit = alias ? (alias[1] === name ? get(plainName(alias[2]), arity) : null)
+          : imp.startsWith('static') ? null : get(`${imp}.${name}`, arity);
+        if (hit) return imported(hit);
       }
-      if (this.lang === 'java') return imported(get(`java.lang.${b}`, arity) || null);
       return null;
     };
+    const cache = new Map();
+    // The class a base names, looked up in the scope of class c: a simple name
+    // as above; a qualified one (`Outer.Inner`, `a.b.C`) whole, or its first
+    // part found as a type and the rest as its member types.
+    function lookup(c, base, seen = new Set()) {
+      const b = plainName(base);
+      if (!b) return null;
+      const memo = `${c.key}\u0002${base}`;
+      if (cache.has(memo)) return cache.get(memo);
+      const arity = cs ? baseArity(base) : 0;
+      let hit = null;
+      if (b.startsWith('::')) {
+        hit = get(b.slice(2), arity) || null;
+      } else if (sep === '.' && b.includes('.')) {
+        const parts = b.split('.');
+        hit = get(b, arity) || null;
+        if (!hit) {
+          let t = lookupSimple(c, parts[0], 0, seen) || byPlain.get(parts[0]) || null;
+          for (let i = 1; t && i < parts.length; i++) t = memberType(t, parts[i], i === parts.length - 1 ? arity : 0, seen);
+          hit = t;
+        }
+      } else {
+        hit = lookupSimple(c, b, arity, seen);
+      }
+      cache.set(memo, hit);
+      return hit;
+    }
     const depth = new Map(); // key -> depth
     const visiting = new Set();
-    const viaImport = new Set(); // classes with a base found through an import or using
     const depthOf = (c) => {
       if (depth.has(c.key)) return depth.get(c.key);
       if (visiting.has(c.key)) return 0;
@@ -216,8 +296,18 @@ export class ClassStats {
   }
 }
 
-// The number of type arguments of a base (`Foo<int, string>` has 2).
+// The number of type arguments of a base's last name (`Foo<int, string>`
+// has 2, `Outer<T>.Inner` none).
 function baseArity(base) {
+  let depth0 = 0;
+  let from = 0;
+  for (let i = 0; i < base.length; i++) {
+    const ch = base[i];
+    if (ch === '<') depth0++;
+    else if (ch === '>') depth0--;
+    else if (ch === '.' && depth0 === 0) from = i + 1;
+  }
+  base = base.slice(from);
   const open = base.indexOf('<');
   if (open < 0) return 0;
   let depth = 0;

@@ -354,7 +354,7 @@ function recordMembers(L, node, acc) {
   for (const p of list.namedChildren) if (p.type === spec.item) acc[spec.access]++;
 }
 
-function classBases(lang, node) {
+function classBases(lang, node, ifaces = null) {
   const out = [];
   const take = (list, skip) => {
     if (!list) return;
@@ -369,6 +369,11 @@ function classBases(lang, node) {
   } else if (lang === 'java') {
     const sup = node.childForFieldName('superclass');
     if (sup) take(sup, new Set(['comment']));
+    if (ifaces) {
+      const list = node.childForFieldName('interfaces');
+      const types = list && list.namedChildren.find((x) => x.type === 'type_list');
+      if (types) for (const ch of types.namedChildren) if (ch.type !== 'comment') ifaces.push(squeeze(ch.text));
+    }
     if (node.type === 'interface_declaration') {
       const ext = node.namedChildren.find((x) => x.type === 'extends_interfaces');
       const list = ext && ext.namedChildren.find((x) => x.type === 'type_list');
@@ -498,7 +503,7 @@ export function fileFacts(lang, tree, src) {
     errors: 0, errRanges: [],
     fns: [], excluded: [], classes: [],
     macrosFn: [], macrosObj: [], bareBlocks: [],
-    ns: '', imports: [], hazards: [], longLines: longLines(src), anonBodies: [],
+    ns: '', imports: [], globalImports: [], hazards: [], longLines: longLines(src), anonBodies: [],
   };
   const macro = { kw: F.macroKw, semi: 0, forc: 0, cond: 0 };
   const c = tree.walk();
@@ -625,7 +630,10 @@ export function fileFacts(lang, tree, src) {
       return;
     }
     if (t === 'import_declaration' || t === 'using_directive') {
-      F.imports.push(squeeze(c.nodeText).replace(/^(import|using)(static)?/, '').replace(/;$/, ''));
+      const text = squeeze(c.nodeText);
+      // C#'s `global using X;` holds in every file of the project.
+      const global = /^globalusing/.test(text);
+      (global ? F.globalImports : F.imports).push(text.replace(/^(global)?(import|using)(static)?/, '').replace(/;$/, ''));
       return;
     }
     if (L.fileNamespace && t === L.fileNamespace) {
@@ -673,12 +681,13 @@ export function fileFacts(lang, tree, src) {
         kind: classKind, record, name, qual: [...prefix(), name].filter(Boolean).join(L.sep),
         arity: typeArity(node),
         line: body ? row1(body) : endRow1(node), end: endRow1(body || node), start: row1(node),
-        acc: [0, 0, 0, 0, 0, 0], bases: classBases(lang, node),
+        acc: [0, 0, 0, 0, 0, 0], ifaces: [],
         local: !!fnTop || !!(outer && (outer.anon || (outer.rec && outer.rec.local))),
         // A class inside a region the parser could not parse holds its error.
         nested: !!outer, err: errTop >= 0, headErr: errTop >= 0,
         head: src.slice(node.startIndex, Math.min((body ? body.startIndex : node.endIndex) + 1, node.startIndex + 400)),
       };
+      rec.bases = classBases(lang, node, rec.ifaces);
       if (record) recordMembers(L, node, rec.acc);
       F.classes.push(rec);
       frames.push({ kind: 'class', depth, rec, bodyStart: body ? body.startIndex : node.endIndex, access: classKind === 'class' ? 2 : 0 });
