@@ -161,6 +161,14 @@ void KeywordSemicolon(LineCursor& L, GlobalData* G);
 // files) and hands them to the declaration recognisers; `col` is the column of
 // the keyword's first letter. The recogniser may consume characters (L.next).
 void ClassKeyword(LineCursor& L, int col, GlobalData* G);      // class (not C)
+// Java enums: the name after the keyword (`after`: its column), the '{' of
+// the body, each '}' (the body's ends the enum).
+void EnumName(const LineCursor& L, int after, GlobalData* G);
+void EnumOpenBrace(GlobalData* G);
+void EnumCloseBrace(GlobalData* G);
+// The qualified name of the Java enum that directly encloses a method
+// (`head` false) or the class whose head is pending (`head` true), or null.
+const char* EnclosingEnum(const GlobalData* G, bool head);
 void RecordKeyword(LineCursor& L, int col, GlobalData* G);     // record (Java, C#)
 void StructKeyword(LineCursor& L, int col, GlobalData* G);     // struct
 void UnionKeyword(LineCursor& L, int col, GlobalData* G);      // union (C, C++)
@@ -213,6 +221,9 @@ bool OperatorNameEquals(const char* line, int pos, const GlobalData* G);
 // parentheses before a member's name, or inside type arguments).
 bool TupleTypeParen(const char* line, int pos, const GlobalData* G);
 void FunctionOpenParen(LineCursor& L, GlobalData* G);
+// A pending candidate that turns out to have no body (a Java annotation
+// element with a default value).
+void EndFunctionCandidate(GlobalData* G);
 void FunctionCloseParen(LineCursor& L, GlobalData* G);
 void FunctionEquals(LineCursor& L, GlobalData* G);
 void FunctionColon(LineCursor& L, GlobalData* G);

@@ -223,6 +223,7 @@ bool AnnotationParen(const LineCursor& L) {
   int i = L.pos;
   while (i > 0 && (L.line[i - 1] == ' ' || L.line[i - 1] == '\t')) i--;
   while (i > 0 && (IsIdent(L.line[i - 1]) || L.line[i - 1] == '.')) i--;
+  while (i > 0 && (L.line[i - 1] == ' ' || L.line[i - 1] == '\t')) i--;  // `@ Marker(1)`
   return i > 0 && L.line[i - 1] == '@';
 }
 
@@ -285,9 +286,13 @@ void SettleCancelledPush(GlobalData* G) {
   }
 }
 
-// The qualifier of a class name: its namespace and enclosing classes.
+// The qualifier of a class name: its namespace and enclosing classes (or
+// the Java enum it stands in).
 std::string Qualifier(const GlobalData* G) {
   std::string prefix;
+  if (G->lang->enum_bodies) {
+    if (const char* e = EnclosingEnum(G, true)) return std::string(e) + G->lang->class_sep;
+  }
   const int depth = G->class_index < kStackDepth ? G->class_index : kStackDepth;
   const bool in_namespace =
       G->namespace_flag && isfirstchar(static_cast<unsigned char>(G->namespace_name[0]));
@@ -712,6 +717,65 @@ void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
   PushForKeyword(G);
   G->class_beg = 1;
   if (GetClassname(L.line, col + 5, G)) G->class_beg = 0;
+}
+
+// ---- Java enums ----
+
+void EnumName(const LineCursor& L, int after, GlobalData* G) {
+  G->enum_pending.clear();
+  const int name = SkipBlanksAndComments(L.line, after);
+  const size_t end = IdentEnd(L.line, static_cast<size_t>(name));
+  if (end == static_cast<size_t>(name)) return;
+  const std::string_view word(L.line + name, end - static_cast<size_t>(name));
+  if (const char* outer = EnclosingEnum(G, false)) {
+    G->enum_pending = outer;
+  } else if (G->class_flag && G->class_name[0]) {
+    G->enum_pending = G->class_name;
+  } else if (G->namespace_flag && isfirstchar(static_cast<unsigned char>(G->namespace_name[0]))) {
+    G->enum_pending = G->namespace_name;
+  }
+  if (!G->enum_pending.empty()) G->enum_pending += '.';
+  G->enum_pending += word;
+}
+
+void EnumOpenBrace(GlobalData* G) {
+  if (G->enum_pending.empty()) return;
+  if (G->enum_scope_count < GlobalData::kEnumScopes) {
+    auto& e = G->enum_scopes[static_cast<size_t>(G->enum_scope_count)];
+    e.depth = I32(G->openbrace_count - G->closebrace_count);
+    e.class_index = G->class_index;
+    e.class_flag = G->class_flag;
+    e.name = G->enum_pending;
+  }
+  G->enum_scope_count += 1;
+  G->enum_pending.clear();
+}
+
+void EnumCloseBrace(GlobalData* G) {
+  const int64_t depth = G->openbrace_count - G->closebrace_count;
+  while (G->enum_scope_count > 0) {
+    const int top = G->enum_scope_count - 1;
+    if (top < GlobalData::kEnumScopes && G->enum_scopes[static_cast<size_t>(top)].depth <= depth) {
+      return;
+    }
+    G->enum_scope_count -= 1;
+  }
+}
+
+const char* EnclosingEnum(const GlobalData* G, bool head) {
+  const int top = G->enum_scope_count - 1;
+  if (top < 0 || top >= GlobalData::kEnumScopes) return nullptr;
+  const auto& e = G->enum_scopes[static_cast<size_t>(top)];
+  // The classes around the method or the pending head: those around the
+  // enum when no class has opened inside it (a nested head has pushed the
+  // class it stands in).
+  int index = G->class_index;
+  int flag = G->class_flag;
+  if (head && G->class_push_pending) {
+    index -= 1;
+    flag = 1;
+  }
+  return index == e.class_index && flag == e.class_flag ? e.name.c_str() : nullptr;
 }
 
 void RecordKeyword(LineCursor& L, int col, GlobalData* G) {

@@ -376,6 +376,11 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   G->func_name[0] = G->func_params[0] = '\0';
   G->params_over_commas = -1;
   if (!ExtractName(text, index, G->func_name, G)) return false;
+  // A comment glued to a Java or C# name (`Map/*<A,B>*/resolveAll(`) is no
+  // part of it.
+  if (G->lang->dotted_classes) {
+    if (const char* slash = strrchr(G->func_name, '/')) SetText(G->func_name, slash + 1);
+  }
   if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: GetFunction: %s\n", G->func_name);
   const bool has_operator = G->lang->operator_overloads && FindWord(text, "operator");
   if (!ValFunctionName(G, has_operator)) return false;
@@ -421,8 +426,15 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   return true;
 }
 
-// Qualifies a new candidate's name by its namespace or package.
+// Qualifies a new candidate's name by its namespace or package, or by the
+// Java enum whose body holds it.
 void QualifyByNamespace(GlobalData* G) {
+  if (G->lang->enum_bodies) {
+    if (const char* e = EnclosingEnum(G, false)) {
+      SetText(G->func_name, (std::string(e) + G->lang->class_sep + G->func_name).c_str());
+      return;
+    }
+  }
   if (!G->namespace_flag || !isfirstchar(static_cast<unsigned char>(G->namespace_name[0]))) return;
   const char* ns_sep = G->lang->namespace_sep;
   const char* class_sep = G->lang->class_sep;
@@ -442,6 +454,7 @@ void QualifyByNamespace(GlobalData* G) {
 // Qualifies a candidate's name by the class whose body is open.
 void QualifyByClass(GlobalData* G) {
   if (!G->class_flag || !G->lang->member_functions) return;
+  if (G->lang->enum_bodies && EnclosingEnum(G, false)) return;  // named with its enum
   const char* sep = G->lang->class_sep;
   if (strstr(G->func_name, sep)) {
     // A C# explicit interface implementation, `I.M`, is the class's own.
@@ -841,6 +854,19 @@ void ClearFunctionCounters(GlobalData* G) {
 
 // ---- Names ----
 
+namespace {
+
+// Java and C# names hold letters of any script (the bytes of UTF-8 above
+// 127), `$`, and Unicode escapes (`caf\u00e9`).
+bool JavaNameChar(const char* p) {
+  const auto c = static_cast<unsigned char>(*p);
+  return c >= 128 || c == '$' || (c == '\\' && p[1] == 'u');
+}
+
+}  // namespace
+
+void EndFunctionCandidate(GlobalData* G) { EndCandidate(G); }
+
 int ValFunctionName(GlobalData* G, bool has_operator) {
   char* name = G->func_name;
   size_t n = strnlen(name, kMaxText);
@@ -862,7 +888,7 @@ int ValFunctionName(GlobalData* G, bool has_operator) {
       } else if (angles && c == '>') {
         if (angle > 0) angle--;
       } else if (!(IsIdentChar(c) || c == '~' || (angles && (c == ':' || angle > 0)) ||
-                   (dots && c == '.'))) {
+                   (dots && c == '.') || (G->lang->dotted_classes && JavaNameChar(p)))) {
         ok = 0;
         break;
       }

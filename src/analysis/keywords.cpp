@@ -232,6 +232,7 @@ void ActElse(LineCursor& L, int col, const Row& r, GlobalData* G) {
 // ',' or '='; at the end of the line the next '{' of the file counts it.
 void ActEnum(LineCursor& L, int col, const Row& r, GlobalData* G) {
   G->enum_state = 2;
+  if (G->lang->enum_bodies) EnumName(L, After(col, r), G);
   for (int i = After(col, r); i < L.len; i++) {
     const char c = L.line[i];
     if (c == '{') {
@@ -284,6 +285,14 @@ void PreBreak(LineCursor&, int, const Row&, GlobalData* G) {
 }
 
 void ActBreak(LineCursor&, int, const Row&, GlobalData* G) { EmitBreakNotice(G); }
+
+// The `default` of a Java annotation type's element (`int[] nums() default
+// {1, 2};`): the element has no body, whatever braces its value holds.
+void ActDefault(LineCursor&, int, const Row&, GlobalData* G) {
+  if (G->lang->annotations && G->funcname_flag && G->function_scope <= 0 && G->local_paren <= 0) {
+    EndFunctionCandidate(G);
+  }
+}
 void ActContinue(LineCursor&, int, const Row&, GlobalData* G) { EmitContinueNotice(G); }
 void ActTry(LineCursor&, int, const Row&, GlobalData* G) { EmitExceptionNotice(G); }
 void ActNotice(LineCursor&, int, const Row& r, GlobalData* G) { RaiseLineNotice(r.arg, nullptr, G); }
@@ -548,7 +557,7 @@ void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
 // A Java annotation: it stays pending over its arguments only; a name without
 // arguments (`@Override public int size() {`) ends where it stands.
 void ActAnnotation(LineCursor& L, int, const Row&, GlobalData* G) {
-  const char* p = L.line + L.pos + 1;
+  const char* p = SkipBlanks(L.line + L.pos + 1);  // `@ Marker(1)` is an annotation too
   while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
          *p == '_' || *p == '$' || *p == '.') {
     p++;
@@ -602,6 +611,7 @@ void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
   if (G->enum_state == 1 && G->enum_brace == 0) {
     G->enum_brace = I32(G->openbrace_count - G->closebrace_count);
   }
+  if (G->lang->enum_bodies) EnumOpenBrace(G);
   ClearStatement(G);
 }
 
@@ -609,6 +619,7 @@ void ActOpenBrace(LineCursor&, int, const Row&, GlobalData* G) {
 // sequential-break state, the end of a static block and of a C# accessor.
 void ActCloseBrace(LineCursor&, int, const Row&, GlobalData* G) {
   PopSwitch(G);
+  if (G->lang->enum_bodies) EnumCloseBrace(G);
   // An enum ends with its body, with or without a ';' after it: its
   // enumerators' values assign nothing after it.
   if (G->enum_brace > 0 && G->openbrace_count - G->closebrace_count < G->enum_brace) {
@@ -705,7 +716,7 @@ constexpr Row kRows[] = {
     {.word = "continue", .ends = Set("B;TC"), .act = ActContinue},
     // d
     {.word = "default", .ends = Set("B:TC"), .count = &G_::default_count,
-     .local = &G_::local_default, .clear = &G_::break_seen},
+     .local = &G_::local_default, .clear = &G_::break_seen, .act = ActDefault},
     {.word = "default", .end = End::kTermin, .termin = ':', .otherwise = true,
      .count = &G_::default_count, .local = &G_::local_default},
     {.word = "delegate", .ends = Set("B([LTR/"), .langs = kCs, .set1 = &G_::member_delegate},

@@ -217,6 +217,18 @@ struct ClassState {
   // own parameter list is open, 2 once it has closed; `head_commas`: that
   // list's top-level commas; `head_members`: the members the list declares.
   int class_params, record_head, head_list, head_commas, head_members;
+  // The Java enums whose bodies are open, innermost last (the first eight):
+  // the brace depth of the body, the class depth and class flag around it,
+  // and the enum's qualified name, which names its methods and nested
+  // classes; `enum_pending`: the name of an enum whose body is still to come.
+  struct EnumScope {
+    int depth, class_index, class_flag;
+    std::string name;
+  };
+  static constexpr int kEnumScopes = 8;
+  std::array<EnumScope, kEnumScopes> enum_scopes;
+  int enum_scope_count;
+  std::string enum_pending;
   // White space and characters counted before the current line.
   int64_t line_start_white, line_start_chars;
   std::array<NestedClass, kStackDepth> class_stack;

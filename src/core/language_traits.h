@@ -57,6 +57,7 @@ struct LanguageTraits {
   bool static_initializers = false;  // `static { ... }` blocks in class bodies (Java)
   bool anonymous_classes = false;  // `new T() { ... }` class bodies (Java)
   bool compact_constructors = false;  // a record's `Name { ... }` constructor (Java)
+  bool enum_bodies = false;  // an enum's body holds methods and classes named with it (Java)
   bool delegates = false;          // `delegate` members (C#)
   bool properties = false;         // `int P { get; set; }` members (C#)
   bool indexers = false;           // `this[...]` members: a name holding '[' (C#)

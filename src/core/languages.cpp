@@ -79,7 +79,8 @@ constexpr LanguageTraits kJavaLanguage = {
     .name = "Java", .group = kGroupJava, .keyword_set = kKeywordsJava, .text_blocks = true,
     .dotted_classes = true, .class_sep = ".", .packages = true, .namespace_label = "Package",
     .implements_clause = true, .annotations = true, .static_initializers = true,
-    .anonymous_classes = true, .compact_constructors = true, .wildcards = true,
+    .anonymous_classes = true, .compact_constructors = true, .enum_bodies = true,
+    .wildcards = true,
     .block_comment_label = " Java (C-Style) Comment", .line_comment_label = " Java Comment"};
 constexpr LanguageTraits kCSharpLanguage = {
     .name = "C#", .group = kGroupCSharp, .keyword_set = kKeywordsCSharp,

@@ -489,7 +489,7 @@ TEST(RealCode, FunctionsKeepTheirOwnNames) {
         "    ONE(1) {", "      int v() { return 1; }", "    },", "    TWO(2);",
         "    E(int n) { }", "  }", "  void after() {",
         "    Runnable r = new Runnable() { public void run() { } };", "  }", "}"},
-       {"A.E 1 13-13", "A.after 0 15-17"}},
+       {"A.E.E 1 13-13", "A.after 0 15-17"}},
       {"Java methods named like words of C and C++", kJava,
        {"class A {", "  Set<Archive> requires() { return null; }",
         "  static int signed(int size) { return 0; }", "}"},

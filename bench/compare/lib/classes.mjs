@@ -254,6 +254,11 @@ export class ClassStats {
       } else if (sep === '.' && b.includes('.')) {
         const parts = b.split('.');
         hit = get(b, arity) || null;
+        // C#: a name qualified by a namespace, relative to the enclosing ones.
+        if (!hit && cs) {
+          const scope = plainName(c.qual).split(sep);
+          for (let k = scope.length - 1; !hit && k >= 1; k--) hit = get([...scope.slice(0, k), b].join(sep), arity) || null;
+        }
         if (!hit) {
           let t = lookupSimple(c, parts[0], 0, seen) || byPlain.get(parts[0]) || null;
           for (let i = 1; t && i < parts.length; i++) t = memberType(t, parts[i], i === parts.length - 1 ? arity : 0, seen);
