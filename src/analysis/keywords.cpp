@@ -471,6 +471,14 @@ bool VirtualOnLine(const LineCursor&, GlobalData* G) { return G->virtual_on_line
 // word after it.
 bool NullableType(const char* line, int P) {
   const auto before = static_cast<unsigned char>(line[P - 1]);
+  // A nullable tuple, `(int A, int B)? x`: a declarator follows the '?'.
+  if (before == ')') {
+    const char* p = SkipBlanks(line + P + 1);
+    if (p == line + P + 1 || !IsNameChar(static_cast<unsigned char>(*p))) return false;
+    while (IsNameChar(static_cast<unsigned char>(*p))) p++;
+    p = SkipBlanks(p);
+    return *p == ';' || *p == ',' || *p == ')' || *p == '{' || (*p == '=' && p[1] != '=');
+  }
   if (!(IsNameChar(before) || before == '>' || before == ']')) return false;
   const char next = line[P + 1];
   if (next == ')' || next == '>' || next == ',' || next == ']' || next == ';' || next == '\n' ||

@@ -156,6 +156,35 @@ const NameCase kNameCases[] = {
     {"a union is a class body", kCpp, {"union U { int a; float b; };"}, {"U"}, {}, {}},
     {"final struct", kCpp, {"struct S final : B { };", "struct T final", "{ };"}, {"S", "T"}, {},
      {}},
+    // C# and Java as written today: file-scoped namespaces, records, primary
+    // constructors, constraints, tuples and type parameters with blanks.
+    {"file-scoped namespace holds every type of its file", kCSharp,
+     {"namespace P;", "", "public class A", "{", "}", "public class B : A", "{", "}"},
+     {"P.A", "P.B"}, {}, {"P"}},
+    {"block-scoped namespace ends with its brace", kCSharp,
+     {"namespace P", "{", "  class A { }", "}", "class B { }"}, {"P.A", "B"}, {}, {"P"}},
+    {"csharp records and primary constructors are types", kCSharp,
+     {"namespace P;", "public record R(int A, string B);", "public record class RC(int A) { }",
+      "public record struct RS(int X) { }", "public readonly record struct RR(int X);",
+      "public record Plain { }", "public class Svc(int n) : Base(n) { }",
+      "public struct Pt(int x, int y) { }"},
+     {"P.R", "P.RC", "P.RS", "P.RR", "P.Plain", "P.Svc", "P.Pt"}, {}, {"P"}},
+    {"a name record is no type", kCSharp,
+     {"class C {", "  void M() { var record = Load(); Use(record); }", "}"}, {"C"}, {}, {}},
+    {"java records are classes", kJava,
+     {"package p;", "public record Point(int x, int y) {", "  public Point {", "  }", "}",
+      "record Empty() {}"},
+     {"p.Point", "p.Empty"}, {}, {"p"}},
+    {"constraints declare no type", kCSharp,
+     {"class A<T> where T : class", "{", "}", "class B<T> where T : struct, new()", "{", "}"},
+     {"A<T>", "B<T>"}, {}, {}},
+    {"a tuple among a base's type arguments", kCSharp,
+     {"class T : IEqualityComparer<(string, string)>", "{", "}"}, {"T"}, {}, {}},
+    {"type parameters with blanks", kCSharp,
+     {"readonly struct Key<T1, T2> : IEquatable<Key<T1, T2>>", "{", "}"}, {"Key<T1,T2>"}, {}, {}},
+    {"a class nested in a java enum", kJava,
+     {"package p;", "enum Op {", "  PLUS;", "  static class Inner { }", "}"}, {"p.Op.Inner"}, {},
+     {"p"}},
     {"interface declared without a body", kCSharp, {"interface I;", "class C { }"}, {"C"}, {},
      {}},
     // A struct variable or a function returning a struct names no struct.
@@ -278,6 +307,52 @@ const MemberCase kMemberCases[] = {
       "  public event EventHandler E;", "  [Attr(Name = 1)]", "  public void M() { }", "  int y;",
       "}"},
      "C", {1, 0, 0, 4, 0, 1}},
+    // C# and Java as written today: records and their components, primary
+    // constructors, collection expressions, block lambdas and tuple types.
+    {"a positional record's parameters are public properties", kCSharp,
+     {"public record R(int A, string B)", "{", "  public int Twice() { return A * 2; }", "}"},
+     "R", {1, 0, 0, 2, 0, 0}},
+    {"a record struct without a body", kCSharp,
+     {"public record struct RS(int X, Dictionary<string, int> Map);"}, "RS", {0, 0, 0, 2, 0, 0}},
+    {"record parameters with attributes and defaults", kCSharp,
+     {"public record Page(", "  [property: Description(\"size, max 100\")] int Size = 10,",
+      "  [Range(0, 9)] int Index = 0);"},
+     "Page", {0, 0, 0, 2, 0, 0}},
+    {"a primary constructor's parameters are no members", kCSharp,
+     {"public class Svc(int n, ILogger<Svc> log) : Base(n)", "{",
+      "  private readonly int _n = n;", "  public int Get() { return _n; }", "}"},
+     "Svc", {1, 0, 0, 0, 0, 1}},
+    {"a java record's components are private fields", kJava,
+     {"record Pair<A, B>(A a, Map<String, List<B>> b) implements Comparable<Pair<A, B>> {",
+      "  static int count;", "  public int compareTo(Pair<A, B> o) { return 0; }", "}"},
+     "Pair<A,B>", {1, 0, 0, 0, 0, 3}},
+    {"a compact constructor is a method", kJava,
+     {"record Point(int x, int y) {", "  public Point {", "    if (x < 0) throw new Bad();", "  }",
+      "}"},
+     "Point", {1, 0, 0, 0, 0, 2}},
+    {"a collection expression declares one member", kCSharp,
+     {"class C", "{", "  public string[] X = [\"a\", \"b\", \"c\"];",
+      "  private int[][] Y = [[1, 2], [3, 4]];", "}"},
+     "C", {0, 0, 0, 1, 0, 1}},
+    {"a brace initialiser is one member, two declarators two", kCSharp,
+     {"class C", "{", "  int[] a = {1, 2, 3};", "  int b, c;", "}"}, "C", {0, 0, 0, 0, 0, 3}},
+    {"a field holding a block lambda keeps its access", kCSharp,
+     {"class L", "{", "  public static Func<int, int> F = x =>", "  {", "    return x;", "  };",
+      "  int g;", "}"},
+     "L", {0, 0, 0, 1, 0, 1}},
+    {"a java field holding a block lambda keeps its access", kJava,
+     {"class L {", "  public static final Runnable R = () -> {", "    run();", "  };", "  int g;",
+      "}"},
+     "L", {0, 0, 0, 1, 0, 1}},
+    {"tuple types of properties, fields and methods", kCSharp,
+     {"class T", "{", "  public (int A, int B)? Opt { get; set; }", "  private (int, string) pair;",
+      "  public (int a, int b) Tup(int p) { return (p, p); }", "}"},
+     "T", {1, 0, 0, 1, 0, 1}},
+    {"an initialiser over several lines", kCSharp,
+     {"class P", "{", "  public static IEnumerable<object[]> Data => new List<object[]>", "  {",
+      "    new object[] { new A(), nameof(X.A) },", "    new object[] { new B(), nameof(X.B) },",
+      "  };", "  public void M() { }", "}"},
+     "P", {1, 0, 0, 1, 0, 0}},
     // '=' that assign nothing.
     {"default template and parameter arguments", kCpp,
      {"class T {", " public:", "  template <typename U = int>", "  void set(U v = 0) { }",
@@ -364,12 +439,55 @@ const BaseCase kBaseCases[] = {
     {"lines joined at a blank, directives skipped", kCpp,
      {"class A : public", "    B,", "#ifdef X", "    public C,", "#endif", "    public D {", "};"}, "A",
      "B,C,D"},
+    // Java's '>>' closing type parameters, permits, comments left open; C#'s
+    // base arguments and tuples.
+    {"type parameters closed by '>>', implements on the next line", kJava,
+     {"class JumboEnumSet<E extends Enum<E>> extends EnumSet<E>", "    implements Cloneable {",
+      "}"},
+     "JumboEnumSet<EextendsEnum<E>>", "EnumSet<E>"},
+    {"the class after it", kJava,
+     {"class J<E extends Enum<E>> extends S<E>", "    implements C {", "  void a() { }", "}",
+      "class F extends G {", "}"},
+     "F", "G"},
+    {"a sealed class's permits", kJava,
+     {"abstract sealed class K extends Base permits K2, K3 {", "}"}, "K", "Base"},
+    {"a comment left open after the clause", kJava,
+     {"class F extends FinalReference<Object> { /* must be", "   in the same package */", "}"}, "F",
+     "FinalReference<Object>"},
+    {"csharp base arguments", kCSharp,
+     {"public class Svc(int n) : Base(n, \"a,b\"), IFoo", "{", "}"}, "Svc", "Base,IFoo"},
+    {"a record without a body", kCSharp, {"public record E() : BadRequest(\"Not (allowed).\");"},
+     "E", "BadRequest"},
+    {"a tuple among type arguments", kCSharp,
+     {"class T : IEqualityComparer<(string, string)>", "{", "}"}, "T",
+     "IEqualityComparer<(string,string)>"},
     {"a base from the top and a decltype base", kCpp,
      {"struct S : public ::Base, decltype(x) {", "  int a;", "};"}, "S", "::Base,decltype(x)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BaseLists, ::testing::ValuesIn(kBaseCases),
                          parsetest::TitleName<testing::TestParamInfo<BaseCase>>);
+
+// A C# record struct and a struct with a primary constructor are structs, a
+// record class a class; a Java record implements no base.
+TEST(ClassRecords, RecordsAreTheTypesTheyDeclare) {
+  auto G = NewG(kCSharp);
+  FeedLines(G.get(), {"public record struct RS(int X) { }", "public readonly record struct RR(int X);",
+                      "public record class RC(int A);", "public struct Pt(int x) { }",
+                      "class B<T> where T : struct { }"});
+  const std::pair<const char*, int> kinds[] = {{"RS", 1}, {"RR", 1}, {"Pt", 1}, {"RC", 0},
+                                               {"B<T>", 0}};
+  for (const auto& [name, is_struct] : kinds) {
+    const NodeData* rec = Find(G->run->class_list, name);
+    ASSERT_NE(rec, nullptr) << name;
+    EXPECT_EQ(rec->struct_flag, is_struct) << name;
+  }
+  auto J = NewG(kJava);
+  FeedLines(J.get(), {"record R(int a) implements Comparable<R> {", "}"});
+  const NodeData* rec = Find(J->run->class_list, "R");
+  ASSERT_NE(rec, nullptr);
+  EXPECT_TRUE(!rec->inheritance || !rec->inheritance[0]);
+}
 
 // Records are found by name through an index of each class list, which
 // follows a record renamed after it was indexed; other lists are walked.

@@ -582,6 +582,115 @@ TEST(RealCode, ParametersOfTheFunctionsOwnList) {
             (Strings{"f"}));
 }
 
+// C# and Java as written today: tuple types, records and primary
+// constructors, raw and interpolated literals, constraints, attributes of
+// type parameters, top-level statements, initialisers at class level, and
+// the Java names, annotation elements and enums.
+TEST(RealCode, CSharpAndJavaAsWrittenToday) {
+  const RowCase cases[] = {
+      {"tuple return types", kCSharp,
+       {"class T", "{", "  public (int a, int b) Tup(int p) { return (p, p); }",
+        "  IEnumerable<(string N, string I)> F() { yield break; }",
+        "  private static (int A, int B)", "      Split(int x) { return (x, x); }",
+        "  public async Task<(bool Ok, string E)> Val(Req r) { return (true, \"\"); }", "}"},
+       {"T.Tup 1 3-3", "T.F 0 4-4", "T.Split 1 6-6", "T.Val 1 7-7"}},
+      {"the methods of records and of classes with primary constructors", kCSharp,
+       {"namespace P;", "public record R(int A)", "{", "  public int Twice() { return A * 2; }",
+        "}", "public class Svc(int n)", "{", "  public int Get() { return n; }", "}"},
+       {"P.R.Twice 0 4-4", "P.Svc.Get 0 8-8"}},
+      {"a constructor of its own", kCSharp, {"class K", "{", "  public K(int n) { }", "}"},
+       {"K.K 1 3-3"}},
+      {"a Java record's compact constructor and methods", kJava,
+       {"package p;", "record Point(int x, int y) {", "  public Point {", "    check(x);", "  }",
+        "  int sum() { return x + y; }", "}"},
+       {"p.Point.Point 0 3-5", "p.Point.sum 0 6-6"}},
+      {"raw string literals", kCSharp,
+       {"class S", "{", "  string A()", "  {", "    var j = \"\"\"",
+        "      { \"a\": \"b\" } /* open", "      \"\" } {", "      \"\"\";", "    return j;", "  }",
+        "  string B() { return \"\"\"one \"line\" { \"\"\"; }",
+        "  string C() { return $$\"\"\"{{x}} {not} \"q\" \"\"\"; }", "  void D() { }", "}"},
+       {"S.A 0 4-10", "S.B 0 11-11", "S.C 0 12-12", "S.D 0 13-13"}},
+      {"literals in interpolation holes and u8 literals", kCSharp,
+       {"class S", "{", "  string A() { return $\"v {(x ? \"}\" : \"{\")} w\"; }",
+        "  string B() { return $\"{\"[1,2\"}\"; }",
+        "  string C() { return $\"a {(b ? 'x' : '}')} c {{lit}}\"; }",
+        "  byte[] D() { return \"abc\"u8.ToArray(); }", "  void E() { }", "}"},
+       {"S.A 0 3-3", "S.B 0 4-4", "S.C 0 5-5", "S.D 0 6-6", "S.E 0 7-7"}},
+      {"ordinary interpolated and verbatim strings", kCSharp,
+       {"class S", "{", "  string A() { return $\"{a} and {b} }}\"; }",
+        "  string B() { return @\"C:\\dir\\\" + $@\"{x}\"\"q\"\"\"; }", "  void C() { }", "}"},
+       {"S.A 0 3-3", "S.B 0 4-4", "S.C 0 5-5"}},
+      {"constraints", kCSharp,
+       {"class A", "{", "  void M1<U>(U u) where U : class { }",
+        "  void M2<U>() where U : struct, new()", "  {", "  }", "  void M3() { }", "}"},
+       {"A.M1<U> 1 3-3", "A.M2<U> 0 5-6", "A.M3 0 7-7"}},
+      {"attributes of type parameters", kCSharp,
+       {"class A", "{", "  public static B Add<T, [DAM(Kinds.Ctors)] TH>(this B b)",
+        "    where T : E", "  {", "    return b;", "  }", "}"},
+       {"A.Add<T,TH> 1 5-7"}},
+      {"local functions of top-level statements", kCSharp,
+       {"var app = Build();", "app.Run();", "static bool UseHttp()", "{", "  return true;", "}"},
+       {}},
+      {"a function of a class", kCSharp,
+       {"class C", "{", "  static bool UseHttp()", "  {", "  }", "}"}, {"C.UseHttp 0 4-5"}},
+      {"a using statement with an empty block", kCSharp,
+       {"class A", "{", "  void B()", "  {", "    using (var sw = F()) { }", "  }",
+        "  void C() { }", "}"},
+       {"A.B 0 4-6", "A.C 0 7-7"}},
+      {"block lambdas and initialisers at class level hold no function", kCSharp,
+       {"class L", "{", "  static Predicate<int> P(int e) => (a) =>", "  {",
+        "    if (a > e) { return true; }", "    foreach (var (x, y) in pairs) { }",
+        "    return false;", "  };",
+        "  public static IEnumerable<object[]> Data => new List<object[]>", "  {",
+        "    new object[] { new A(), nameof(X.A) },", "    new object[] { new B(), nameof(X.B) },",
+        "  };", "  void After() { }", "}"},
+       {"L.After 0 14-14"}},
+      {"Java names, annotations and elements", kJava,
+       {"package p;", "@interface Ann {", "  int[] nums() default {1, 2};",
+        "  String name() default \"x\";", "}", "class U {", "  public void caf\\u00e9() { }",
+        "  public void caf\xc3\xa9() { }", "  public int set$A() { return 1; }", "  @ Marker(1)",
+        "  public void marked() { }", "  Map/*<A,B>*/resolveAll() { return null; }", "}"},
+       {"p.U.caf\\u00e9 0 7-7", "p.U.caf\xc3\xa9 0 8-8", "p.U.set$A 0 9-9",
+        "p.U.marked 0 11-11", "p.U.resolveAll 0 12-12"}},
+      {"methods of a Java enum are named with it", kJava,
+       {"package p;", "class A {", "  enum E {", "    X, Y;", "    void m() { }",
+        "    class I { void n() { } }", "  }", "  void after() { }", "}"},
+       {"p.A.E.m 0 5-5", "p.A.E.I.n 0 6-6", "p.A.after 0 8-8"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+}
+
+// A parameter list counts every parameter, however long its text (the text
+// the reports show stays within its 2,047 characters).
+TEST(RealCode, EveryParameterOfALongList) {
+  for (const Lang lang : {kCSharp, kJava}) {
+    Strings lines = {"class A {", "  public void Big("};
+    for (int i = 0; i < 56; i++) {
+      lines.push_back("      SomeRatherLongTypeName<WithArgs, More> parameterNumber" +
+                      std::to_string(i) + (i < 55 ? "," : ""));
+    }
+    lines.insert(lines.end(), {"  ) { }", "  public void After(int a, int b) { }", "}"});
+    const std::vector<Fn> fns = Parse(lang, lines);
+    ASSERT_EQ(fns.size(), 2u);
+    EXPECT_EQ(fns[0].nparams, 56);
+    EXPECT_LE(fns[0].params.size(), static_cast<size_t>(kLineBufferSize - 1));
+    EXPECT_EQ(fns[1].nparams, 2);
+  }
+}
+
+// A nullable tuple is no conditional; `[return: NotNull]` is no return point.
+TEST(RealCode, NullableTuplesAndReturnTargets) {
+  const std::vector<Fn> fns =
+      Parse(kCSharp, {"class A", "{", "  int F()", "  {", "    (int A, int B)? x = null;",
+                      "    var z = c ? 1 : 2;", "    var w = (a > b) ? 1 : 2;", "    return 0;",
+                      "  }", "  string G()", "  {", "    [return: NotNull]",
+                      "    static string L() { return \"\"; }", "    return L();", "  }", "}"});
+  ASSERT_EQ(fns.size(), 2u);
+  EXPECT_EQ(fns[0].cyclo, 3);  // the two conditionals, not the nullable tuple
+  EXPECT_EQ(fns[0].returns, 1);
+  EXPECT_EQ(fns[1].returns, 2);  // not the attribute's target
+}
+
 TEST(RealCode, ConstructorInitialiserLists) {
   const RowCase cases[] = {
       {"parenthesised initialisers", kCpp, {"K::K(int a) : v_(a) { }"}, {"K::K 1 1-1"}},

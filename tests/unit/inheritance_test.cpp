@@ -309,6 +309,26 @@ TEST(Forest, JavaBasesThroughThePackageAndImports) {
             "lost:\n");
 }
 
+// A C# using directive brings in the types of a namespace, not the types
+// nested in them; a Java base may name a member type that the class inherits.
+TEST(Forest, NestedTypesFoundAsTheLanguageFindsThem) {
+  GPtr G = NewDefaultG();
+  RegisterBuiltinLanguages(G.get());  // the language of each class's file
+  AddClass(G.get(), "N.Other.Kind.Migration", nullptr, "a.cs", 10);
+  AddClass(G.get(), "N.Other.Kind", nullptr, "a.cs", 11);
+  AddClass(G.get(), "N.Migrations.M1", "Migration", "b.cs", 12);
+  AddClass(G.get(), "j.JTextComponent", nullptr, "A.java", 13);
+  AddClass(G.get(), "j.JTextComponent.AccessibleJTextComponent", nullptr, "A.java", 14);
+  AddClass(G.get(), "k.JEditorPane.AccessibleJEditorPane", "AccessibleJTextComponent", "B.java",
+           15);
+  const std::string tree = Built(G.get());
+  EXPECT_NE(tree.find("  N.Migrations.M1 <Migration> d1"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("  k.JEditorPane.AccessibleJEditorPane "
+                      "<j.JTextComponent.AccessibleJTextComponent> d1"),
+            std::string::npos)
+      << tree;
+}
+
 TEST(Forest, CyclesEndWithoutAClassBelowItself) {
   struct Case {
     std::vector<std::pair<const char*, const char*>> classes;
