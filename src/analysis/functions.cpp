@@ -1264,7 +1264,12 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
     return;
   }
   if (!G->funcname_flag || G->local_paren > 0 || G->function_scope > 0) {
-    // A block.
+    // A block; the body of an enum or of a Java annotation type is none.
+    if (G->annotation_type_pending && G->function_scope <= 0 && G->local_paren <= 0) {
+      G->annotation_type_pending = 0;
+      MarkBrace(G, true);
+      return;
+    }
     if (G->new_on_line || G->enum_state == 1) {
       if (G->enum_state == 1 && G->enum_brace_depth == 0) {
         G->enum_brace_depth = BraceDepth(G, false);

@@ -566,6 +566,12 @@ void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
 // arguments (`@Override public int size() {`) ends where it stands.
 void ActAnnotation(LineCursor& L, int, const Row&, GlobalData* G) {
   const char* p = SkipBlanks(L.line + L.pos + 1);  // `@ Marker(1)` is an annotation too
+  // `@interface Name` declares an annotation type, named like an enum.
+  if (WordIs(p, "interface") && G->function_scope <= 0) {
+    EnumName(L, static_cast<int>(p - L.line) + 9, G);
+    G->annotation_type_pending = 1;
+    return;
+  }
   while ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9') ||
          *p == '_' || *p == '$' || *p == '.') {
     p++;

@@ -229,6 +229,10 @@ struct ClassState {
   std::array<EnumScope, kEnumScopes> enum_scopes;
   int enum_scope_count;
   std::string enum_pending;
+  // A Java annotation type's head (`@interface Name`) waits for its body,
+  // whose '{' opens no block: its elements' and nested types' methods are
+  // read as in a class body.
+  int annotation_type_pending;
   // White space and characters counted before the current line.
   int64_t line_start_white, line_start_chars;
   std::array<NestedClass, kStackDepth> class_stack;
