@@ -1331,8 +1331,10 @@ void ClassCloseBrace(LineCursor& L, GlobalData* G) {
   if (!G->class_flag) return;
   G->class_scope -= 1;
   // A method body or an accessor block ends its member; the body of an
-  // inline friend definition ends the friend declaration.
-  if (G->class_scope == 1 && G->function_scope <= 0 && !G->assignment_flag) {
+  // inline friend definition ends the friend declaration. In Java and C# a
+  // brace inside parentheses (`: base(new[] { a, b })`) ends none.
+  if (G->class_scope == 1 && G->function_scope <= 0 && !G->assignment_flag &&
+      !(DotLanguage(G) && G->local_paren > 0)) {
     EndMember(G);
     if (G->friend_flag && !G->friend_class_flag) G->friend_flag = 0;
     // A ';' just after a method's or a property's body (`void f() { };`)

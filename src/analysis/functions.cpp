@@ -1084,7 +1084,8 @@ bool OwnParenthesesOfCallOperator(const LineCursor& L, const GlobalData* G) {
 
 void FunctionCloseParen(LineCursor& L, GlobalData* G) {
   G->catch_flag = 0;
-  if (G->function_scope > 0) return;
+  // The statements of a block lambda in an initialiser end no candidate.
+  if (G->function_scope > 0 || G->initialiser_braces > 0) return;
   if (G->annotation_paren && G->local_paren < G->annotation_paren) {
     G->annotation_paren = 0;
     G->assignment_flag = 0;
