@@ -240,7 +240,8 @@ void ActEnum(LineCursor& L, int col, const Row& r, GlobalData* G) {
       G->enum_state = 1;
       return;
     }
-    if (c == ';' || c == ')' || c == ',' || c == '=') {
+    // A Java enum's implements clause may list several interfaces.
+    if (c == ';' || c == '=' || ((c == ')' || c == ',') && !G->lang->enum_bodies)) {
       G->enum_state = 0;
       return;
     }
@@ -733,6 +734,7 @@ constexpr Row kRows[] = {
      .local = &G_::local_default, .clear = &G_::break_seen, .act = ActDefault},
     {.word = "default", .end = End::kTermin, .termin = ':', .otherwise = true,
      .count = &G_::default_count, .local = &G_::local_default},
+    {.word = "default", .ends = Set("LR"), .langs = kJava, .act = ActDefault},
     {.word = "delegate", .ends = Set("B([LTR/"), .langs = kCs, .set1 = &G_::member_delegate},
     {.word = "delete", .ends = Set("B([LTRC"), .langs = kNotC, .cpp_word = true,
      .count = &G_::delete_count},
