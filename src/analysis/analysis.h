@@ -240,6 +240,8 @@ int GetClassname(const char* text, int position, GlobalData* G);
 // The name on a line after its head: past the parentheses of an attribute
 // that the head line left open, if any.
 int ContinueClassname(const char* line, GlobalData* G);
+// The type arguments of a Java or C# class name that go on over this line.
+void ContinueClassArguments(const char* line, GlobalData* G);
 void ContinueBaseList(const char* line, GlobalData* G);
 void ClassOpenParen(LineCursor& L, GlobalData* G);
 void ClassCloseParen(LineCursor& L, GlobalData* G);

@@ -247,6 +247,7 @@ void PushForKeyword(GlobalData* G) {
 // The state of a C# or Java class head ends with it.
 void ClearHead(GlobalData* G) {
   G->class_params = G->record_head = G->head_list = G->head_commas = G->head_members = 0;
+  G->class_name_angles = 0;
 }
 
 // A pending class keyword that will not open a body: the enclosing class of
@@ -286,6 +287,19 @@ void SettleCancelledPush(GlobalData* G) {
   }
 }
 
+// The last '.' of a class name; in Java and C# the last outside its type
+// arguments (`Outer<T extends Node.Builder<T>>` ends in `Outer<...>`).
+size_t LastDot(const std::string& name, bool outside_arguments) {
+  if (!outside_arguments) return name.rfind('.');
+  int angle = 0;
+  for (size_t i = name.size(); i-- > 0;) {
+    if (name[i] == '>') angle++;
+    if (name[i] == '<' && angle > 0) angle--;
+    if (name[i] == '.' && angle == 0) return i;
+  }
+  return std::string::npos;
+}
+
 // The qualifier of a class name: its namespace and enclosing classes (or
 // the Java enum it stands in).
 std::string Qualifier(const GlobalData* G) {
@@ -302,10 +316,10 @@ std::string Qualifier(const GlobalData* G) {
     prefix += G->lang->class_sep;
     for (int k = 0; k < depth; k++) {
       const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
-      size_t at = outer.rfind(':');
+      size_t at = DotLanguage(G) ? std::string::npos : outer.rfind(':');
       if (at != std::string::npos) {
         prefix.append(outer, at + 1).append("::");
-      } else if ((at = outer.rfind('.')) != std::string::npos) {
+      } else if ((at = LastDot(outer, DotLanguage(G))) != std::string::npos) {
         prefix.append(outer, at + 1).append(".");
       }
     }
@@ -636,8 +650,24 @@ int ContinueClassname(const char* line, GlobalData* G) {
   return GetClassname(line, i, G);
 }
 
+void ContinueClassArguments(const char* line, GlobalData* G) {
+  if (!line) return;
+  std::string name(G->class_name, TextLength(G->class_name));
+  int depth = G->class_name_angles;
+  for (int i = 0; i < kMaxChars && line[i] && line[i] != '\n' && depth > 0; i++) {
+    if (line[i] == '/' && (line[i + 1] == '/' || line[i + 1] == '*')) break;
+    name += line[i];
+    if (line[i] == '<') depth++;
+    if (line[i] == '>') depth--;
+  }
+  G->class_name_angles = depth;
+  SetText(G->class_name, name);
+  TidyClassName(G);
+}
+
 int GetClassname(const char* text, int position, GlobalData* G) {
   G->class_name[0] = '\0';
+  G->class_name_angles = 0;
   if (G->template_beg_flag || !text) return 0;
   bool semicolon = false;
   std::string name;
@@ -666,7 +696,8 @@ int GetClassname(const char* text, int position, GlobalData* G) {
         break;
       }
       if (c == '<') {
-        // Template arguments up to the matching '>', blanks included.
+        // Template arguments up to the matching '>', blanks included; in Java
+        // and C# they may go on over the next lines.
         int depth = 0;
         while (i < kMaxChars && text[i] && text[i] != '\n') {
           name += text[i];
@@ -674,7 +705,11 @@ int GetClassname(const char* text, int position, GlobalData* G) {
           if (text[i] == '>' && --depth <= 0) break;
           i++;
         }
-        if (i < kMaxChars && text[i] == '>') i++;
+        if (i < kMaxChars && text[i] == '>') {
+          i++;
+        } else if (depth > 0 && DotLanguage(G)) {
+          G->class_name_angles = depth;
+        }
         continue;
       }
       name += c;

@@ -388,6 +388,7 @@ struct FileFields {
   int class_decl_end, virtual_in_class, virtual_on_line, virtual_destructor;
   int class_name_next_line;
   int class_name_parens;  // parentheses of an attribute before the name still open
+  int class_name_angles;  // type arguments of a Java or C# class name still open at its line's end
   int template_pending, class_template_flag, func_template_flag, template_beg_flag;
   int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
   int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;
