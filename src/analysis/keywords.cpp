@@ -598,16 +598,19 @@ void ActSemicolon(LineCursor&, int, const Row&, GlobalData* G) {
 void ActCloseParen(LineCursor& L, int, const Row&, GlobalData* G) {
   G->annotation_pending = 0;
   G->lex.aggregate_pending = nullptr;
+  // The ')' that ends the header of a Java or C# statement in a body (`if`,
+  // `while`, `for`, `foreach`, C#'s `using`): the block that follows is no
+  // initialiser of a `new` in the header (`using (var r = new R(f))`), and
+  // the resources' '=' and the `using` end with it.
+  const bool header = G->lang->dotted_classes && G->function_scope > 0 && G->local_paren == 0 &&
+                      (G->in_if_condition || G->in_for_condition || G->in_while_condition ||
+                       G->lex.for_header_open || (G->lang->cs_literals && G->using_flag));
   EndForHeaderBelow(G);
   if (!G->attribute_bracket) {
     G->catch_flag = 0;
     if (G->local_paren == 0) EndCondition(G);
   }
-  // The resources of a C# `using (var r = F())` statement: its '=' ends with
-  // its header, as a condition's does.
-  if (G->lang->cs_literals && G->using_flag && G->function_scope > 0 && G->local_paren == 0) {
-    G->assignment_flag = 0;
-  }
+  if (header) G->assignment_flag = G->new_on_line = G->using_flag = 0;
   if (G->notice22_kind >= 1 && G->notice22_line_start == 0) StatementCloseParen(L, G);
 }
 
