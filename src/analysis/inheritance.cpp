@@ -170,9 +170,11 @@ std::string_view NameView(const TreeData* t) { return t->name ? t->name : ""; }
 struct PlainNames {
   bool built = false;
   std::unordered_map<std::string, const char*> whole, tails;
-  // The tails of the classes that no class encloses (the types of a
-  // namespace, which a C# using directive brings in).
-  std::unordered_map<std::string, const char*> top_tails;
+  // For C#, where Foo<T> is a type apart from Foo: the whole names, and the
+  // tails of the classes that no class encloses (the types of a namespace,
+  // which a using directive brings in), with their number of type parameters.
+  bool arity_built = false;
+  std::unordered_map<std::string, const char*> whole_arity, top_tails_arity;
 };
 
 // The nodes of each side in the order of a depth-first walk, as a sequence of
@@ -760,23 +762,53 @@ void BuildPlainNames(PlainNames& p, GlobalData* G) {
       }
     }
   }
+}
+
+// A name without its arguments, with the number of type arguments of its
+// last part: `A<T>.B<K, V>` is "A.B`2".
+std::string WithArity(std::string_view name) {
+  int angle = 0, args = 0;
+  bool any = false;
+  for (char c : name) {
+    if (c == '<' && angle++ == 0) {
+      args = 1;
+      any = true;
+    }
+    if (c == '>' && angle > 0) angle--;
+    if (c == ',' && angle == 1) args++;
+    if (c == '.' && angle == 0) any = false;
+  }
+  return WithoutArguments(name) + '`' + std::to_string(any ? args : 0);
+}
+
+void BuildArityNames(PlainNames& p, GlobalData* G) {
+  if (!p.built) BuildPlainNames(p, G);
+  p.arity_built = true;
   for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
     const auto* d = static_cast<const NodeData*>(n->data);
     if (!d || !d->name) continue;
+    const std::string keyed = WithArity(d->name);
+    p.whole_arity.emplace(keyed, d->name);
     const std::string plain = WithoutArguments(d->name);
     const size_t dot = plain.rfind('.');
     if (dot != std::string::npos && p.whole.count(plain.substr(0, dot))) continue;
-    for (size_t i = 1; i < plain.size(); i++) {
-      if (plain[i - 1] == '.') p.top_tails.emplace(plain.substr(i), d->name);
+    for (size_t i = 1; i < keyed.size(); i++) {
+      if (keyed[i - 1] == '.') p.top_tails_arity.emplace(keyed.substr(i), d->name);
     }
   }
 }
 
 // The name of the class record that `key` names: the record of that name,
-// else the first whose name without arguments is the key's.
+// else the first whose name without arguments is the key's (in C#, with as
+// many type parameters as the key has arguments).
 const char* ExactClass(const std::string& key, PlainNames& p, GlobalData* G) {
   if (const NodeData* d = FindNamed(&G->run->class_list, key.c_str(), G)) return d->name;
   if (!p.built) BuildPlainNames(p, G);
+  if (G->lang->generic_class_names) {
+    if (!p.arity_built) BuildArityNames(p, G);
+    auto it = p.whole_arity.find(WithArity(key));
+    return it == p.whole_arity.end() ? nullptr : it->second;
+  }
   auto it = p.whole.find(WithoutArguments(key));
   return it == p.whole.end() ? nullptr : it->second;
 }
@@ -821,9 +853,13 @@ std::string ResolveBase(TreeBuild& B, const char* name, const std::string& base)
   if (const char* found = ExactClass(base, B.plain, G)) return found;
   // A C# using directive brings in the types of a namespace, not the types
   // nested in them.
-  const auto& tails = G->lang->using_namespaces ? B.plain.top_tails : B.plain.tails;
-  auto tail = tails.find(WithoutArguments(base));
-  return tail == tails.end() ? base : tail->second;
+  if (G->lang->using_namespaces) {
+    if (!B.plain.arity_built) BuildArityNames(B.plain, G);
+    auto tail = B.plain.top_tails_arity.find(WithArity(base));
+    return tail == B.plain.top_tails_arity.end() ? base : tail->second;
+  }
+  auto tail = B.plain.tails.find(WithoutArguments(base));
+  return tail == B.plain.tails.end() ? base : tail->second;
 }
 
 // Resolves the base name of class `name` and places the class below it.

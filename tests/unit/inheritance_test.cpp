@@ -310,7 +310,8 @@ TEST(Forest, JavaBasesThroughThePackageAndImports) {
 }
 
 // A C# using directive brings in the types of a namespace, not the types
-// nested in them; a Java base may name a member type that the class inherits.
+// nested in them, and a type with as many type parameters as the base has
+// arguments; a Java base may name a member type that the class inherits.
 TEST(Forest, NestedTypesFoundAsTheLanguageFindsThem) {
   GPtr G = NewDefaultG();
   RegisterBuiltinLanguages(G.get());  // the language of each class's file
@@ -321,7 +322,12 @@ TEST(Forest, NestedTypesFoundAsTheLanguageFindsThem) {
   AddClass(G.get(), "j.JTextComponent.AccessibleJTextComponent", nullptr, "A.java", 14);
   AddClass(G.get(), "k.JEditorPane.AccessibleJEditorPane", "AccessibleJTextComponent", "B.java",
            15);
+  // In C#, Foo<T> is a type apart from Foo.
+  AddClass(G.get(), "N.JsonConverter", nullptr, "c.cs", 16);
+  AddClass(G.get(), "N.JsonConverter<T>", "JsonConverter", "c.cs", 17);
+  AddClass(G.get(), "N.Tests.Conv", "JsonConverter<string>", "d.cs", 18);
   const std::string tree = Built(G.get());
+  EXPECT_NE(tree.find("    N.Tests.Conv <N.JsonConverter<T>> d2"), std::string::npos) << tree;
   EXPECT_NE(tree.find("  N.Migrations.M1 <Migration> d1"), std::string::npos) << tree;
   EXPECT_NE(tree.find("  k.JEditorPane.AccessibleJEditorPane "
                       "<j.JTextComponent.AccessibleJTextComponent> d1"),
