@@ -823,10 +823,32 @@ void RecordKeyword(LineCursor& L, int col, GlobalData* G) {
   // `record R;`; C#'s `record class R` and `record struct R` leave the head
   // to their second keyword.
   const char* line = L.line;
+  // A declaration begins its statement: before the keyword only modifiers
+  // (`public sealed record`), an attribute's ']' or the end of the statement
+  // before it; `return record with { }` names a variable.
+  {
+    static constexpr const char* kModifiers[] = {
+        "public", "private", "protected", "internal", "static", "sealed", "abstract",
+        "partial", "readonly", "file", "unsafe", "new", "final", "strictfp", "non-sealed"};
+    int i = col;
+    for (;;) {
+      while (i > 0 && (line[i - 1] == ' ' || line[i - 1] == '\t')) i--;
+      if (i == 0 || strchr(";{}]", line[i - 1])) break;
+      int from = i;
+      while (from > 0 && (IsIdent(line[from - 1]) || line[from - 1] == '-')) from--;
+      if (from == i || !WordIn(std::string(line + from, static_cast<size_t>(i - from)), kModifiers,
+                               std::size(kModifiers))) {
+        if (from == i || line[from - 1] != '@') return;
+        from--;  // a Java annotation without arguments: `@Deprecated record R`
+      }
+      i = from;
+    }
+  }
   const int name = SkipBlanksAndComments(line, col + 6);
   const int name_end = static_cast<int>(IdentEnd(line, static_cast<size_t>(name)));
   if (name_end == name || !isfirstchar(static_cast<unsigned char>(line[name]))) return;
   const std::string_view word(line + name, static_cast<size_t>(name_end - name));
+  if (word == "with" || word == "switch" || word == "is" || word == "as") return;
   const bool csharp = G->lang->where_clauses;
   if (csharp && (word == "class" || word == "struct")) {
     G->record_head = 1;
