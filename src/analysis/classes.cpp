@@ -1036,7 +1036,7 @@ void BodilessRecord(LineCursor& L, GlobalData* G);
 // a record or of a primary constructor (`class Svc(int n)`), the arguments of
 // a base (`: Base(n)`), or a parenthesis of a base's type arguments
 // (`: IComparer<(int, int)>`). None of them begins a function.
-bool HeadParen(LineCursor& L, GlobalData* G) {
+bool HeadParen(GlobalData* G) {
   if (G->class_params) return true;
   if (!DotLanguage(G) || !G->class_beg || G->class_name_next_line || !G->class_name[0] ||
       WhereClause(G)) {
@@ -1047,7 +1047,6 @@ bool HeadParen(LineCursor& L, GlobalData* G) {
     G->head_list = 1;
     G->head_commas = 0;
   }
-  (void)L;
   return true;
 }
 
@@ -1094,7 +1093,7 @@ void ClassCloseParen(LineCursor& L, GlobalData* G) {
 }
 
 void ClassOpenParen(LineCursor& L, GlobalData* G) {
-  if (HeadParen(L, G)) return;
+  if (HeadParen(G)) return;
   if (G->class_beg && !G->assignment_flag) G->function_scope = 0;
   if (!G->class_flag || G->function_scope > 0 || G->class_beg) return;
   // A C# tuple type declares no method: `public (int A, int B)? P { get; set; }`.
