@@ -102,6 +102,76 @@ bool WordIn(std::string_view word, const char* const* words, size_t n) {
   return false;
 }
 
+// A macro's name by its spelling: upper case letters, digits and '_' (two
+// characters at least, a letter among them), or a name that begins with
+// "__" (`__aligned`, `__guarded_by`).
+bool MacroLikeWord(std::string_view w) {
+  if (w.size() >= 2 && w[0] == '_' && w[1] == '_') return true;
+  bool letter = false;
+  for (char c : w) {
+    if (c >= 'A' && c <= 'Z') {
+      letter = true;
+    } else if (!((c >= '0' && c <= '9') || c == '_')) {
+      return false;
+    }
+  }
+  return letter && w.size() >= 2;
+}
+
+// Words that may stand before a member's name without being its type.
+constexpr const char* kMemberSpecifiers[] = {
+    "static",  "virtual", "inline",   "explicit", "constexpr", "consteval", "friend",
+    "mutable", "extern",  "typedef",  "const",    "volatile",  "typename",  "struct",
+    "class",   "union",   "enum",     "operator", "template",  "using"};
+// Words that cannot be a declarator's name.
+constexpr const char* kTypeWords[] = {"void",   "bool",     "char",   "short",  "int",
+                                      "long",   "float",    "double", "signed", "unsigned",
+                                      "auto",   "wchar_t",  "char8_t", "char16_t", "char32_t"};
+
+// The identifier that ends at column `end` of `head` (exclusive), blanks
+// before `end` passed over: [begin, end) of it, or an empty view.
+std::string_view IdentBefore(std::string_view head, size_t end, size_t* begin) {
+  while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
+  size_t b = end;
+  while (b > 0 && IsIdent(head[b - 1])) b--;
+  *begin = b;
+  return head.substr(b, end - b);
+}
+
+// A data member followed by a macro with arguments (`int a GUARDED_BY(mu);`,
+// `T* p ABSL_GUARDED_BY(m) = nullptr;`, `u8 d[] __counted_by(n);`): the word
+// before the '(' (at `at` of the statement's text) is a macro's by its
+// spelling, and before it stands a declarator's name (with its array
+// brackets), itself after a type: a word that is no specifier nor a macro,
+// or '*', '&' or '>'.
+bool TrailingMacro(std::string_view head, size_t at, std::string_view word) {
+  if (!MacroLikeWord(word)) return false;
+  size_t end = at;
+  while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
+  while (end > 0 && head[end - 1] == ']') {
+    const size_t open = head.rfind('[', end - 1);
+    if (open == std::string_view::npos) return false;
+    end = open;
+    while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
+  }
+  size_t name_at = 0;
+  const std::string_view name = IdentBefore(head, end, &name_at);
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9') ||
+      WordIn(name, kMemberSpecifiers, std::size(kMemberSpecifiers)) ||
+      WordIn(name, kTypeWords, std::size(kTypeWords))) {
+    return false;
+  }
+  size_t i = name_at;
+  while (i > 0 && (head[i - 1] == ' ' || head[i - 1] == '\t')) i--;
+  if (i == 0) return false;
+  const char c = head[i - 1];
+  if (c == '*' || c == '&' || c == '>') return true;
+  size_t type_at = 0;
+  const std::string_view type = IdentBefore(head, i, &type_at);
+  return !type.empty() && !WordIn(type, kMemberSpecifiers, std::size(kMemberSpecifiers)) &&
+         !MacroLikeWord(type);
+}
+
 // What a '(' at class level, with no method pending, begins: a method's
 // parameter list, a part of a data member's type or declarator (a function
 // type inside template arguments, `(*fp)`, the second list of a function
@@ -135,6 +205,7 @@ Paren ParenKind(const char* line, int pos) {
   const std::string_view word = head.substr(begin, end - begin);
   if (WordIn(word, kNoMemberWords, std::size(kNoMemberWords))) return Paren::kNoMember;
   if (WordIn(word, kTypeParenWords, std::size(kTypeParenWords))) return Paren::kData;
+  if (TrailingMacro(head, begin, word)) return Paren::kData;
   // A pointer declarator: `(*fp)`, `(^block)`, `(Class::*pm)`.
   const char* p = line + pos + 1;
   while (*p == ' ' || *p == '\t') p++;
@@ -249,7 +320,7 @@ void CancelKeyword(GlobalData* G) {
     RestoreClassLevel(G->class_overflow, G);
     G->class_index -= 1;
     G->class_beg = G->struct_keyword = G->interface_keyword = 0;
-    G->class_name_next_line = 0;
+    G->class_name_next_line = G->class_name_angle = 0;
     return;
   }
   if (G->class_push_pending) {
@@ -261,7 +332,7 @@ void CancelKeyword(GlobalData* G) {
     G->class_name[0] = '\0';
   }
   G->class_beg = G->struct_keyword = G->interface_keyword = 0;
-  G->class_name_next_line = 0;
+  G->class_name_next_line = G->class_name_angle = 0;
   G->inherit_pending = G->inherit_next_line = 0;
   G->class_inherit[0] = '\0';
 }
@@ -273,6 +344,12 @@ void SettleCancelledPush(GlobalData* G) {
   if (G->class_push_pending && !G->class_beg && !G->struct_keyword && !G->interface_keyword) {
     CancelKeyword(G);
   }
+}
+
+// The last `sep` of an enclosing class's name; in C and C++ outside its
+// template arguments (`X<std::string>` ends no qualifier at `std::`).
+size_t LastSeparator(const std::string& name, char sep, const GlobalData* G) {
+  return DotLanguage(G) ? name.rfind(sep) : LastSeparatorOutsideArguments(name, sep);
 }
 
 // The qualifier of a class name: its namespace and enclosing classes.
@@ -287,7 +364,7 @@ std::string Qualifier(const GlobalData* G) {
     prefix += G->lang->class_sep;
     for (int k = 0; k < depth; k++) {
       const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
-      size_t at = outer.rfind(':');
+      size_t at = LastSeparator(outer, ':', G);
       if (at != std::string::npos) {
         prefix.append(outer, at + 1).append("::");
       } else if ((at = outer.rfind('.')) != std::string::npos) {
@@ -299,11 +376,35 @@ std::string Qualifier(const GlobalData* G) {
   const char* sep = G->lang->nested_sep;
   for (int k = 0; k < depth; k++) {
     const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
-    const size_t at = outer.rfind(sep[0]);
+    const size_t at = LastSeparator(outer, sep[0], G);
     prefix.append(outer, at == std::string::npos ? 0 : at + 1);
     prefix += sep;
   }
   return prefix;
+}
+
+// Takes the template arguments of a class name from column `i` of `text`
+// into `name`, up to the '>' that closes them (`depth` levels are open
+// before column i; 0 once they close) or to the end of the line. A '<' or
+// '>' inside parentheses, and the '>' of "->", open and close nothing.
+// Returns the column after the last character taken.
+int TakeTemplateArguments(const char* text, int i, std::string& name, int& depth) {
+  int parens = 0;
+  for (; i < kMaxChars && text[i] && text[i] != '\n' && text[i] != '\r'; i++) {
+    const char c = text[i];
+    name += c;
+    if (c == '(') {
+      parens++;
+    } else if (c == ')' && parens > 0) {
+      parens--;
+    } else if (c == '<' && parens == 0) {
+      depth++;
+    } else if (c == '>' && parens == 0 && !(i > 0 && text[i - 1] == '-') && --depth <= 0) {
+      depth = 0;
+      return i + 1;
+    }
+  }
+  return i;
 }
 
 // The class name as the records keep it: comments removed, white space and
@@ -506,6 +607,18 @@ void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
   SetText(G->class_name, name);
 }
 
+// The name of a struct or union without one of its own: `instance`, after
+// its qualifier.
+bool AnonymousName(const GlobalData* G) {
+  static constexpr std::string_view kName = "instance";
+  const std::string_view name(G->class_name, TextLength(G->class_name));
+  if (name.size() < kName.size() || name.substr(name.size() - kName.size()) != kName) {
+    return false;
+  }
+  const size_t at = name.size() - kName.size();
+  return at == 0 || name[at - 1] == ':' || name[at - 1] == '.';
+}
+
 void ResetClassState(GlobalData* G) {
   // A class template header belongs to its own class only.
   G->class_template_flag = 0;
@@ -552,11 +665,19 @@ void EndClass(const LineCursor& L, GlobalData* G) {
   }
   // The ';' of `};` after a class is no data member of the enclosing class.
   G->class_end_semicolon = NextChar(L.line + L.pos) == ';';
+  // An anonymous union or struct without a declarator (`union { Impl_ i; };`)
+  // is one data member of the enclosing class.
+  const bool anonymous_member =
+      G->class_index > 0 && G->struct_flag && G->class_end_semicolon && AnonymousName(G);
   if (G->class_index <= 0) {
     ResetClassState(G);
   } else {
     PopNestedClass(G);
     EndMember(G);  // the nested class was a member of the enclosing one
+    if (anonymous_member) {
+      G->decl_commas = 0;
+      ClassAttribute(L.line, G);
+    }
   }
 }
 
@@ -651,15 +772,14 @@ int GetClassname(const char* text, int position, GlobalData* G) {
         break;
       }
       if (c == '<') {
-        // Template arguments up to the matching '>', blanks included.
+        // Template arguments up to the matching '>', blanks included; they
+        // may go on over the next lines.
         int depth = 0;
-        while (i < kMaxChars && text[i] && text[i] != '\n') {
-          name += text[i];
-          if (text[i] == '<') depth++;
-          if (text[i] == '>' && --depth <= 0) break;
-          i++;
+        i = TakeTemplateArguments(text, i, name, depth);
+        if (depth > 0) {
+          G->class_name_angle = depth;
+          break;
         }
-        if (i < kMaxChars && text[i] == '>') i++;
         continue;
       }
       name += c;
@@ -671,7 +791,29 @@ int GetClassname(const char* text, int position, GlobalData* G) {
   G->class_start_white = I32(G->white_count);
   G->class_start_chars = I32(G->char_count);
   TidyClassName(G);
+  // The parentheses of the template arguments (`class Fn<R(Args...)>`) are
+  // the head's, no function's.
+  if (G->class_name_angle > 0 || name.find('(') != std::string::npos) {
+    G->macro_before_class_name = 1;
+  }
   return semicolon ? 1 : 0;
+}
+
+void ContinueClassArguments(const char* line, GlobalData* G) {
+  if (!line || G->class_name_angle <= 0) return;
+  std::string piece;
+  int depth = G->class_name_angle;
+  TakeTemplateArguments(line, 0, piece, depth);
+  G->class_name_angle = depth;
+  char text[kLineBufferSize];
+  SetText(text, piece);
+  StripCComment(text);
+  StripCPPComment(text);
+  std::string name(G->class_name, TextLength(G->class_name));
+  name += ' ';
+  name += text;
+  SetText(G->class_name, name);
+  TidyClassName(G);
 }
 
 void SetInterface(char* name) {
@@ -705,11 +847,45 @@ void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
 
 namespace {
 
+// Whether a `struct` or `union` head from column `from` is a declarator's
+// with an initialiser (`struct foo x = {`): an '=' before the body's '{' or
+// the ';', outside template arguments and comments. An '=' before the
+// keyword (a default template argument) is the template header's.
+bool InitialisedDeclarator(const char* line, int from) {
+  int angle = 0;
+  for (int i = from; i < kMaxChars && line[i] && line[i] != '{' && line[i] != ';'; i++) {
+    const char c = line[i];
+    if (c == '/' && line[i + 1] == '*') {
+      const char* close = strstr(line + i + 2, "*/");
+      if (!close) return false;
+      i = static_cast<int>(close - line) + 1;
+    } else if (c == '/' && line[i + 1] == '/') {
+      return false;
+    } else if (c == '<') {
+      angle++;
+    } else if (c == '>' && angle > 0 && line[i - 1] != '-') {
+      angle--;
+    } else if (c == '=' && angle == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The column after a class name's template arguments that open at column i
+// (the end of the line when they go on over it).
+int SkipTemplateArguments(const char* line, int i) {
+  std::string unused;
+  int depth = 0;
+  return TakeTemplateArguments(line, i, unused, depth);
+}
+
 // `struct` and `union` (a union body is a class body like a struct's), their
 // keyword `n` characters long.
 void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
-  if (G->local_paren > 0 || strchr(L.line, '=') || G->static_block || G->define_flag ||
-      G->enum_state || G->template_beg_flag || G->funcname_flag) {
+  if (G->local_paren > 0 || G->assignment_flag || G->static_block || G->define_flag ||
+      G->enum_state || G->template_beg_flag || G->funcname_flag ||
+      InitialisedDeclarator(L.line, col + n)) {
     return;
   }
   G->typedef_flag = 0;
@@ -732,7 +908,9 @@ void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
   const int saved = G->macro_before_class_name;
   int i = ClassNameStart(L.line, after, true, G);
   G->macro_before_class_name = saved;
-  while (i < kMaxChars && L.line[i] && !strchr(" \t\r\n{:();)/", L.line[i])) i++;
+  while (i < kMaxChars && L.line[i] && !strchr(" \t\r\n{:();)/", L.line[i])) {
+    i = L.line[i] == '<' ? SkipTemplateArguments(L.line, i) : i + 1;
+  }
   i = SkipBlanksAndComments(L.line, i);
   if (!DotLanguage(G) && isfirstchar(static_cast<unsigned char>(L.line[i])) &&
       WordIn(std::string(L.line + i, IdentEnd(L.line, static_cast<size_t>(i)) -
@@ -796,7 +974,8 @@ void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
 }
 
 void ClassColon(LineCursor& L, GlobalData* G) {
-  if (!G->class_beg || G->inherit_pending || (G->lang->where_clauses && G->where_clause_flag)) {
+  if (!G->class_beg || G->inherit_pending || G->class_name_angle > 0 ||
+      (G->lang->where_clauses && G->where_clause_flag)) {
     return;
   }
   const char* rest = L.line + L.pos + 1;
@@ -942,7 +1121,7 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
   if (outside_body) EndMember(G);
   G->class_decl_end = 0;
   G->class_end_semicolon = 0;
-  G->macro_before_class_name = 0;
+  G->macro_before_class_name = G->class_name_angle = 0;
 }
 
 void ClassMethod(GlobalData* G) {
@@ -1032,7 +1211,7 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   }
   G->inherit_next_line = G->class_beg = G->function_scope = 0;
   G->class_push_pending = 0;
-  G->macro_before_class_name = 0;
+  G->macro_before_class_name = G->class_name_angle = 0;
   G->decl_commas = 0;
   G->access_public = G->access_protected = G->access_private = 0;
   switch (kind) {

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "analysis/analysis.h"
@@ -82,6 +83,125 @@ bool DeclaratorBefore(const char* line, int pos) {
   int word_end = 0;
   const int word = WordBefore(line, i + 1, &word_end);
   return word >= 0 && !IsArgumentWord(line + word, static_cast<size_t>(word_end - word));
+}
+
+// Words that stand before a declarator's name without being its type.
+constexpr const char* kSpecifierWords[] = {"static",   "extern",   "inline",    "__inline",
+                                           "__inline__", "virtual", "explicit", "constexpr",
+                                           "consteval", "friend",  "typedef",   "register",
+                                           "const",    "volatile", "mutable"};
+
+bool IsSpecifierWord(const char* word, size_t n) {
+  for (const char* w : kSpecifierWords) {
+    if (strlen(w) == n && strncmp(word, w, n) == 0) return true;
+  }
+  return false;
+}
+
+// Where the text before column `i` (inclusive) ends: blanks, tabs, line
+// ends and block comments that close before it passed over, or -1.
+int SkipBackBlanks(const char* text, int i) {
+  for (;;) {
+    while (i >= 0 && (IsBlankTab(text[i]) || text[i] == '\r' || text[i] == '\n')) i--;
+    if (i < 1 || text[i] != '/' || text[i - 1] != '*') return i;
+    int k = i - 2;
+    while (k >= 1 && !(text[k - 1] == '/' && text[k] == '*')) k--;
+    if (k < 1) return i;
+    i = k - 2;
+  }
+}
+
+// What stands before column `i` (inclusive) of a declaration, walked back
+// over specifiers: a type (a word, '*', '&' or '>'), nothing (the start of
+// the text), or something else.
+enum class Before { kType, kNothing, kOther };
+
+Before TypeBefore(const char* text, int i) {
+  for (;;) {
+    i = SkipBackBlanks(text, i);
+    if (i < 0) return Before::kNothing;
+    const char c = text[i];
+    if (c == '*' || c == '&' || c == '>') return Before::kType;
+    if (!IsIdentChar(c)) return Before::kOther;
+    const int end = i + 1;
+    while (i >= 0 && IsIdentChar(text[i])) i--;
+    if (!IsSpecifierWord(text + i + 1, static_cast<size_t>(end - i - 1))) return Before::kType;
+  }
+}
+
+// Whether the name before the '(' at `index` has a return type before it
+// (`static void f(`, `int *f(`, `T<int> g(`, `int (f)(`), on its line or,
+// when it begins the line, at the end of the previous code line (`static
+// int` / `f(int x)`). A list that opens with a second '(' (`__P((int a))`)
+// is a macro's argument, no parameter list: the name before it has no type.
+bool TypedName(const char* text, int index, const GlobalData* G) {
+  if (text[index] == '(' && NextChar(text + index) == '(') return false;
+  int i = index - 1;
+  while (i >= 0 && (IsBlankTab(text[i]) || text[i] == ')')) i--;
+  i = SkipBackBlanks(text, i);
+  // The name: identifiers, "::", '~' and template arguments.
+  const int name_end = i;
+  while (i >= 0) {
+    if (IsIdentChar(text[i]) || text[i] == ':' || text[i] == '~') {
+      i--;
+    } else if (text[i] == '>') {
+      int depth = 0;
+      for (; i >= 0; i--) {
+        if (text[i] == '>') depth++;
+        if (text[i] == '<' && --depth == 0) break;
+      }
+      i--;
+    } else {
+      break;
+    }
+  }
+  if (i == name_end) return false;
+  while (i >= 0 && (IsBlankTab(text[i]) || text[i] == '(')) i--;
+  const Before before = TypeBefore(text, i);
+  if (before != Before::kNothing || text == G->prev_func_name) return before == Before::kType;
+  // The name begins its line: the type may end the previous code line.
+  const char* prev = G->prev_func_name;
+  const char* first = prev;
+  while (IsBlankTab(*first)) first++;
+  if (*first == '#') return false;
+  const char* comment = strstr(prev, "//");
+  const int end = static_cast<int>(comment ? comment - prev : strnlen(prev, kMaxText)) - 1;
+  return TypeBefore(prev, end) == Before::kType;
+}
+
+// Whether the '(' at `pos` stands inside template arguments opened on its
+// line after a name (`std::function<void(int)>`, `Fn<R(Args...)>`): a '<'
+// that no '>' closes before it, outside parentheses, right after a name
+// other than `operator` (`operator<(` names an operator).
+bool InsideTemplateArguments(const char* line, int pos) {
+  int angle = 0;
+  int parens = 0;
+  for (int i = pos - 1; i >= 0; i--) {
+    const char c = line[i];
+    if (c == ';' || c == '{' || c == '}') return false;
+    if (c == ')') {
+      parens++;
+    } else if (c == '(') {
+      if (--parens < 0) return false;
+    } else if (parens > 0) {
+      continue;
+    } else if (c == '>' && !(i > 0 && line[i - 1] == '-')) {
+      angle++;
+    } else if (c == '<') {
+      if (i > 0 && (line[i - 1] == '<' || line[i + 1] == '<' || line[i + 1] == '=')) return false;
+      if (angle > 0) {
+        angle--;
+        continue;
+      }
+      int j = i - 1;
+      while (j >= 0 && IsBlankTab(line[j])) j--;
+      if (j < 0 || !IsIdentChar(line[j])) return false;
+      const int end = j + 1;
+      while (j >= 0 && IsIdentChar(line[j])) j--;
+      return !(end - j - 1 == 8 && strncmp(line + j + 1, "operator", 8) == 0);
+    }
+  }
+  return false;
 }
 
 // Whether the '(' at `pos` follows `new X` or `new X<T>`: an object is made,
@@ -165,13 +285,8 @@ const char* FindWord(const char* text, const char* word) {
   return nullptr;
 }
 
-// The word `operator` before the first '(' of the text, or null.
-const char* FindOperator(const char* text) {
-  const char* op = FindWord(text, "operator");
-  if (!op) return nullptr;
-  const char* paren = strchr(text, '(');
-  return paren && paren < op ? nullptr : op;
-}
+// The word `operator` in the text, or null.
+const char* FindOperator(const char* text) { return FindWord(text, "operator"); }
 
 // Skips a block comment that opens at p ("/*"); returns the character after
 // its close, or null when it does not close.
@@ -288,13 +403,19 @@ void OperatorName(const char* text, const char* op, char* out) {
     return;
   }
   if (blank) name += ' ';
-  while (*p && *p != '(' && *p != '\n' && *p != '\r') {
+  // A conversion to a type with template arguments (`operator
+  // std::function<R(Args...)>`) takes them whole.
+  const bool conversion = IsIdentChar(*p) || *p == ':';
+  int angle = 0;
+  while (*p && (*p != '(' || angle > 0) && *p != '\n' && *p != '\r') {
     bool unused = false;
     const char* q = SkipBlanksAndComments(p, &unused);
     if (q != p) {
       p = q;
       continue;
     }
+    if (conversion && *p == '<') angle++;
+    if (conversion && *p == '>' && angle > 0) angle--;
     name += *p++;
   }
   SetText(out, name.c_str());
@@ -373,7 +494,13 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
     G->func_name[0] = G->func_params[0] = '\0';
     return false;
   }
-  if (is_function_macro(G->func_name, G)) {
+  // A function-like macro's name refuses only a bare invocation with a body
+  // (`DEFINE_X(a) {`); a definition with a return type stands, whatever
+  // #define of its name another file or another branch holds. The names of
+  // the macro file refuse it in every case.
+  const bool refused = TypedName(text, index, G) ? is_configured_macro(G->func_name, G)
+                                                 : is_function_macro(G->func_name, G);
+  if (refused) {
     const char* at = FindWord(text, G->func_name);
     const char* after = at ? at + strlen(G->func_name) : nullptr;
     while (after && IsBlankTab(*after)) after++;
@@ -423,7 +550,12 @@ void QualifyByNamespace(GlobalData* G) {
 void QualifyByClass(GlobalData* G) {
   if (!G->class_flag || !G->lang->member_functions) return;
   const char* sep = G->lang->class_sep;
-  if (strstr(G->func_name, sep)) {
+  // In C++ the qualifier stands before the word operator (a conversion's
+  // type, `operator std::string`, qualifies nothing).
+  const char* op = G->lang->dotted_classes ? nullptr : FindWord(G->func_name, "operator");
+  const std::string_view head(G->func_name, op ? static_cast<size_t>(op - G->func_name)
+                                               : strnlen(G->func_name, kMaxText));
+  if (head.find(sep) != std::string_view::npos) {
     // A C# explicit interface implementation, `I.M`, is the class's own.
     const size_t n = strlen(G->class_name);
     if (!G->lang->explicit_interface_members || !n ||
@@ -917,6 +1049,9 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   // ((format (printf, 3, 4)))`); a pending template header waits for the
   // function's own '('.
   if (G->local_paren > 1) return;
+  // A function type inside template arguments (`std::function<void()> f(`)
+  // is part of a type: the function's own list comes later.
+  if (G->lang->template_casts && InsideTemplateArguments(L.line, L.pos)) return;
   // Enum constants and the methods of their bodies, and the methods of a Java
   // anonymous class, are no functions; nor is `new X(...)`.
   const int64_t depth = G->openbrace_count - G->closebrace_count;
@@ -954,6 +1089,33 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
 
 namespace {
 
+// Whether the first list of a candidate's parameter text has an argument
+// that is a literal: a string, a character or a number (`"y"`, `'c'`, `2`,
+// `-1`).
+bool LiteralArgument(const char* params) {
+  const char* p = strchr(params, '(');
+  if (!p) return false;
+  int depth = 0;
+  bool start = false;  // at the start of an argument of the list
+  for (; *p; p++) {
+    const char c = *p;
+    if (c == '(' && ++depth == 1) {
+      start = true;
+      continue;
+    }
+    if (c == ')' && --depth == 0) return false;
+    if (depth == 1 && c == ',') {
+      start = true;
+      continue;
+    }
+    if (!start || depth != 1 || IsBlankTab(c)) continue;
+    const char* digit = c == '-' ? p + 1 : p;
+    if (c == '"' || c == '\'' || (*digit >= '0' && *digit <= '9')) return true;
+    start = false;
+  }
+  return false;
+}
+
 // The ')' of "operator()" itself: its parameter list is the next one.
 bool OwnParenthesesOfCallOperator(const LineCursor& L, const GlobalData* G) {
   const size_t n = strlen(G->func_name);
@@ -978,6 +1140,12 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
   if (G->local_paren <= 0) {
     // The parentheses of `operator()` leave its parameter list to come.
     if (G->funcname_flag && G->funcname_seen && OwnParenthesesOfCallOperator(L, G)) return;
+    // A list with a literal among its arguments (`DEFINE_THING(x, "y")`)
+    // is a macro call's, no parameter list: nothing begins there.
+    if (G->funcname_flag && G->funcname_seen && G->lang->c_family &&
+        LiteralArgument(G->func_params)) {
+      DropCandidate(G);
+    }
     if (G->funcname_flag) {
       G->funcname_seen = 0;
       // The '=' of a default argument assigns nothing once the list closes.

@@ -979,7 +979,12 @@ bool Ends(const Row& r, const LineCursor& L, int col, GlobalData* G) {
   if (r.pre) r.pre(L, col, r, G);
   if (r.count && r.end != End::kTermin && r.end != End::kTerminConstexpr) G->*r.count += 1;
   if (r.preproc == OnPreproc::kCountOnly && G->preproc_flag) return;
-  if (r.local) G->*r.local += 1;
+  // A directive's condition (`#if defined(A) || defined(B)`) adds no
+  // decision to the function around it (a macro body's counts are taken back
+  // at its end: analysis/preprocessor.cpp); brackets keep their depth.
+  if (r.local && (!G->preproc_flag || G->define_flag || r.local == &G_::bracket_depth)) {
+    G->*r.local += 1;
+  }
   if (r.returns) G->func_returns += 1;
   if (r.set1) G->*r.set1 = 1;
   if (r.set2) G->*r.set2 = 1;

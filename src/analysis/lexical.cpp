@@ -389,3 +389,18 @@ double LineFingerprint(const char* line, GlobalData* G) {
   }
   return sum;
 }
+
+size_t LastSeparatorOutsideArguments(std::string_view name, char sep) {
+  int depth = 0;
+  for (size_t i = name.size(); i-- > 0;) {
+    const char c = name[i];
+    if (c == '>') {
+      depth++;
+    } else if (c == '<' && depth > 0) {
+      depth--;
+    } else if (c == sep && depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}

@@ -918,6 +918,7 @@ void Prologue(char* line, int len, GlobalData* G) {
   }
   if (len > G->max_line_length) EmitLineLengthNotice(len, G);
   if (G->class_name_next_line && !G->define_flag) ContinueClassname(line, G);
+  if (G->class_name_angle && !G->define_flag) ContinueClassArguments(line, G);
   if (G->params_continue) ContinueParams(line, G);
   if (G->template_beg_flag) ContinueTemplate(line, G);
   if (G->inherit_pending) ContinueBaseList(line, G);

@@ -265,10 +265,12 @@ const MemberCase kMemberCases[] = {
      {"class Q {", "  friend bool operator==(const Q& a, const Q& b) { return true; }", "  int z;",
       "};"},
      "Q", {0, 0, 0, 0, 0, 1}},
+    // `x` and the anonymous union are members; the named J without a
+    // declarator is none.
     {"nested class with a declarator", kCpp,
      {"class O {", "  struct I { int q; } x;", "  struct J { int r; };", "  union { int s; };",
       "};"},
-     "O", {0, 0, 0, 0, 0, 1}},
+     "O", {0, 0, 0, 0, 0, 2}},
     {"a ';' after a body declares nothing", kCpp,
      {"struct B {", "  static constexpr bool f() { return false; };", "  int a;", "};"}, "B",
      {1, 0, 0, 1, 0, 0}},

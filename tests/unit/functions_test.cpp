@@ -368,13 +368,51 @@ TEST(RealCode, OnlyFunctionLikeMacrosRefuseAName) {
   };
   for (const RowCase& c : cases) ExpectRows(c);
 
-  // A function-like macro refuses its name in the later files of the run too.
+  // A function-like macro refuses a bare invocation of its name in the later
+  // files of the run too; a definition with a return type stands.
   GPtr G = NewG(kC, kFunctionRecords);
-  FeedLines(G.get(), {"#define min(a, b) ((a) < (b) ? (a) : (b))", "#define max_t int"});
+  FeedLines(G.get(), {"#define min(a, b) ((a) < (b) ? (a) : (b))", "#define max_t int",
+                      "#define DEFINE_X(a) int a##_x(void)"});
   ResetState(G.get());
   parsetest::SetLanguage(G.get(), kC);
-  FeedLines(G.get(), {"int min(int a, int b)", "{", "}", "int max_t(int a)", "{", "}"});
-  EXPECT_EQ(Names(G.get()), (Strings{"max_t"}));
+  FeedLines(G.get(), {"int min(int a, int b)", "{", "}", "int max_t(int a)", "{", "}",
+                      "DEFINE_X(a) {", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"min", "max_t"}));
+}
+
+TEST(RealCode, TypedDefinitionsStandWhateverMacroOfTheirName) {
+  const RowCase cases[] = {
+      {"a return type on the line",
+       kC,
+       {"#define sqlite3VtabLock(p) ((void)0)", "static void sqlite3VtabLock(VTable *p) {", "}"},
+       {"sqlite3VtabLock 1 2-3"}},
+      {"the return type on the line before",
+       kC,
+       {"#define foo(x) ((x) + 1)", "static int", "foo(int x)", "{", "  return x;", "}"},
+       {"foo 1 4-6"}},
+      {"a pointer and a parenthesised name",
+       kC,
+       {"#define pte_write(p) 0", "int *pte_write(int x) {", "}", "int (pte_write)(int x) {",
+        "}"},
+       {"pte_write 1 2-3", "pte_write 1 4-5"}},
+      {"another branch of the same file",
+       kC,
+       {"#ifdef A", "#define baz(p) 0", "#else", "static inline int baz(int p)", "{", "}",
+        "#endif"},
+       {"baz 1 5-6"}},
+      {"a bare invocation with a body stays refused",
+       kC,
+       {"#define DEFINE_X(a) int a##_f(void)", "DEFINE_X(a) {", "}", "static DEFINE_X(b) {", "}",
+        "int after(void)", "{", "}"},
+       {"after 0 7-8"}},
+      {"after a directive or a statement the name has no type",
+       kC,
+       {"#define FOO(a) a", "#include <x.h>", "FOO(a) {", "}", "int x;", "FOO(b)", "{", "}"},
+       {}},
+      {"a macro that wraps a parameter list", kC,
+       {"#define __P(x) x", "int f __P((int a))", "{", "}"}, {}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
 }
 
 TEST(RealCode, ACandidateEndsAtItsSemicolon) {
