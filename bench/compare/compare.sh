@@ -138,7 +138,7 @@ BLANK=()
 [ -n "$PARSER_MACROS" ] && BLANK+=(--blank "$PARSER_MACROS")
 [ -n "$JOBS" ] && BLANK+=(--jobs "$JOBS")
 export TVK_COMPARE_MODULES=$CACHE
-node --expose-gc --max-old-space-size=6144 "$HERE/lib/main.mjs" --lang "$LANG_" --list "$LIST" --detail "$OUT/detail.txt" \
+node --expose-gc --max-old-space-size=6144 "$HERE/lib/main.mjs" --lang "$LANG_" --list "$LIST" --detail "$OUT/detail.txt" --tvk "$TVK" \
   --level "$LEVEL" --examples "$EXAMPLES" --title "$(basename "$TVK"), $(readlink -f "$SRC")" \
   "${SUMMARIES[@]}" "${BLANK[@]}" | tee "$OUT/result.txt"
 echo "reports and result: $OUT" >&2

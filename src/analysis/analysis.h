@@ -104,6 +104,16 @@ char* FormatTemplateLine(char* text);
 // The last `sep` of a C++ name outside its template arguments
 // (`Foo<std::string>::bar`: the ':' before `bar`), or npos.
 size_t LastSeparatorOutsideArguments(std::string_view name, char sep);
+// A macro's name by its spelling: upper case letters, digits and '_' (two
+// characters at least, a letter among them), or a name that begins with "__".
+bool MacroLikeWord(std::string_view word);
+// Whether the word before the '(' at column `at` of a declaration's text
+// `head` is a macro after a data member's name (`int a GUARDED_BY(mu)`,
+// `T* p ABSL_GUARDED_BY(m)`, `u8 d[] __counted_by(n)`): the word is a
+// macro's by its spelling, and before it stand a declarator's name (no
+// macro's, with its array brackets) and a type (a word that is no specifier
+// nor a macro, or '*', '&' or '>').
+bool TrailingMacro(std::string_view head, size_t at, std::string_view word);
 // The fingerprint of a line for the code-differential records and listing.
 double LineFingerprint(const char* line, GlobalData* G);
 

@@ -102,76 +102,6 @@ bool WordIn(std::string_view word, const char* const* words, size_t n) {
   return false;
 }
 
-// A macro's name by its spelling: upper case letters, digits and '_' (two
-// characters at least, a letter among them), or a name that begins with
-// "__" (`__aligned`, `__guarded_by`).
-bool MacroLikeWord(std::string_view w) {
-  if (w.size() >= 2 && w[0] == '_' && w[1] == '_') return true;
-  bool letter = false;
-  for (char c : w) {
-    if (c >= 'A' && c <= 'Z') {
-      letter = true;
-    } else if (!((c >= '0' && c <= '9') || c == '_')) {
-      return false;
-    }
-  }
-  return letter && w.size() >= 2;
-}
-
-// Words that may stand before a member's name without being its type.
-constexpr const char* kMemberSpecifiers[] = {
-    "static",  "virtual", "inline",   "explicit", "constexpr", "consteval", "friend",
-    "mutable", "extern",  "typedef",  "const",    "volatile",  "typename",  "struct",
-    "class",   "union",   "enum",     "operator", "template",  "using"};
-// Words that cannot be a declarator's name.
-constexpr const char* kTypeWords[] = {"void",   "bool",     "char",   "short",  "int",
-                                      "long",   "float",    "double", "signed", "unsigned",
-                                      "auto",   "wchar_t",  "char8_t", "char16_t", "char32_t"};
-
-// The identifier that ends at column `end` of `head` (exclusive), blanks
-// before `end` passed over: [begin, end) of it, or an empty view.
-std::string_view IdentBefore(std::string_view head, size_t end, size_t* begin) {
-  while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
-  size_t b = end;
-  while (b > 0 && IsIdent(head[b - 1])) b--;
-  *begin = b;
-  return head.substr(b, end - b);
-}
-
-// A data member followed by a macro with arguments (`int a GUARDED_BY(mu);`,
-// `T* p ABSL_GUARDED_BY(m) = nullptr;`, `u8 d[] __counted_by(n);`): the word
-// before the '(' (at `at` of the statement's text) is a macro's by its
-// spelling, and before it stands a declarator's name (with its array
-// brackets), itself after a type: a word that is no specifier nor a macro,
-// or '*', '&' or '>'.
-bool TrailingMacro(std::string_view head, size_t at, std::string_view word) {
-  if (!MacroLikeWord(word)) return false;
-  size_t end = at;
-  while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
-  while (end > 0 && head[end - 1] == ']') {
-    const size_t open = head.rfind('[', end - 1);
-    if (open == std::string_view::npos) return false;
-    end = open;
-    while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
-  }
-  size_t name_at = 0;
-  const std::string_view name = IdentBefore(head, end, &name_at);
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9') ||
-      WordIn(name, kMemberSpecifiers, std::size(kMemberSpecifiers)) ||
-      WordIn(name, kTypeWords, std::size(kTypeWords))) {
-    return false;
-  }
-  size_t i = name_at;
-  while (i > 0 && (head[i - 1] == ' ' || head[i - 1] == '\t')) i--;
-  if (i == 0) return false;
-  const char c = head[i - 1];
-  if (c == '*' || c == '&' || c == '>') return true;
-  size_t type_at = 0;
-  const std::string_view type = IdentBefore(head, i, &type_at);
-  return !type.empty() && !WordIn(type, kMemberSpecifiers, std::size(kMemberSpecifiers)) &&
-         !MacroLikeWord(type);
-}
-
 // What a '(' at class level, with no method pending, begins: a method's
 // parameter list, a part of a data member's type or declarator (a function
 // type inside template arguments, `(*fp)`, the second list of a function
@@ -278,6 +208,11 @@ int ClassNameStart(const char* text, int i, bool before_name, GlobalData* G) {
                                              static_cast<size_t>(next)),
                 kAfterNameWords, std::size(kAfterNameWords))) {
       i = next;  // `struct PROTOBUF_EXPORT First`
+      continue;
+    }
+    // An attribute list follows no class name: `class MACRO [[nodiscard]] X`.
+    if (c_family && before_name && text[next] == '[' && text[next + 1] == '[') {
+      i = next;
       continue;
     }
     return i;

@@ -204,6 +204,48 @@ bool InsideTemplateArguments(const char* line, int pos) {
   return false;
 }
 
+// Whether the name before the '(' at `index` is a macro after a variable's
+// name (TrailingMacro), on its line or, when it begins the line, after the
+// end of the previous code line.
+bool AfterDeclaratorName(const char* text, int index, const GlobalData* G) {
+  int end = 0;
+  const int word = WordBefore(text, index, &end);
+  if (word < 0) return false;
+  const std::string_view name(text + word, static_cast<size_t>(end - word));
+  if (!MacroLikeWord(name)) return false;
+  int first = 0;
+  while (first < word && IsBlankTab(text[first])) first++;
+  if (first < word || text == G->prev_func_name) {
+    return TrailingMacro(std::string_view(text, static_cast<size_t>(index)),
+                         static_cast<size_t>(word), name);
+  }
+  const char* prev = G->prev_func_name;
+  const char* comment = strstr(prev, "//");
+  std::string head(prev, comment ? static_cast<size_t>(comment - prev) : strnlen(prev, kMaxText));
+  while (!head.empty() && (head.back() == '\n' || head.back() == '\r')) head.pop_back();
+  head += ' ';
+  const size_t at = head.size() + static_cast<size_t>(word);
+  head.append(text, static_cast<size_t>(index));
+  return TrailingMacro(head, at, name);
+}
+
+// Whether the list that opens at the '(' at `pos` is followed at once by
+// another on its line: not for a function-pointer declarator (`(*f)(`,
+// `(&r)[`) nor for `operator()`.
+bool ListBeforeList(const char* line, int pos) {
+  const char first = NextChar(line + pos);
+  if (first == '*' || first == '&' || first == '^') return false;
+  int end = 0;
+  const int word = WordBefore(line, pos, &end);
+  if (word >= 0 && end - word == 8 && strncmp(line + word, "operator", 8) == 0) return false;
+  int depth = 0;
+  for (int i = pos; line[i] && line[i] != '\n'; i++) {
+    if (line[i] == '(') depth++;
+    if (line[i] == ')' && --depth == 0) return NextChar(line + i) == '(';
+  }
+  return false;
+}
+
 // Whether the '(' at `pos` follows `new X` or `new X<T>`: an object is made,
 // nothing is declared.
 bool AfterNewWord(const char* line, int pos) {
@@ -485,6 +527,12 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   if (!ValFunctionName(G, has_operator)) return false;
   // An empty name names no function.
   if (G->func_name[0] == '\0') return false;
+  // A macro after a variable's name (`T* v ABSL_GUARDED_BY(mu){nullptr};`)
+  // names no function.
+  if (G->lang->template_casts && AfterDeclaratorName(text, index, G)) {
+    DropCandidate(G);
+    return false;
+  }
   // A C# name holding '[' is an indexer's, unless an operator converts to an
   // array (`explicit operator byte[]?(JToken? value)`).
   if ((!G->assignment_flag && IsRefusedName(G->func_name, G)) ||
@@ -534,8 +582,11 @@ void QualifyByNamespace(GlobalData* G) {
   const char* ns_sep = G->lang->namespace_sep;
   const char* class_sep = G->lang->class_sep;
   std::string name = G->func_name;
+  // A conversion's type after the word operator (`operator std::string`)
+  // qualifies nothing.
+  const char* op = G->lang->dotted_classes ? nullptr : FindWord(G->func_name, "operator");
   const size_t colon = name.find(':');
-  if (colon != std::string::npos) {
+  if (colon != std::string::npos && (!op || colon < static_cast<size_t>(op - G->func_name))) {
     if (name.compare(0, colon, G->namespace_name) == 0) return;
     name = std::string(G->namespace_name) + ns_sep + name;
   } else if (G->class_flag && isfirstchar(static_cast<unsigned char>(G->class_name[0]))) {
@@ -1052,6 +1103,10 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   // A function type inside template arguments (`std::function<void()> f(`)
   // is part of a type: the function's own list comes later.
   if (G->lang->template_casts && InsideTemplateArguments(L.line, L.pos)) return;
+  // A list followed at once by another (`FNAME(walk)(args)`, `T (max)()`)
+  // holds a macro's argument or a parenthesised name: the function's own
+  // list is the next.
+  if (G->lang->c_family && ListBeforeList(L.line, L.pos)) return;
   // Enum constants and the methods of their bodies, and the methods of a Java
   // anonymous class, are no functions; nor is `new X(...)`.
   const int64_t depth = G->openbrace_count - G->closebrace_count;
@@ -1096,21 +1151,36 @@ bool LiteralArgument(const char* params) {
   const char* p = strchr(params, '(');
   if (!p) return false;
   int depth = 0;
-  bool start = false;  // at the start of an argument of the list
+  bool start = false;    // at the start of an argument of the list
+  bool assigned = false;  // after the '=' of a default value
   for (; *p; p++) {
     const char c = *p;
     if (c == '(' && ++depth == 1) {
       start = true;
       continue;
     }
-    if (c == ')' && --depth == 0) return false;
+    if (c == '(' || c == '[' || c == '{') {
+      depth += c != '(';
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (--depth == 0) return false;
+    }
     if (depth == 1 && c == ',') {
       start = true;
+      assigned = false;
+      continue;
+    }
+    if (depth == 1 && c == '=') assigned = true;
+    // A string or character anywhere in an argument before its default
+    // value; one in a default value is passed over whole.
+    if (c == '"' || c == '\'') {
+      if (!assigned) return true;
+      while (p[1] && p[1] != c) p += p[1] == '\\' && p[2] ? 2 : 1;
+      if (p[1]) p++;
       continue;
     }
     if (!start || depth != 1 || IsBlankTab(c)) continue;
     const char* digit = c == '-' ? p + 1 : p;
-    if (c == '"' || c == '\'' || (*digit >= '0' && *digit <= '9')) return true;
+    if (*digit >= '0' && *digit <= '9') return true;
     start = false;
   }
   return false;

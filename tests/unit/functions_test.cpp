@@ -591,6 +591,34 @@ TEST(RealCode, ParametersOfTheFunctionsOwnList) {
       {"template arguments and default values", kCpp,
        {"void t(std::map<int, int> m, int d = f(1, 2)) { }"}, "t", 2,
        "(std::map<int, int> m, int d = f(1, 2))"},
+      {"a function-pointer parameter whose list closes at the start of a line", kC,
+       {"int walk(int a, int(*x)(", "\tvoid *p, int q", "), int b, int c){", "\treturn 0;",
+        "}"},
+       "walk", 4, "(int a, int(*x)(void *p, int q), int b, int c)"},
+      {"a function-pointer parameter whose list closes alone on a line", kC,
+       {"static int walk(int a, int (*x)(void *p,", "\t\t\t  int q", "\t\t\t  ),",
+        "\t\t int b)", "{", "}"},
+       "walk", 3, "(int a, int (*x)(void *p, int q), int b)"},
+      {"a function type in the return type's template arguments", kCpp,
+       {"std::function<void()> MakeCallback(int a, int b) {", "  return nullptr;", "}"},
+       "MakeCallback", 2, "(int a, int b)"},
+      {"operator() with a blank before its list", kCpp,
+       {"struct S {", "  void operator() (T* p) { }", "};"}, "S::operator ()", 1, "() (T* p)"},
+      {"a decltype with a call before operator()", kCpp,
+       {"struct W {", "  decltype(std::declval<F>()(x)) operator()(F&& f) {", "  }", "};"},
+       "W::operator ()", 1, "()(F&& f)"},
+      {"a conversion to a type whose arguments hold parentheses", kCpp,
+       {"namespace n {", "struct S {", "  operator std::function<R(Args...)>() const {", "  }",
+        "};", "}"},
+       "n::S::operator std::function<R(Args...)>", 0, "()"},
+      {"a parenthesised name", kCpp,
+       {"struct U {", "  static constexpr result_type(max)() { return 1; }", "};"}, "U::max", 0,
+       "()"},
+      {"a name that a macro makes", kC,
+       {"#define FNAME(n) paging64_##n",
+        "static inline void FNAME(walk)(struct kvm_mmu *mmu, unsigned *access, unsigned gpte)",
+        "{", "}"},
+       "walk", 3, "(struct kvm_mmu *mmu, unsigned *access, unsigned gpte)"},
       {"qualified names after a function-pointer parameter", kCpp,
        {"struct C {", "  constexpr C(", "      bool (*init)(const M&),",
         "      internal::Creator c, uint32_t offset)", "      : C(init, c, offset) {}", "};"},
@@ -618,6 +646,99 @@ TEST(RealCode, ParametersOfTheFunctionsOwnList) {
   // The function after an annotation macro keeps its name.
   EXPECT_EQ(Names(NewParsed(kC, {"static void f(void) __acquires(x)", "{", "}"}).get()),
             (Strings{"f"}));
+}
+
+TEST(RealCode, ClassTemplateSpecialisationsNameTheirMembers) {
+  const RowCase cases[] = {
+      // The primary template beside its specialisation: each names its own.
+      {"a specialisation with a comma", kCpp,
+       {"template <typename T, bool B> struct Base {", "  void f() { }", "};",
+        "template <typename T> struct Base<T, false> {", "  void g() { }", "};"},
+       {"Base::f 0 2-2", "Base<T,false>::g 0 5-5"}},
+      // The parentheses of the head's arguments are no function's.
+      {"parentheses in the head's arguments", kCpp,
+       {"template <class R, class... Args> class Fn<R(Args...)> {", " public:",
+        "  R call(Args... a) { return R(); }", "};", "int after() { return 0; }"},
+       {"Fn<R(Args...)>::call 1 3-3", "after 0 5-5"}},
+      {"a head on a line holding '='", kCpp,
+       {"template <typename Char = char> struct Spec {", "  int width() const { return 1; }",
+        "};"},
+       {"Spec::width 0 2-2"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+  // A specialisation's methods roll up into its own record, not into the
+  // primary template's.
+  GPtr G = NewG(kCpp, parsetest::Switches{.class_analysis_flag = 1});
+  FeedLines(G.get(), {"template <typename T> struct Base { void f(); };",
+                      "template <typename T> struct Base<T, false> {", "  void g() { }",
+                      "  void h() { }", "};"});
+  for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
+    const auto* rec = static_cast<const NodeData*>(n->data);
+    const std::string name = rec->name;
+    if (name == "Base") {
+      EXPECT_EQ(rec->func_count, 0.0f);
+    } else if (name == "Base<T,false>") {
+      EXPECT_EQ(rec->func_count, 2.0f);
+    }
+  }
+}
+
+TEST(RealCode, DeadCodeAndDirectiveConditions) {
+  const RowCase cases[] = {
+      // An unbalanced brace under #if 0 neither loses the function around it
+      // nor the ones after it.
+      {"an open brace under #if 0", kC,
+       {"int before(int a)", "{", "#if 0", "\tif (a) {", "#endif", "\treturn a;", "}",
+        "int after(void) { return 0; }"},
+       {"before 1 2-7", "after 0 8-8"}},
+      {"a header under #if 0 and another under #else", kC,
+       {"#if 0", "int dead(int c) {", "#else", "int live(int c) {", "#endif", "\treturn c;", "}"},
+       {"live 1 4-7"}},
+      {"#if (0) with a comment", kC,
+       {"#if (0) /* old */", "int dead(void) {", "#endif", "int live(void) { return 1; }"},
+       {"live 0 4-4"}},
+      {"a whole function under #if 0", kC,
+       {"#if 0", "int dead(int c) { return c; }", "#endif", "int live(int c) { return c; }"},
+       {"live 1 4-4"}},
+      // Neighbours: `#ifdef`, `#if X` and `#if 00` branches are read as before.
+      {"#ifdef and #if X branches", kC,
+       {"#ifdef A", "int f(void) { return 1; }", "#endif", "#if X", "int g(void) { return 0; }",
+        "#else", "int h(void) { return 2; }", "#endif", "#if 00", "int k(void) { return 3; }",
+        "#endif"},
+       {"f 0 2-2", "g 0 5-5", "h 0 7-7", "k 0 10-10"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+  // `&&` and `||` on a directive line add no decision; in the body they do.
+  const std::vector<Fn> fns =
+      Parse(kC, {"int f(int a, int b)", "{", "#if defined(A) || defined(B) && !C", "\ta++;",
+                 "#elif X ? 1 : 0", "\tb++;", "#endif", "\tif (a && b) return 1;", "\treturn a || b;",
+                 "}"});
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].cyclo, 4);
+}
+
+TEST(RealCode, MacroCallsWithLiteralArgumentsStartNoCandidate) {
+  const RowCase cases[] = {
+      {"a string among the arguments", kC,
+       {"static DEFINE_THING(x, \"y\")", "static void push(int a) {", "}"}, {"push 1 2-3"}},
+      {"a number among the arguments", kC,
+       {"DECLARE_EWMA(avg, 10, 8)", "static int pop(int a, int b) {", "}"}, {"pop 2 2-3"}},
+      {"a string inside a call among the arguments", kCpp,
+       {"MATCHER_P2(IsBetween, a, b, absl::StrCat(\"is\", a)) {", "}",
+        "int after(int x) { return x; }"},
+       {"after 1 3-3"}},
+      // A macro after a variable's name with a brace initialiser.
+      {"a variable with trailing macros", kCpp,
+       {"std::vector<Info>* info ABSL_GUARDED_BY(mutex)", "    ABSL_PT_GUARDED_BY(mutex){nullptr};",
+        "int after(int x) { return x; }"},
+       {"after 1 3-3"}},
+      // Neighbours: a macro call of names only stays a candidate; default
+      // values of C++ parameters are no literal arguments.
+      {"names only", kC, {"MYMAC(a, b) {", "}"}, {"MYMAC 2 1-2"}},
+      {"default values", kCpp, {"void f(int a = 1, const char* s = \"x\") {", "}"},
+       {"f 2 1-2"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
 }
 
 TEST(RealCode, ConstructorInitialiserLists) {

@@ -44,6 +44,7 @@ export class ClassStats {
     this.tree = 0;
     this.notCompared = new Map();
     this.local = 0;
+    this.dead = 0; // inside #if 0: dead code the program does not read
     this.tvk = 0;
     this.paired = 0;
     this.parserSide = 0;
@@ -62,6 +63,7 @@ export class ClassStats {
       c.fileIndex = index;
       if (!c.local) this.all.push(c);
       if (c.local) { this.local++; continue; }
+      if (c.dead) { this.dead++; continue; }
       if (NOT_COMPARED.has(c.kind)) { this.notCompared.set(c.kind, (this.notCompared.get(c.kind) || 0) + 1); continue; }
       defs.push({ ...c, simple: lastPart(plainName(c.name)), paired: null, src: c });
     }
@@ -99,7 +101,9 @@ export class ClassStats {
     const tag = d.err ? ' (class holds a syntax error)' : cause ? ` (after ${cause.text})` : '';
     const ex = (note, line = d.start) => ({ file: path, line, note });
     const tvkName = plainName(r.name).replace(/^Interface-/, '');
-    const nameOk = tvkName === plainName(d.qual) || (r.name === 'instance' && !d.name);
+    // An anonymous class is `instance` after its qualifier.
+    const nameOk = tvkName === plainName(d.qual) || (!d.name && lastPart(tvkName) === 'instance' &&
+      (tvkName === 'instance' || tvkName.slice(0, -'instance'.length).replace(/(::|\.)$/, '') === plainName(d.qual)));
     if (nameOk) this.eq.name++;
     else this.kinds.add(side, `name: ${nameKind(tvkName, d)}${tag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
     if (r.begin === d.line) this.eq.begin++;

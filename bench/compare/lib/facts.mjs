@@ -230,6 +230,9 @@ function nameDeclarator(declarator) {
     if (d.type === 'function_declarator') {
       const inner = d.childForFieldName('declarator');
       if (!inner) return null;
+      // A name that a macro makes, `FNAME(walk)(args)`: the outer list is the
+      // function's own.
+      if (inner.type === 'function_declarator' && !fn) return d;
       if (inner.type === 'parenthesized_declarator' || inner.type === 'pointer_declarator' ||
           inner.type === 'reference_declarator' || inner.type === 'function_declarator') {
         fn = d;
@@ -270,13 +273,62 @@ function countParams(list) {
   return onlyVoid && n === 1 ? 0 : n;
 }
 
+// A conversion operator, `operator bool() const` or `S::operator int()`: its
+// name is the word and the type, its list that of its declarator.
+function conversionOperator(declarator) {
+  let d = declarator;
+  let scope = '';
+  if (d && d.type === 'qualified_identifier') {
+    const name = d.childForFieldName('name');
+    if (!name || name.type !== 'operator_cast') return null;
+    const sc = d.childForFieldName('scope');
+    scope = sc ? `${squeeze(sc.text)}::` : '';
+    d = name;
+  }
+  if (!d || d.type !== 'operator_cast') return null;
+  // The type as written between the word and the list (`const T*`, `Impl&`).
+  let fd = d.childForFieldName('declarator');
+  for (let g = 0; fd && g < 16 && fd.type !== 'abstract_function_declarator'; g++) {
+    fd = fd.childForFieldName('declarator') || fd.namedChildren.find((x) => /declarator/.test(x.type)) || null;
+  }
+  const params = fd ? fd.childForFieldName('parameters') : null;
+  const text = params ? d.text.slice(0, params.startIndex - d.startIndex) : d.text;
+  return { name: `${scope}operator ${squeeze(text.replace(/^operator/, ''))}`, params: params ? countParams(params) : 0 };
+}
+
+// The name of a function declarator's own name node; for a name that a macro
+// makes (`FNAME(walk)`, `CAT2(a, b)`) the macro's last argument, as the
+// program names it.
+function declaratorName(fd) {
+  const nameNode = fd.childForFieldName('declarator');
+  if (nameNode.type !== 'function_declarator') return squeeze(nameNode.text);
+  const args = nameNode.childForFieldName('parameters');
+  const last = args && args.namedChildren.filter((x) => x.type !== 'comment').pop();
+  return last ? squeeze(last.text) : squeeze(nameNode.text);
+}
+
+// An out-of-class conversion operator after a specifier, `inline
+// X::operator bool() const`, which the grammar reads as a type `X::operator`
+// and a function named `bool`.
+function splitConversion(node) {
+  const type = node.childForFieldName('type');
+  const fd = node.childForFieldName('declarator');
+  if (!type || type.type !== 'qualified_identifier' || !fd || fd.type !== 'function_declarator') return null;
+  const name = type.childForFieldName('name');
+  const scope = type.childForFieldName('scope');
+  const target = fd.childForFieldName('declarator');
+  if (!name || name.text !== 'operator' || !target) return null;
+  return { name: `${scope ? `${squeeze(scope.text)}::` : ''}operator ${squeeze(target.text)}`, params: countParams(fd.childForFieldName('parameters')) };
+}
+
 function cFunction(node) {
   const body = node.childForFieldName('body');
   if (!body) return { reason: 'nobody' };
+  const conv = conversionOperator(node.childForFieldName('declarator')) || splitConversion(node);
+  if (conv) return { ...conv, body: braceBody(body) };
   const fd = nameDeclarator(node.childForFieldName('declarator'));
   if (!fd) return { reason: 'misparse', body };
-  const nameNode = fd.childForFieldName('declarator');
-  return { name: squeeze(nameNode.text), params: countParams(fd.childForFieldName('parameters')), body: braceBody(body) };
+  return { name: declaratorName(fd), params: countParams(fd.childForFieldName('parameters')), body: braceBody(body) };
 }
 
 // The block whose '{' begins the body: a function try block's is the try's.
@@ -303,7 +355,7 @@ function csFunction(node) {
     name = 'operator' + (op ? op.text : '');
   } else if (node.type === 'conversion_operator_declaration') {
     const type = node.childForFieldName('type');
-    name = 'operator' + (type ? squeeze(type.text) : '');
+    name = 'operator ' + (type ? squeeze(type.text) : '');
   } else {
     const n = node.childForFieldName('name');
     name = n ? squeeze(n.text) : '';
@@ -404,7 +456,27 @@ function cppMember(node, frame, add) {
     return;
   }
   if (t === 'field_declaration' || t === 'declaration') {
-    for (const d of node.childrenForFieldName('declarator')) add(declaratorKind(d), frame.access);
+    const declarators = node.childrenForFieldName('declarator');
+    // An anonymous union or struct without a declarator is one member.
+    const type = node.childForFieldName('type');
+    if (!declarators.length && type && /^(union|struct)_specifier$/.test(type.type) &&
+        !type.childForFieldName('name') && type.childForFieldName('body')) {
+      add('A', frame.access);
+      return;
+    }
+    // `int x GUARDED_BY(mu);`: the parser takes the macro for a method's
+    // name and the member's name for an error before it.
+    const trailingMacro = (d) => {
+      let err = node.children.some((x) => x.type === 'ERROR');
+      let x = d;
+      for (let g = 0; x && g < 16 && /^(pointer|reference)_declarator$/.test(x.type); g++) {
+        if (x.children.some((y) => y.type === 'ERROR')) err = true;
+        x = x.childForFieldName('declarator');
+      }
+      return err && !!x && x.type === 'function_declarator' &&
+        /^([A-Z][A-Z0-9_]+|__\w+)$/.test((x.childForFieldName('declarator') || x).text);
+    };
+    for (const d of declarators) add(trailingMacro(d) ? 'A' : declaratorKind(d), frame.access);
   }
 }
 
@@ -472,6 +544,14 @@ export function fileFacts(lang, tree, src) {
   const frames = [];
   let fnTop = null; // the outermost function whose body is being walked
   let depth = 0;
+  // The first branch of `#if 0` is dead code, whose definitions the program
+  // does not read: the depth of the node that began the dead region (-1
+  // when none is open), and for each depth whether it is such an `#if 0`.
+  let deadDepth = -1;
+  const ifZero = [];
+  // The depth of the outermost ERROR node around the current one (-1: none):
+  // a definition inside one may have lost its enclosing class or namespace.
+  let errDepth = -1;
 
   const prefix = () => {
     const parts = F.ns ? [F.ns] : [];
@@ -491,6 +571,13 @@ export function fileFacts(lang, tree, src) {
     types[depth] = t;
     memberOf[depth] = null;
     const parent = depth > 0 ? types[depth - 1] : '';
+    if (deadDepth >= depth) deadDepth = -1;
+    if (errDepth >= depth) errDepth = -1;
+    ifZero[depth] = false;
+    if (deadDepth < 0 && parent === 'preproc_if' && ifZero[depth - 1] && c.nodeIsNamed &&
+        c.currentFieldName !== 'condition' && c.currentFieldName !== 'alternative') {
+      deadDepth = depth;
+    }
     if (!c.nodeIsNamed) {
       if (t === ';') {
         if (c.nodeIsMissing) { F.errors++; return; }
@@ -521,6 +608,7 @@ export function fileFacts(lang, tree, src) {
     }
     if (c.nodeIsMissing) { F.errors++; F.errRanges.push([c.startPosition.row + 1, c.startPosition.row + 1]); return; }
     if (t === 'ERROR') {
+      if (errDepth < 0) errDepth = depth;
       F.errors++;
       F.errRanges.push([c.startPosition.row + 1, c.endPosition.row + 1]);
       if (fnTop) fnTop.rec.err = true;
@@ -575,6 +663,10 @@ export function fileFacts(lang, tree, src) {
       const name = node.childForFieldName('name');
       if (name) (t === 'preproc_def' ? F.macrosObj : F.macrosFn).push([name.text, row1(node)]);
     }
+    if (t === 'preproc_if') {
+      const cond = c.currentNode.childForFieldName('condition');
+      ifZero[depth] = !!cond && /^\(*\s*0\s*\)*$/.test(cond.text);
+    }
     if (t === 'compound_statement' && parent === 'translation_unit') F.bareBlocks.push(c.startPosition.row + 1);
     if (t === 'package_declaration') {
       const node = c.currentNode;
@@ -625,7 +717,8 @@ export function fileFacts(lang, tree, src) {
       const name = className(node);
       const outer = enclosingClass();
       const rec = {
-        kind: classKind, name, qual: [...prefix(), name].filter(Boolean).join(L.sep),
+        kind: classKind, name, qual: [...prefix(), name].filter(Boolean).join(L.sep), dead: deadDepth >= 0,
+        inErr: errDepth >= 0,
         line: row1(body), end: endRow1(body), start: row1(node),
         acc: [0, 0, 0, 0, 0, 0], bases: classBases(lang, node),
         local: !!fnTop || !!(outer && (outer.anon || (outer.rec && outer.rec.local))),
@@ -651,6 +744,7 @@ export function fileFacts(lang, tree, src) {
       } else {
         info = FUNCTION_INFO[lang](node);
         if (info.reason) reason = info.reason;
+        else if (deadDepth >= 0 && (lang === 'c' || lang === 'cpp')) reason = 'if0';
         else if (fnTop) reason = (lang === 'c' || lang === 'cpp') && !(cls && cls.rec && cls.rec.local) ? 'misnested' : 'nested';
         else if (cls && (cls.anon || (cls.rec && cls.rec.local))) reason = 'anonymous';
       }
@@ -664,7 +758,9 @@ export function fileFacts(lang, tree, src) {
       const body = info.body;
       const rec = {
         name: info.name, line: row1(body), end: endRow1(body), start: row1(node), params: info.params,
+        typed: !!node.childForFieldName('type'),
         cls: cls && cls.rec ? cls.rec.qual : '',
+        qual: qualify(prefix(), info.name, L.sep), inErr: errDepth >= 0,
         semi: 0, forc: 0, kw: newCounts(), glued: newCounts(), cond: 0, andor: 0, exits: 0, err: false,
         eachFor: 0, q: {}, oddAndOr: 0, kwIdent: newCounts(), constexprIf: 0,
         mac: { kw: newCounts(), semi: 0, forc: 0, cond: 0 },
@@ -701,6 +797,15 @@ export function fileFacts(lang, tree, src) {
   F.macroCond = macro.cond;
   for (const r of F.fns) finishFunction(r);
   return F;
+}
+
+// A definition's name with its enclosing namespaces and classes. A name
+// qualified from the top (`::a::f`) or from one of them (`absl::Status::f`
+// inside namespace absl) is not qualified again.
+function qualify(parts, name, sep) {
+  if (name.startsWith(sep)) return name.slice(sep.length);
+  const at = parts.findIndex((p) => name.startsWith(`${p}${sep}`));
+  return [...(at >= 0 ? parts.slice(0, at) : parts), name].filter(Boolean).join(sep);
 }
 
 // Lines of more than 2,047 bytes, which tvk reads only in part.

@@ -4,7 +4,10 @@
 //
 //   node main.mjs --lang L --list FILE --detail REPORT [--level all]
 //        [--summary NAME=REPORT ...] [--blank FILE] [--jobs N]
-//        [--examples N] [--title TEXT]
+//        [--examples N] [--title TEXT] [--tvk PATH]
+//
+// --tvk: the executable of the main run; the files with functions that the
+// run misses are run through it alone (with the same TVKHOME).
 import fs from 'node:fs';
 import os from 'node:os';
 import { Worker } from 'node:worker_threads';
@@ -30,6 +33,7 @@ function parseArgs(argv) {
     else if (a === '--examples') o.examples = +v();
     else if (a === '--timeout') o.timeout = +v();
     else if (a === '--title') o.title = v();
+    else if (a === '--tvk') o.tvk = v();
     else throw new Error(`unknown argument ${a}`);
   }
   if (!LANGS[o.lang] || !o.list || !o.detail) throw new Error('needs --lang, --list and --detail');
@@ -50,7 +54,7 @@ const started = Date.now();
 const detail = await readDetail(opts.detail);
 const tvkSeconds = (Date.now() - started) / 1000;
 
-const fnStats = new FunctionStats(opts.lang);
+const fnStats = new FunctionStats(opts.lang, opts.tvk);
 const clsStats = new ClassStats(opts.lang);
 const macrosFn = new Map();
 const macrosObj = new Map();
@@ -115,7 +119,9 @@ await new Promise((resolve, reject) => {
 });
 drain();
 if (process.stderr.isTTY) process.stderr.write('\n');
-fnStats.finish(macrosFn, macrosObj);
+// tvk reads the headers (an extension that begins with h or H) first.
+const rank = (index) => (/\.[hH][^./]*$/.test(files[index]) ? index : index + files.length);
+fnStats.finish(macrosFn, macrosObj, rank);
 if (levels.has('classes')) clsStats.finish(detail.depths);
 
 // ---------------------------------------------------------------------------
@@ -174,13 +180,19 @@ if (levels.has('functions')) {
   say(`  parser's definitions with a body   ${F.tree}`);
   say(`  left out (no disagreement)         ${excluded}`);
   say(`  tvk's function rows                ${F.tvkRows}  (${F.parserSideRows} where the parser fails, left out)`);
+  const sides = [...F.parserSide].map(([k, n]) => `${k} ${n}`).join(', ');
+  if (sides) say(`    left out where the parser fails: ${sides}`);
   say(`  paired                             ${F.paired}`);
+  if (F.splitHeaders) say(`    of them, headers that #if branches split (tvk reads the first branch, the parser the last; lists and begin lines not compared): ${F.splitHeaders}`);
   row('recall', F.paired, F.tree);
   row('precision', F.paired, F.tvkRows - F.parserSideRows);
-  row('names equal', F.eq.name, F.paired);
-  row('parameter counts equal', F.eq.params, F.paired);
-  row('begin lines equal', F.eq.begin, F.paired);
-  row('end lines equal', F.eq.end, F.paired);
+  // Over the pairs less those whose disagreement is the parser's (its tree
+  // holds an error there).
+  const left = (what) => (F.parserEq[what] ? `   (${F.parserEq[what]} on the parser's side left out)` : '');
+  row('names equal (qualified)', F.eq.name, F.paired - F.parserEq.name, left('name'));
+  row('parameter counts equal', F.eq.params, F.paired - F.parserEq.params, left('params'));
+  row('begin lines equal', F.eq.begin, F.paired - F.parserEq.begin, left('begin'));
+  row('end lines equal', F.eq.end, F.paired - F.parserEq.end, left('end'));
   say();
   printKinds(F.kinds, TVK, 'disagreements by kind');
   printKinds(F.kinds, LIMIT, "after lines over tvk's 2,047 bytes (its documented limit)");
@@ -192,7 +204,7 @@ if (levels.has('classes')) {
   const C = clsStats;
   say('== Level 3: classes, structs, unions and interfaces');
   const nc = [...C.notCompared].map(([k, n]) => `${k} ${n}`).join(', ') || 'none';
-  say(`  parser's classes                   ${C.tree}  (local to functions, left out: ${C.local}; not compared: ${nc})`);
+  say(`  parser's classes                   ${C.tree}  (local to functions, left out: ${C.local}; inside #if 0, left out: ${C.dead}; not compared: ${nc})`);
   say(`  tvk's classes                      ${C.tvk}  (${C.parserSide} where the parser fails, left out)`);
   say(`  paired                             ${C.paired}`);
   row('recall', C.paired, C.tree);
