@@ -159,6 +159,19 @@ size_t IdentEnd(const char* text, size_t i) {
   return i;
 }
 
+// Whether the parentheses at column `open` of a class head hold a macro's
+// arguments: they open no declarator (`(*`, `(&`) and a word, the end of
+// the line or more of them follow.
+bool MacroArgumentsBeforeName(const char* text, int open) {
+  const int in = SkipBlanksAndComments(text, open + 1);
+  if (text[in] == '*' || text[in] == '&' || text[in] == '^') return false;
+  int depth = 0;
+  const int after = SkipOpenParentheses(text, open, depth);
+  if (depth > 0) return true;
+  const int next = SkipBlanksAndComments(text, after);
+  return EndsLine(text + next) || isfirstchar(static_cast<unsigned char>(text[next]));
+}
+
 // The column of a class name after its keyword: blanks and comments,
 // `[[...]]`, `alignas(...)`, `__declspec(...)` and `__attribute__((...))`,
 // configured macros (with their arguments) and, in C and C++ before a name
@@ -189,7 +202,11 @@ int ClassNameStart(const char* text, int i, bool before_name, GlobalData* G) {
     const bool c_family = !DotLanguage(G);
     const bool attribute = c_family && WordIn(word, kAttributeWords, std::size(kAttributeWords));
     const bool macro = is_macro(word.c_str(), G) != 0;
-    if ((attribute || macro) && text[next] == '(') {
+    // In C++ an unknown macro with arguments before a further word or the
+    // end of the head line (`class EXPORT ALIGNAS(8)` / `Arena final {`).
+    const bool head_macro = G->lang->template_casts && before_name && text[next] == '(' &&
+                            MacroArgumentsBeforeName(text, next);
+    if ((attribute || macro || head_macro) && text[next] == '(') {
       // `class DECL(x) Foo`, `struct alignas(8) S`.
       G->macro_before_class_name = 1;
       int depth = 0;
@@ -230,7 +247,19 @@ bool AnnotationParen(const LineCursor& L) {
 
 // A forward declaration: the keyword is followed by one name and a ';'.
 bool ForwardDeclaration(const char* line, int after) {
+  // Export and attribute macros before the name are passed over
+  // (`class ABSL_MUST_USE_RESULT Ptr;`); `struct stat st;` declares `st`.
   int i = SkipBlanksAndComments(line, after);
+  for (;;) {
+    const size_t end = IdentEnd(line, static_cast<size_t>(i));
+    const int next = SkipBlanksAndComments(line, static_cast<int>(end));
+    if (end == static_cast<size_t>(i) || next >= kMaxChars ||
+        !isfirstchar(static_cast<unsigned char>(line[next])) ||
+        !MacroLikeWord(std::string_view(line + i, end - static_cast<size_t>(i)))) {
+      break;
+    }
+    i = next;
+  }
   const size_t end = IdentEnd(line, static_cast<size_t>(i));
   if (end == static_cast<size_t>(i)) return false;
   i = SkipBlanksAndComments(line, static_cast<int>(end));
@@ -666,6 +695,18 @@ std::string WithoutLineEnd(const char* text) {
 
 int ContinueClassname(const char* line, GlobalData* G) {
   int i = 0;
+  if (G->class_name_next_line == 2) {
+    // A name taken on an earlier line: a word that begins this line (not a
+    // word that may follow a name) replaces it; a line of a directive or of
+    // comments leaves it waiting; anything else keeps it.
+    i = SkipBlanksAndComments(line, 0);
+    if (line[i] == '#' || EndsLine(line + i)) return 0;
+    const std::string word(line + i, IdentEnd(line, static_cast<size_t>(i)) - static_cast<size_t>(i));
+    if (word.empty() || WordIn(word, kAfterNameWords, std::size(kAfterNameWords))) {
+      G->class_name_next_line = 0;
+      return 0;
+    }
+  }
   if (G->class_name_parens > 0) {
     int depth = G->class_name_parens;
     i = SkipOpenParentheses(line, 0, depth);
@@ -697,6 +738,12 @@ int GetClassname(const char* text, int position, GlobalData* G) {
         i += 2;
         continue;
       }
+      // Template arguments after a blank (`struct X <int>`) are the name's.
+      if ((c == ' ' || c == '\t') && !name.empty() && name.back() != '>' &&
+          text[SkipBlanksAndComments(text, i)] == '<' && !DotLanguage(G)) {
+        i = SkipBlanksAndComments(text, i);
+        continue;
+      }
       if (c == '\0' || c == '\n' || c == ' ' || c == '\t' || c == '\r' || c == '(' || c == '{' ||
           c == '}' || c == ':') {
         break;
@@ -719,6 +766,15 @@ int GetClassname(const char* text, int position, GlobalData* G) {
       }
       name += c;
       i++;
+    }
+    // In C++ a word alone at the end of the head line may be a macro whose
+    // name follows on a later line (`class EXPORT` / `Arena final {`): a
+    // later line that begins with a word names the class instead.
+    const int rest = SkipBlanksAndComments(text, i);
+    if (G->lang->template_casts && !semicolon && !G->class_name_angle && !name.empty() &&
+        (text[rest] == '\n' || text[rest] == '\r' || (text[rest] == '/' && text[rest + 1] == '/')) &&
+        name.find_first_of(":<") == std::string::npos) {
+      G->class_name_next_line = 2;
     }
   }
   if (isfirstchar(static_cast<unsigned char>(name[0]))) name.insert(0, Qualifier(G));
@@ -847,6 +903,9 @@ void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
     i = L.line[i] == '<' ? SkipTemplateArguments(L.line, i) : i + 1;
   }
   i = SkipBlanksAndComments(L.line, i);
+  if (!DotLanguage(G) && L.line[i] == '<') {
+    i = SkipBlanksAndComments(L.line, SkipTemplateArguments(L.line, i));
+  }
   if (!DotLanguage(G) && isfirstchar(static_cast<unsigned char>(L.line[i])) &&
       WordIn(std::string(L.line + i, IdentEnd(L.line, static_cast<size_t>(i)) -
                                          static_cast<size_t>(i)),
@@ -1020,6 +1079,22 @@ void ClassComma(LineCursor&, GlobalData* G) {
   G->decl_commas += 1;
 }
 
+namespace {
+
+// A line holding an empty body closed by `};` (`struct X {};`, `void f() {};`),
+// not a data member's empty brace initialiser glued to its declarator
+// (`int n{};`, `uint64_t r[6]{};`, `std::atomic<T> a{};`).
+bool EmptyBodyLine(const char* line) {
+  for (const char* p = strstr(line, "{};"); p; p = strstr(p + 1, "{};")) {
+    if (p == line) return true;
+    const char c = p[-1];
+    if (!(IsIdent(c) || c == ']' || c == '>')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void ClassSemicolon(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
   // A keyword whose body never opened (`struct tm *p` / `;`).
@@ -1038,7 +1113,7 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
     }
   }
   const bool member_data = G->class_flag && !G->method_decl_pending && !G->method_counted &&
-                           outside_body && !strstr(L.line, "{};");
+                           outside_body && !EmptyBodyLine(L.line);
   if (!G->class_decl_end && G->enum_state == 0 && !G->friend_flag && !G->typedef_flag &&
       !G->using_flag && !G->member_none && !G->class_end_semicolon && outside_body &&
       (G->member_init_pending || member_data)) {
@@ -1187,7 +1262,7 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
     L.abort = 1;
     return 1;
   }
-  const bool name_known = !G->class_name_next_line;
+  const bool name_known = G->class_name_next_line != 1;
   // A name that did not come before the body opened does not come later.
   G->class_name_next_line = 0;
   if (G->notices_flag && G->class_analysis_flag && name_known) {

@@ -131,6 +131,14 @@ const NameCase kNameCases[] = {
       "\taligned(8),", "\tpacked)) bar {", "};", "struct __attribute__((", "\tpacked))", "baz {",
       "};", "struct q {", "\tint b;", "} __attribute__((", "\tpacked));"},
      {"foo", "bar", "baz", "q"}, {}, {}},
+    // Macros before the name over several lines, one with arguments, one
+    // under a conditional section.
+    {"export macros over lines before the name", kCpp,
+     {"class EXPORT ALIGNAS(8)", "#ifdef __clang__", "    // note", "    WARN_UNUSED", "#endif",
+      "    Arena final {", " public:", "  template <typename T>", "  class", "      MUST_USE",
+      "          TRIVIAL_ABI UniquePtr;", "  void f(int a) { }", "};", "class Named",
+      "    : public Base {", "};", "class Later", "{", "};"},
+     {"Arena", "Named", "Later"}, {}, {}},
     {"macro arguments over lines before the name", kCpp,
      {"class DECL(x,", "  y) Foo {", "};"}, {"Foo"}, {}, {}},
     // Attributes and known macros between a body and its instance.
@@ -306,6 +314,10 @@ const MemberCase kMemberCases[] = {
       "  static Status OK();", "  virtual void RUN();", "  ABSL_MUST_USE_RESULT Status FOO();",
       "  const Foo& BAR() const;", "};"},
      "M", {4, 0, 0, 4, 0, 0}},
+    {"forward declarations after macros are no members", kCpp,
+     {"class A {", " public:", "  class MUST_USE_RESULT TRIVIAL_ABI Ptr;", "  struct stat st;",
+      "  int a{};", "  uint64_t r[6]{};", "  std::atomic<T> b{};", "};"},
+     "A", {0, 0, 0, 4, 0, 0}},
     {"anonymous unions and structs without a declarator", kCpp,
      {"class G {", "  union { Impl_ _impl_; };", "  struct {", "    int a;", "  };",
       "  union { int b; } named;", "};"},

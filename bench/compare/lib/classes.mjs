@@ -61,7 +61,7 @@ export class ClassStats {
     const defs = [];
     for (const c of F.classes) {
       c.fileIndex = index;
-      if (!c.local) this.all.push(c);
+      if (!c.local && !c.dead) this.all.push(c);
       if (c.local) { this.local++; continue; }
       if (c.dead) { this.dead++; continue; }
       if (NOT_COMPARED.has(c.kind)) { this.notCompared.set(c.kind, (this.notCompared.get(c.kind) || 0) + 1); continue; }
@@ -100,12 +100,17 @@ export class ClassStats {
     const side = d.err ? PARSER : cause ? cause.side : TVK;
     const tag = d.err ? ' (class holds a syntax error)' : cause ? ` (after ${cause.text})` : '';
     const ex = (note, line = d.start) => ({ file: path, line, note });
-    const tvkName = plainName(r.name).replace(/^Interface-/, '');
-    // An anonymous class is `instance` after its qualifier.
-    const nameOk = tvkName === plainName(d.qual) || (!d.name && lastPart(tvkName) === 'instance' &&
-      (tvkName === 'instance' || tvkName.slice(0, -'instance'.length).replace(/(::|\.)$/, '') === plainName(d.qual)));
+    // tvk names an anonymous class `instance`, after its qualifier; the
+    // parser gives it no name: such components stand for none.
+    const tvkName = plainName(r.name).replace(/^Interface-/, '').replace(/(^|::|\.)instance(?=::|\.|$)/g, '$1')
+      .replace(/(::|\.)$/, '');
+    const nameOk = tvkName === plainName(d.qual) || (!d.name && tvkName === '' && !d.qual);
     if (nameOk) this.eq.name++;
-    else this.kinds.add(side, `name: ${nameKind(tvkName, d)}${tag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
+    else {
+      const nameSide = side === TVK && d.inErr ? PARSER : side;
+      const nameTag = side === TVK && d.inErr ? ' (inside a region the parser could not parse)' : tag;
+      this.kinds.add(nameSide, `name: ${nameKind(tvkName, d)}${nameTag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
+    }
     if (r.begin === d.line) this.eq.begin++;
     else this.kinds.add(side, `begin: tvk ${r.begin > d.line ? 'later' : 'earlier'}${tag}`, ex(`tvk ${r.begin}, parser ${d.line}`));
     if (r.end === d.end) this.eq.end++;
@@ -143,12 +148,18 @@ export class ClassStats {
   }
 
   // Inheritance depths of the analysed set: the parser's classes, their
-  // bases looked up as the language would, against tvk's tree report.
-  finish(tvkDepths) {
+  // bases looked up as the language would, against tvk's tree report. tvk
+  // keeps one record per class name, with the bases of the definition it
+  // reads last (`rank`: its order, headers first); a name defined in several
+  // places is compared as that definition.
+  finish(tvkDepths, rank = (i) => i) {
     const byName = new Map();
+    const order = (c) => [rank(c.fileIndex), c.line];
+    const later = (a, b) => { const x = order(a); const y = order(b); return x[0] > y[0] || (x[0] === y[0] && x[1] > y[1]); };
     for (const c of this.all) {
       const key = plainName(c.qual);
-      if (!byName.has(key)) byName.set(key, c);
+      const old = byName.get(key);
+      if (!old || later(c, old)) byName.set(key, c);
     }
     const lookup = (c, base) => {
       const b = plainName(base);
@@ -193,7 +204,7 @@ export class ClassStats {
     for (const [r, c, path] of this.pairs) {
       if (c.kind === 'interface') continue;
       this.depthN++;
-      const want = depthOf(c);
+      const want = depthOf(byName.get(plainName(c.qual)) || c);
       const got = tvkDepths.get(r.name);
       if (got === want) { this.depthEq++; continue; }
       let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;

@@ -744,6 +744,13 @@ export function fileFacts(lang, tree, src) {
       } else {
         info = FUNCTION_INFO[lang](node);
         if (info.reason) reason = info.reason;
+        // A constructor's initialiser list that #if branches split, read as a
+        // definition of its own (`: Super_(arena) {`): no declarator of a
+        // definition stands after a single ':'.
+        else if ((lang === 'c' || lang === 'cpp') && !node.childForFieldName('type') &&
+          /(^|[^:]):$/.test(src.slice(Math.max(0, node.startIndex - 200), node.startIndex).replace(/\s+$/, ''))) {
+          reason = 'misparse';
+        }
         else if (deadDepth >= 0 && (lang === 'c' || lang === 'cpp')) reason = 'if0';
         else if (fnTop) reason = (lang === 'c' || lang === 'cpp') && !(cls && cls.rec && cls.rec.local) ? 'misnested' : 'nested';
         else if (cls && (cls.anon || (cls.rec && cls.rec.local))) reason = 'anonymous';
