@@ -214,6 +214,8 @@ void ContinueTemplate(const char* line, GlobalData* G);
 // Takes the function name that ends before column `index` of `text` (a '(')
 // into func_name and, when it is acceptable, starts the candidate.
 void GetFunction(const char* text, int index, GlobalData* G);
+// Drops the pending candidate: its state, name, parameters and template.
+void DropFunctionCandidate(GlobalData* G);
 // The same name read into `out` (2,048 bytes) without touching the candidate.
 void ReadFunctionName(const char* text, int index, char* out, GlobalData* G);
 // The parameter text in its recorded form (in place; `params` holds 2,048

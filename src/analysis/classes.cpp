@@ -820,7 +820,18 @@ void SetInterface(char* name) {
 
 // ---- Keywords ----
 
+// A C++ class keyword after a candidate whose list has closed and whose body
+// has not begun (`template <typename T> REQUIRES(C<T>) class X {`): the
+// candidate was a macro's call; the class head goes on.
+void MacroCallBeforeHead(GlobalData* G) {
+  if (G->funcname_flag && G->lang->template_casts && !G->funcname_seen && !G->func_body_open &&
+      G->local_paren <= 0 && G->function_scope <= 0) {
+    DropFunctionCandidate(G);
+  }
+}
+
 void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
+  MacroCallBeforeHead(G);
   if (G->define_flag || G->enum_state || G->typedef_flag || G->template_beg_flag ||
       G->funcname_flag) {
     return;
@@ -874,6 +885,7 @@ int SkipTemplateArguments(const char* line, int i) {
 // `struct` and `union` (a union body is a class body like a struct's), their
 // keyword `n` characters long.
 void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
+  MacroCallBeforeHead(G);
   if (G->local_paren > 0 || G->assignment_flag || G->static_block || G->define_flag ||
       G->enum_state || G->template_beg_flag || G->funcname_flag ||
       InitialisedDeclarator(L.line, col + n)) {

@@ -121,6 +121,22 @@ Before TypeBefore(const char* text, int i) {
     i = SkipBackBlanks(text, i);
     if (i < 0) return Before::kNothing;
     const char c = text[i];
+    if (c == '>' && i > 0 && text[i - 1] != '-') {
+      // A template header (`template <typename T>`) is no type.
+      int depth = 0;
+      int k = i;
+      for (; k >= 0; k--) {
+        if (text[k] == '>') depth++;
+        if (text[k] == '<' && --depth == 0) break;
+      }
+      int end = 0;
+      const int word = k > 0 ? WordBefore(text, k, &end) : -1;
+      if (word >= 0 && end - word == 8 && strncmp(text + word, "template", 8) == 0) {
+        i = word - 1;
+        continue;
+      }
+      return Before::kType;
+    }
     if (c == '*' || c == '&' || c == '>') return Before::kType;
     if (!IsIdentChar(c)) return Before::kOther;
     const int end = i + 1;
@@ -227,6 +243,21 @@ bool AfterDeclaratorName(const char* text, int index, const GlobalData* G) {
   const size_t at = head.size() + static_cast<size_t>(word);
   head.append(text, static_cast<size_t>(index));
   return TrailingMacro(head, at, name);
+}
+
+// Whether the '(' at `pos` follows a name that is no macro's, right after
+// the ')' of a candidate named like a macro (`ATTR(x) name(`).
+bool NameAfterAttributeMacro(const char* line, int pos, const char* candidate) {
+  const char* last = strrchr(candidate, ':');
+  if (!MacroLikeWord(last ? last + 1 : candidate)) return false;
+  int end = 0;
+  const int word = WordBefore(line, pos, &end);
+  if (word < 0 || MacroLikeWord(std::string_view(line + word, static_cast<size_t>(end - word)))) {
+    return false;
+  }
+  int i = word - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  return i >= 0 && line[i] == ')';
 }
 
 // Whether the list that opens at the '(' at `pos` is followed at once by
@@ -1047,6 +1078,8 @@ void ReadFunctionName(const char* text, int index, char* out, GlobalData* G) {
   out[n] = '\0';
 }
 
+void DropFunctionCandidate(GlobalData* G) { DropCandidate(G); }
+
 void GetFunction(const char* text, int index, GlobalData* G) {
   G->upper_case_name = 0;
   G->directive_decl = 0;
@@ -1083,6 +1116,10 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
     // whose list has closed (an attribute macro with arguments):
     // `__printf(2, 3) void log(...)`.
     if ((G->non_ansi_params || G->first_word_name) && DeclaratorBefore(L.line, L.pos)) {
+      EndCandidate(G);
+    } else if (G->lang->c_family && NameAfterAttributeMacro(L.line, L.pos, G->func_name)) {
+      // An attribute macro with arguments between the type and the name:
+      // `int ATTRIBUTE_SECTION(.text.hot) hot_func() {`.
       EndCandidate(G);
     }
   }
@@ -1151,8 +1188,9 @@ bool LiteralArgument(const char* params) {
   const char* p = strchr(params, '(');
   if (!p) return false;
   int depth = 0;
-  bool start = false;    // at the start of an argument of the list
-  bool assigned = false;  // after the '=' of a default value
+  int angle = 0;           // template arguments open in the list itself
+  bool start = false;      // at the start of an argument of the list
+  bool assigned = false;   // after the '=' of a default value
   for (; *p; p++) {
     const char c = *p;
     if (c == '(' && ++depth == 1) {
@@ -1163,8 +1201,12 @@ bool LiteralArgument(const char* params) {
       depth += c != '(';
     } else if (c == ')' || c == ']' || c == '}') {
       if (--depth == 0) return false;
+    } else if (depth == 1 && c == '<') {
+      angle++;
+    } else if (depth == 1 && c == '>' && angle > 0 && p[-1] != '-') {
+      angle--;
     }
-    if (depth == 1 && c == ',') {
+    if (depth == 1 && c == ',' && angle == 0) {
       start = true;
       assigned = false;
       continue;

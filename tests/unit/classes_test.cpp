@@ -167,6 +167,12 @@ const NameCase kNameCases[] = {
       "template <class R, class... A> class AtomicHook<R (*)(A...)> { };",
       "template <class T, size_t N> struct ElementType<T (&)[N]> { };"},
      {"Fn<R(Args...)>", "AtomicHook<R(*)(A...)>", "ElementType<T(&)[N]>"}, {}, {}},
+    // A macro call between a template header and the class keyword, its
+    // macro unknown.
+    {"a macro call before the class keyword", kCpp,
+     {"template <typename V>", "    REQUIRES(C<V>)", "class R {", "};",
+      "template <typename V> REQUIRES(D<V>) struct S {", "};"},
+     {"R", "S"}, {}, {}},
     {"template arguments over lines", kCpp,
      {"template <typename T>", "struct Multi<T,", "             decltype(f(T()))> : Base {",
       "  void h();", "};"},

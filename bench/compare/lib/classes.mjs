@@ -136,6 +136,11 @@ export class ClassStats {
     const ex = { file: path, line: r.begin, note: `tvk ${r.kind} "${r.name}"` };
     const at = F.classes.find((c) => c.line === r.begin || (r.begin >= c.start && r.begin <= c.line));
     if (at && NOT_COMPARED.has(at.kind)) { this.kinds.add(TVK, `extra: tvk reports a ${at.kind} as a ${r.kind}`, ex); return; }
+    if (at && at.local && at.localErr) {
+      this.parserSide++;
+      this.kinds.add(PARSER, 'extra: the parser nests this class in a function that holds a syntax error', ex);
+      return;
+    }
     if (at && at.local) { this.kinds.add(TVK, 'extra: tvk reports a class local to a function', ex); return; }
     if (F.errRanges.some(([a, b]) => r.begin >= a - 1 && r.begin <= b + 1)) {
       this.parserSide++;
@@ -154,12 +159,19 @@ export class ClassStats {
   // places is compared as that definition.
   finish(tvkDepths, rank = (i) => i) {
     const byName = new Map();
+    for (const c of this.all) {
+      const key = plainName(c.qual);
+      if (!byName.has(key)) byName.set(key, c);
+    }
+    // The definition of each record that tvk keeps: by the whole name, with
+    // its template arguments, the last one in tvk's order.
+    const byRecord = new Map();
     const order = (c) => [rank(c.fileIndex), c.line];
     const later = (a, b) => { const x = order(a); const y = order(b); return x[0] > y[0] || (x[0] === y[0] && x[1] > y[1]); };
     for (const c of this.all) {
-      const key = plainName(c.qual);
-      const old = byName.get(key);
-      if (!old || later(c, old)) byName.set(key, c);
+      const key = c.qual.replace(/\s+/g, '');
+      const old = byRecord.get(key);
+      if (!old || later(c, old)) byRecord.set(key, c);
     }
     const lookup = (c, base) => {
       const b = plainName(base);
@@ -204,7 +216,7 @@ export class ClassStats {
     for (const [r, c, path] of this.pairs) {
       if (c.kind === 'interface') continue;
       this.depthN++;
-      const want = depthOf(byName.get(plainName(c.qual)) || c);
+      const want = depthOf(byRecord.get(c.qual.replace(/\s+/g, '')) || c);
       const got = tvkDepths.get(r.name);
       if (got === want) { this.depthEq++; continue; }
       let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;

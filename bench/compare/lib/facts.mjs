@@ -552,6 +552,9 @@ export function fileFacts(lang, tree, src) {
   // The depth of the outermost ERROR node around the current one (-1: none):
   // a definition inside one may have lost its enclosing class or namespace.
   let errDepth = -1;
+  // The depth of the condition of an #if or #elif around the current node
+  // (-1: none): its operators are no decisions of the function around it.
+  let condDepth = -1;
 
   const prefix = () => {
     const parts = F.ns ? [F.ns] : [];
@@ -573,6 +576,10 @@ export function fileFacts(lang, tree, src) {
     const parent = depth > 0 ? types[depth - 1] : '';
     if (deadDepth >= depth) deadDepth = -1;
     if (errDepth >= depth) errDepth = -1;
+    if (condDepth >= depth) condDepth = -1;
+    if (condDepth < 0 && (parent === 'preproc_if' || parent === 'preproc_elif') && c.currentFieldName === 'condition') {
+      condDepth = depth;
+    }
     ifZero[depth] = false;
     if (deadDepth < 0 && parent === 'preproc_if' && ifZero[depth - 1] && c.nodeIsNamed &&
         c.currentFieldName !== 'condition' && c.currentFieldName !== 'alternative') {
@@ -596,7 +603,7 @@ export function fileFacts(lang, tree, src) {
           if (glued) r.glued[k]++;
           if (constexprIf) r.constexprIf++;
         }
-      } else if (L.boolOpSet.has(t) && fnTop && c.startIndex >= fnTop.b0) {
+      } else if (L.boolOpSet.has(t) && fnTop && c.startIndex >= fnTop.b0 && condDepth < 0) {
         if (parent === 'binary_expression') fnTop.rec.andor++;
         else fnTop.rec.oddAndOr++;
       } else if (t === '?' && parent !== L.conditional && fnTop && c.startIndex >= fnTop.b0) {
@@ -618,7 +625,7 @@ export function fileFacts(lang, tree, src) {
     }
     const hazard = lexicalHazard(lang, t, c, src);
     if (hazard) F.hazards.push([c.startPosition.row + 1, hazard]);
-    if (t === L.conditional) {
+    if (t === L.conditional && condDepth < 0) {
       F.cond++;
       if (fnTop && c.startIndex >= fnTop.b0) fnTop.rec.cond++;
       return;
@@ -722,6 +729,9 @@ export function fileFacts(lang, tree, src) {
         line: row1(body), end: endRow1(body), start: row1(node),
         acc: [0, 0, 0, 0, 0, 0], bases: classBases(lang, node),
         local: !!fnTop || !!(outer && (outer.anon || (outer.rec && outer.rec.local))),
+        // Local to a function that holds a syntax error: maybe the parser's
+        // misreading of where that function ends.
+        localErr: !!(fnTop && fnTop.rec.err) || !!(outer && outer.rec && outer.rec.localErr),
         nested: !!outer, err: false,
         head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 400)),
       };
@@ -748,11 +758,15 @@ export function fileFacts(lang, tree, src) {
         // definition of its own (`: Super_(arena) {`): no declarator of a
         // definition stands after a single ':'.
         else if ((lang === 'c' || lang === 'cpp') && !node.childForFieldName('type') &&
-          /(^|[^:]):$/.test(src.slice(Math.max(0, node.startIndex - 200), node.startIndex).replace(/\s+$/, ''))) {
+          /(^|\n)[ \t]*:$/.test(src.slice(Math.max(0, node.startIndex - 200), node.startIndex).replace(/\s+$/, ''))) {
           reason = 'misparse';
         }
         else if (deadDepth >= 0 && (lang === 'c' || lang === 'cpp')) reason = 'if0';
-        else if (fnTop) reason = (lang === 'c' || lang === 'cpp') && !(cls && cls.rec && cls.rec.local) ? 'misnested' : 'nested';
+        else if (fnTop) {
+          // A definition inside another one that holds a syntax error (a
+          // local class's method included) is the parser's misreading.
+          reason = (lang === 'c' || lang === 'cpp') && (!(cls && cls.rec && cls.rec.local) || fnTop.rec.err) ? 'misnested' : 'nested';
+        }
         else if (cls && (cls.anon || (cls.rec && cls.rec.local))) reason = 'anonymous';
       }
       if (reason) {

@@ -160,6 +160,12 @@ export class FunctionStats {
       if (kind === PARSER_KW) return [PARSER, `${what}: ${kind}`];
       if (d.err) return [PARSER, `${what}: ${kind} (function holds a syntax error)`];
       if (what === 'name' && d.inErr) return [PARSER, `${what}: ${kind} (inside a region the parser could not parse)`];
+      // The scopes around a definition are those the file opens and closes
+      // before it: after a region the parser could not parse, its own may be
+      // lost or left open.
+      if (what === 'name' && /^qualification/.test(kind) && this.F.errRanges.some(([a]) => a <= d.start)) {
+        return [PARSER, `${what}: ${kind} (after a region the parser could not parse)`];
+      }
       if (cause && /tvk counts|another|tvk (later|earlier)/.test(kind)) return [cause.side, `${what}: after ${cause.text}`];
       return [TVK, `${what}: ${kind}`];
     };
