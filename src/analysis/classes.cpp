@@ -758,6 +758,8 @@ int GetClassname(const char* text, int position, GlobalData* G) {
         // may go on over the next lines.
         int depth = 0;
         i = TakeTemplateArguments(text, i, name, depth);
+        G->class_args_line = G->line_no;
+        G->class_args_end = i;
         if (depth > 0) {
           G->class_name_angle = depth;
           break;
@@ -794,7 +796,8 @@ void ContinueClassArguments(const char* line, GlobalData* G) {
   if (!line || G->class_name_angle <= 0) return;
   std::string piece;
   int depth = G->class_name_angle;
-  TakeTemplateArguments(line, 0, piece, depth);
+  G->class_args_end = TakeTemplateArguments(line, 0, piece, depth);
+  G->class_args_line = G->line_no;
   G->class_name_angle = depth;
   char text[kLineBufferSize];
   SetText(text, piece);

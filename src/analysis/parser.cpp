@@ -358,6 +358,12 @@ void TraceCloseBrace(GlobalData* G) {
   TraceNamespaceState(G);
 }
 
+// A brace inside the template arguments of a class head (`struct S<T,
+// decltype(T{})> {`) opens and closes nothing.
+bool InClassHeadArguments(const LineCursor& L, const GlobalData* G) {
+  return G->class_beg && G->class_args_line == G->line_no && L.pos < G->class_args_end;
+}
+
 // Hands a code character to its handlers (BeforeHandlers first for the
 // punctuation; keywords call it once recognised), in this order:
 //   '#'  PreprocessorHash
@@ -441,7 +447,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       FunctionCloseParen(L, G);
       break;
     case '{':
-      if (G->cond_muted) {
+      if (G->cond_muted || InClassHeadArguments(L, G)) {
         TestSingle(L, c, G->brace_lines);
         break;
       }
@@ -462,7 +468,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
         G->lex.piece_braces -= 1;  // the '}' of a '{' in an unanalysed piece
         break;
       }
-      if (G->cond_muted) {
+      if (G->cond_muted || InClassHeadArguments(L, G)) {
         TestSingle(L, c, G->brace_lines);
         break;
       }

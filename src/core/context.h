@@ -343,6 +343,9 @@ struct FileFields {
   int class_name_next_line;
   int class_name_parens;  // parentheses of an attribute before the name still open
   int class_name_angle;   // template arguments of the class name still open at the line's end
+  // The line and the column before which a class head's template arguments
+  // stand (their braces, `decltype(T{})`, open no body).
+  int class_args_line, class_args_end;
   int template_pending, class_template_flag, func_template_flag, template_beg_flag;
   int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
   int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;

@@ -158,8 +158,11 @@ export class ClassStats {
   // reads last (`rank`: its order, headers first); a name defined in several
   // places is compared as that definition.
   finish(tvkDepths, rank = (i) => i) {
+    // An anonymous class shares its qualifier with its enclosing class: it
+    // is found by no name.
+    const named = this.all.filter((c) => c.name);
     const byName = new Map();
-    for (const c of this.all) {
+    for (const c of named) {
       const key = plainName(c.qual);
       if (!byName.has(key)) byName.set(key, c);
     }
@@ -168,7 +171,7 @@ export class ClassStats {
     const byRecord = new Map();
     const order = (c) => [rank(c.fileIndex), c.line];
     const later = (a, b) => { const x = order(a); const y = order(b); return x[0] > y[0] || (x[0] === y[0] && x[1] > y[1]); };
-    for (const c of this.all) {
+    for (const c of named) {
       const key = c.qual.replace(/\s+/g, '');
       const old = byRecord.get(key);
       if (!old || later(c, old)) byRecord.set(key, c);
@@ -216,7 +219,7 @@ export class ClassStats {
     for (const [r, c, path] of this.pairs) {
       if (c.kind === 'interface') continue;
       this.depthN++;
-      const want = depthOf(byRecord.get(c.qual.replace(/\s+/g, '')) || c);
+      const want = depthOf((c.name && byRecord.get(c.qual.replace(/\s+/g, ''))) || c);
       const got = tvkDepths.get(r.name);
       if (got === want) { this.depthEq++; continue; }
       let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;

@@ -374,13 +374,18 @@ function className(node) {
   return n ? squeeze(n.text) : '';
 }
 
+// A base as both sides write it: comments and the word `typename` left out
+// (tvk writes a base list without them), blanks squeezed out.
+const baseText = (text) => squeeze(text.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\/\/[^\n]*/g, '')
+  .replace(/\btypename\s+/g, ''));
+
 function classBases(lang, node) {
   const out = [];
   const take = (list, skip) => {
     if (!list) return;
     for (const ch of list.namedChildren) {
       if (skip.has(ch.type)) continue;
-      out.push(squeeze(ch.text));
+      out.push(lang === 'cpp' || lang === 'c' ? baseText(ch.text) : squeeze(ch.text));
     }
   };
   if (lang === 'c' || lang === 'cpp') {
