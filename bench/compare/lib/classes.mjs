@@ -220,7 +220,9 @@ export class ClassStats {
       if (c.kind === 'interface') continue;
       this.depthN++;
       const want = depthOf((c.name && byRecord.get(c.qual.replace(/\s+/g, ''))) || c);
-      const got = tvkDepths.get(r.name);
+      // An anonymous class without bases stands at depth 0 whatever record
+      // tvk merged or renamed it into.
+      const got = tvkDepths.get(r.name) ?? (!c.name && !c.bases.length ? 0 : undefined);
       if (got === want) { this.depthEq++; continue; }
       let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;
       if (viaImport.has(c)) kind += ' (a base found through an import or using)';

@@ -734,9 +734,9 @@ export function fileFacts(lang, tree, src) {
         line: row1(body), end: endRow1(body), start: row1(node),
         acc: [0, 0, 0, 0, 0, 0], bases: classBases(lang, node),
         local: !!fnTop || !!(outer && (outer.anon || (outer.rec && outer.rec.local))),
-        // Local to a function that holds a syntax error: maybe the parser's
-        // misreading of where that function ends.
-        localErr: !!(fnTop && fnTop.rec.err) || !!(outer && outer.rec && outer.rec.localErr),
+        // Local to a function that holds a syntax error (known once the
+        // walk is over): maybe the parser's misreading of where it ends.
+        fnRec: fnTop ? fnTop.rec : outer && outer.rec ? outer.rec.fnRec : null,
         nested: !!outer, err: false,
         head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 400)),
       };
@@ -767,17 +767,16 @@ export function fileFacts(lang, tree, src) {
           reason = 'misparse';
         }
         else if (deadDepth >= 0 && (lang === 'c' || lang === 'cpp')) reason = 'if0';
-        else if (fnTop) {
-          // A definition inside another one that holds a syntax error (a
-          // local class's method included) is the parser's misreading.
-          reason = (lang === 'c' || lang === 'cpp') && (!(cls && cls.rec && cls.rec.local) || fnTop.rec.err) ? 'misnested' : 'nested';
-        }
+        else if (fnTop) reason = (lang === 'c' || lang === 'cpp') && !(cls && cls.rec && cls.rec.local) ? 'misnested' : 'nested';
         else if (cls && (cls.anon || (cls.rec && cls.rec.local))) reason = 'anonymous';
       }
       if (reason) {
         if (info.body && info.body.type !== 'arrow_expression_clause' || reason === 'arrow' || reason === 'misparse') {
           const b = info.body;
-          F.excluded.push({ reason, name: info.name || '', line: b ? row1(b) : row1(node), end: b ? endRow1(b) : endRow1(node), start: row1(node) });
+          // A local class's method in a C or C++ function that holds a syntax
+          // error (known once the walk is over) is the parser's misreading.
+          const outerFn = reason === 'nested' && fnTop && (lang === 'c' || lang === 'cpp') ? fnTop.rec : null;
+          F.excluded.push({ reason, name: info.name || '', line: b ? row1(b) : row1(node), end: b ? endRow1(b) : endRow1(node), start: row1(node), outerFn });
         }
         return;
       }
@@ -822,6 +821,14 @@ export function fileFacts(lang, tree, src) {
   F.macroForc = macro.forc;
   F.macroCond = macro.cond;
   for (const r of F.fns) finishFunction(r);
+  for (const c of F.classes) {
+    c.localErr = !!(c.fnRec && c.fnRec.err);
+    delete c.fnRec;
+  }
+  for (const x of F.excluded) {
+    if (x.outerFn && x.outerFn.err) x.reason = 'misnested';
+    delete x.outerFn;
+  }
   return F;
 }
 
