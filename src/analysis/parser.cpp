@@ -414,6 +414,8 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       break;
     case '(':
       if (G->cond_muted) {
+        // Under `#if 0` a for header's parentheses still hold its ';'.
+        if (G->cond_zero) G->local_paren += 1;
         TestSingle(L, c, G->paren_lines);
         break;
       }
@@ -432,6 +434,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
         break;
       }
       if (G->cond_muted) {
+        if (G->cond_zero && G->local_paren > G->cond_zero_paren) G->local_paren -= 1;
         TestSingle(L, c, G->paren_lines);
         break;
       }

@@ -165,13 +165,22 @@ void If(LineCursor& L, int after, GlobalData* G) {
     G->cond_braces[static_cast<size_t>(G->cond_depth - 1)] = BraceDepthNow(G);
     G->cond_parens[static_cast<size_t>(G->cond_depth - 1)] = ParenDepthNow(G);
   }
-  if (!G->cond_muted && NeverTrue(L, after)) G->cond_muted = G->cond_zero = G->cond_depth;
+  if (!G->cond_muted && NeverTrue(L, after)) {
+    G->cond_muted = G->cond_zero = G->cond_depth;
+    G->cond_zero_paren = G->local_paren;
+  }
+}
+
+// The end of the dead branch of `#if 0`: its parentheses were its own.
+void EndDeadBranch(GlobalData* G) {
+  G->local_paren = G->cond_zero_paren;
+  G->cond_muted = G->cond_zero = 0;
 }
 
 void Else(LineCursor&, int, GlobalData* G) {
   if (G->cond_zero && G->cond_zero == G->cond_depth) {
     // The branch after `#if 0` is read as a first branch would be.
-    G->cond_muted = G->cond_zero = 0;
+    EndDeadBranch(G);
     return;
   }
   if (G->cond_muted || G->cond_depth < 1 || G->cond_depth > kStackDepth) return;
@@ -183,7 +192,11 @@ void Else(LineCursor&, int, GlobalData* G) {
 
 void EndIf(LineCursor&, int, GlobalData* G) {
   if (G->cond_depth < 1) return;
-  if (G->cond_muted == G->cond_depth) G->cond_muted = G->cond_zero = 0;
+  if (G->cond_zero && G->cond_zero == G->cond_depth) {
+    EndDeadBranch(G);
+  } else if (G->cond_muted == G->cond_depth) {
+    G->cond_muted = 0;
+  }
   G->cond_depth -= 1;
 }
 

@@ -146,6 +146,7 @@ struct FunctionState {
   // cond_zero: the level of an `#if 0` whose first branch is being read
   // (muted as well), 0 when none.
   int cond_depth, cond_muted, cond_zero;
+  int cond_zero_paren;  // local_paren when the `#if 0` began: its parentheses count only for it
   std::array<int64_t, kStackDepth> cond_braces, cond_parens;
   // Brace depth of the outermost open body of a Java anonymous class outside
   // every function (`new X() {`), 0 when none is open: its methods are no

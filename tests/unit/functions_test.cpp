@@ -718,6 +718,14 @@ TEST(RealCode, DeadCodeAndDirectiveConditions) {
        {"f 0 2-2", "g 0 5-5", "h 0 7-7", "k 0 10-10"}},
   };
   for (const RowCase& c : cases) ExpectRows(c);
+  // A for header under #if 0 still holds its ';'; the parentheses there
+  // leave nothing open after it.
+  const std::vector<Fn> dead = Parse(
+      kC, {"int f(int a)", "{", "#if 0", "\tfor (; a > 0; a--)", "\t\tg(a,", "#endif",
+           "\treturn a;", "}", "int h(int b) { return b; }"});
+  ASSERT_EQ(dead.size(), 2u);
+  EXPECT_EQ(dead[0].lloc, 2);
+  EXPECT_EQ(dead[1].name, "h");
   // `&&` and `||` on a directive line add no decision; in the body they do.
   const std::vector<Fn> fns =
       Parse(kC, {"int f(int a, int b)", "{", "#if defined(A) || defined(B) && !C", "\ta++;",
