@@ -159,6 +159,13 @@ size_t IdentEnd(const char* text, size_t i) {
   return i;
 }
 
+// Whether the word at column `at` is followed by '(': after a tag that is no
+// macro's (`struct stack_info f(void)`), a function's declarator.
+bool DeclaratorFollows(const char* text, int at) {
+  const int end = static_cast<int>(IdentEnd(text, static_cast<size_t>(at)));
+  return text[SkipBlanksAndComments(text, end)] == '(';
+}
+
 // Whether the parentheses at column `open` of a class head hold a macro's
 // arguments: they open no declarator (`(*`, `(&`) and a word, the end of
 // the line or more of them follow.
@@ -223,7 +230,8 @@ int ClassNameStart(const char* text, int i, bool before_name, GlobalData* G) {
     if (c_family && before_name && isfirstchar(static_cast<unsigned char>(text[next])) &&
         !WordIn(std::string(text + next, IdentEnd(text, static_cast<size_t>(next)) -
                                              static_cast<size_t>(next)),
-                kAfterNameWords, std::size(kAfterNameWords))) {
+                kAfterNameWords, std::size(kAfterNameWords)) &&
+        (MacroLikeWord(word) || !DeclaratorFollows(text, next))) {
       i = next;  // `struct PROTOBUF_EXPORT First`
       continue;
     }

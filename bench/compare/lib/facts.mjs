@@ -304,7 +304,7 @@ function declaratorName(fd) {
   if (nameNode.type !== 'function_declarator') return squeeze(nameNode.text);
   const args = nameNode.childForFieldName('parameters');
   const last = args && args.namedChildren.filter((x) => x.type !== 'comment').pop();
-  return last ? squeeze(last.text) : squeeze(nameNode.text);
+  return last ? squeeze(last.text).replace(/^\((.*)\)$/, '$1') : squeeze(nameNode.text);
 }
 
 // An out-of-class conversion operator after a specifier, `inline
@@ -552,8 +552,7 @@ export function fileFacts(lang, tree, src) {
   // The first branch of `#if 0` is dead code, whose definitions the program
   // does not read: the depth of the node that began the dead region (-1
   // when none is open), and for each depth whether it is such an `#if 0`.
-  let deadDepth = -1;
-  const ifZero = [];
+  const dead = deadLines(src);
   // The depth of the outermost ERROR node around the current one (-1: none):
   // a definition inside one may have lost its enclosing class or namespace.
   let errDepth = -1;
@@ -579,17 +578,12 @@ export function fileFacts(lang, tree, src) {
     types[depth] = t;
     memberOf[depth] = null;
     const parent = depth > 0 ? types[depth - 1] : '';
-    if (deadDepth >= depth) deadDepth = -1;
     if (errDepth >= depth) errDepth = -1;
     if (condDepth >= depth) condDepth = -1;
     if (condDepth < 0 && (parent === 'preproc_if' || parent === 'preproc_elif') && c.currentFieldName === 'condition') {
       condDepth = depth;
     }
-    ifZero[depth] = false;
-    if (deadDepth < 0 && parent === 'preproc_if' && ifZero[depth - 1] && c.nodeIsNamed &&
-        c.currentFieldName !== 'condition' && c.currentFieldName !== 'alternative') {
-      deadDepth = depth;
-    }
+
     if (!c.nodeIsNamed) {
       if (t === ';') {
         if (c.nodeIsMissing) { F.errors++; return; }
@@ -675,10 +669,6 @@ export function fileFacts(lang, tree, src) {
       const name = node.childForFieldName('name');
       if (name) (t === 'preproc_def' ? F.macrosObj : F.macrosFn).push([name.text, row1(node)]);
     }
-    if (t === 'preproc_if') {
-      const cond = c.currentNode.childForFieldName('condition');
-      ifZero[depth] = !!cond && /^\(*\s*0\s*\)*$/.test(cond.text);
-    }
     if (t === 'compound_statement' && parent === 'translation_unit') F.bareBlocks.push(c.startPosition.row + 1);
     if (t === 'package_declaration') {
       const node = c.currentNode;
@@ -729,7 +719,7 @@ export function fileFacts(lang, tree, src) {
       const name = className(node);
       const outer = enclosingClass();
       const rec = {
-        kind: classKind, name, qual: [...prefix(), name].filter(Boolean).join(L.sep), dead: deadDepth >= 0,
+        kind: classKind, name, qual: [...prefix(), name].filter(Boolean).join(L.sep), dead: inRanges(dead, row1(node)),
         inErr: errDepth >= 0,
         line: row1(body), end: endRow1(body), start: row1(node),
         acc: [0, 0, 0, 0, 0, 0], bases: classBases(lang, node),
@@ -766,7 +756,7 @@ export function fileFacts(lang, tree, src) {
           /(^|\n)[ \t]*:$/.test(src.slice(Math.max(0, node.startIndex - 200), node.startIndex).replace(/\s+$/, ''))) {
           reason = 'misparse';
         }
-        else if (deadDepth >= 0 && (lang === 'c' || lang === 'cpp')) reason = 'if0';
+        else if ((lang === 'c' || lang === 'cpp') && inRanges(dead, row1(node))) reason = 'if0';
         else if (fnTop) reason = (lang === 'c' || lang === 'cpp') && !(cls && cls.rec && cls.rec.local) ? 'misnested' : 'nested';
         else if (cls && (cls.anon || (cls.rec && cls.rec.local))) reason = 'anonymous';
       }
@@ -831,6 +821,41 @@ export function fileFacts(lang, tree, src) {
   }
   return F;
 }
+
+// The line ranges of the first branches of `#if 0` (`#if (0)`), from the
+// directive lines of the source: dead code, which tvk does not read. The
+// condition is the number 0 alone, before the end of the line or a comment.
+function deadLines(src) {
+  const out = [];
+  let depth = 0;
+  let deadAt = 0; // the depth of the open #if 0, 0 when none
+  let from = 0;
+  let line = 0;
+  for (const text of src.split('\n')) {
+    line++;
+    const m = /^[ \t]*#[ \t]*(if|ifdef|ifndef|elif|else|endif)\b(.*)$/.exec(text);
+    if (!m) continue;
+    const [, word, rest] = m;
+    if (word.startsWith('if')) {
+      depth++;
+      if (!deadAt && word === 'if' && /^[ \t(]*0[ \t)]*(\/\/.*|\/\*.*|\\)?\r?$/.test(rest) &&
+        (rest.match(/\(/g) || []).length === (rest.replace(/\/[/*].*$/, '').match(/\)/g) || []).length) {
+        deadAt = depth;
+        from = line;
+      }
+    } else if (word === 'endif' || depth === deadAt) {
+      if (deadAt && depth === deadAt) {
+        out.push([from, line]);
+        deadAt = 0;
+      }
+      if (word === 'endif') depth = Math.max(0, depth - 1);
+    }
+  }
+  if (deadAt) out.push([from, line]);
+  return out;
+}
+
+const inRanges = (ranges, line) => ranges.some(([a, b]) => line > a && line < b);
 
 // A definition's name with its enclosing namespaces and classes. A name
 // qualified from the top (`::a::f`) or from one of them (`absl::Status::f`
