@@ -526,6 +526,10 @@ void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
       G->preproc_flag) {
     return;
   }
+  if (!G->assignment_flag && G->lang->c_family && G->function_scope <= 0 && G->local_paren > 0 &&
+      !G->funcname_flag && !G->class_flag) {
+    G->assign_paren = G->local_paren;
+  }
   G->assignment_flag = 1;
   NumericAssignment(L, G);
   if (G->in_if_condition) {
@@ -553,6 +557,7 @@ constexpr int GlobalData::*kSemicolonClears[] = {
     &GlobalData::assignment_flag, &GlobalData::typedef_flag,       &GlobalData::enum_state,
     &GlobalData::pointer_seen,    &GlobalData::template_beg_flag,  &GlobalData::member_event,
     &GlobalData::member_delegate, &GlobalData::member_const,       &GlobalData::decl_commas,
+    &GlobalData::assign_paren,
 };
 
 void ActSemicolon(LineCursor&, int, const Row&, GlobalData* G) {
@@ -562,6 +567,12 @@ void ActSemicolon(LineCursor&, int, const Row&, GlobalData* G) {
 }
 
 void ActCloseParen(LineCursor& L, int, const Row&, GlobalData* G) {
+  // The arguments of a macro call at file scope close: an '=' among them
+  // assigned nothing.
+  if (G->assign_paren && G->local_paren < G->assign_paren) {
+    G->assign_paren = 0;
+    G->assignment_flag = 0;
+  }
   G->annotation_pending = 0;
   G->lex.aggregate_pending = nullptr;
   EndForHeaderBelow(G);

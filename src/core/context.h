@@ -344,6 +344,9 @@ struct FileFields {
   int class_name_next_line;
   int class_name_parens;  // parentheses of an attribute before the name still open
   int class_name_angle;   // template arguments of the class name still open at the line's end
+  // The parenthesis depth of an '=' in the arguments of a macro call at file
+  // scope (`DEFINE_X(a, b = c)`), 0 when none: it assigns nothing after them.
+  int assign_paren;
   // The line and the column before which a class head's template arguments
   // stand (their braces, `decltype(T{})`, open no body).
   int class_args_line, class_args_end;

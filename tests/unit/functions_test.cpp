@@ -417,6 +417,10 @@ TEST(RealCode, TypedDefinitionsStandWhateverMacroOfTheirName) {
        {"#define REQUIRES(...) requires __VA_ARGS__", "template <typename V>", "REQUIRES(C<V>)",
         "class R {", " public:", "  bool empty() const { return true; }", "};"},
        {"R::empty 0 6-6"}},
+      {"after a known macro's call with an '=' among its arguments", kC,
+       {"#define GUARD(a, b, c) int x", "GUARD(sig,", "      _T->flags = save(),", "      int flags)",
+        "", "static inline int signal_pending(struct task *p)", "{", "}"},
+       {"signal_pending 1 7-8"}},
       {"a macro that wraps a parameter list", kC,
        {"#define __P(x) x", "int f __P((int a))", "{", "}"}, {}},
   };
