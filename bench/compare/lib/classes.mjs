@@ -51,6 +51,8 @@ export class ClassStats {
     this.eq = { name: 0, begin: 0, end: 0, members: 0, attributes: 0, methods: 0, bases: 0 };
     this.depthN = 0;
     this.depthEq = 0;
+    // Disagreements of the paired figures on the parser's side, left out of them.
+    this.parserEq = { name: 0, begin: 0, end: 0, members: 0, attributes: 0, methods: 0, bases: 0, depth: 0 };
     this.all = []; // every class of the set, for the inheritance depths
     this.pairs = []; // [tvk class, parser class, path]
     this.ns = new Map(); // file index -> { ns, imports }
@@ -105,31 +107,42 @@ export class ClassStats {
     const tvkName = plainName(r.name).replace(/^Interface-/, '').replace(/(^|::|\.)instance(?=::|\.|$)/g, '$1')
       .replace(/(::|\.)$/, '');
     const nameOk = tvkName === plainName(d.qual) || (!d.name && tvkName === '' && !d.qual);
+    // A figure that disagrees: listed, and left out of its figure when the
+    // disagreement is on the parser's side.
+    const differ = (what, figSide, text, example) => {
+      if (figSide === PARSER) this.parserEq[what]++;
+      this.kinds.add(figSide, text, example);
+    };
     if (nameOk) this.eq.name++;
     else {
-      const nameSide = side === TVK && d.inErr ? PARSER : side;
-      const nameTag = side === TVK && d.inErr ? ' (inside a region the parser could not parse)' : tag;
-      this.kinds.add(nameSide, `name: ${nameKind(tvkName, d)}${nameTag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
+      // The scopes around a class are those the file opens and closes before
+      // it: inside or after a region the parser could not parse, its own
+      // may be lost or left open.
+      const lost = side === TVK && (d.inErr || d.errBefore);
+      const nameTag = lost ? ` (${d.inErr ? 'inside' : 'after'} a region the parser could not parse)` : tag;
+      differ('name', lost ? PARSER : side, `name: ${nameKind(tvkName, d)}${nameTag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
     }
     if (r.begin === d.line) this.eq.begin++;
-    else this.kinds.add(side, `begin: tvk ${r.begin > d.line ? 'later' : 'earlier'}${tag}`, ex(`tvk ${r.begin}, parser ${d.line}`));
+    else differ('begin', side, `begin: tvk ${r.begin > d.line ? 'later' : 'earlier'}${tag}`, ex(`tvk ${r.begin}, parser ${d.line}`));
     if (r.end === d.end) this.eq.end++;
-    else this.kinds.add(side, `end: ${r.end === null ? 'tvk gives no end' : `tvk ${r.end > d.end ? 'later' : 'earlier'}`}${tag}`, ex(`tvk ${r.end}, parser ${d.end}`, d.end));
+    else differ('end', side, `end: ${r.end === null ? 'tvk gives no end' : `tvk ${r.end > d.end ? 'later' : 'earlier'}`}${tag}`, ex(`tvk ${r.end}, parser ${d.end}`, d.end));
     const t = r.acc || [0, 0, 0, 0, 0, 0];
     const p = d.acc;
     const eqRange = (a, b) => t.slice(a, b).every((v, i) => v === p[a + i]);
     if (eqRange(0, 3)) this.eq.attributes++;
+    else if (side === PARSER) this.parserEq.attributes++;
     if (eqRange(3, 6)) this.eq.methods++;
+    else if (side === PARSER) this.parserEq.methods++;
     if (eqRange(0, 6)) this.eq.members++;
     else {
       const diffs = [];
       for (let i = 0; i < 6; i++) if (t[i] !== p[i]) diffs.push(`${ACC[i]} tvk ${t[i]} parser ${p[i]}`);
-      this.kinds.add(side, `members: ${memberKind(t, p, d)}${tag}`, ex(diffs.join('; ')));
+      differ('members', side, `members: ${memberKind(t, p, d)}${tag}`, ex(diffs.join('; ')));
     }
     const tb = splitBases(r.bases);
     const pb = d.bases;
     if (tb.join(',') === pb.join(',')) this.eq.bases++;
-    else this.kinds.add(side, `bases: ${basesKind(tb, pb)}${tag}`, ex(`tvk "${tb.join(',')}", parser "${pb.join(',')}"`));
+    else differ('bases', side, `bases: ${basesKind(tb, pb)}${tag}`, ex(`tvk "${tb.join(',')}", parser "${pb.join(',')}"`));
   }
 
   extra(path, r, F) {
@@ -226,7 +239,12 @@ export class ClassStats {
       if (got === want) { this.depthEq++; continue; }
       let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;
       if (viaImport.has(c)) kind += ' (a base found through an import or using)';
-      this.kinds.add(c.err ? PARSER : TVK, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
+      // The depth rests on the class's name and its bases' names: inside or
+      // after a region the parser could not parse they may be lost.
+      const side = c.err || c.inErr || c.errBefore ? PARSER : TVK;
+      if (side === PARSER) this.parserEq.depth++;
+      if (!c.err && (c.inErr || c.errBefore)) kind += ` (${c.inErr ? 'inside' : 'after'} a region the parser could not parse)`;
+      this.kinds.add(side, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
     }
   }
 }

@@ -720,7 +720,7 @@ export function fileFacts(lang, tree, src) {
       const outer = enclosingClass();
       const rec = {
         kind: classKind, name, qual: [...prefix(), name].filter(Boolean).join(L.sep), dead: inRanges(dead, row1(node)),
-        inErr: errDepth >= 0,
+        inErr: errDepth >= 0, errBefore: F.errors > 0,
         line: row1(body), end: endRow1(body), start: row1(node),
         acc: [0, 0, 0, 0, 0, 0], bases: classBases(lang, node),
         local: !!fnTop || !!(outer && (outer.anon || (outer.rec && outer.rec.local))),

@@ -209,14 +209,17 @@ if (levels.has('classes')) {
   say(`  paired                             ${C.paired}`);
   row('recall', C.paired, C.tree);
   row('precision', C.paired, C.tvk - C.parserSide);
-  row('qualified names equal', C.eq.name, C.paired);
-  row('begin lines equal', C.eq.begin, C.paired);
-  row('end lines equal', C.eq.end, C.paired);
-  row('member counts by access equal', C.eq.members, C.paired);
-  row('  attributes by access equal', C.eq.attributes, C.paired);
-  row('  methods by access equal', C.eq.methods, C.paired);
-  row('base lists equal', C.eq.bases, C.paired);
-  row('inheritance depth equal', C.depthEq, C.depthN);
+  // Over the pairs less those whose disagreement is the parser's.
+  const cleft = (what) => (C.parserEq[what] ? `   (${C.parserEq[what]} on the parser's side left out)` : '');
+  const crow = (label, what) => row(label, C.eq[what], C.paired - C.parserEq[what], cleft(what));
+  crow('qualified names equal', 'name');
+  crow('begin lines equal', 'begin');
+  crow('end lines equal', 'end');
+  crow('member counts by access equal', 'members');
+  crow('  attributes by access equal', 'attributes');
+  crow('  methods by access equal', 'methods');
+  crow('base lists equal', 'bases');
+  row('inheritance depth equal', C.depthEq, C.depthN - C.parserEq.depth, cleft('depth'));
   if (opts.summary.length) {
     const runs = [];
     for (const s of opts.summary) {
