@@ -138,6 +138,25 @@ Before TypeBefore(const char* text, int i) {
       return Before::kType;
     }
     if (c == '*' || c == '&' || c == '>') return Before::kType;
+    if (c == ')') {
+      // An attribute with arguments (`__attribute__((weak))`,
+      // `__section(".text")`) stands between the type and the name.
+      int depth = 0;
+      int k = i;
+      for (; k >= 0; k--) {
+        if (text[k] == ')') depth++;
+        if (text[k] == '(' && --depth == 0) break;
+      }
+      int end = 0;
+      const int word = k > 0 ? WordBefore(text, k, &end) : -1;
+      if (word < 0) return Before::kOther;
+      const std::string_view w(text + word, static_cast<size_t>(end - word));
+      if (!IsArgumentWord(w.data(), w.size()) && !(w.size() > 2 && w[0] == '_' && w[1] == '_')) {
+        return Before::kOther;
+      }
+      i = word - 1;
+      continue;
+    }
     if (!IsIdentChar(c)) return Before::kOther;
     const int end = i + 1;
     while (i >= 0 && IsIdentChar(text[i])) i--;
@@ -1116,6 +1135,11 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
     // whose list has closed (an attribute macro with arguments):
     // `__printf(2, 3) void log(...)`.
     if ((G->non_ansi_params || G->first_word_name) && DeclaratorBefore(L.line, L.pos)) {
+      EndCandidate(G);
+    } else if (G->lang->c_family && G->params_line < G->line_no && MacroLikeWord(G->func_name) &&
+               DeclaratorBefore(L.line, L.pos)) {
+      // A macro's call without ';' (`static DEF_SCSI_QCMD(queue)`) gives way
+      // to a declarator on a later line: `static int execute(...)`.
       EndCandidate(G);
     } else if (G->lang->c_family && NameAfterAttributeMacro(L.line, L.pos, G->func_name)) {
       // An attribute macro with arguments between the type and the name:
