@@ -116,21 +116,26 @@ int SkipBackBlanks(const char* text, int i) {
 // the text), or something else.
 enum class Before { kType, kNothing, kOther };
 
+// The word before the bracket that opens the group closing at column `i`
+// (`close` at i, `open` its partner): its first column and end, or -1.
+int WordBeforeGroup(const char* text, int i, char open, char close, int* end) {
+  int depth = 0;
+  for (; i >= 0; i--) {
+    if (text[i] == close) depth++;
+    if (text[i] == open && --depth == 0) break;
+  }
+  return i > 0 ? WordBefore(text, i, end) : -1;
+}
+
 Before TypeBefore(const char* text, int i) {
   for (;;) {
     i = SkipBackBlanks(text, i);
     if (i < 0) return Before::kNothing;
     const char c = text[i];
+    int end = 0;
     if (c == '>' && i > 0 && text[i - 1] != '-') {
       // A template header (`template <typename T>`) is no type.
-      int depth = 0;
-      int k = i;
-      for (; k >= 0; k--) {
-        if (text[k] == '>') depth++;
-        if (text[k] == '<' && --depth == 0) break;
-      }
-      int end = 0;
-      const int word = k > 0 ? WordBefore(text, k, &end) : -1;
+      const int word = WordBeforeGroup(text, i, '<', '>', &end);
       if (word >= 0 && end - word == 8 && strncmp(text + word, "template", 8) == 0) {
         i = word - 1;
         continue;
@@ -141,14 +146,7 @@ Before TypeBefore(const char* text, int i) {
     if (c == ')') {
       // An attribute with arguments (`__attribute__((weak))`,
       // `__section(".text")`) stands between the type and the name.
-      int depth = 0;
-      int k = i;
-      for (; k >= 0; k--) {
-        if (text[k] == ')') depth++;
-        if (text[k] == '(' && --depth == 0) break;
-      }
-      int end = 0;
-      const int word = k > 0 ? WordBefore(text, k, &end) : -1;
+      const int word = WordBeforeGroup(text, i, '(', ')', &end);
       if (word < 0) return Before::kOther;
       const std::string_view w(text + word, static_cast<size_t>(end - word));
       if (!IsArgumentWord(w.data(), w.size()) && !(w.size() > 2 && w[0] == '_' && w[1] == '_')) {
@@ -158,7 +156,7 @@ Before TypeBefore(const char* text, int i) {
       continue;
     }
     if (!IsIdentChar(c)) return Before::kOther;
-    const int end = i + 1;
+    end = i + 1;
     while (i >= 0 && IsIdentChar(text[i])) i--;
     if (!IsSpecifierWord(text + i + 1, static_cast<size_t>(end - i - 1))) return Before::kType;
   }
