@@ -106,7 +106,7 @@ bool WordIn(std::string_view word, const char* const* words, size_t n) {
 // parameter list, a part of a data member's type or declarator (a function
 // type inside template arguments, `(*fp)`, the second list of a function
 // pointer, `decltype(...)`), or a statement that declares no member.
-Paren ParenKind(const char* line, int pos) {
+Paren ParenKind(const char* line, int pos, bool c_family) {
   // The statement's text on this line.
   int start = pos;
   while (start > 0 && !strchr(";{}", line[start - 1])) start--;
@@ -135,7 +135,7 @@ Paren ParenKind(const char* line, int pos) {
   const std::string_view word = head.substr(begin, end - begin);
   if (WordIn(word, kNoMemberWords, std::size(kNoMemberWords))) return Paren::kNoMember;
   if (WordIn(word, kTypeParenWords, std::size(kTypeParenWords))) return Paren::kData;
-  if (TrailingMacro(head, begin, word)) return Paren::kData;
+  if (c_family && TrailingMacro(head, begin, word)) return Paren::kData;
   // A pointer declarator: `(*fp)`, `(^block)`, `(Class::*pm)`.
   const char* p = line + pos + 1;
   while (*p == ' ' || *p == '\t') p++;
@@ -639,8 +639,8 @@ void EndClass(const LineCursor& L, GlobalData* G) {
   G->class_end_semicolon = NextChar(L.line + L.pos) == ';';
   // An anonymous union or struct without a declarator (`union { Impl_ i; };`)
   // is one data member of the enclosing class.
-  const bool anonymous_member =
-      G->class_index > 0 && G->struct_flag && G->class_end_semicolon && AnonymousName(G);
+  const bool anonymous_member = G->lang->c_family && G->class_index > 0 && G->struct_flag &&
+                                G->class_end_semicolon && AnonymousName(G);
   if (G->class_index <= 0) {
     ResetClassState(G);
   } else {
@@ -760,6 +760,18 @@ int GetClassname(const char* text, int position, GlobalData* G) {
         semicolon = true;
         G->class_decl_end = 1;
         break;
+      }
+      if (c == '<' && DotLanguage(G)) {
+        // Generic arguments up to the matching '>' on the line.
+        int depth = 0;
+        while (i < kMaxChars && text[i] && text[i] != '\n') {
+          name += text[i];
+          if (text[i] == '<') depth++;
+          if (text[i] == '>' && --depth <= 0) break;
+          i++;
+        }
+        if (i < kMaxChars && text[i] == '>') i++;
+        continue;
       }
       if (c == '<') {
         // Template arguments up to the matching '>', blanks included; they
@@ -897,9 +909,13 @@ int SkipTemplateArguments(const char* line, int i) {
 // keyword `n` characters long.
 void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
   MacroCallBeforeHead(G);
-  if (G->local_paren > 0 || G->assignment_flag || G->static_block || G->define_flag ||
-      G->enum_state || G->template_beg_flag || G->funcname_flag ||
-      InitialisedDeclarator(L.line, col + n)) {
+  // An initialiser after the head makes a variable, no struct: in C and C++
+  // only an '=' of the head itself counts (InitialisedDeclarator); in C# any
+  // '=' of the line does.
+  const bool initialised = DotLanguage(G) ? strchr(L.line, '=') != nullptr
+                                          : G->assignment_flag || InitialisedDeclarator(L.line, col + n);
+  if (G->local_paren > 0 || G->static_block || G->define_flag || G->enum_state ||
+      G->template_beg_flag || G->funcname_flag || initialised) {
     return;
   }
   G->typedef_flag = 0;
@@ -923,7 +939,7 @@ void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
   int i = ClassNameStart(L.line, after, true, G);
   G->macro_before_class_name = saved;
   while (i < kMaxChars && L.line[i] && !strchr(" \t\r\n{:();)/", L.line[i])) {
-    i = L.line[i] == '<' ? SkipTemplateArguments(L.line, i) : i + 1;
+    i = L.line[i] == '<' && !DotLanguage(G) ? SkipTemplateArguments(L.line, i) : i + 1;
   }
   i = SkipBlanksAndComments(L.line, i);
   if (!DotLanguage(G) && L.line[i] == '<') {
@@ -1058,7 +1074,7 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
     G->member_none = 1;
     return;
   }
-  switch (ParenKind(L.line, L.pos)) {
+  switch (ParenKind(L.line, L.pos, G->lang->c_family)) {
     case Paren::kMethod:
       G->method_decl_pending = 1;
       break;
@@ -1136,7 +1152,8 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
     }
   }
   const bool member_data = G->class_flag && !G->method_decl_pending && !G->method_counted &&
-                           outside_body && !EmptyBodyLine(L.line);
+                           outside_body &&
+                           !(DotLanguage(G) ? strstr(L.line, "{};") != nullptr : EmptyBodyLine(L.line));
   if (!G->class_decl_end && G->enum_state == 0 && !G->friend_flag && !G->typedef_flag &&
       !G->using_flag && !G->member_none && !G->class_end_semicolon && outside_body &&
       (G->member_init_pending || member_data)) {

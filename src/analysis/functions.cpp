@@ -375,8 +375,14 @@ const char* FindWord(const char* text, const char* word) {
   return nullptr;
 }
 
-// The word `operator` in the text, or null.
-const char* FindOperator(const char* text) { return FindWord(text, "operator"); }
+// The word `operator` in the text, or null; in Java and C# only before the
+// text's first '('.
+const char* FindOperator(const char* text, const GlobalData* G) {
+  const char* op = FindWord(text, "operator");
+  if (!op || !G->lang->dotted_classes) return op;
+  const char* paren = strchr(text, '(');
+  return paren && paren < op ? nullptr : op;
+}
 
 // Skips a block comment that opens at p ("/*"); returns the character after
 // its close, or null when it does not close.
@@ -469,7 +475,7 @@ const char* SkipBlanksAndComments(const char* p, bool* blank) {
 // An operator's name: the qualifier before "::operator", then the operator
 // with at most one blank after the word; "operator()" is written
 // "operator ()".
-void OperatorName(const char* text, const char* op, char* out) {
+void OperatorName(const char* text, const char* op, char* out, bool conversions) {
   std::string name;
   int j = static_cast<int>(op - text) - 1;
   while (j >= 0 && IsBlankTab(text[j])) j--;
@@ -495,7 +501,7 @@ void OperatorName(const char* text, const char* op, char* out) {
   if (blank) name += ' ';
   // A conversion to a type with template arguments (`operator
   // std::function<R(Args...)>`) takes them whole.
-  const bool conversion = IsIdentChar(*p) || *p == ':';
+  const bool conversion = conversions && (IsIdentChar(*p) || *p == ':');
   int angle = 0;
   while (*p && (*p != '(' || angle > 0) && *p != '\n' && *p != '\r') {
     bool unused = false;
@@ -515,9 +521,9 @@ void OperatorName(const char* text, const char* op, char* out) {
 // (a function-pointer form with no second parenthesis).
 bool ExtractName(const char* text, int index, char* out, const GlobalData* G) {
   out[0] = '\0';
-  const char* op = G->lang->operator_overloads ? FindOperator(text) : nullptr;
+  const char* op = G->lang->operator_overloads ? FindOperator(text, G) : nullptr;
   if (op && op < text + index) {
-    OperatorName(text, op, out);
+    OperatorName(text, op, out, !G->lang->dotted_classes);
     return true;
   }
   if (text[index] == '(' && NextChar(text + index) == '*') {

@@ -990,10 +990,12 @@ bool Ends(const Row& r, const LineCursor& L, int col, GlobalData* G) {
   if (r.pre) r.pre(L, col, r, G);
   if (r.count && r.end != End::kTermin && r.end != End::kTerminConstexpr) G->*r.count += 1;
   if (r.preproc == OnPreproc::kCountOnly && G->preproc_flag) return;
-  // A directive's condition (`#if defined(A) || defined(B)`) adds no
-  // decision to the function around it (a macro body's counts are taken back
-  // at its end: analysis/preprocessor.cpp); brackets keep their depth.
-  if (r.local && (!G->preproc_flag || G->define_flag || r.local == &G_::bracket_depth)) {
+  // In C and C++ a directive's condition (`#if defined(A) || defined(B)`)
+  // adds no decision to the function around it (a macro body's counts are
+  // taken back at its end: analysis/preprocessor.cpp); brackets keep their
+  // depth.
+  if (r.local && (!G->preproc_flag || G->define_flag || !G->lang->c_family ||
+                  r.local == &G_::bracket_depth)) {
     G->*r.local += 1;
   }
   if (r.returns) G->func_returns += 1;

@@ -156,8 +156,8 @@ bool NeverTrue(const LineCursor& L, int after) {
                          (L.line[i] == '/' && (L.line[i + 1] == '/' || L.line[i + 1] == '*')));
 }
 
-// Every branch is read; the first branch of `#if 0` is dead code whose braces
-// and parentheses take no part in the structure either.
+// Every branch is read; in C and C++ the first branch of `#if 0` is dead
+// code whose braces and parentheses take no part in the structure either.
 void If(LineCursor& L, int after, GlobalData* G) {
   G->directive_decl = 1;
   G->cond_depth += 1;
@@ -165,7 +165,7 @@ void If(LineCursor& L, int after, GlobalData* G) {
     G->cond_braces[static_cast<size_t>(G->cond_depth - 1)] = BraceDepthNow(G);
     G->cond_parens[static_cast<size_t>(G->cond_depth - 1)] = ParenDepthNow(G);
   }
-  if (!G->cond_muted && NeverTrue(L, after)) {
+  if (!G->cond_muted && G->lang->c_family && NeverTrue(L, after)) {
     G->cond_muted = G->cond_zero = G->cond_depth;
     G->cond_zero_paren = G->local_paren;
   }
