@@ -56,6 +56,9 @@ export class ClassStats {
     this.all = []; // every class of the set, for the inheritance depths
     this.pairs = []; // [tvk class, parser class, path]
     this.ns = new Map(); // file index -> { ns, imports }
+    // Classes local to a head without a return type, decided at the end when
+    // every macro of the run is known: [class, tvk row or null, path, F-lite].
+    this.maybe = [];
   }
 
   file(index, path, F, T) {
@@ -64,12 +67,13 @@ export class ClassStats {
     for (const c of F.classes) {
       c.fileIndex = index;
       if (!c.local && !c.dead) this.all.push(c);
-      if (c.local) { this.local++; continue; }
+      const maybe = c.local && c.fnMacro && !c.localErr && !c.dead;
+      if (c.local && !maybe) { this.local++; continue; }
       if (c.dead) { this.dead++; continue; }
       if (NOT_COMPARED.has(c.kind)) { this.notCompared.set(c.kind, (this.notCompared.get(c.kind) || 0) + 1); continue; }
-      defs.push({ ...c, simple: lastPart(plainName(c.name)), paired: null, src: c });
+      defs.push({ ...c, simple: lastPart(plainName(c.name)), paired: null, src: c, maybe });
     }
-    this.tree += defs.length;
+    this.tree += defs.filter((d) => !d.maybe).length;
     const rows = (T ? T.classes : []).map((r) => ({ ...r, simple: lastPart(plainName(r.name || '')), paired: null }));
     this.tvk += rows.length;
     const pair = (r, d) => { r.paired = d; d.paired = r; };
@@ -80,12 +84,15 @@ export class ClassStats {
     }
     pairNearest(rows, defs, (r, d) => same(r, d) && r.begin >= d.start && r.begin <= d.end);
     pairNearest(rows, defs, (r, d) => r.begin >= d.start && r.begin <= d.end);
+    const lite = { longLines: F.longLines, hazards: F.hazards };
     for (const r of rows) {
-      if (r.paired) this.pairFigures(path, r, r.paired, F);
+      if (r.paired && r.paired.maybe) this.maybe.push([r.paired, r, path, lite]);
+      else if (r.paired) this.pairFigures(path, r, r.paired, F);
       else this.extra(path, r, F);
     }
     for (const d of defs) {
-      if (d.paired) continue;
+      if (d.maybe && !d.paired) this.maybe.push([d, null, path, lite]);
+      if (d.paired || d.maybe) continue;
       const ex = { file: path, line: d.start, note: `${d.kind} ${d.qual}` };
       let kind = missKind(d);
       let side = d.err ? PARSER : TVK;
@@ -170,7 +177,29 @@ export class ClassStats {
   // keeps one record per class name, with the bases of the definition it
   // reads last (`rank`: its order, headers first); a name defined in several
   // places is compared as that definition.
-  finish(tvkDepths, rank = (i) => i) {
+  // A class local to a macro's invocation with a body (its name a
+  // function-like macro of an earlier file, in tvk's order): tvk takes that
+  // body for no function, so the class stands in the file for it and is
+  // compared; otherwise it is local to a function and left out.
+  settleMaybe(macrosFn, rank) {
+    for (const [d, r, path, lite] of this.maybe) {
+      const m = macrosFn.get(simpleFnName(d.fnMacro));
+      const macro = m && (rank(m[0]) < rank(d.fileIndex) || (m[0] === d.fileIndex && m[1] < d.start));
+      if (!macro) {
+        this.local++;
+        if (r) this.kinds.add(TVK, 'extra: tvk reports a class local to a function', { file: path, line: r.begin, note: `tvk ${r.kind} "${r.name}"` });
+        continue;
+      }
+      this.tree++;
+      this.all.push(d.src);
+      if (r) this.pairFigures(path, r, d, lite);
+      else this.kinds.add(TVK, `missed: ${missKind(d)} (in a macro invocation's body)`, { file: path, line: d.start, note: `${d.kind} ${d.qual}` });
+    }
+    this.maybe = [];
+  }
+
+  finish(tvkDepths, rank = (i) => i, macrosFn = new Map()) {
+    this.settleMaybe(macrosFn, rank);
     // An anonymous class shares its qualifier with its enclosing class: it
     // is found by no name.
     const named = this.all.filter((c) => c.name);
@@ -247,6 +276,13 @@ export class ClassStats {
       this.kinds.add(side, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
     }
   }
+}
+
+// The last component of a function's name, without template arguments.
+function simpleFnName(name) {
+  const s = (name || '').replace(/<[^<>]*>/g, '');
+  const k = s.lastIndexOf('::');
+  return k >= 0 ? s.slice(k + 2) : s;
 }
 
 function missKind(d) {

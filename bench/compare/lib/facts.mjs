@@ -690,7 +690,7 @@ export function fileFacts(lang, tree, src) {
     const owner = depth > 0 ? memberOf[depth - 1] : null;
     if (owner) {
       if (L.transparentSet.has(t)) memberOf[depth] = owner;
-      else if (!owner.rec.local && !owner.anon) {
+      else if ((!owner.rec.local || owner.rec.fnMacro) && !owner.anon) {
         const node = c.currentNode;
         MEMBER[lang](node, owner, (kind, access) => { owner.rec.acc[(kind === 'M' ? 3 : 0) + access]++; });
       }
@@ -727,6 +727,9 @@ export function fileFacts(lang, tree, src) {
         // Local to a function that holds a syntax error (known once the
         // walk is over): maybe the parser's misreading of where it ends.
         fnRec: fnTop ? fnTop.rec : outer && outer.rec ? outer.rec.fnRec : null,
+        // The function it is local to, when that has no return type (maybe a
+        // macro's invocation with a body, `TEST(a, b) {`): its name.
+        fnMacro: fnTop && !fnTop.rec.typed ? fnTop.rec.name : outer && outer.rec ? outer.rec.fnMacro || null : null,
         nested: !!outer, err: false,
         head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 400)),
       };

@@ -122,7 +122,7 @@ if (process.stderr.isTTY) process.stderr.write('\n');
 // tvk reads the headers (an extension that begins with h or H) first.
 const rank = (index) => (/\.[hH][^./]*$/.test(files[index]) ? index : index + files.length);
 fnStats.finish(macrosFn, macrosObj, rank);
-if (levels.has('classes')) clsStats.finish(detail.depths, rank);
+if (levels.has('classes')) clsStats.finish(detail.depths, rank, macrosFn);
 
 // ---------------------------------------------------------------------------
 const out = [];
