@@ -107,16 +107,9 @@ awk -v exts="$EXTS" 'BEGIN { n = split(exts, e, " "); for (i = 1; i <= n; i++) o
 
 # --- tvk, with a scratch home: default configuration, no notice texts ------
 HOME_DIR=$OUT/tvkhome
-rm -rf "$HOME_DIR"; mkdir -p "$HOME_DIR"
-export TVKHOME=$HOME_DIR/
-unset TVKCFGHOME TVKDEBUG TVKCLASSMF POSIXLY_CORRECT
-"$TVK" -hs >/dev/null 2>&1 || true
-[ -s "$HOME_DIR/tvk.cfg" ] || die "tvk wrote no configuration into $HOME_DIR"
-# The quality notices are switched off one by one (the begin and end lines of
-# -n stay): reports of the kernel would otherwise run to gigabytes.
+. "$HERE/../scratch_home.sh"
 HEADERS_AS_CPP=Yes; [ "$LANG_" = c ] && HEADERS_AS_CPP=No
-sed -i -E "s/^(Quality Notice [0-9]+ +: )Yes/\1No/; s/^(Wrap long names in reports +: ).*/\1No/;
-  s/^(Treat C headers as C\+\+ +: ).*/\1$HEADERS_AS_CPP/" "$HOME_DIR/tvk.cfg"
+scratch_home "$HOME_DIR" "$HEADERS_AS_CPP"
 if [ -n "$MACROS" ]; then
   { [ -s "$HOME_DIR/tvk_macro.cfg" ] && grep -v '^# End of File' "$HOME_DIR/tvk_macro.cfg"; echo; cat "$MACROS"; echo; echo '# End of File'; } >"$HOME_DIR/m.cfg"
   mv "$HOME_DIR/m.cfg" "$HOME_DIR/tvk_macro.cfg"
@@ -146,7 +139,7 @@ BLANK=()
 [ -n "$PARSER_MACROS" ] && BLANK+=(--blank "$PARSER_MACROS")
 [ -n "$JOBS" ] && BLANK+=(--jobs "$JOBS")
 export TVK_COMPARE_MODULES=$CACHE
-node --expose-gc --max-old-space-size=6144 "$HERE/lib/main.mjs" --lang "$LANG_" --list "$LIST" --detail "$OUT/detail.txt" \
+node --expose-gc --max-old-space-size=6144 "$HERE/lib/main.mjs" --lang "$LANG_" --list "$LIST" --detail "$OUT/detail.txt" --tvk "$TVK" \
   --level "$LEVEL" --examples "$EXAMPLES" --title "$(basename "$TVK"), $(readlink -f "$SRC")" \
   "${SUMMARIES[@]}" "${BLANK[@]}" | tee "$OUT/result.txt"
 echo "reports and result: $OUT" >&2

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/context.h"
@@ -100,6 +101,19 @@ char* StripChars(char* text, const char* separators);
 char* StripStrings(char* text, const char* words);
 char* Strip_nrt(const char* src, char* dest);  // dest of 2,048 bytes
 char* FormatTemplateLine(char* text);
+// The last `sep` of a C++ name outside its template arguments
+// (`Foo<std::string>::bar`: the ':' before `bar`), or npos.
+size_t LastSeparatorOutsideArguments(std::string_view name, char sep);
+// A macro's name by its spelling: upper case letters, digits and '_' (two
+// characters at least, a letter among them), or a name that begins with "__".
+bool MacroLikeWord(std::string_view word);
+// Whether the word before the '(' at column `at` of a declaration's text
+// `head` is a macro after a data member's name (`int a GUARDED_BY(mu)`,
+// `T* p ABSL_GUARDED_BY(m)`, `u8 d[] __counted_by(n)`): the word is a
+// macro's by its spelling, and before it stand a declarator's name (no
+// macro's, with its array brackets) and a type (a word that is no specifier
+// nor a macro, or '*', '&' or '>').
+bool TrailingMacro(std::string_view head, size_t at, std::string_view word);
 // The fingerprint of a line for the code-differential records and listing.
 double LineFingerprint(const char* line, GlobalData* G);
 
@@ -108,6 +122,9 @@ int is_macro(const char* token, GlobalData* G);
 // 1 when the name refuses a function: a name of the macro file or of a
 // function-like #define (`#define NAME(`) met so far in the run.
 int is_function_macro(const char* token, GlobalData* G);
+// 1 when the name is one of the macro file's (they refuse a function whatever
+// stands before them).
+int is_configured_macro(const char* token, GlobalData* G);
 // The name of a #define of the sources: known to is_macro from now on, in this
 // file and every later one. A run meets millions of them, so they join the
 // lookup set only, with no record of their own. `function_like`: the name is
@@ -206,6 +223,8 @@ void ContinueTemplate(const char* line, GlobalData* G);
 // Takes the function name that ends before column `index` of `text` (a '(')
 // into func_name and, when it is acceptable, starts the candidate.
 void GetFunction(const char* text, int index, GlobalData* G);
+// Drops the pending candidate: its state, name, parameters and template.
+void DropFunctionCandidate(GlobalData* G);
 // The same name read into `out` (2,048 bytes) without touching the candidate.
 void ReadFunctionName(const char* text, int index, char* out, GlobalData* G);
 // The parameter text in its recorded form (in place; `params` holds 2,048
@@ -233,14 +252,20 @@ void FunctionCloseBrace(LineCursor& L, GlobalData* G);
 
 // Classes, structs and interfaces. The parser calls ContinueClassname at the
 // start of a line while class_name_next_line is set (and no #define continues),
-// and ContinueBaseList while inherit_pending is set. ClassOpenBrace returns 1
+// ContinueGenericArguments or ContinueClassArguments while class_name_angles
+// or class_name_angle is, and ContinueBaseList while
+// inherit_pending is set. ClassOpenBrace returns 1
 // when the brace opened a class, struct or interface (the function path is
 // then skipped for that brace).
 int GetClassname(const char* text, int position, GlobalData* G);
 // The name on a line after its head: past the parentheses of an attribute
 // that the head line left open, if any.
 int ContinueClassname(const char* line, GlobalData* G);
-// The type arguments of a Java or C# class name that go on over this line.
+// The type arguments of a Java or C# class name that go on over this line
+// (class_name_angles set).
+void ContinueGenericArguments(const char* line, GlobalData* G);
+// The template arguments of a class name that go on over the line
+// (class_name_angle set): taken into the name up to the '>' that closes them.
 void ContinueClassArguments(const char* line, GlobalData* G);
 void ContinueBaseList(const char* line, GlobalData* G);
 void ClassOpenParen(LineCursor& L, GlobalData* G);

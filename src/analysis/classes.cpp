@@ -110,7 +110,7 @@ bool WordIn(std::string_view word, const char* const* words, size_t n) {
 // parameter list, a part of a data member's type or declarator (a function
 // type inside template arguments, `(*fp)`, the second list of a function
 // pointer, `decltype(...)`), or a statement that declares no member.
-Paren ParenKind(const char* line, int pos) {
+Paren ParenKind(const char* line, int pos, bool c_family) {
   // The statement's text on this line.
   int start = pos;
   while (start > 0 && !strchr(";{}", line[start - 1])) start--;
@@ -139,6 +139,7 @@ Paren ParenKind(const char* line, int pos) {
   const std::string_view word = head.substr(begin, end - begin);
   if (WordIn(word, kNoMemberWords, std::size(kNoMemberWords))) return Paren::kNoMember;
   if (WordIn(word, kTypeParenWords, std::size(kTypeParenWords))) return Paren::kData;
+  if (c_family && TrailingMacro(head, begin, word)) return Paren::kData;
   // A pointer declarator: `(*fp)`, `(^block)`, `(Class::*pm)`.
   const char* p = line + pos + 1;
   while (*p == ' ' || *p == '\t') p++;
@@ -160,6 +161,26 @@ constexpr const char* kAttributeWords[] = {"alignas", "_Alignas", "__declspec", 
 size_t IdentEnd(const char* text, size_t i) {
   while (i < static_cast<size_t>(kMaxChars) && IsIdent(text[i])) i++;
   return i;
+}
+
+// Whether the word at column `at` is followed by '(': after a tag that is no
+// macro's (`struct stack_info f(void)`), a function's declarator.
+bool DeclaratorFollows(const char* text, int at) {
+  const int end = static_cast<int>(IdentEnd(text, static_cast<size_t>(at)));
+  return text[SkipBlanksAndComments(text, end)] == '(';
+}
+
+// Whether the parentheses at column `open` of a class head hold a macro's
+// arguments: they open no declarator (`(*`, `(&`) and a word, the end of
+// the line or more of them follow.
+bool MacroArgumentsBeforeName(const char* text, int open) {
+  const int in = SkipBlanksAndComments(text, open + 1);
+  if (text[in] == '*' || text[in] == '&' || text[in] == '^') return false;
+  int depth = 0;
+  const int after = SkipOpenParentheses(text, open, depth);
+  if (depth > 0) return true;
+  const int next = SkipBlanksAndComments(text, after);
+  return EndsLine(text + next) || isfirstchar(static_cast<unsigned char>(text[next]));
 }
 
 // The column of a class name after its keyword: blanks and comments,
@@ -192,7 +213,11 @@ int ClassNameStart(const char* text, int i, bool before_name, GlobalData* G) {
     const bool c_family = !DotLanguage(G);
     const bool attribute = c_family && WordIn(word, kAttributeWords, std::size(kAttributeWords));
     const bool macro = is_macro(word.c_str(), G) != 0;
-    if ((attribute || macro) && text[next] == '(') {
+    // In C++ an unknown macro with arguments before a further word or the
+    // end of the head line (`class EXPORT ALIGNAS(8)` / `Arena final {`).
+    const bool head_macro = G->lang->template_casts && before_name && text[next] == '(' &&
+                            MacroArgumentsBeforeName(text, next);
+    if ((attribute || macro || head_macro) && text[next] == '(') {
       // `class DECL(x) Foo`, `struct alignas(8) S`.
       G->macro_before_class_name = 1;
       int depth = 0;
@@ -209,8 +234,14 @@ int ClassNameStart(const char* text, int i, bool before_name, GlobalData* G) {
     if (c_family && before_name && isfirstchar(static_cast<unsigned char>(text[next])) &&
         !WordIn(std::string(text + next, IdentEnd(text, static_cast<size_t>(next)) -
                                              static_cast<size_t>(next)),
-                kAfterNameWords, std::size(kAfterNameWords))) {
+                kAfterNameWords, std::size(kAfterNameWords)) &&
+        (MacroLikeWord(word) || !DeclaratorFollows(text, next))) {
       i = next;  // `struct PROTOBUF_EXPORT First`
+      continue;
+    }
+    // An attribute list follows no class name: `class MACRO [[nodiscard]] X`.
+    if (c_family && before_name && text[next] == '[' && text[next + 1] == '[') {
+      i = next;
       continue;
     }
     return i;
@@ -229,7 +260,19 @@ bool AnnotationParen(const LineCursor& L) {
 
 // A forward declaration: the keyword is followed by one name and a ';'.
 bool ForwardDeclaration(const char* line, int after) {
+  // Export and attribute macros before the name are passed over
+  // (`class ABSL_MUST_USE_RESULT Ptr;`); `struct stat st;` declares `st`.
   int i = SkipBlanksAndComments(line, after);
+  for (;;) {
+    const size_t end = IdentEnd(line, static_cast<size_t>(i));
+    const int next = SkipBlanksAndComments(line, static_cast<int>(end));
+    if (end == static_cast<size_t>(i) || next >= kMaxChars ||
+        !isfirstchar(static_cast<unsigned char>(line[next])) ||
+        !MacroLikeWord(std::string_view(line + i, end - static_cast<size_t>(i)))) {
+      break;
+    }
+    i = next;
+  }
   const size_t end = IdentEnd(line, static_cast<size_t>(i));
   if (end == static_cast<size_t>(i)) return false;
   i = SkipBlanksAndComments(line, static_cast<int>(end));
@@ -261,7 +304,7 @@ void CancelKeyword(GlobalData* G) {
     RestoreClassLevel(G->class_overflow, G);
     G->class_index -= 1;
     G->class_beg = G->struct_keyword = G->interface_keyword = 0;
-    G->class_name_next_line = 0;
+    G->class_name_next_line = G->class_name_angle = 0;
     return;
   }
   if (G->class_push_pending) {
@@ -273,7 +316,7 @@ void CancelKeyword(GlobalData* G) {
     G->class_name[0] = '\0';
   }
   G->class_beg = G->struct_keyword = G->interface_keyword = 0;
-  G->class_name_next_line = 0;
+  G->class_name_next_line = G->class_name_angle = 0;
   G->inherit_pending = G->inherit_next_line = 0;
   G->class_inherit[0] = '\0';
 }
@@ -300,6 +343,12 @@ size_t LastDot(const std::string& name, bool outside_arguments) {
   return std::string::npos;
 }
 
+// The last `sep` of an enclosing class's name; in C and C++ outside its
+// template arguments (`X<std::string>` ends no qualifier at `std::`).
+size_t LastSeparator(const std::string& name, char sep, const GlobalData* G) {
+  return DotLanguage(G) ? name.rfind(sep) : LastSeparatorOutsideArguments(name, sep);
+}
+
 // The qualifier of a class name: its namespace and enclosing classes (or
 // the Java enum it stands in).
 std::string Qualifier(const GlobalData* G) {
@@ -316,7 +365,7 @@ std::string Qualifier(const GlobalData* G) {
     prefix += G->lang->class_sep;
     for (int k = 0; k < depth; k++) {
       const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
-      size_t at = DotLanguage(G) ? std::string::npos : outer.rfind(':');
+      size_t at = DotLanguage(G) ? std::string::npos : LastSeparator(outer, ':', G);
       if (at != std::string::npos) {
         prefix.append(outer, at + 1).append("::");
       } else if ((at = LastDot(outer, DotLanguage(G))) != std::string::npos) {
@@ -328,11 +377,35 @@ std::string Qualifier(const GlobalData* G) {
   const char* sep = G->lang->nested_sep;
   for (int k = 0; k < depth; k++) {
     const std::string& outer = G->class_stack[static_cast<size_t>(k)].class_name;
-    const size_t at = outer.rfind(sep[0]);
+    const size_t at = LastSeparator(outer, sep[0], G);
     prefix.append(outer, at == std::string::npos ? 0 : at + 1);
     prefix += sep;
   }
   return prefix;
+}
+
+// Takes the template arguments of a class name from column `i` of `text`
+// into `name`, up to the '>' that closes them (`depth` levels are open
+// before column i; 0 once they close) or to the end of the line. A '<' or
+// '>' inside parentheses, and the '>' of "->", open and close nothing.
+// Returns the column after the last character taken.
+int TakeTemplateArguments(const char* text, int i, std::string& name, int& depth) {
+  int parens = 0;
+  for (; i < kMaxChars && text[i] && text[i] != '\n' && text[i] != '\r'; i++) {
+    const char c = text[i];
+    name += c;
+    if (c == '(') {
+      parens++;
+    } else if (c == ')' && parens > 0) {
+      parens--;
+    } else if (c == '<' && parens == 0) {
+      depth++;
+    } else if (c == '>' && parens == 0 && !(i > 0 && text[i - 1] == '-') && --depth <= 0) {
+      depth = 0;
+      return i + 1;
+    }
+  }
+  return i;
 }
 
 // The class name as the records keep it: comments removed, white space and
@@ -535,6 +608,18 @@ void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
   SetText(G->class_name, name);
 }
 
+// The name of a struct or union without one of its own: `instance`, after
+// its qualifier.
+bool AnonymousName(const GlobalData* G) {
+  static constexpr std::string_view kName = "instance";
+  const std::string_view name(G->class_name, TextLength(G->class_name));
+  if (name.size() < kName.size() || name.substr(name.size() - kName.size()) != kName) {
+    return false;
+  }
+  const size_t at = name.size() - kName.size();
+  return at == 0 || name[at - 1] == ':' || name[at - 1] == '.';
+}
+
 void ResetClassState(GlobalData* G) {
   // A class template header belongs to its own class only.
   G->class_template_flag = 0;
@@ -581,11 +666,19 @@ void EndClass(const LineCursor& L, GlobalData* G) {
   }
   // The ';' of `};` after a class is no data member of the enclosing class.
   G->class_end_semicolon = NextChar(L.line + L.pos) == ';';
+  // An anonymous union or struct without a declarator (`union { Impl_ i; };`)
+  // is one data member of the enclosing class.
+  const bool anonymous_member = G->lang->c_family && G->class_index > 0 && G->struct_flag &&
+                                G->class_end_semicolon && AnonymousName(G);
   if (G->class_index <= 0) {
     ResetClassState(G);
   } else {
     PopNestedClass(G);
     EndMember(G);  // the nested class was a member of the enclosing one
+    if (anonymous_member) {
+      G->decl_commas = 0;
+      ClassAttribute(L.line, G);
+    }
   }
 }
 
@@ -639,6 +732,18 @@ std::string WithoutLineEnd(const char* text) {
 
 int ContinueClassname(const char* line, GlobalData* G) {
   int i = 0;
+  if (G->class_name_next_line == 2) {
+    // A name taken on an earlier line: a word that begins this line (not a
+    // word that may follow a name) replaces it; a line of a directive or of
+    // comments leaves it waiting; anything else keeps it.
+    i = SkipBlanksAndComments(line, 0);
+    if (line[i] == '#' || EndsLine(line + i)) return 0;
+    const std::string word(line + i, IdentEnd(line, static_cast<size_t>(i)) - static_cast<size_t>(i));
+    if (word.empty() || WordIn(word, kAfterNameWords, std::size(kAfterNameWords))) {
+      G->class_name_next_line = 0;
+      return 0;
+    }
+  }
   if (G->class_name_parens > 0) {
     int depth = G->class_name_parens;
     i = SkipOpenParentheses(line, 0, depth);
@@ -650,7 +755,7 @@ int ContinueClassname(const char* line, GlobalData* G) {
   return GetClassname(line, i, G);
 }
 
-void ContinueClassArguments(const char* line, GlobalData* G) {
+void ContinueGenericArguments(const char* line, GlobalData* G) {
   if (!line) return;
   std::string name(G->class_name, TextLength(G->class_name));
   int depth = G->class_name_angles;
@@ -686,6 +791,12 @@ int GetClassname(const char* text, int position, GlobalData* G) {
         i += 2;
         continue;
       }
+      // Template arguments after a blank (`struct X <int>`) are the name's.
+      if ((c == ' ' || c == '\t') && !name.empty() && name.back() != '>' &&
+          text[SkipBlanksAndComments(text, i)] == '<' && !DotLanguage(G)) {
+        i = SkipBlanksAndComments(text, i);
+        continue;
+      }
       if (c == '\0' || c == '\n' || c == ' ' || c == '\t' || c == '\r' || c == '(' || c == '{' ||
           c == '}' || c == ':') {
         break;
@@ -695,9 +806,9 @@ int GetClassname(const char* text, int position, GlobalData* G) {
         G->class_decl_end = 1;
         break;
       }
-      if (c == '<') {
-        // Template arguments up to the matching '>', blanks included; in Java
-        // and C# they may go on over the next lines.
+      if (c == '<' && DotLanguage(G)) {
+        // Generic arguments up to the matching '>', blanks included; they may
+        // go on over the next lines.
         int depth = 0;
         while (i < kMaxChars && text[i] && text[i] != '\n') {
           name += text[i];
@@ -712,8 +823,30 @@ int GetClassname(const char* text, int position, GlobalData* G) {
         }
         continue;
       }
+      if (c == '<') {
+        // Template arguments up to the matching '>', blanks included; they
+        // may go on over the next lines.
+        int depth = 0;
+        i = TakeTemplateArguments(text, i, name, depth);
+        G->class_args_line = G->line_no;
+        G->class_args_end = i;
+        if (depth > 0) {
+          G->class_name_angle = depth;
+          break;
+        }
+        continue;
+      }
       name += c;
       i++;
+    }
+    // In C++ a word alone at the end of the head line may be a macro whose
+    // name follows on a later line (`class EXPORT` / `Arena final {`): a
+    // later line that begins with a word names the class instead.
+    const int rest = SkipBlanksAndComments(text, i);
+    if (G->lang->template_casts && !semicolon && !G->class_name_angle && !name.empty() &&
+        (text[rest] == '\n' || text[rest] == '\r' || (text[rest] == '/' && text[rest + 1] == '/')) &&
+        name.find_first_of(":<") == std::string::npos) {
+      G->class_name_next_line = 2;
     }
   }
   if (isfirstchar(static_cast<unsigned char>(name[0]))) name.insert(0, Qualifier(G));
@@ -721,7 +854,30 @@ int GetClassname(const char* text, int position, GlobalData* G) {
   G->class_start_white = I32(G->white_count);
   G->class_start_chars = I32(G->char_count);
   TidyClassName(G);
+  // The parentheses of the template arguments (`class Fn<R(Args...)>`) are
+  // the head's, no function's.
+  if (G->class_name_angle > 0 || name.find('(') != std::string::npos) {
+    G->macro_before_class_name = 1;
+  }
   return semicolon ? 1 : 0;
+}
+
+void ContinueClassArguments(const char* line, GlobalData* G) {
+  if (!line || G->class_name_angle <= 0) return;
+  std::string piece;
+  int depth = G->class_name_angle;
+  G->class_args_end = TakeTemplateArguments(line, 0, piece, depth);
+  G->class_args_line = G->line_no;
+  G->class_name_angle = depth;
+  char text[kLineBufferSize];
+  SetText(text, piece);
+  StripCComment(text);
+  StripCPPComment(text);
+  std::string name(G->class_name, TextLength(G->class_name));
+  name += ' ';
+  name += text;
+  SetText(G->class_name, name);
+  TidyClassName(G);
 }
 
 void SetInterface(char* name) {
@@ -737,7 +893,18 @@ void SetInterface(char* name) {
 
 // ---- Keywords ----
 
+// A C++ class keyword after a candidate whose list has closed and whose body
+// has not begun (`template <typename T> REQUIRES(C<T>) class X {`): the
+// candidate was a macro's call; the class head goes on.
+void MacroCallBeforeHead(GlobalData* G) {
+  if (G->funcname_flag && G->lang->template_casts && !G->funcname_seen && !G->func_body_open &&
+      G->local_paren <= 0 && G->function_scope <= 0) {
+    DropFunctionCandidate(G);
+  }
+}
+
 void ClassKeyword(LineCursor& L, int col, GlobalData* G) {
+  MacroCallBeforeHead(G);
   if (G->define_flag || G->enum_state || G->typedef_flag || G->template_beg_flag ||
       G->funcname_flag || WhereClause(G)) {
     return;
@@ -871,13 +1038,52 @@ void RecordKeyword(LineCursor& L, int col, GlobalData* G) {
 
 namespace {
 
+// Whether a `struct` or `union` head from column `from` is a declarator's
+// with an initialiser (`struct foo x = {`): an '=' before the body's '{' or
+// the ';', outside template arguments and comments. An '=' before the
+// keyword (a default template argument) is the template header's.
+bool InitialisedDeclarator(const char* line, int from) {
+  int angle = 0;
+  for (int i = from; i < kMaxChars && line[i] && line[i] != '{' && line[i] != ';'; i++) {
+    const char c = line[i];
+    if (c == '/' && line[i + 1] == '*') {
+      const char* close = strstr(line + i + 2, "*/");
+      if (!close) return false;
+      i = static_cast<int>(close - line) + 1;
+    } else if (c == '/' && line[i + 1] == '/') {
+      return false;
+    } else if (c == '<') {
+      angle++;
+    } else if (c == '>' && angle > 0 && line[i - 1] != '-') {
+      angle--;
+    } else if (c == '=' && angle == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The column after a class name's template arguments that open at column i
+// (the end of the line when they go on over it).
+int SkipTemplateArguments(const char* line, int i) {
+  std::string unused;
+  int depth = 0;
+  return TakeTemplateArguments(line, i, unused, depth);
+}
+
 // `struct` and `union` (a union body is a class body like a struct's), their
 // keyword `n` characters long. A C# `record struct` may hold '=' in its
 // parameter list and end with a ';'.
 void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
-  if (G->local_paren > 0 || (strchr(L.line, '=') && !G->record_head) || G->static_block ||
-      G->define_flag || G->enum_state || G->template_beg_flag || G->funcname_flag ||
-      WhereClause(G)) {
+  MacroCallBeforeHead(G);
+  // An initialiser after the head makes a variable, no struct: in C and C++
+  // only an '=' of the head itself counts (InitialisedDeclarator); in C# any
+  // '=' of the line does, but for one in a record's parameters.
+  const bool initialised = DotLanguage(G)
+                               ? strchr(L.line, '=') != nullptr && !G->record_head
+                               : G->assignment_flag || InitialisedDeclarator(L.line, col + n);
+  if (G->local_paren > 0 || G->static_block || G->define_flag || G->enum_state ||
+      G->template_beg_flag || G->funcname_flag || initialised || WhereClause(G)) {
     return;
   }
   G->typedef_flag = 0;
@@ -901,14 +1107,21 @@ void AggregateKeyword(LineCursor& L, int col, int n, GlobalData* G) {
   int i = ClassNameStart(L.line, after, true, G);
   G->macro_before_class_name = saved;
   // Type arguments with blanks (`struct Key<T1, T2> :`) are part of the name
-  // in Java and C#.
+  // in Java and C#; C++ template arguments are skipped whole.
   for (int angle = 0; i < kMaxChars && L.line[i] &&
-                      ((angle > 0 && DotLanguage(G)) || !strchr(" \t\r\n{:();)/", L.line[i]));
-       i++) {
+                      ((angle > 0 && DotLanguage(G)) || !strchr(" \t\r\n{:();)/", L.line[i]));) {
+    if (L.line[i] == '<' && !DotLanguage(G)) {
+      i = SkipTemplateArguments(L.line, i);
+      continue;
+    }
     if (L.line[i] == '<') angle++;
     if (L.line[i] == '>' && angle > 0) angle--;
+    i++;
   }
   i = SkipBlanksAndComments(L.line, i);
+  if (!DotLanguage(G) && L.line[i] == '<') {
+    i = SkipBlanksAndComments(L.line, SkipTemplateArguments(L.line, i));
+  }
   if (!DotLanguage(G) && isfirstchar(static_cast<unsigned char>(L.line[i])) &&
       WordIn(std::string(L.line + i, IdentEnd(L.line, static_cast<size_t>(i)) -
                                          static_cast<size_t>(i)),
@@ -979,8 +1192,9 @@ void ExtendsKeyword(LineCursor& L, int col, GlobalData* G) {
 }
 
 void ClassColon(LineCursor& L, GlobalData* G) {
-  // Nor does a ':' inside a record's parameters (`[property: Json("x")]`).
-  if (!G->class_beg || G->inherit_pending || G->class_params ||
+  // Nor does a ':' inside a record's parameters (`[property: Json("x")]`) or
+  // a class head's template arguments.
+  if (!G->class_beg || G->inherit_pending || G->class_params || G->class_name_angle > 0 ||
       (G->lang->where_clauses && G->where_clause_flag)) {
     return;
   }
@@ -1117,7 +1331,7 @@ void ClassOpenParen(LineCursor& L, GlobalData* G) {
     G->member_none = 1;
     return;
   }
-  switch (ParenKind(L.line, L.pos)) {
+  switch (ParenKind(L.line, L.pos, G->lang->c_family)) {
     case Paren::kMethod:
       G->method_decl_pending = 1;
       break;
@@ -1169,6 +1383,22 @@ void ClassComma(LineCursor&, GlobalData* G) {
   G->decl_commas += 1;
 }
 
+namespace {
+
+// A line holding an empty body closed by `};` (`struct X {};`, `void f() {};`),
+// not a data member's empty brace initialiser glued to its declarator
+// (`int n{};`, `uint64_t r[6]{};`, `std::atomic<T> a{};`).
+bool EmptyBodyLine(const char* line) {
+  for (const char* p = strstr(line, "{};"); p; p = strstr(p + 1, "{};")) {
+    if (p == line) return true;
+    const char c = p[-1];
+    if (!(IsIdent(c) || c == ']' || c == '>')) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void ClassSemicolon(LineCursor& L, GlobalData* G) {
   SettleCancelledPush(G);
   BodilessRecord(L, G);
@@ -1189,7 +1419,8 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
     }
   }
   const bool member_data = G->class_flag && !G->method_decl_pending && !G->method_counted &&
-                           outside_body && !strstr(L.line, "{};");
+                           outside_body &&
+                           !(DotLanguage(G) ? strstr(L.line, "{};") != nullptr : EmptyBodyLine(L.line));
   if (!G->class_decl_end && G->enum_state == 0 && !G->friend_flag && !G->typedef_flag &&
       !G->using_flag && !G->member_none && !G->class_end_semicolon && outside_body &&
       (G->member_init_pending || member_data)) {
@@ -1207,7 +1438,7 @@ void ClassSemicolon(LineCursor& L, GlobalData* G) {
   if (outside_body) EndMember(G);
   G->class_decl_end = 0;
   G->class_end_semicolon = 0;
-  G->macro_before_class_name = 0;
+  G->macro_before_class_name = G->class_name_angle = 0;
 }
 
 void ClassMethod(GlobalData* G) {
@@ -1319,7 +1550,7 @@ int OpenClassBody(LineCursor& L, ClassKind kind, GlobalData* G) {
   ClearHead(G);
   G->inherit_next_line = G->class_beg = G->function_scope = 0;
   G->class_push_pending = 0;
-  G->macro_before_class_name = 0;
+  G->macro_before_class_name = G->class_name_angle = 0;
   G->decl_commas = 0;
   G->access_public = G->access_protected = G->access_private = 0;
   switch (kind) {
@@ -1363,7 +1594,7 @@ int OpenClassBody(LineCursor& L, ClassKind kind, GlobalData* G) {
   // A record's components: public properties in C#, private fields in Java.
   if (record == 1) G->public_attributes += members;
   if (record == 2) G->private_attributes += members;
-  const bool name_known = !G->class_name_next_line;
+  const bool name_known = G->class_name_next_line != 1;
   // A name that did not come before the body opened does not come later.
   G->class_name_next_line = 0;
   if (G->notices_flag && G->class_analysis_flag && name_known) {

@@ -85,6 +85,215 @@ bool DeclaratorBefore(const char* line, int pos) {
   return word >= 0 && !IsArgumentWord(line + word, static_cast<size_t>(word_end - word));
 }
 
+// Words that stand before a declarator's name without being its type.
+constexpr const char* kSpecifierWords[] = {"static",   "extern",   "inline",    "__inline",
+                                           "__inline__", "virtual", "explicit", "constexpr",
+                                           "consteval", "friend",  "typedef",   "register",
+                                           "const",    "volatile", "mutable"};
+
+bool IsSpecifierWord(const char* word, size_t n) {
+  for (const char* w : kSpecifierWords) {
+    if (strlen(w) == n && strncmp(word, w, n) == 0) return true;
+  }
+  return false;
+}
+
+// Where the text before column `i` (inclusive) ends: blanks, tabs, line
+// ends and block comments that close before it passed over, or -1.
+int SkipBackBlanks(const char* text, int i) {
+  for (;;) {
+    while (i >= 0 && (IsBlankTab(text[i]) || text[i] == '\r' || text[i] == '\n')) i--;
+    if (i < 1 || text[i] != '/' || text[i - 1] != '*') return i;
+    int k = i - 2;
+    while (k >= 1 && !(text[k - 1] == '/' && text[k] == '*')) k--;
+    if (k < 1) return i;
+    i = k - 2;
+  }
+}
+
+// What stands before column `i` (inclusive) of a declaration, walked back
+// over specifiers: a type (a word, '*', '&' or '>'), nothing (the start of
+// the text), or something else.
+enum class Before { kType, kNothing, kOther };
+
+// The word before the bracket that opens the group closing at column `i`
+// (`close` at i, `open` its partner): its first column and end, or -1.
+int WordBeforeGroup(const char* text, int i, char open, char close, int* end) {
+  int depth = 0;
+  for (; i >= 0; i--) {
+    if (text[i] == close) depth++;
+    if (text[i] == open && --depth == 0) break;
+  }
+  return i > 0 ? WordBefore(text, i, end) : -1;
+}
+
+Before TypeBefore(const char* text, int i) {
+  for (;;) {
+    i = SkipBackBlanks(text, i);
+    if (i < 0) return Before::kNothing;
+    const char c = text[i];
+    int end = 0;
+    if (c == '>' && i > 0 && text[i - 1] != '-') {
+      // A template header (`template <typename T>`) is no type.
+      const int word = WordBeforeGroup(text, i, '<', '>', &end);
+      if (word >= 0 && end - word == 8 && strncmp(text + word, "template", 8) == 0) {
+        i = word - 1;
+        continue;
+      }
+      return Before::kType;
+    }
+    if (c == '*' || c == '&' || c == '>') return Before::kType;
+    if (c == ')') {
+      // An attribute with arguments (`__attribute__((weak))`,
+      // `__section(".text")`) stands between the type and the name.
+      const int word = WordBeforeGroup(text, i, '(', ')', &end);
+      if (word < 0) return Before::kOther;
+      const std::string_view w(text + word, static_cast<size_t>(end - word));
+      if (!IsArgumentWord(w.data(), w.size()) && !(w.size() > 2 && w[0] == '_' && w[1] == '_')) {
+        return Before::kOther;
+      }
+      i = word - 1;
+      continue;
+    }
+    if (!IsIdentChar(c)) return Before::kOther;
+    end = i + 1;
+    while (i >= 0 && IsIdentChar(text[i])) i--;
+    if (!IsSpecifierWord(text + i + 1, static_cast<size_t>(end - i - 1))) return Before::kType;
+  }
+}
+
+// Whether the name before the '(' at `index` has a return type before it
+// (`static void f(`, `int *f(`, `T<int> g(`, `int (f)(`), on its line or,
+// when it begins the line, at the end of the previous code line (`static
+// int` / `f(int x)`). A list that opens with a second '(' (`__P((int a))`)
+// is a macro's argument, no parameter list: the name before it has no type.
+bool TypedName(const char* text, int index, const GlobalData* G) {
+  if (text[index] == '(' && NextChar(text + index) == '(') return false;
+  int i = index - 1;
+  while (i >= 0 && (IsBlankTab(text[i]) || text[i] == ')')) i--;
+  i = SkipBackBlanks(text, i);
+  // The name: identifiers, "::", '~' and template arguments.
+  const int name_end = i;
+  while (i >= 0) {
+    if (IsIdentChar(text[i]) || text[i] == ':' || text[i] == '~') {
+      i--;
+    } else if (text[i] == '>') {
+      int depth = 0;
+      for (; i >= 0; i--) {
+        if (text[i] == '>') depth++;
+        if (text[i] == '<' && --depth == 0) break;
+      }
+      i--;
+    } else {
+      break;
+    }
+  }
+  if (i == name_end) return false;
+  while (i >= 0 && (IsBlankTab(text[i]) || text[i] == '(')) i--;
+  const Before before = TypeBefore(text, i);
+  if (before != Before::kNothing || text == G->prev_func_name) return before == Before::kType;
+  // The name begins its line: the type may end the previous code line.
+  const char* prev = G->prev_func_name;
+  const char* first = prev;
+  while (IsBlankTab(*first)) first++;
+  if (*first == '#') return false;
+  const char* comment = strstr(prev, "//");
+  const int end = static_cast<int>(comment ? comment - prev : strnlen(prev, kMaxText)) - 1;
+  return TypeBefore(prev, end) == Before::kType;
+}
+
+// Whether the '(' at `pos` stands inside template arguments opened on its
+// line after a name (`std::function<void(int)>`, `Fn<R(Args...)>`): a '<'
+// that no '>' closes before it, outside parentheses, right after a name
+// other than `operator` (`operator<(` names an operator).
+bool InsideTemplateArguments(const char* line, int pos) {
+  int angle = 0;
+  int parens = 0;
+  for (int i = pos - 1; i >= 0; i--) {
+    const char c = line[i];
+    if (c == ';' || c == '{' || c == '}') return false;
+    if (c == ')') {
+      parens++;
+    } else if (c == '(') {
+      if (--parens < 0) return false;
+    } else if (parens > 0) {
+      continue;
+    } else if (c == '>' && !(i > 0 && line[i - 1] == '-')) {
+      angle++;
+    } else if (c == '<') {
+      if (i > 0 && (line[i - 1] == '<' || line[i + 1] == '<' || line[i + 1] == '=')) return false;
+      if (angle > 0) {
+        angle--;
+        continue;
+      }
+      int j = i - 1;
+      while (j >= 0 && IsBlankTab(line[j])) j--;
+      if (j < 0 || !IsIdentChar(line[j])) return false;
+      const int end = j + 1;
+      while (j >= 0 && IsIdentChar(line[j])) j--;
+      return !(end - j - 1 == 8 && strncmp(line + j + 1, "operator", 8) == 0);
+    }
+  }
+  return false;
+}
+
+// Whether the name before the '(' at `index` is a macro after a variable's
+// name (TrailingMacro), on its line or, when it begins the line, after the
+// end of the previous code line.
+bool AfterDeclaratorName(const char* text, int index, const GlobalData* G) {
+  int end = 0;
+  const int word = WordBefore(text, index, &end);
+  if (word < 0) return false;
+  const std::string_view name(text + word, static_cast<size_t>(end - word));
+  if (!MacroLikeWord(name)) return false;
+  int first = 0;
+  while (first < word && IsBlankTab(text[first])) first++;
+  if (first < word || text == G->prev_func_name) {
+    return TrailingMacro(std::string_view(text, static_cast<size_t>(index)),
+                         static_cast<size_t>(word), name);
+  }
+  const char* prev = G->prev_func_name;
+  const char* comment = strstr(prev, "//");
+  std::string head(prev, comment ? static_cast<size_t>(comment - prev) : strnlen(prev, kMaxText));
+  while (!head.empty() && (head.back() == '\n' || head.back() == '\r')) head.pop_back();
+  head += ' ';
+  const size_t at = head.size() + static_cast<size_t>(word);
+  head.append(text, static_cast<size_t>(index));
+  return TrailingMacro(head, at, name);
+}
+
+// Whether the '(' at `pos` follows a name that is no macro's, right after
+// the ')' of a candidate named like a macro (`ATTR(x) name(`).
+bool NameAfterAttributeMacro(const char* line, int pos, const char* candidate) {
+  const char* last = strrchr(candidate, ':');
+  if (!MacroLikeWord(last ? last + 1 : candidate)) return false;
+  int end = 0;
+  const int word = WordBefore(line, pos, &end);
+  if (word < 0 || MacroLikeWord(std::string_view(line + word, static_cast<size_t>(end - word)))) {
+    return false;
+  }
+  int i = word - 1;
+  while (i >= 0 && IsBlankTab(line[i])) i--;
+  return i >= 0 && line[i] == ')';
+}
+
+// Whether the list that opens at the '(' at `pos` is followed at once by
+// another on its line: not for a function-pointer declarator (`(*f)(`,
+// `(&r)[`) nor for `operator()`.
+bool ListBeforeList(const char* line, int pos) {
+  const char first = NextChar(line + pos);
+  if (first == '*' || first == '&' || first == '^') return false;
+  int end = 0;
+  const int word = WordBefore(line, pos, &end);
+  if (word >= 0 && end - word == 8 && strncmp(line + word, "operator", 8) == 0) return false;
+  int depth = 0;
+  for (int i = pos; line[i] && line[i] != '\n'; i++) {
+    if (line[i] == '(') depth++;
+    if (line[i] == ')' && --depth == 0) return NextChar(line + i) == '(';
+  }
+  return false;
+}
+
 // Whether the '(' at `pos` follows `new X` or `new X<T>`: an object is made,
 // nothing is declared.
 bool AfterNewWord(const char* line, int pos) {
@@ -166,10 +375,11 @@ const char* FindWord(const char* text, const char* word) {
   return nullptr;
 }
 
-// The word `operator` before the first '(' of the text, or null.
-const char* FindOperator(const char* text) {
+// The word `operator` in the text, or null; in Java and C# only before the
+// text's first '('.
+const char* FindOperator(const char* text, const GlobalData* G) {
   const char* op = FindWord(text, "operator");
-  if (!op) return nullptr;
+  if (!op || !G->lang->dotted_classes) return op;
   const char* paren = strchr(text, '(');
   return paren && paren < op ? nullptr : op;
 }
@@ -265,7 +475,7 @@ const char* SkipBlanksAndComments(const char* p, bool* blank) {
 // An operator's name: the qualifier before "::operator", then the operator
 // with at most one blank after the word; "operator()" is written
 // "operator ()".
-void OperatorName(const char* text, const char* op, char* out) {
+void OperatorName(const char* text, const char* op, char* out, bool conversions) {
   std::string name;
   int j = static_cast<int>(op - text) - 1;
   while (j >= 0 && IsBlankTab(text[j])) j--;
@@ -289,13 +499,19 @@ void OperatorName(const char* text, const char* op, char* out) {
     return;
   }
   if (blank) name += ' ';
-  while (*p && *p != '(' && *p != '\n' && *p != '\r') {
+  // A conversion to a type with template arguments (`operator
+  // std::function<R(Args...)>`) takes them whole.
+  const bool conversion = conversions && (IsIdentChar(*p) || *p == ':');
+  int angle = 0;
+  while (*p && (*p != '(' || angle > 0) && *p != '\n' && *p != '\r') {
     bool unused = false;
     const char* q = SkipBlanksAndComments(p, &unused);
     if (q != p) {
       p = q;
       continue;
     }
+    if (conversion && *p == '<') angle++;
+    if (conversion && *p == '>' && angle > 0) angle--;
     name += *p++;
   }
   SetText(out, name.c_str());
@@ -305,9 +521,9 @@ void OperatorName(const char* text, const char* op, char* out) {
 // (a function-pointer form with no second parenthesis).
 bool ExtractName(const char* text, int index, char* out, const GlobalData* G) {
   out[0] = '\0';
-  const char* op = G->lang->operator_overloads ? FindOperator(text) : nullptr;
+  const char* op = G->lang->operator_overloads ? FindOperator(text, G) : nullptr;
   if (op && op < text + index) {
-    OperatorName(text, op, out);
+    OperatorName(text, op, out, !G->lang->dotted_classes);
     return true;
   }
   if (text[index] == '(' && NextChar(text + index) == '*') {
@@ -386,6 +602,12 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   if (!ValFunctionName(G, has_operator)) return false;
   // An empty name names no function.
   if (G->func_name[0] == '\0') return false;
+  // A macro after a variable's name (`T* v ABSL_GUARDED_BY(mu){nullptr};`)
+  // names no function.
+  if (G->lang->template_casts && AfterDeclaratorName(text, index, G)) {
+    DropCandidate(G);
+    return false;
+  }
   // The attributes of a C# method's type parameters are no part of its name
   // (`Add<T, [Attr(x)] TH>` is `Add<T,TH>`).
   if (G->lang->method_type_params) DropTypeParameterAttributes(G->func_name);
@@ -398,7 +620,13 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
     G->func_name[0] = G->func_params[0] = '\0';
     return false;
   }
-  if (is_function_macro(G->func_name, G)) {
+  // A function-like macro's name refuses only a bare invocation with a body
+  // (`DEFINE_X(a) {`); a definition with a return type stands, whatever
+  // #define of its name another file or another branch holds. The names of
+  // the macro file refuse it in every case.
+  const bool refused = TypedName(text, index, G) ? is_configured_macro(G->func_name, G)
+                                                 : is_function_macro(G->func_name, G);
+  if (refused) {
     const char* at = FindWord(text, G->func_name);
     const char* after = at ? at + strlen(G->func_name) : nullptr;
     while (after && IsBlankTab(*after)) after++;
@@ -439,8 +667,11 @@ void QualifyByNamespace(GlobalData* G) {
   const char* ns_sep = G->lang->namespace_sep;
   const char* class_sep = G->lang->class_sep;
   std::string name = G->func_name;
+  // A conversion's type after the word operator (`operator std::string`)
+  // qualifies nothing.
+  const char* op = G->lang->dotted_classes ? nullptr : FindWord(G->func_name, "operator");
   const size_t colon = name.find(':');
-  if (colon != std::string::npos) {
+  if (colon != std::string::npos && (!op || colon < static_cast<size_t>(op - G->func_name))) {
     if (name.compare(0, colon, G->namespace_name) == 0) return;
     name = std::string(G->namespace_name) + ns_sep + name;
   } else if (G->class_flag && isfirstchar(static_cast<unsigned char>(G->class_name[0]))) {
@@ -456,7 +687,12 @@ void QualifyByClass(GlobalData* G) {
   if (!G->class_flag || !G->lang->member_functions) return;
   if (G->lang->enum_bodies && EnclosingEnum(G, false)) return;  // named with its enum
   const char* sep = G->lang->class_sep;
-  if (strstr(G->func_name, sep)) {
+  // In C++ the qualifier stands before the word operator (a conversion's
+  // type, `operator std::string`, qualifies nothing).
+  const char* op = G->lang->dotted_classes ? nullptr : FindWord(G->func_name, "operator");
+  const std::string_view head(G->func_name, op ? static_cast<size_t>(op - G->func_name)
+                                               : strnlen(G->func_name, kMaxText));
+  if (head.find(sep) != std::string_view::npos) {
     // A C# explicit interface implementation, `I.M`, is the class's own.
     const size_t n = strlen(G->class_name);
     if (!G->lang->explicit_interface_members || !n ||
@@ -910,6 +1146,8 @@ void ReadFunctionName(const char* text, int index, char* out, GlobalData* G) {
   out[n] = '\0';
 }
 
+void DropFunctionCandidate(GlobalData* G) { DropCandidate(G); }
+
 void GetFunction(const char* text, int index, GlobalData* G) {
   G->upper_case_name = 0;
   G->directive_decl = 0;
@@ -1015,6 +1253,15 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
     // `__printf(2, 3) void log(...)`.
     if ((G->non_ansi_params || G->first_word_name) && DeclaratorBefore(L.line, L.pos)) {
       EndCandidate(G);
+    } else if (G->lang->c_family && G->params_line < G->line_no && MacroLikeWord(G->func_name) &&
+               DeclaratorBefore(L.line, L.pos)) {
+      // A macro's call without ';' (`static DEF_SCSI_QCMD(queue)`) gives way
+      // to a declarator on a later line: `static int execute(...)`.
+      EndCandidate(G);
+    } else if (G->lang->c_family && NameAfterAttributeMacro(L.line, L.pos, G->func_name)) {
+      // An attribute macro with arguments between the type and the name:
+      // `int ATTRIBUTE_SECTION(.text.hot) hot_func() {`.
+      EndCandidate(G);
     }
   }
   // The arguments of a Java annotation: their '=' assigns nothing (below, at
@@ -1031,6 +1278,13 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
   // ((format (printf, 3, 4)))`); a pending template header waits for the
   // function's own '('.
   if (G->local_paren > 1) return;
+  // A function type inside template arguments (`std::function<void()> f(`)
+  // is part of a type: the function's own list comes later.
+  if (G->lang->template_casts && InsideTemplateArguments(L.line, L.pos)) return;
+  // A list followed at once by another (`FNAME(walk)(args)`, `T (max)()`)
+  // holds a macro's argument or a parenthesised name: the function's own
+  // list is the next.
+  if (G->lang->c_family && ListBeforeList(L.line, L.pos)) return;
   // Enum constants and the methods of their bodies, and the methods of a Java
   // anonymous class, are no functions; nor is `new X(...)`.
   const int64_t depth = G->openbrace_count - G->closebrace_count;
@@ -1068,6 +1322,53 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
 
 namespace {
 
+// Whether the first list of a candidate's parameter text has an argument
+// that is a literal: a string, a character or a number (`"y"`, `'c'`, `2`,
+// `-1`).
+bool LiteralArgument(const char* params) {
+  const char* p = strchr(params, '(');
+  if (!p) return false;
+  int depth = 0;
+  int angle = 0;           // template arguments open in the list itself
+  bool start = false;      // at the start of an argument of the list
+  bool assigned = false;   // after the '=' of a default value
+  for (; *p; p++) {
+    const char c = *p;
+    if (c == '(' && ++depth == 1) {
+      start = true;
+      continue;
+    }
+    if (c == '(' || c == '[' || c == '{') {
+      depth += c != '(';
+    } else if (c == ')' || c == ']' || c == '}') {
+      if (--depth == 0) return false;
+    } else if (depth == 1 && c == '<') {
+      angle++;
+    } else if (depth == 1 && c == '>' && angle > 0 && p[-1] != '-') {
+      angle--;
+    }
+    if (depth == 1 && c == ',' && angle == 0) {
+      start = true;
+      assigned = false;
+      continue;
+    }
+    if (depth == 1 && c == '=') assigned = true;
+    // A string or character anywhere in an argument before its default
+    // value; one in a default value is passed over whole.
+    if (c == '"' || c == '\'') {
+      if (!assigned) return true;
+      while (p[1] && p[1] != c) p += p[1] == '\\' && p[2] ? 2 : 1;
+      if (p[1]) p++;
+      continue;
+    }
+    if (!start || depth != 1 || IsBlankTab(c)) continue;
+    const char* digit = c == '-' ? p + 1 : p;
+    if (*digit >= '0' && *digit <= '9') return true;
+    start = false;
+  }
+  return false;
+}
+
 // The ')' of "operator()" itself: its parameter list is the next one.
 bool OwnParenthesesOfCallOperator(const LineCursor& L, const GlobalData* G) {
   const size_t n = strlen(G->func_name);
@@ -1093,6 +1394,12 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
   if (G->local_paren <= 0) {
     // The parentheses of `operator()` leave its parameter list to come.
     if (G->funcname_flag && G->funcname_seen && OwnParenthesesOfCallOperator(L, G)) return;
+    // A list with a literal among its arguments (`DEFINE_THING(x, "y")`)
+    // is a macro call's, no parameter list: nothing begins there.
+    if (G->funcname_flag && G->funcname_seen && G->lang->c_family &&
+        LiteralArgument(G->func_params)) {
+      DropCandidate(G);
+    }
     if (G->funcname_flag) {
       G->funcname_seen = 0;
       // The '=' of a default argument assigns nothing once the list closes.

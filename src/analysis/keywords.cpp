@@ -554,6 +554,10 @@ void ActEquals(LineCursor& L, int, const Row&, GlobalData* G) {
       G->preproc_flag) {
     return;
   }
+  if (!G->assignment_flag && G->lang->c_family && G->function_scope <= 0 && G->local_paren > 0 &&
+      !G->funcname_flag && !G->class_flag) {
+    G->assign_paren = G->local_paren;
+  }
   G->assignment_flag = 1;
   NumericAssignment(L, G);
   if (G->in_if_condition) {
@@ -587,6 +591,7 @@ constexpr int GlobalData::*kSemicolonClears[] = {
     &GlobalData::assignment_flag, &GlobalData::typedef_flag,       &GlobalData::enum_state,
     &GlobalData::pointer_seen,    &GlobalData::template_beg_flag,  &GlobalData::member_event,
     &GlobalData::member_delegate, &GlobalData::member_const,       &GlobalData::decl_commas,
+    &GlobalData::assign_paren,
 };
 
 void ActSemicolon(LineCursor&, int, const Row&, GlobalData* G) {
@@ -596,6 +601,12 @@ void ActSemicolon(LineCursor&, int, const Row&, GlobalData* G) {
 }
 
 void ActCloseParen(LineCursor& L, int, const Row&, GlobalData* G) {
+  // The arguments of a macro call at file scope close: an '=' among them
+  // assigned nothing.
+  if (G->assign_paren && G->local_paren < G->assign_paren) {
+    G->assign_paren = 0;
+    G->assignment_flag = 0;
+  }
   G->annotation_pending = 0;
   G->lex.aggregate_pending = nullptr;
   // The ')' that ends the header of a Java or C# statement in a body (`if`,
@@ -1035,7 +1046,14 @@ bool Ends(const Row& r, const LineCursor& L, int col, GlobalData* G) {
   if (r.pre) r.pre(L, col, r, G);
   if (r.count && r.end != End::kTermin && r.end != End::kTerminConstexpr) G->*r.count += 1;
   if (r.preproc == OnPreproc::kCountOnly && G->preproc_flag) return;
-  if (r.local) G->*r.local += 1;
+  // In C and C++ a directive's condition (`#if defined(A) || defined(B)`)
+  // adds no decision to the function around it (a macro body's counts are
+  // taken back at its end: analysis/preprocessor.cpp); brackets keep their
+  // depth.
+  if (r.local && (!G->preproc_flag || G->define_flag || !G->lang->c_family ||
+                  r.local == &G_::bracket_depth)) {
+    G->*r.local += 1;
+  }
   if (r.returns) G->func_returns += 1;
   if (r.set1) G->*r.set1 = 1;
   if (r.set2) G->*r.set2 = 1;

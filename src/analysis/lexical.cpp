@@ -389,3 +389,106 @@ double LineFingerprint(const char* line, GlobalData* G) {
   }
   return sum;
 }
+
+size_t LastSeparatorOutsideArguments(std::string_view name, char sep) {
+  int depth = 0;
+  for (size_t i = name.size(); i-- > 0;) {
+    const char c = name[i];
+    if (c == '>') {
+      depth++;
+    } else if (c == '<' && depth > 0) {
+      depth--;
+    } else if (c == sep && depth == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool MacroLikeWord(std::string_view w) {
+  if (w.size() >= 2 && w[0] == '_' && w[1] == '_') return true;
+  bool letter = false;
+  for (char c : w) {
+    if (c >= 'A' && c <= 'Z') {
+      letter = true;
+    } else if (!((c >= '0' && c <= '9') || c == '_')) {
+      return false;
+    }
+  }
+  return letter && w.size() >= 2;
+}
+
+namespace {
+
+template <size_t N>
+bool InList(std::string_view word, const char* const (&words)[N]) {
+  for (const char* w : words) {
+    if (word == w) return true;
+  }
+  return false;
+}
+
+// Words that may stand before a member's name without being its type.
+constexpr const char* kMemberSpecifiers[] = {
+    "static",  "virtual", "inline",   "explicit", "constexpr", "consteval", "friend",
+    "mutable", "extern",  "typedef",  "const",    "volatile",  "typename",  "struct",
+    "class",   "union",   "enum",     "operator", "template",  "using"};
+// Words that cannot be a declarator's name.
+constexpr const char* kTypeWords[] = {"void",   "bool",     "char",   "short",  "int",
+                                      "long",   "float",    "double", "signed", "unsigned",
+                                      "auto",   "wchar_t",  "char8_t", "char16_t", "char32_t"};
+
+// The identifier that ends at column `end` of `head` (exclusive), blanks
+// before `end` passed over: [begin, end) of it, or an empty view.
+std::string_view IdentBefore(std::string_view head, size_t end, size_t* begin) {
+  while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
+  size_t b = end;
+  while (b > 0 && IsNameChar(static_cast<unsigned char>(head[b - 1])) && head[b - 1] != '$') b--;
+  *begin = b;
+  return head.substr(b, end - b);
+}
+
+}  // namespace
+
+bool TrailingMacro(std::string_view head, size_t at, std::string_view word) {
+  if (!MacroLikeWord(word)) return false;
+  size_t end = at;
+  while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
+  // Other macros with arguments after the name (`p GUARDED_BY(m) PT_GUARDED_BY(m)`).
+  while (end > 0 && head[end - 1] == ')') {
+    int depth = 0;
+    size_t open = end;
+    while (open > 0) {
+      const char c = head[--open];
+      if (c == ')') depth++;
+      if (c == '(' && --depth == 0) break;
+    }
+    if (depth != 0) return false;
+    size_t macro_at = 0;
+    if (!MacroLikeWord(IdentBefore(head, open, &macro_at))) break;
+    end = macro_at;
+    while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
+  }
+  while (end > 0 && head[end - 1] == ']') {
+    const size_t open = head.rfind('[', end - 1);
+    if (open == std::string_view::npos) return false;
+    end = open;
+    while (end > 0 && (head[end - 1] == ' ' || head[end - 1] == '\t')) end--;
+  }
+  size_t name_at = 0;
+  const std::string_view name = IdentBefore(head, end, &name_at);
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9') || MacroLikeWord(name) ||
+      InList(name, kMemberSpecifiers) ||
+      InList(name, kTypeWords)) {
+    return false;
+  }
+  size_t i = name_at;
+  while (i > 0 && (head[i - 1] == ' ' || head[i - 1] == '\t')) i--;
+  if (i == 0) return false;
+  const char c = head[i - 1];
+  if (c == '*' || c == '&' || c == '>') return true;
+  size_t type_at = 0;
+  const std::string_view type = IdentBefore(head, i, &type_at);
+  return !type.empty() && !InList(type, kMemberSpecifiers) &&
+         !MacroLikeWord(type);
+}

@@ -59,6 +59,13 @@ int is_function_macro(const char* token, GlobalData* G) {
   return G->run->function_macro_names.Contains(token) ? 1 : 0;
 }
 
+int is_configured_macro(const char* token, GlobalData* G) {
+  if (!token || static_cast<signed char>(token[0]) <= 32) return 0;
+  // A worker reaches the run through its file's journal.
+  const RunState& run = G->journal ? *G->journal->run : *G->run.get();
+  return run.configured_macro_names.ContainsHash(MacroNames::Hash(token)) ? 1 : 0;
+}
+
 void AddDefinedMacro(std::string_view name, bool function_like, GlobalData* G) {
   if (name.empty()) return;
   const uint64_t h = MacroNames::Hash(name);

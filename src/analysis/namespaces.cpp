@@ -57,8 +57,11 @@ bool OpenLevel(LineCursor& L, const char* word, GlobalData* G) {
   } else {
     std::string outer(G->namespace_name, strnlen(G->namespace_name, kLineBufferSize - 1));
     PushNestedNamespace(G);
-    // An anonymous namespace adds nothing to the names inside it.
-    if (word[0] || !isfirstchar(static_cast<unsigned char>(outer[0]))) {
+    // An anonymous namespace adds nothing to the names inside it: in C++ a
+    // named one inside it is named by its own word alone.
+    if (word[0] && outer.empty() && G->lang->namespace_sep[0] == ':') {
+      outer = word;
+    } else if (word[0] || !isfirstchar(static_cast<unsigned char>(outer[0]))) {
       outer += G->lang->namespace_sep;
       outer += word;
     }

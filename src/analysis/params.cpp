@@ -198,6 +198,11 @@ char* packParams(char* params, const char* name, GlobalData* G) {
 
   // Tabs and line ends dropped, blanks after a blank or '(' dropped, " )"
   // ends the text.
+  // In C and C++ only a " )" that closes the list itself ends it: one that
+  // closes a function-pointer parameter's list (its ')' began a line)
+  // closes that list only.
+  const bool inner_lists = G->lang->c_family;
+  int depth = 0;
   char out[kLineBufferSize];
   size_t w = 0;
   for (const char* r = text; *r && w < kMaxText; ++r) {
@@ -207,8 +212,10 @@ char* packParams(char* params, const char* name, GlobalData* G) {
     if (c == ' ' && (last == ' ' || last == '(')) continue;
     if (c == ')' && last == ' ') {
       out[w - 1] = ')';
-      break;
+      if (!inner_lists || --depth <= 0) break;
+      continue;
     }
+    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
     out[w++] = c;
   }
   out[w] = '\0';
@@ -230,7 +237,11 @@ namespace {
 const char* OwnList(const char* text) {
   const char* p = strchr(text, '(');
   if (!p) return nullptr;
-  if (p[1] == ')' && p[2] == '(') return p + 2;
+  if (p[1] == ')') {
+    const char* after = p + 2;
+    while (IsBlankTab(*after)) after++;
+    if (*after == '(') return after;
+  }
   const char* q = p + 1;
   while (IsBlankTab(*q)) q++;
   if (*q == '*') {

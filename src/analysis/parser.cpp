@@ -502,6 +502,12 @@ void TraceCloseBrace(GlobalData* G) {
   TraceNamespaceState(G);
 }
 
+// A brace inside the template arguments of a class head (`struct S<T,
+// decltype(T{})> {`) opens and closes nothing.
+bool InClassHeadArguments(const LineCursor& L, const GlobalData* G) {
+  return G->class_beg && G->class_args_line == G->line_no && L.pos < G->class_args_end;
+}
+
 // Hands a code character to its handlers (BeforeHandlers first for the
 // punctuation; keywords call it once recognised), in this order:
 //   '#'  PreprocessorHash
@@ -552,6 +558,8 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       break;
     case '(':
       if (G->cond_muted) {
+        // Under `#if 0` a for header's parentheses still hold its ';'.
+        if (G->cond_zero) G->local_paren += 1;
         TestSingle(L, c, G->paren_lines);
         break;
       }
@@ -570,6 +578,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
         break;
       }
       if (G->cond_muted) {
+        if (G->cond_zero && G->local_paren > G->cond_zero_paren) G->local_paren -= 1;
         TestSingle(L, c, G->paren_lines);
         break;
       }
@@ -586,7 +595,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       FunctionCloseParen(L, G);
       break;
     case '{':
-      if (G->cond_muted) {
+      if (G->cond_muted || InClassHeadArguments(L, G)) {
         TestSingle(L, c, G->brace_lines);
         break;
       }
@@ -607,7 +616,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
         G->lex.piece_braces -= 1;  // the '}' of a '{' in an unanalysed piece
         break;
       }
-      if (G->cond_muted) {
+      if (G->cond_muted || InClassHeadArguments(L, G)) {
         TestSingle(L, c, G->brace_lines);
         break;
       }
@@ -1064,7 +1073,8 @@ void Prologue(char* line, int len, GlobalData* G) {
   }
   if (len > G->max_line_length) EmitLineLengthNotice(len, G);
   if (G->class_name_next_line && !G->define_flag) ContinueClassname(line, G);
-  if (G->class_name_angles > 0) ContinueClassArguments(line, G);
+  if (G->class_name_angles > 0) ContinueGenericArguments(line, G);
+  if (G->class_name_angle && !G->define_flag) ContinueClassArguments(line, G);
   if (G->params_continue) ContinueParams(line, G);
   if (G->template_beg_flag) ContinueTemplate(line, G);
   if (G->inherit_pending) ContinueBaseList(line, G);

@@ -34,7 +34,7 @@ constexpr int G_::*kDirectiveFlags[] = {
     &G_::break_seen,          &G_::where_clause_flag,   &G_::attribute_bracket,
     &G_::get_accessor_flag,   &G_::class_beg,           &G_::struct_keyword,
     &G_::struct_flag,         &G_::class_name_next_line, &G_::inherit_pending,
-    &G_::class_name_parens,
+    &G_::class_name_parens,   &G_::class_name_angle,
     &G_::class_decl_end,      &G_::method_decl_pending, &G_::member_init_pending,
 };
 constexpr size_t kDirectiveFlagCount = sizeof kDirectiveFlags / sizeof kDirectiveFlags[0];
@@ -138,16 +138,51 @@ void Error(LineCursor& L, int after, GlobalData* G) {
 int64_t BraceDepthNow(const GlobalData* G) { return G->openbrace_count - G->closebrace_count; }
 int64_t ParenDepthNow(const GlobalData* G) { return G->open_paren_count - G->close_paren_count; }
 
-void If(LineCursor&, int, GlobalData* G) {
+// `#if 0` (also `#if (0)`): the condition is the number 0 alone, before
+// the end of the line or a comment. `after` is the column after "if".
+bool NeverTrue(const LineCursor& L, int after) {
+  int i = after;
+  if (i >= L.len || !IsBlankTab(L.line[i])) {
+    if (i >= L.len || L.line[i] != '(') return false;  // `#ifdef`, `#ifndef`
+  }
+  int parens = 0;
+  while (i < L.len && (IsBlankTab(L.line[i]) || L.line[i] == '(')) parens += L.line[i++] == '(';
+  if (i >= L.len || L.line[i] != '0') return false;
+  i++;
+  while (i < L.len && (IsBlankTab(L.line[i]) || (parens > 0 && L.line[i] == ')'))) {
+    parens -= L.line[i++] == ')';
+  }
+  return parens == 0 && (i >= L.len || L.line[i] == '\\' ||
+                         (L.line[i] == '/' && (L.line[i + 1] == '/' || L.line[i + 1] == '*')));
+}
+
+// Every branch is read; in C and C++ the first branch of `#if 0` is dead
+// code whose braces and parentheses take no part in the structure either.
+void If(LineCursor& L, int after, GlobalData* G) {
   G->directive_decl = 1;
   G->cond_depth += 1;
   if (G->cond_depth <= kStackDepth) {
     G->cond_braces[static_cast<size_t>(G->cond_depth - 1)] = BraceDepthNow(G);
     G->cond_parens[static_cast<size_t>(G->cond_depth - 1)] = ParenDepthNow(G);
   }
+  if (!G->cond_muted && G->lang->c_family && NeverTrue(L, after)) {
+    G->cond_muted = G->cond_zero = G->cond_depth;
+    G->cond_zero_paren = G->local_paren;
+  }
+}
+
+// The end of the dead branch of `#if 0`: its parentheses were its own.
+void EndDeadBranch(GlobalData* G) {
+  G->local_paren = G->cond_zero_paren;
+  G->cond_muted = G->cond_zero = 0;
 }
 
 void Else(LineCursor&, int, GlobalData* G) {
+  if (G->cond_zero && G->cond_zero == G->cond_depth) {
+    // The branch after `#if 0` is read as a first branch would be.
+    EndDeadBranch(G);
+    return;
+  }
   if (G->cond_muted || G->cond_depth < 1 || G->cond_depth > kStackDepth) return;
   const auto level = static_cast<size_t>(G->cond_depth - 1);
   if (BraceDepthNow(G) != G->cond_braces[level] || ParenDepthNow(G) != G->cond_parens[level]) {
@@ -157,7 +192,11 @@ void Else(LineCursor&, int, GlobalData* G) {
 
 void EndIf(LineCursor&, int, GlobalData* G) {
   if (G->cond_depth < 1) return;
-  if (G->cond_muted == G->cond_depth) G->cond_muted = 0;
+  if (G->cond_zero && G->cond_zero == G->cond_depth) {
+    EndDeadBranch(G);
+  } else if (G->cond_muted == G->cond_depth) {
+    G->cond_muted = 0;
+  }
   G->cond_depth -= 1;
 }
 

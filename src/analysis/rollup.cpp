@@ -117,25 +117,46 @@ bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G) {
 namespace {
 
 // One pass of the class roll-up: cuts the qualifier of `name` at its last
-// separator ('.' in Java and C#, ':' otherwise, a "::" at its first ':'), then
-// outside C# at its first '<', then at "::operator". Returns whether a
-// separator was found.
+// separator ('.' in Java and C#; in C and C++ at "::operator", else at the
+// last "::" outside template arguments), then in Java and C# at "::operator".
+// Returns whether a separator was found. The template arguments that remain
+// are the caller's (TemplateClassRecord).
 bool CutQualifier(std::string& name, const GlobalData* G) {
   const char sep = G->lang->class_sep[0];
-  const size_t at = name.rfind(sep);
+  size_t at;
+  if (G->lang->dotted_classes) {
+    at = name.rfind(sep);
+  } else {
+    const size_t op = name.find("::operator");
+    at = op != std::string::npos ? op + 1 : LastSeparatorOutsideArguments(name, ':');
+  }
   const bool found = at != std::string::npos;
   if (found) {
     size_t cut = at;
     if (sep == ':' && cut > 0 && name[cut - 1] == ':') cut--;
     name.resize(cut);
   }
-  if (!G->lang->generic_class_names) {
-    const size_t angle = name.find('<');
-    if (angle != std::string::npos) name.resize(angle);
+  if (G->lang->dotted_classes) {
+    const size_t op = name.find("::operator");
+    if (op != std::string::npos) name.resize(op);
   }
-  const size_t op = name.find("::operator");
-  if (op != std::string::npos) name.resize(op);
   return found;
+}
+
+// The class record of a qualifier that holds template arguments, outside C#:
+// in C++ a specialisation named with its arguments (`Base<T, false>`) is a
+// class of its own; otherwise the arguments are cut (`Foo<T>::bar` defined
+// out of class belongs to `Foo`). Null when no record has the name.
+NodeData* TemplateClassRecord(std::string& name, GlobalData* G) {
+  const size_t angle = G->lang->generic_class_names ? std::string::npos : name.find('<');
+  if (angle != std::string::npos) {
+    if (!G->lang->dotted_classes) {
+      if (NodeData* rec = FindNamed(&G->run->class_list, name.c_str(), G)) return rec;
+    }
+    name.resize(angle);
+    if (name.empty()) return nullptr;
+  }
+  return FindNamed(&G->run->class_list, name.c_str(), G);
 }
 
 // The name holds exactly one "::" (its first and last ':' adjacent).
@@ -193,7 +214,8 @@ void Add_Func2ClassIn(const char* func_name, int class_index, int32_t line, cons
   for (int k = class_index; !name.empty(); k--) {
     const bool separator = CutQualifier(name, G);
     if (name.empty()) break;
-    NodeData* rec = FindNamed(&G->run->class_list, name.c_str(), G);
+    NodeData* rec = TemplateClassRecord(name, G);
+    if (name.empty()) break;
     if (!rec && in_interface) {
       rec = FindNamed(&G->run->interface_list, (std::string(kInterface) + name).c_str(), G);
     }

@@ -842,7 +842,12 @@ void ProjectReports(GlobalData* G) {
     if (PickForm(G, "HCXT") == Form::Csv) fputs("\n", gTVKOUT);
     ShowTotalReport(G);
   } else {
-    if (G->list_input_flag) ShowTotalDirSummary(G);
+    if (G->list_input_flag) {
+      // The CSV banner has no line end of its own: the directory rows start
+      // a line of their own.
+      if (PickForm(G, "HCXT") == Form::Csv && G->dir_metrics_list.head) fputs("\n", gTVKOUT);
+      ShowTotalDirSummary(G);
+    }
     if (G->summary_flag) {
       fputs("\n", gTVKOUT);
       ShowTotalSummary(G, 1, 1);
@@ -991,6 +996,7 @@ int tvk(int argc, char** argv) {
   ReleaseNameIndexes(G);
   G->run->macro_names.Clear();
   G->run->function_macro_names.Clear();
+  G->run->configured_macro_names.Clear();
 
   if (G->progress_flag) {
     fprintf(stderr, "(100%%)\n  Processing Files Complete\n");

@@ -142,8 +142,11 @@ struct FunctionState {
   int enum_brace_depth;
   // Conditional sections (`#if` ... `#endif`) open around the line: the brace
   // and parenthesis depths at each `#if` (the first 32 levels), and the level
-  // whose later branches take no part in the structure (0 when none).
-  int cond_depth, cond_muted;
+  // whose later branches take no part in the structure (0 when none);
+  // cond_zero: the level of an `#if 0` whose first branch is being read
+  // (muted as well), 0 when none.
+  int cond_depth, cond_muted, cond_zero;
+  int cond_zero_paren;  // local_paren when the `#if 0` began: its parentheses count only for it
   std::array<int64_t, kStackDepth> cond_braces, cond_parens;
   // Brace depth of the outermost open body of a Java anonymous class outside
   // every function (`new X() {`), 0 when none is open: its methods are no
@@ -389,6 +392,13 @@ struct FileFields {
   int class_name_next_line;
   int class_name_parens;  // parentheses of an attribute before the name still open
   int class_name_angles;  // type arguments of a Java or C# class name still open at its line's end
+  int class_name_angle;   // template arguments of the class name still open at the line's end
+  // The parenthesis depth of an '=' in the arguments of a macro call at file
+  // scope (`DEFINE_X(a, b = c)`), 0 when none: it assigns nothing after them.
+  int assign_paren;
+  // The line and the column before which a class head's template arguments
+  // stand (their braces, `decltype(T{})`, open no body).
+  int class_args_line, class_args_end;
   int template_pending, class_template_flag, func_template_flag, template_beg_flag;
   int angle_depth, instantiate_colon_flag, params_continue, directive_decl, funcname_seen;
   int namespace_flag, namespacebeg_flag, using_flag, assignment_flag;
@@ -433,6 +443,9 @@ struct RunState {
   // files are in parallel_names.
   MacroNames function_macro_names;
   MacroNames macro_names;
+  // The names of macro_list alone: they refuse a function whatever stands
+  // before them. Entered as they are added; only looked up during the run.
+  MacroNames configured_macro_names;
   std::unique_ptr<ParallelMacroNames> parallel_names;
   // The name indexes of class_list, interface_list and namespace_list.
   NameIndex class_index_names, interface_index_names, namespace_index_names;

@@ -421,13 +421,17 @@ void AddArguments(int first, GlobalData* G) {
     const char* arg = G->argv[i];
     if (!arg) continue;
     const char* ext = getExtension(arg, G);
-    if (!ext || FilenamePatternMatch(arg, G)) continue;
-    if (!valid_ext(ext, G->allowed_extensions.c_str(), G->case_sensitive_names, G)) {
+    struct stat st;
+    const bool known = StatAnyLength(arg, &st);
+    // A directory named as a source, whatever its name, is refused with the
+    // error of its opening, as every file that cannot be read is.
+    const bool directory = known && S_ISDIR(st.st_mode);
+    if ((!ext && !directory) || FilenamePatternMatch(arg, G)) continue;
+    if (!directory && !valid_ext(ext, G->allowed_extensions.c_str(), G->case_sensitive_names, G)) {
       if (G->output_file != arg) RefuseFileType(arg, G);
       continue;
     }
-    struct stat st;
-    AddFile(arg, ext, StatAnyLength(arg, &st) ? &st : nullptr, G);
+    AddFile(arg, directory ? "" : ext, known ? &st : nullptr, G);
   }
 }
 

@@ -66,5 +66,7 @@ int LoadMacros(GlobalData* G) {
 int AddMacroName(const char* name, int line, int type, GlobalData* G) {
   if (!name || !AddNameNode(name, line, type, &G->run->macro_list, 0, G)) return 0;
   G->run->function_macro_names.Add(name);
+  G->run->configured_macro_names.Add(name);
+  G->run->configured_macro_names.Size();  // entered now: looked up from any thread
   return 1;
 }

@@ -368,13 +368,68 @@ TEST(RealCode, OnlyFunctionLikeMacrosRefuseAName) {
   };
   for (const RowCase& c : cases) ExpectRows(c);
 
-  // A function-like macro refuses its name in the later files of the run too.
+  // A function-like macro refuses a bare invocation of its name in the later
+  // files of the run too; a definition with a return type stands.
   GPtr G = NewG(kC, kFunctionRecords);
-  FeedLines(G.get(), {"#define min(a, b) ((a) < (b) ? (a) : (b))", "#define max_t int"});
+  FeedLines(G.get(), {"#define min(a, b) ((a) < (b) ? (a) : (b))", "#define max_t int",
+                      "#define DEFINE_X(a) int a##_x(void)"});
   ResetState(G.get());
   parsetest::SetLanguage(G.get(), kC);
-  FeedLines(G.get(), {"int min(int a, int b)", "{", "}", "int max_t(int a)", "{", "}"});
-  EXPECT_EQ(Names(G.get()), (Strings{"max_t"}));
+  FeedLines(G.get(), {"int min(int a, int b)", "{", "}", "int max_t(int a)", "{", "}",
+                      "DEFINE_X(a) {", "}"});
+  EXPECT_EQ(Names(G.get()), (Strings{"min", "max_t"}));
+}
+
+TEST(RealCode, TypedDefinitionsStandWhateverMacroOfTheirName) {
+  const RowCase cases[] = {
+      {"a return type on the line",
+       kC,
+       {"#define sqlite3VtabLock(p) ((void)0)", "static void sqlite3VtabLock(VTable *p) {", "}"},
+       {"sqlite3VtabLock 1 2-3"}},
+      {"the return type on the line before",
+       kC,
+       {"#define foo(x) ((x) + 1)", "static int", "foo(int x)", "{", "  return x;", "}"},
+       {"foo 1 4-6"}},
+      {"attributes with arguments between the type and the name", kC,
+       {"#define __div64_32(n, b) 0", "#define puts(s) 0",
+        "uint32_t __attribute__((weak)) __div64_32(uint64_t *n, uint32_t base)", "{", "}",
+        "void __section(\".inittext\") puts(const char *str)", "{", "}"},
+       {"__div64_32 2 4-5", "puts 1 7-8"}},
+      {"a struct return type", kC,
+       {"#define stackinfo_get_overflow() stackinfo_get_unknown()",
+        "static struct stack_info stackinfo_get_overflow(void)", "{", "}"},
+       {"stackinfo_get_overflow 0 3-4"}},
+      {"a pointer and a parenthesised name",
+       kC,
+       {"#define pte_write(p) 0", "int *pte_write(int x) {", "}", "int (pte_write)(int x) {",
+        "}"},
+       {"pte_write 1 2-3", "pte_write 1 4-5"}},
+      {"another branch of the same file",
+       kC,
+       {"#ifdef A", "#define baz(p) 0", "#else", "static inline int baz(int p)", "{", "}",
+        "#endif"},
+       {"baz 1 5-6"}},
+      {"a bare invocation with a body stays refused",
+       kC,
+       {"#define DEFINE_X(a) int a##_f(void)", "DEFINE_X(a) {", "}", "static DEFINE_X(b) {", "}",
+        "int after(void)", "{", "}"},
+       {"after 0 7-8"}},
+      {"after a directive or a statement the name has no type",
+       kC,
+       {"#define FOO(a) a", "#include <x.h>", "FOO(a) {", "}", "int x;", "FOO(b)", "{", "}"},
+       {}},
+      {"a template header is no return type", kCpp,
+       {"#define REQUIRES(...) requires __VA_ARGS__", "template <typename V>", "REQUIRES(C<V>)",
+        "class R {", " public:", "  bool empty() const { return true; }", "};"},
+       {"R::empty 0 6-6"}},
+      {"after a known macro's call with an '=' among its arguments", kC,
+       {"#define GUARD(a, b, c) int x", "GUARD(sig,", "      _T->flags = save(),", "      int flags)",
+        "", "static inline int signal_pending(struct task *p)", "{", "}"},
+       {"signal_pending 1 7-8"}},
+      {"a macro that wraps a parameter list", kC,
+       {"#define __P(x) x", "int f __P((int a))", "{", "}"}, {}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
 }
 
 TEST(RealCode, ACandidateEndsAtItsSemicolon) {
@@ -553,6 +608,40 @@ TEST(RealCode, ParametersOfTheFunctionsOwnList) {
       {"template arguments and default values", kCpp,
        {"void t(std::map<int, int> m, int d = f(1, 2)) { }"}, "t", 2,
        "(std::map<int, int> m, int d = f(1, 2))"},
+      {"a function-pointer parameter whose list closes at the start of a line", kC,
+       {"int walk(int a, int(*x)(", "\tvoid *p, int q", "), int b, int c){", "\treturn 0;",
+        "}"},
+       "walk", 4, "(int a, int(*x)(void *p, int q), int b, int c)"},
+      {"a function-pointer parameter whose list closes alone on a line", kC,
+       {"static int walk(int a, int (*x)(void *p,", "\t\t\t  int q", "\t\t\t  ),",
+        "\t\t int b)", "{", "}"},
+       "walk", 3, "(int a, int (*x)(void *p, int q), int b)"},
+      {"a function type in the return type's template arguments", kCpp,
+       {"std::function<void()> MakeCallback(int a, int b) {", "  return nullptr;", "}"},
+       "MakeCallback", 2, "(int a, int b)"},
+      {"operator() with a blank before its list", kCpp,
+       {"struct S {", "  void operator() (T* p) { }", "};"}, "S::operator ()", 1, "() (T* p)"},
+      {"a decltype with a call before operator()", kCpp,
+       {"struct W {", "  decltype(std::declval<F>()(x)) operator()(F&& f) {", "  }", "};"},
+       "W::operator ()", 1, "()(F&& f)"},
+      {"a conversion to a type whose arguments hold parentheses", kCpp,
+       {"namespace n {", "struct S {", "  operator std::function<R(Args...)>() const {", "  }",
+        "};", "}"},
+       "n::S::operator std::function<R(Args...)>", 0, "()"},
+      {"a parenthesised name", kCpp,
+       {"struct U {", "  static constexpr result_type(max)() { return 1; }", "};"}, "U::max", 0,
+       "()"},
+      {"an attribute macro with arguments between the type and the name", kC,
+       {"int ATTRIBUTE_SECTION(.text.hot) hot_func(void) {", "}"}, "hot_func", 0, "(void)"},
+      {"a number in the template arguments of a parameter", kCpp,
+       {"inline uint64_t Combine(", "    uint64_t state, size_t len,",
+        "    std::integral_constant<int, 4> /* size */) {", "  return state;", "}"},
+       "Combine", 3, "(uint64_t state, size_t len, std::integral_constant<int, 4>)"},
+      {"a name that a macro makes", kC,
+       {"#define FNAME(n) paging64_##n",
+        "static inline void FNAME(walk)(struct kvm_mmu *mmu, unsigned *access, unsigned gpte)",
+        "{", "}"},
+       "walk", 3, "(struct kvm_mmu *mmu, unsigned *access, unsigned gpte)"},
       {"qualified names after a function-pointer parameter", kCpp,
        {"struct C {", "  constexpr C(", "      bool (*init)(const M&),",
         "      internal::Creator c, uint32_t offset)", "      : C(init, c, offset) {}", "};"},
@@ -667,6 +756,111 @@ TEST(RealCode, CSharpAndJavaAsWrittenToday) {
        {"package p;", "class A {", "  enum E {", "    X, Y;", "    void m() { }",
         "    class I { void n() { } }", "  }", "  void after() { }", "}"},
        {"p.A.E.m 0 5-5", "p.A.E.I.n 0 6-6", "p.A.after 0 8-8"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+}
+
+TEST(RealCode, ClassTemplateSpecialisationsNameTheirMembers) {
+  const RowCase cases[] = {
+      // The primary template beside its specialisation: each names its own.
+      {"a specialisation with a comma", kCpp,
+       {"template <typename T, bool B> struct Base {", "  void f() { }", "};",
+        "template <typename T> struct Base<T, false> {", "  void g() { }", "};"},
+       {"Base::f 0 2-2", "Base<T,false>::g 0 5-5"}},
+      // The parentheses of the head's arguments are no function's.
+      {"parentheses in the head's arguments", kCpp,
+       {"template <class R, class... Args> class Fn<R(Args...)> {", " public:",
+        "  R call(Args... a) { return R(); }", "};", "int after() { return 0; }"},
+       {"Fn<R(Args...)>::call 1 3-3", "after 0 5-5"}},
+      {"a head on a line holding '='", kCpp,
+       {"template <typename Char = char> struct Spec {", "  int width() const { return 1; }",
+        "};"},
+       {"Spec::width 0 2-2"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+  // A specialisation's methods roll up into its own record, not into the
+  // primary template's.
+  GPtr G = NewG(kCpp, parsetest::Switches{.class_analysis_flag = 1});
+  FeedLines(G.get(), {"template <typename T> struct Base { void f(); };",
+                      "template <typename T> struct Base<T, false> {", "  void g() { }",
+                      "  void h() { }", "};"});
+  for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
+    const auto* rec = static_cast<const NodeData*>(n->data);
+    const std::string name = rec->name;
+    if (name == "Base") {
+      EXPECT_EQ(rec->func_count, 0.0f);
+    } else if (name == "Base<T,false>") {
+      EXPECT_EQ(rec->func_count, 2.0f);
+    }
+  }
+}
+
+TEST(RealCode, DeadCodeAndDirectiveConditions) {
+  const RowCase cases[] = {
+      // An unbalanced brace under #if 0 neither loses the function around it
+      // nor the ones after it.
+      {"an open brace under #if 0", kC,
+       {"int before(int a)", "{", "#if 0", "\tif (a) {", "#endif", "\treturn a;", "}",
+        "int after(void) { return 0; }"},
+       {"before 1 2-7", "after 0 8-8"}},
+      {"a header under #if 0 and another under #else", kC,
+       {"#if 0", "int dead(int c) {", "#else", "int live(int c) {", "#endif", "\treturn c;", "}"},
+       {"live 1 4-7"}},
+      {"#if (0) with a comment", kC,
+       {"#if (0) /* old */", "int dead(void) {", "#endif", "int live(void) { return 1; }"},
+       {"live 0 4-4"}},
+      {"a whole function under #if 0", kC,
+       {"#if 0", "int dead(int c) { return c; }", "#endif", "int live(int c) { return c; }"},
+       {"live 1 4-4"}},
+      // Neighbours: `#ifdef`, `#if X` and `#if 00` branches are read as before.
+      {"#ifdef and #if X branches", kC,
+       {"#ifdef A", "int f(void) { return 1; }", "#endif", "#if X", "int g(void) { return 0; }",
+        "#else", "int h(void) { return 2; }", "#endif", "#if 00", "int k(void) { return 3; }",
+        "#endif"},
+       {"f 0 2-2", "g 0 5-5", "h 0 7-7", "k 0 10-10"}},
+  };
+  for (const RowCase& c : cases) ExpectRows(c);
+  // A for header under #if 0 still holds its ';'; the parentheses there
+  // leave nothing open after it.
+  const std::vector<Fn> dead = Parse(
+      kC, {"int f(int a)", "{", "#if 0", "\tfor (; a > 0; a--)", "\t\tg(a,", "#endif",
+           "\treturn a;", "}", "int h(int b) { return b; }"});
+  ASSERT_EQ(dead.size(), 2u);
+  EXPECT_EQ(dead[0].lloc, 2);
+  EXPECT_EQ(dead[1].name, "h");
+  // `&&` and `||` on a directive line add no decision; in the body they do.
+  const std::vector<Fn> fns =
+      Parse(kC, {"int f(int a, int b)", "{", "#if defined(A) || defined(B) && !C", "\ta++;",
+                 "#elif X ? 1 : 0", "\tb++;", "#endif", "\tif (a && b) return 1;", "\treturn a || b;",
+                 "}"});
+  ASSERT_EQ(fns.size(), 1u);
+  EXPECT_EQ(fns[0].cyclo, 4);
+}
+
+TEST(RealCode, MacroCallsWithLiteralArgumentsStartNoCandidate) {
+  const RowCase cases[] = {
+      {"a string among the arguments", kC,
+       {"static DEFINE_THING(x, \"y\")", "static void push(int a) {", "}"}, {"push 1 2-3"}},
+      {"names only, a definition on a later line", kC,
+       {"static DEF_SCSI_QCMD(twa_scsi_queue)", "", "static int execute(int a,", "\tint b)", "{",
+        "}"},
+       {"execute 2 5-6"}},
+      {"a number among the arguments", kC,
+       {"DECLARE_EWMA(avg, 10, 8)", "static int pop(int a, int b) {", "}"}, {"pop 2 2-3"}},
+      {"a string inside a call among the arguments", kCpp,
+       {"MATCHER_P2(IsBetween, a, b, absl::StrCat(\"is\", a)) {", "}",
+        "int after(int x) { return x; }"},
+       {"after 1 3-3"}},
+      // A macro after a variable's name with a brace initialiser.
+      {"a variable with trailing macros", kCpp,
+       {"std::vector<Info>* info ABSL_GUARDED_BY(mutex)", "    ABSL_PT_GUARDED_BY(mutex){nullptr};",
+        "int after(int x) { return x; }"},
+       {"after 1 3-3"}},
+      // Neighbours: a macro call of names only stays a candidate; default
+      // values of C++ parameters are no literal arguments.
+      {"names only", kC, {"MYMAC(a, b) {", "}"}, {"MYMAC 2 1-2"}},
+      {"default values", kCpp, {"void f(int a = 1, const char* s = \"x\") {", "}"},
+       {"f 2 1-2"}},
   };
   for (const RowCase& c : cases) ExpectRows(c);
 }

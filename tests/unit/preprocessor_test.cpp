@@ -224,7 +224,7 @@ TEST(Preprocessor, ADirectiveIsOnePreprocessorLine) {
 
 // A macro body defined inside a function adds no decision, return point or
 // statement to it; the file counts its keywords. An #if condition's
-// operators still count, as before.
+// operators add no decision either; its statements count.
 TEST(Preprocessor, AMacroBodyAddsNothingToTheFunction) {
   auto G = NewG(kC, parsetest::kFunctionRecords);
   Feed(G.get(),
@@ -243,7 +243,7 @@ TEST(Preprocessor, AMacroBodyAddsNothingToTheFunction) {
   Feed(H.get(), "int f(int a)\n{\n#if A || B\n  a++;\n#endif\n  return a;\n}\n");
   f = FirstFunction(H.get());
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->cyclo, 2);
+  EXPECT_EQ(f->cyclo, 1);
   EXPECT_EQ(f->lloc, 2);
 }
 
