@@ -159,9 +159,9 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
 
   // A work file old.dat with its fingerprints, and base.dat of the same sources.
   void MakeBaselines() {
-    ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
-    std::filesystem::rename(work_ + "/base.dat", work_ + "/old.dat");
-    std::filesystem::rename(work_ + "/base.dat.dif", work_ + "/old.dat.dif");
+    std::vector<std::string> old = kBaseline;
+    old[1] = "-wFile dat old.dat";
+    ASSERT_EQ(RunTvk(work_, old, GetParam(), 0).status, 0);
     ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
   }
 
