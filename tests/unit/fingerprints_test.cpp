@@ -169,6 +169,10 @@ TEST(Fingerprints, DirectoryNamedAfterTheWorkFileAndMadeOnce) {
   EXPECT_EQ(G2->dif_dir_rel, "plain.dat.dif");
 }
 
+const char kWorkHeader[] =
+    "Tavrosk Work File\nDO NOT EDIT - This is a Generated File\n7.75\n1\n"
+    "Ignore Blank Lines: 1\nIgnore White Space: 1\n";
+
 // The names of a generation, and a name read back as its generation (0: no
 // fingerprint file's name).
 TEST(Fingerprints, GenerationNames) {
@@ -191,9 +195,7 @@ TEST(Fingerprints, GenerationNames) {
 // name keeps room for the generation within the name limit.
 TEST(Fingerprints, TheFirstGenerationNoBaselineNames) {
   TempDir dir;
-  const std::string header =
-      "Tavrosk Work File\nDO NOT EDIT - This is a Generated File\n7.75\n1\n"
-      "Ignore Blank Lines: 1\nIgnore White Space: 1\n";
+  const std::string header = kWorkHeader;
   ASSERT_EQ(mkdir(dir.File("b.dat.dif").c_str(), 0700), 0);
   struct Case {
     const char* work;      // records of b.dat ("" for no file)
@@ -243,9 +245,7 @@ TEST(Fingerprints, TheFirstGenerationNoBaselineNames) {
 // nothing goes.
 TEST(Fingerprints, TheSweepRemovesOnlyWhatNoBaselineNames) {
   TempDir dir;
-  const std::string header =
-      "Tavrosk Work File\nDO NOT EDIT - This is a Generated File\n7.75\n1\n"
-      "Ignore Blank Lines: 1\nIgnore White Space: 1\n";
+  const std::string header = kWorkHeader;
   ASSERT_EQ(mkdir(dir.File("b.dat.dif").c_str(), 0700), 0);
   const char* names[] = {"a_c.dif", "gone_c.dif", "a_c.2.dif", "a_c.3.dif", "a_c.3.dif.tvk-tmp",
                          ".0123456789abcdef.tvk-tmp", "notes.txt", "a.c.dif", "keep.tvk-tmp"};
