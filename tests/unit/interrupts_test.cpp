@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -211,7 +212,11 @@ class StoppedBaselines : public StoppedRuns {
     EXPECT_TRUE(is_new || base == old_[0]) << "base.dat is a mix: " << where << base;
     EXPECT_TRUE(copy == new_ || copy == old_[1]) << "workfile.dat is a mix: " << where << copy;
     // The differential against the older baseline: the changed file only
-    // once the new baseline is in place.
+    // once the new baseline is in place (once for each baseline met: the
+    // state above fixes what it shows).
+    if (!differentials_.insert(ReadFile(work_ + "/base.dat").substr(kCreationLineEnd)).second) {
+      return is_new;
+    }
     const ChildRun diff = Run({"-xNOHEADER", "-wd", "-wx old.dat, base.dat"});
     EXPECT_EQ(diff.status, 0) << where << diff.out;
     EXPECT_EQ(diff.out.find("Error"), std::string::npos) << where << diff.out;
@@ -226,6 +231,10 @@ class StoppedBaselines : public StoppedRuns {
 
   std::string old_[2];
   std::string new_;
+  std::set<std::string> differentials_;  // the baselines a differential was run on
+  // Where the lines after the time of creation begin (a fixed-width time).
+  static constexpr size_t kCreationLineEnd =
+      sizeof "Tavrosk Work File\nDO NOT EDIT - This is a Generated File\n7.75\n1797000000\n" - 1;
 };
 
 // SIGKILL at each file call: the earlier baseline or the new one, whole; the
