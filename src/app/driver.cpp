@@ -22,6 +22,7 @@
 #include "app/app.h"
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/interrupts.h"
 #include "diff/diff.h"
 #include "report/report.h"
 
@@ -290,8 +291,7 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
   WorkDiffDataPathName(G);
   char flat[kLineBufferSize];
   MungDataFilename(flat, sizeof flat, G);
-  G->dif_file_path = G->dif_dir + "/" + flat + ".dif";
-  G->dif_rel_path = G->dif_dir_rel + "/" + flat + ".dif";
+  WorkDiffDataFileName(flat, G);
   if (G->work_verbose_flag) {
     if (st.show_header) {
       fprintf(gTVKOUT, "  Code Differential Mode\n");
@@ -894,6 +894,7 @@ int tvk(int argc, char** argv) {
     buffered = true;
   }
 
+  InstallInterruptCleanup();
   GlobalData* G = SysNew<GlobalData>();
   if (!G) {
     fputs("\n  Error: memory allocation failed\n\n", stdout);

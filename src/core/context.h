@@ -55,6 +55,13 @@ struct Replacement {
   int fd = -1;
   uint64_t dev = 0, ino = 0;
   int64_t size = 0, changed = 0;
+  int64_t ticket = -1;  // the new file's note for an interrupted run (core/interrupts.h)
+};
+
+// A file the run made under its own name, its own only once committed.
+struct CreatedFile {
+  std::string path;
+  int64_t ticket = -1;  // its note for an interrupted run (core/interrupts.h)
 };
 
 struct NameHash {
@@ -627,10 +634,11 @@ struct GlobalData : FileState {
   std::string report_name; // its name, for a failure message
   int report_errno;        // the first failed write of the report seen
   std::string work_file_temp;  // the work file being written, renamed at the end
+  int64_t work_file_ticket = -1;  // its note for an interrupted run
   int work_file_errno;     // the first failed write of the work file
   int dif_file_errno;      // the first failed write of the current fingerprint file
-  std::string dif_file_temp;              // the fingerprint file being written, beside its name
-  std::vector<Replacement> dif_finished;  // complete, put in place with the work file
+  int64_t dif_file_ticket = -1;            // the fingerprint file being written: its note
+  std::vector<CreatedFile> dif_finished;   // complete, committed with the work file
   int dif_failed;          // a fingerprint file of this run could not be written
   int run_failed;          // an output could not be written: the run ends with status 1
   int markup_report_flag;  // the switches ask for an XML or HTML report (known before they are read)
@@ -793,6 +801,7 @@ struct GlobalData : FileState {
   int diff_progress_counter, diff_progress_processed;
   int dif_dir_made;   // the fingerprint directory of this run exists
   int dif_name_max;   // longest file name in that directory (0: not known)
+  int dif_generation; // the names of this run's fingerprint files (1: flat.dif, n: flat.n.dif)
   std::unordered_set<std::string, NameHash, std::equal_to<>> dif_flat_names;  // used this run
   // Code listing, conversion and extraction:
   // (utils)

@@ -1,12 +1,14 @@
 // Tab and line-end conversion utility, and the whole-file copy.
 //
-// A source file is rewritten through "<path>.tmp": the converted text goes to
-// that new file (created exclusively beside the real file, never through a
-// link planted under the name), and only the complete result, with the
-// source's permission bits, is renamed over the source; the source is never
-// truncated or written in place. On any failure the temporary file is kept,
-// a message names it, and the run ends with status 1; the next conversion of
-// the file replaces it. An empty file converts to nothing and stays as it is.
+// A source file is rewritten through a new file of the program's own beside
+// it, "<path>.tvk-tmp": the converted text goes to that file (created
+// exclusively, never through a link planted under the name; a file of any
+// other name, "<path>.tmp" included, is never touched), and only the complete
+// result, with the source's permission bits, is renamed over the source; the
+// source is never truncated or written in place. On any failure the new file
+// is kept, a message names it, and the run ends with status 1; the next
+// conversion of the file replaces it. An interrupted run removes it. An empty
+// file converts to nothing and stays as it is.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/interrupts.h"
 
 namespace {
 
@@ -74,21 +77,6 @@ void DosLineEnd(std::string& piece, const LineEnds& ends) {
 }
 
 const char* ErrorText(int e, const char* none) { return e ? strerror(e) : none; }
-
-// Creates a new file for writing (mode 0600) where a regular file or link of
-// that name may be left: that one goes first. -1 with errno.
-int CreateNewFile(const std::string& path) {
-  for (int attempt = 0; attempt < 4; attempt++) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) continue;
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) break;
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
-  }
-  errno = EEXIST;
-  return -1;
-}
 
 int ConversionComplete(int64_t lines, int64_t tabs, GlobalData* G) {
   if (G->detab_flag) {
@@ -158,8 +146,6 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
     return 0;
   }
   const std::string real = RealFile(path);
-  const std::string tmp = real + ".tmp";
-  const std::string shown_tmp = ShownText(tmp, G);
 
   struct stat st {};
   if (fstat(fileno(stream), &st) != 0) st = {};
@@ -177,16 +163,19 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
   if (G->unix_lines_flag) fputs("  Removing Carriage Returns '\\r' from file\n", gTVKOUT);
   if (G->dos_lines_flag) fputs("  Adding Carriage Returns '\\r' to file\n", gTVKOUT);
 
-  // The temporary file is always a new one: a result kept from an earlier
-  // failure (or a link planted under the name) is removed first, never
-  // written through.
-  int fd = CreateNewFile(tmp);
+  // The new file is always a new one: a result kept from an earlier failure
+  // (or a link planted under the name) is removed first, never written
+  // through.
+  std::string tmp;
+  int64_t ticket = -1;
+  int fd = CreateBeside(real, 0600, &tmp, &ticket);
+  const std::string shown_tmp = ShownText(tmp, G);
   FILE* out = fd >= 0 ? SysFdopen(fd, "wb") : nullptr;
   if (!out) {
     const int e = errno;
     if (fd >= 0) {
       close(fd);
-      unlink(tmp.c_str());
+      DropOwnFile(tmp, ticket);
     }
     fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n  %s\n\n", shown_tmp.c_str(),
             strerror(e));
@@ -241,6 +230,7 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
   }
   write_errno = CloseChecked(out, -1, true, write_errno);
   if (!read_ok || !source_closed || write_errno) {
+    ForgetTemporary(ticket);  // kept, and named below
     const bool reading = !read_ok || !source_closed;
     fprintf(gTVKOUT,
             "\n  Error: Failure to %s.\n"
@@ -254,16 +244,21 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
 
   // An empty source converts to nothing: it stays as it is.
   if (written == 0 && lines == 0) {
-    unlink(tmp.c_str());
+    DropOwnFile(tmp, ticket);
     return ConversionComplete(lines, tabs, G);
   }
-  const int renamed = SysRename(tmp.c_str(), real.c_str());
-  if (renamed != 0) {
+  int rename_errno = 0;
+  {
+    InterruptsHeld held;  // the source replaced and the new file forgotten at once
+    if (SysRename(tmp.c_str(), real.c_str()) != 0) rename_errno = errno;
+    ForgetTemporary(ticket);  // in place, or kept and named below
+  }
+  if (rename_errno) {
     fprintf(gTVKOUT,
             "\n  Error: Failure to update source file.\n"
             "         Modified source in file: %s\n"
             "         %s\n\n",
-            shown_tmp.c_str(), strerror(errno));
+            shown_tmp.c_str(), strerror(rename_errno));
     G->run_failed = 1;
     return 0;
   }

@@ -38,6 +38,17 @@ FILE* CreateRegularFile(const char* path);
 // Flushes (the stream, or the descriptor fd), with sync also to the disk, and
 // closes; returns the first error, `known` when one was met before, or 0.
 int CloseChecked(FILE* stream, int fd, bool sync, int known);
+// A new file of the program's own at `path`, created exclusively (a regular
+// file or link left under that name by a run that did not finish goes
+// first) and noted for an interrupted run, which removes it; the descriptor
+// and *ticket, or -1 with errno.
+int CreateOwnFile(const std::string& path, mode_t mode, int64_t* ticket);
+// The same beside `target`, under a name of the program's own (the target's
+// name and ".tvk-tmp", or a short name made from it where that is too long),
+// which *temp gets.
+int CreateBeside(const std::string& target, mode_t mode, std::string* temp, int64_t* ticket);
+// Removes a file made by CreateOwnFile (when path is given) and forgets it.
+void DropOwnFile(const std::string& path, int64_t ticket);
 // Replacements (the record is in context.h): a file that replaces its target
 // only once it is complete.
 // Creates the new file with mode (less the umask); false with errno. A file

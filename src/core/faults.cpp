@@ -1,6 +1,7 @@
 #include "core/faults.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,8 +9,17 @@
 #include <new>
 
 std::atomic<int64_t> gFaultCountdown[2];
+namespace {
+std::atomic<int> gFaultSignal[2];  // per kind: sent instead of the failure, when set
+}  // namespace
 
 void ArmFault(FaultKind kind, int64_t n) {
+  gFaultSignal[static_cast<int>(kind)].store(0, std::memory_order_relaxed);
+  gFaultCountdown[static_cast<int>(kind)].store(n > 0 ? n : 0, std::memory_order_relaxed);
+}
+
+void ArmFaultSignal(FaultKind kind, int64_t n, int sig) {
+  gFaultSignal[static_cast<int>(kind)].store(sig, std::memory_order_relaxed);
   gFaultCountdown[static_cast<int>(kind)].store(n > 0 ? n : 0, std::memory_order_relaxed);
 }
 
@@ -21,6 +31,12 @@ namespace {
 
 bool Fails(FaultKind kind, int err) {
   if (!FaultFires(kind)) return false;
+  if (const int sig = gFaultSignal[static_cast<int>(kind)].exchange(0, std::memory_order_relaxed)) {
+    const int saved = errno;
+    kill(getpid(), sig);
+    errno = saved;
+    return false;
+  }
   errno = err;
   return true;
 }
@@ -84,6 +100,8 @@ size_t SysFwrite(const void* p, size_t size, size_t count, FILE* stream) {
 int SysRename(const char* from, const char* to) {
   return Fails(FaultKind::kFile, EIO) ? -1 : rename(from, to);
 }
+
+int SysUnlink(const char* path) { return Fails(FaultKind::kFile, EIO) ? -1 : unlink(path); }
 
 DIR* SysFdopendir(int fd) { return Fails(FaultKind::kFile, EIO) ? nullptr : fdopendir(fd); }
 

@@ -18,6 +18,8 @@
 #include <thread>
 #include <utility>
 
+#include "core/interrupts.h"
+
 enum class FaultKind : int { kAlloc = 0, kFile = 1 };
 
 // Calls left before the armed one, per kind; 0 when none is armed.
@@ -32,6 +34,10 @@ inline bool FaultFires(FaultKind kind) {
 
 // Makes the n-th call of `kind` from now fail (n <= 0 disarms).
 void ArmFault(FaultKind kind, int64_t n);
+// Sends the process the signal `sig` at the n-th call of `kind` from now,
+// which then goes on as usual if the process lives: a run stopped or
+// interrupted at a chosen step.
+void ArmFaultSignal(FaultKind kind, int64_t n, int sig);
 // True while the armed call has not been reached.
 bool FaultPending(FaultKind kind);
 
@@ -53,10 +59,13 @@ T* SysNew() {
   return new (std::nothrow) T{};
 }
 // A thread running `body`; throws std::system_error (EAGAIN) when a fault
-// fires, as starting a thread does when the system has no room for one.
+// fires, as starting a thread does when the system has no room for one. The
+// thread never takes SIGINT or SIGTERM: the main thread does, and removes the
+// run's unfinished files.
 template <class F>
 std::thread SysThread(F&& body) {
   if (FaultFires(FaultKind::kAlloc)) throw std::system_error(EAGAIN, std::generic_category());
+  InterruptsHeld held;  // the new thread starts with this thread's mask
   return std::thread(std::forward<F>(body));
 }
 // A stream writing to a growing buffer (open_memstream): null with errno
@@ -74,5 +83,6 @@ int SysFflush(FILE* stream);
 int SysFclose(FILE* stream);
 size_t SysFwrite(const void* p, size_t size, size_t count, FILE* stream);
 int SysRename(const char* from, const char* to);
+int SysUnlink(const char* path);
 DIR* SysFdopendir(int fd);
 struct dirent* SysReaddir(DIR* dir);

@@ -72,7 +72,7 @@ int OpenLongPathParent(const std::string& path, std::string* leaf) {
 
 // open(path, flags), also for paths longer than PATH_MAX.
 int OpenAnyLength(const std::string& path, int flags) {
-  int fd = open(path.c_str(), flags);
+  int fd = SysOpen(path.c_str(), flags, 0);
   if (fd >= 0 || errno != ENAMETOOLONG) return fd;
   std::string leaf;
   int parent = OpenLongPathParent(path, &leaf);
@@ -146,7 +146,21 @@ struct Walk {
   std::vector<std::string> excluded;         // excluded directory names, when on
   std::vector<std::pair<dev_t, ino_t>> open_dirs;  // the directories on the current path
   std::string path;                          // the current entry's path
-  int err = 0;                               // the system error that stopped the walk
+  int err = 0;                               // the system error of the last failure
+  bool failed = false;                       // a directory could not be opened or read
+};
+
+// How the walk of a directory ended: read whole (a subdirectory that could
+// not be is reported, and the walk went on with the rest); not opened or not
+// read to its end (reported); or the walk stopped (no memory for a record).
+enum class Walked { kDone, kDirFailed, kStopped };
+
+// An entry of a directory, read before any of them is walked.
+struct WalkEntry {
+  std::string name;
+  bool is_dir = false;
+  bool have_stat = false;  // a file of the walk's list, with its status
+  struct stat st {};
 };
 
 bool IsExcluded(const Walk& w, std::string_view dir) {
@@ -170,104 +184,132 @@ bool MatchesWalkList(const Walk& w, std::string_view ext) {
   return false;
 }
 
-int WalkOpened(Walk& w, int fd);
+// The extension of the file at w.path when the walk takes the file, else null.
+const char* TakenExtension(const Walk& w) {
+  GlobalData* G = w.G;
+  const char* ext = getExtension(w.path.c_str(), G);
+  if (!ext || FilenamePatternMatch(w.path.c_str(), G)) return nullptr;
+  return MatchesWalkList(w, ext) ? ext : nullptr;
+}
 
-// Walks the subdirectory `name` of the directory open as parent_fd (fd is
-// the subdirectory when already open, else -1). w.path holds its path.
-int WalkSubdir(Walk& w, int parent_fd, const char* name, int fd) {
-  if (IsExcluded(w, w.path)) {
-    if (fd >= 0) close(fd);
-    return 1;
-  }
+void WalkError(const char* what, int err, const std::string& path, GlobalData* G) {
+  fprintf(gTVKOUT, "  %s Dir Error: %s : %s\n", what, strerror(err), ShownText(path, G).c_str());
+}
+
+Walked WalkOpened(Walk& w, int fd);
+
+// Walks the subdirectory at w.path.
+Walked WalkSubdir(Walk& w) {
+  if (IsExcluded(w, w.path)) return Walked::kDone;
   w.path += '/';
-  if (fd < 0) fd = openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = OpenAnyLength(w.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     w.err = errno;
-    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(w.err), ShownText(w.path, w.G).c_str());
-    return 0;
+    w.failed = true;
+    WalkError("Open", w.err, w.path, w.G);
+    return Walked::kDirFailed;
   }
   return WalkOpened(w, fd);
 }
 
-// A file met by the walk: taken when its extension is in the walk's list.
-int WalkFile(Walk& w, int dir_fd, const char* name) {
-  GlobalData* G = w.G;
-  const char* ext = getExtension(w.path.c_str(), G);
-  if (!ext || FilenamePatternMatch(w.path.c_str(), G)) return 1;
-  if (!MatchesWalkList(w, ext)) return 1;
-  struct stat st;
-  if (!AddFile(w.path.c_str(), ext, fstatat(dir_fd, name, &st, 0) == 0 ? &st : nullptr, G)) {
-    w.err = ENOMEM;
-    return 0;
+// Whether the entry `name` of the open directory is a directory: a link or an
+// entry of unknown type is one when it opens as one (or, with no descriptor
+// left to try, when its status says so).
+bool IsDirectory(DIR* dir, const struct dirent* e) {
+  if (e->d_type == DT_DIR) return true;
+  if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) return false;
+  const int sub = openat(dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (sub >= 0) {
+    close(sub);
+    return true;
   }
-  if (G->progress_flag) WalkProgress(G);
-  return 1;
+  struct stat st;
+  return (errno == EMFILE || errno == ENFILE) && fstatat(dirfd(dir), e->d_name, &st, 0) == 0 &&
+         S_ISDIR(st.st_mode);
 }
 
-// Reads the open directory fd (w.path ends with '/'); closes fd.
-int WalkOpened(Walk& w, int fd) {
+// Reads the open directory fd (w.path ends with '/') whole and closes it,
+// then walks its entries in the order read: the walk holds one directory open
+// at a time, however deep the tree. A directory that cannot be opened or
+// read is reported and the walk goes on with the rest.
+Walked WalkOpened(Walk& w, int fd) {
   struct stat self{};
   if (fstat(fd, &self) == 0) {
     for (const auto& d : w.open_dirs) {
       if (d.first == self.st_dev && d.second == self.st_ino) {  // a link back into its own path
         close(fd);
-        return 1;
+        return Walked::kDone;
       }
     }
   }
   DIR* dir = SysFdopendir(fd);
   if (!dir) {
     w.err = errno;
+    w.failed = true;
     close(fd);
-    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(w.err), ShownText(w.path, w.G).c_str());
-    return 0;
+    WalkError("Open", w.err, w.path, w.G);
+    return Walked::kDirFailed;
   }
-  w.open_dirs.emplace_back(self.st_dev, self.st_ino);
   const size_t base = w.path.size();
-  int ok = 1;
+  std::vector<WalkEntry> entries;
+  int read_err = 0;
   for (;;) {
     errno = 0;
     struct dirent* e = SysReaddir(dir);
     if (!e) {
-      if (errno != 0) {
-        w.err = errno;
-        w.path.resize(base);
-        fprintf(gTVKOUT, "  Read Dir Error: %s : %s\n", strerror(w.err), ShownText(w.path, w.G).c_str());
-        ok = 0;
-      }
+      read_err = errno;
       break;
     }
     const char* name = e->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-    w.path.resize(base);
-    w.path += name;
-    int sub = -1;  // the entry opened as a directory, when its type is not known
-    bool is_dir = e->d_type == DT_DIR;
-    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-      // A link or an entry of unknown type is a directory when it opens as one.
-      sub = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-      is_dir = sub >= 0;
-    }
-    int r = 1;
-    if (!is_dir) {
-      r = WalkFile(w, dirfd(dir), name);
-    } else if (w.G->no_recursion_flag) {
-      if (sub >= 0) close(sub);
-    } else if (!WalkSubdir(w, dirfd(dir), name, sub)) {
+    WalkEntry entry;
+    entry.is_dir = IsDirectory(dir, e);
+    if (entry.is_dir && w.G->no_recursion_flag) continue;
+    if (!entry.is_dir) {
       w.path.resize(base);
       w.path += name;
-      fprintf(gTVKOUT, "  Read Dir Error: %s : %s\n", strerror(w.err), ShownText(w.path, w.G).c_str());
-      r = 0;
+      if (!TakenExtension(w)) continue;
+      entry.have_stat = fstatat(dirfd(dir), name, &entry.st, 0) == 0;
     }
-    if (!r) {
-      ok = 0;
+    entry.name = name;
+    entries.push_back(std::move(entry));
+  }
+  closedir(dir);
+
+  w.open_dirs.emplace_back(self.st_dev, self.st_ino);
+  Walked result = Walked::kDone;
+  for (const WalkEntry& entry : entries) {
+    w.path.resize(base);
+    w.path += entry.name;
+    if (!entry.is_dir) {
+      GlobalData* G = w.G;
+      if (!AddFile(w.path.c_str(), TakenExtension(w), entry.have_stat ? &entry.st : nullptr, G)) {
+        w.err = ENOMEM;
+        result = Walked::kStopped;
+        break;
+      }
+      if (G->progress_flag) WalkProgress(G);
+      continue;
+    }
+    const Walked sub = WalkSubdir(w);
+    if (sub == Walked::kDone) continue;
+    w.path.resize(base);
+    w.path += entry.name;
+    WalkError("Read", w.err, w.path, w.G);
+    if (sub == Walked::kStopped) {
+      result = sub;
       break;
     }
   }
   w.open_dirs.pop_back();
   w.path.resize(base);
-  closedir(dir);
-  return ok;
+  if (read_err && result != Walked::kStopped) {
+    w.err = read_err;
+    w.failed = true;
+    WalkError("Read", w.err, w.path, w.G);
+    result = Walked::kDirFailed;
+  }
+  return result;
 }
 
 // ---- List file ----
@@ -394,6 +436,9 @@ void ReadListFile(GlobalData* G) {
       lines.emplace_back(raw, static_cast<size_t>(got));
     }
     free(raw);
+    // Its descriptor is free for the walks of its directory lines.
+    fclose(G->list_file);
+    G->list_file = nullptr;
   }
   const std::vector<StatAhead> ahead = StatListAhead(lines, G->jobs);
   std::string expanded;
@@ -496,10 +541,10 @@ int ReadDir(const char* dir, const char* extensions, GlobalData* G) {
   if (w.path.empty() || w.path.back() != '/') w.path += '/';
   int fd = OpenAnyLength(w.path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    fprintf(gTVKOUT, "  Open Dir Error: %s : %s\n", strerror(errno), ShownText(w.path, G).c_str());
+    WalkError("Open", errno, w.path, G);
     return 0;
   }
-  return WalkOpened(w, fd);
+  return WalkOpened(w, fd) == Walked::kDone && !w.failed ? 1 : 0;
 }
 
 int FilenamePatternMatch(const char* path, GlobalData* G) {

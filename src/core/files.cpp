@@ -18,6 +18,7 @@
 
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/interrupts.h"
 
 namespace {
 
@@ -218,10 +219,54 @@ int CloseChecked(FILE* stream, int fd, bool sync, int known) {
   return err;
 }
 
+int CreateOwnFile(const std::string& path, mode_t mode, int64_t* ticket) {
+  struct stat st;
+  for (int attempt = 0; attempt < kTempAttempts; attempt++) {
+    // Noted before it exists, so that an interrupted run never leaves it.
+    const int64_t note = NoteTemporary(path.c_str());
+    if (note < 0) return -1;
+    const int fd = SysOpen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      *ticket = note;
+      return fd;
+    }
+    const int err = errno;
+    ForgetTemporary(note);
+    errno = err;
+    if (err != EEXIST) return -1;
+    // Left by a run that did not finish (or a link planted there): it is
+    // never read, and goes. Anything else under the name stays.
+    if (lstat(path.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      errno = EEXIST;
+      return -1;
+    }
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void DropOwnFile(const std::string& path, int64_t ticket) {
+  if (!path.empty()) unlink(path.c_str());
+  ForgetTemporary(ticket);
+}
+
+int CreateBeside(const std::string& target, mode_t mode, std::string* temp, int64_t* ticket) {
+  bool short_form = false;
+  for (;;) {
+    *temp = TempName(target, short_form);
+    const int fd = CreateOwnFile(*temp, mode, ticket);
+    if (fd >= 0 || errno != ENAMETOOLONG || short_form) return fd;
+    short_form = true;
+  }
+}
+
 bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
   r->target = target;
   r->temp.clear();
   r->fd = -1;
+  r->ticket = -1;
   r->dev = r->ino = 0;
   r->size = r->changed = 0;
   struct stat st;
@@ -235,31 +280,12 @@ bool BeginReplacement(Replacement* r, const std::string& target, mode_t mode) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
     return false;
   }
-  bool short_form = false;
-  for (int attempt = 0; attempt < kTempAttempts; attempt++) {
-    const std::string temp = TempName(target, short_form);
-    int fd = SysOpen(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0) {
-      r->temp = temp;
-      r->fd = fd;
-      return true;
-    }
-    if (errno == ENAMETOOLONG && !short_form) {
-      short_form = true;
-      continue;
-    }
-    if (errno != EEXIST) return false;
-    // Left by a run that did not finish (or a link planted there): it is
-    // never read, and goes. Anything else under the name stays.
-    if (lstat(temp.c_str(), &st) != 0) continue;
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
-      errno = EEXIST;
-      return false;
-    }
-    if (unlink(temp.c_str()) != 0 && errno != ENOENT) return false;
-  }
-  errno = EEXIST;
-  return false;
+  std::string temp;
+  const int fd = CreateBeside(target, mode, &temp, &r->ticket);
+  if (fd < 0) return false;
+  r->temp = temp;
+  r->fd = fd;
+  return true;
 }
 
 int FinishReplacement(Replacement* r, FILE* stream, int known, bool sync) {
@@ -277,8 +303,9 @@ int FinishReplacement(Replacement* r, FILE* stream, int known, bool sync) {
   const int err = CloseChecked(stream, r->fd, sync, known);
   r->fd = -1;
   if (err) {
-    unlink(r->temp.c_str());
+    DropOwnFile(r->temp, r->ticket);
     r->temp.clear();
+    r->ticket = -1;
   }
   return err;
 }
@@ -288,15 +315,18 @@ int CommitReplacement(Replacement* r) {
   // took the name meanwhile would otherwise have its file put in place.
   struct stat st;
   int err = 0;
+  InterruptsHeld held;  // in place and forgotten at once
   if (lstat(r->temp.c_str(), &st) != 0) {
     err = errno;
   } else if (!S_ISREG(st.st_mode) || Dev(st) != r->dev || Ino(st) != r->ino ||
              static_cast<int64_t>(st.st_size) != r->size || ChangeTime(st) != r->changed) {
-    err = EEXIST;
+    err = EEXIST;  // not this run's file: it stays
   } else if (SysRename(r->temp.c_str(), r->target.c_str()) != 0) {
     err = errno;
     unlink(r->temp.c_str());
   }
+  ForgetTemporary(r->ticket);
+  r->ticket = -1;
   r->temp.clear();
   return err;
 }
@@ -318,8 +348,9 @@ void AbandonReplacement(Replacement* r, FILE* stream) {
     close(r->fd);
   }
   r->fd = -1;
-  if (!r->temp.empty()) unlink(r->temp.c_str());
+  DropOwnFile(r->temp, r->ticket);
   r->temp.clear();
+  r->ticket = -1;
 }
 
 void AddRunOutput(const std::string& path, GlobalData::OutputKind kind, GlobalData* G) {

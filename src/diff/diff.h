@@ -87,23 +87,43 @@ constexpr size_t kDiffRecordSize = 13;
 void EncodeDiffRecord(const DiffData& d, unsigned char out[kDiffRecordSize]);
 DiffData DecodeDiffRecord(const unsigned char in[kDiffRecordSize]);
 
+// Makes the fingerprint directory of the run (once) and chooses the names
+// of the run's fingerprint files: a generation (dif_generation) that neither
+// the work file to be replaced nor the baseline copy names.
 void WorkDiffDataPathName(GlobalData* G);
 void MungDataFilename(char* buffer, size_t size, GlobalData* G);
+// The name of a fingerprint file of a generation: flat.dif (1), flat.n.dif.
+std::string FingerprintFileName(const std::string& flat, int generation);
+// The generation of a name of the fingerprint directory: 1 for flat.dif, n
+// for flat.n.dif (n >= 2), 0 for any other name (a flat name holds no '.').
+int FingerprintGeneration(std::string_view name);
+// Sets dif_file_path and dif_rel_path of the current source from its flat name.
+void WorkDiffDataFileName(const char* flat, GlobalData* G);
 void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData* G);
-// Creates the fingerprint file of the current source (dif_file_path) as a
-// new file beside that name, into dif_file; a failure is reported on the
-// report and on standard error and fails the run (dif_file stays null).
+// Creates the fingerprint file of the current source (dif_file_path), a new
+// file that no baseline names yet, into dif_file; a failure is reported on
+// the report and on standard error and fails the run (dif_file stays null).
 void WorkDiffDataFileCreate(GlobalData* G);
-// Closes the current fingerprint file, complete, to be put in place with the
+// Closes the current fingerprint file, complete, to be committed with the
 // work file; a failed write or close is reported on standard error and fails
 // the run.
 void WorkDiffDataFileClose(GlobalData* G);
-// Puts every complete fingerprint file of the run in place (once the work
-// file is complete, just before it is); 0 with an "Error:" line on standard
-// error when one could not be, and none is left waiting.
-int CommitFingerprintFiles(GlobalData* G);
-// Removes the fingerprint files of the run that are not in place yet.
+// Makes every complete fingerprint file of the run durable before the work
+// file that names them is put in place; 0 with an "Error:" line on standard
+// error when that fails (the files are then removed).
+int SyncFingerprintFiles(GlobalData* G);
+// The work file naming them is in place: the run's fingerprint files are the
+// baseline's.
+void KeepFingerprintFiles(GlobalData* G);
+// Removes the fingerprint files of the run that no work file names yet.
 void AbandonFingerprintFiles(GlobalData* G);
+// Once the work file and its copy are in place: removes the files of the
+// fingerprint directory that neither names (the replaced baseline's, and
+// any left by a run that did not finish).
+void SweepFingerprintFiles(GlobalData* G);
+// The fingerprint paths, as stored, of a work file's records; false when the
+// file exists but cannot be read (a missing file names none).
+bool WorkFileFingerprintPaths(const std::string& path, std::vector<std::string>* paths);
 // How a fingerprint file was loaded.
 enum class DiffLoad { kFailed, kEmpty, kLoaded };
 DiffLoad LoadDiffData(const char* stored, const char* work_file, std::vector<DiffData>* list,

@@ -1,5 +1,13 @@
 // Line-fingerprint files: the directory, the flat file names, the per-line
 // record writer and the loader.
+//
+// A baseline (a work file and the fingerprint files it names) changes whole
+// or not at all: a run writes its fingerprint files under names that neither
+// the work file it replaces nor the baseline copy names (flat.dif, or
+// flat.n.dif for the n-th generation), so the rename of the new work file is
+// the one step that puts the new set in place. The files that no work file
+// names any more go only after that, with the baseline copy in place too.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +16,13 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <set>
+#include <unordered_map>
 
 #include "analysis/analysis.h"
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/interrupts.h"
 #include "diff/diff.h"
 
 namespace {
@@ -19,13 +30,20 @@ namespace {
 constexpr int kDefaultNameMax = NAME_MAX;
 const char kDifSuffix[] = ".dif";
 constexpr size_t kDifSuffixLength = sizeof kDifSuffix - 1;
+const char kTempSuffix[] = ".tvk-tmp";
+constexpr size_t kTempSuffixLength = sizeof kTempSuffix - 1;
+constexpr size_t kMaxGenerationDigits = 7;
 
-// The longest flat name whose file name (flat name and ".dif") the
-// directory accepts.
+std::string GenerationSuffix(int generation) {
+  return generation > 1 ? StrPrintf(".%d", generation) : std::string();
+}
+
+// The longest flat name whose file name (flat name, generation and ".dif")
+// the directory accepts.
 size_t FlatNameLimit(const GlobalData* G) {
-  int max = G->dif_name_max > 0 ? G->dif_name_max : kDefaultNameMax;
-  return max > static_cast<int>(kDifSuffixLength) + 8 ? static_cast<size_t>(max) - kDifSuffixLength
-                                                      : 8;
+  const int max = G->dif_name_max > 0 ? G->dif_name_max : kDefaultNameMax;
+  const size_t reserved = kDifSuffixLength + GenerationSuffix(G->dif_generation).size();
+  return static_cast<size_t>(max) > reserved + 8 ? static_cast<size_t>(max) - reserved : 8;
 }
 
 // The directory of a work file: its path up to and including the last '/'.
@@ -60,7 +78,99 @@ std::string CurrentDir() {
   return cwd;
 }
 
+bool SameDir(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Adds to *used the generations of the files of the directory `dir` that the
+// work file `work` names, wherever a reader would look for them. False when
+// that cannot be told (the work file or a directory it names cannot be
+// read); a missing work file names none.
+bool NamedGenerations(const std::string& work, const struct stat& dir, std::set<int>* used) {
+  std::vector<std::string> paths;
+  if (!WorkFileFingerprintPaths(work, &paths)) return false;
+  std::unordered_map<std::string, bool> in_dir;  // a stored directory: is it `dir`?
+  for (const std::string& stored : paths) {
+    const std::string path = TrimLineEnd(stored);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) continue;  // beside the work file: no file of `dir`
+    const std::string part = path.substr(0, slash + 1);
+    auto found = in_dir.find(part);
+    if (found == in_dir.end()) {
+      bool same = false;
+      const std::string places[] = {part[0] == '/' ? part : WorkFileDir(work.c_str()) + part, part};
+      for (const std::string& place : places) {
+        struct stat st;
+        if (stat(place.c_str(), &st) == 0) {
+          same = same || SameDir(st, dir);
+        } else if (errno != ENOENT && errno != ENOTDIR) {
+          return false;
+        }
+      }
+      found = in_dir.emplace(part, same).first;
+    }
+    if (!found->second) continue;
+    if (const int g = FingerprintGeneration(std::string_view(path).substr(slash + 1))) used->insert(g);
+  }
+  return true;
+}
+
+// A name of the fingerprint directory that goes when no work file names the
+// generation: a fingerprint file of an unused generation, or a new file that
+// a run which did not finish left.
+bool Unnamed(std::string_view name, const std::set<int>& used) {
+  if (const int g = FingerprintGeneration(name)) return used.count(g) == 0;
+  if (name.size() <= kTempSuffixLength ||
+      name.substr(name.size() - kTempSuffixLength) != kTempSuffix) {
+    return false;
+  }
+  const std::string_view stem = name.substr(0, name.size() - kTempSuffixLength);
+  if (FingerprintGeneration(stem)) return true;
+  // The short form of a new file's name: '.' and 16 hexadecimal digits.
+  if (stem.size() != 17 || stem[0] != '.') return false;
+  for (char c : stem.substr(1)) {
+    if (!isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// The generations of every fingerprint file in the directory.
+std::set<int> PresentGenerations(const std::string& dir) {
+  std::set<int> present;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (struct dirent* e = readdir(d)) {
+      if (const int g = FingerprintGeneration(e->d_name)) present.insert(g);
+    }
+    closedir(d);
+  }
+  return present;
+}
+
 }  // namespace
+
+std::string FingerprintFileName(const std::string& flat, int generation) {
+  return flat + GenerationSuffix(generation) + kDifSuffix;
+}
+
+int FingerprintGeneration(std::string_view name) {
+  if (name.size() <= kDifSuffixLength ||
+      name.substr(name.size() - kDifSuffixLength) != kDifSuffix) {
+    return 0;
+  }
+  const std::string_view stem = name.substr(0, name.size() - kDifSuffixLength);
+  const size_t dot = stem.find('.');
+  if (dot == std::string_view::npos) return 1;
+  const std::string_view digits = stem.substr(dot + 1);
+  if (dot == 0 || digits.empty() || digits.size() > kMaxGenerationDigits || digits[0] == '0') {
+    return 0;
+  }
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 2 ? n : 0;
+}
 
 void EncodeDiffRecord(const DiffData& d, unsigned char out[kDiffRecordSize]) {
   const uint32_t line = static_cast<uint32_t>(d.line);
@@ -101,6 +211,17 @@ void WorkDiffDataPathName(GlobalData* G) {
   }
   long max = pathconf(G->dif_dir.c_str(), _PC_NAME_MAX);
   G->dif_name_max = max > 0 && max < INT_MAX ? static_cast<int>(max) : kDefaultNameMax;
+  // The first generation that neither the work file this run replaces nor
+  // the baseline copy names; where that cannot be told, the first of which
+  // no file is there at all.
+  std::set<int> used;
+  struct stat dir;
+  const bool known = stat(G->dif_dir.c_str(), &dir) == 0 && NamedGenerations(work, dir, &used) &&
+                     NamedGenerations(BaselineCopyName(G), dir, &used);
+  if (!known) used = PresentGenerations(G->dif_dir);
+  int generation = 1;
+  while (used.count(generation)) generation++;
+  G->dif_generation = generation;
   G->dif_dir_made = 1;
 }
 
@@ -152,19 +273,37 @@ void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData
           strerror(EBADF));
 }
 
+void WorkDiffDataFileName(const char* flat, GlobalData* G) {
+  const std::string name = FingerprintFileName(flat ? flat : "", G->dif_generation);
+  G->dif_file_path = G->dif_dir + "/" + name;
+  G->dif_rel_path = G->dif_dir_rel + "/" + name;
+}
+
 void WorkDiffDataFileCreate(GlobalData* G) {
-  // The file is written beside its name and put in place only with the work
-  // file, so that a run that fails or is killed leaves the earlier baseline
-  // and its fingerprint files as they were.
-  Replacement r;
+  // No baseline names the file yet: it becomes one's with the work file, so
+  // that a run that fails or is killed leaves the earlier baseline and its
+  // fingerprint files as they were.
   G->dif_file_errno = 0;
-  G->dif_file = BeginReplacement(&r, G->dif_file_path, 0666) ? fdopen(r.fd, "wb") : nullptr;
+  int64_t ticket = -1;
+  // A file left under the name goes (no baseline names it), or a link
+  // planted there; any other kind of file stays, and is refused.
+  struct stat st;
+  int fd = -1;
+  if (lstat(G->dif_file_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    errno = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+  } else {
+    fd = CreateOwnFile(G->dif_file_path, 0666, &ticket);
+  }
+  G->dif_file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (G->dif_file) {
-    G->dif_file_temp = r.temp;
+    G->dif_file_ticket = ticket;
     return;
   }
   const int err = errno;
-  AbandonReplacement(&r, nullptr);
+  if (fd >= 0) {
+    close(fd);
+    DropOwnFile(G->dif_file_path, ticket);
+  }
   fprintf(gTVKOUT, "\n  Create File Error: %s - %s\n", ShownText(G->dif_file_path, G).c_str(),
           SysErrorText(err));
   fprintf(stderr, "\n  Error: Cannot create the line-fingerprint file %s\n         %s\n\n",
@@ -175,55 +314,72 @@ void WorkDiffDataFileCreate(GlobalData* G) {
 
 void WorkDiffDataFileClose(GlobalData* G) {
   if (!G->dif_file) return;
-  Replacement r;
-  r.target = G->dif_file_path;
-  r.temp = G->dif_file_temp;
-  const int err = FinishReplacement(&r, G->dif_file, G->dif_file_errno, false);
+  const int err = CloseChecked(G->dif_file, -1, false, G->dif_file_errno);
   G->dif_file = nullptr;
   G->dif_file_errno = 0;
-  G->dif_file_temp.clear();
+  CreatedFile done{G->dif_file_path, G->dif_file_ticket};
+  G->dif_file_ticket = -1;
   if (!err) {
-    G->dif_finished.push_back(std::move(r));
+    G->dif_finished.push_back(std::move(done));
     return;
   }
+  DropOwnFile(done.path, done.ticket);
   fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
           G->dif_file_path.c_str(), SysErrorText(err));
   G->dif_failed = 1;
   G->run_failed = 1;
 }
 
-int CommitFingerprintFiles(GlobalData* G) {
+int SyncFingerprintFiles(GlobalData* G) {
   if (G->dif_finished.empty()) return 1;
-  // The files reach the disk before any of them replaces an earlier one.
+  // The files reach the disk before the work file that names them does.
   int err = 0;
   const int dir = open(G->dif_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0 || syncfs(dir) != 0) err = errno;
   if (dir >= 0) close(dir);
-  size_t k = 0;
-  for (; !err && k < G->dif_finished.size(); k++) err = CommitReplacement(&G->dif_finished[k]);
-  if (!err) {
-    G->dif_finished.clear();
-    return 1;
-  }
-  const std::string failed = k > 0 ? G->dif_finished[k - 1].target : G->dif_dir;
+  if (!err) return 1;
   fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
-          failed.c_str(), SysErrorText(err));
+          G->dif_dir.c_str(), SysErrorText(err));
   AbandonFingerprintFiles(G);
   G->dif_failed = 1;
   G->run_failed = 1;
   return 0;
 }
 
+void KeepFingerprintFiles(GlobalData* G) {
+  for (const CreatedFile& f : G->dif_finished) ForgetTemporary(f.ticket);
+  G->dif_finished.clear();
+}
+
 void AbandonFingerprintFiles(GlobalData* G) {
   if (G->dif_file) {
-    Replacement r;
-    r.temp = G->dif_file_temp;
-    AbandonReplacement(&r, G->dif_file);
+    fclose(G->dif_file);
     G->dif_file = nullptr;
-    G->dif_file_temp.clear();
+    DropOwnFile(G->dif_file_path, G->dif_file_ticket);
+    G->dif_file_ticket = -1;
   }
-  for (Replacement& r : G->dif_finished) AbandonReplacement(&r, nullptr);
+  for (const CreatedFile& f : G->dif_finished) DropOwnFile(f.path, f.ticket);
   G->dif_finished.clear();
+}
+
+void SweepFingerprintFiles(GlobalData* G) {
+  if (!G->dif_dir_made) return;
+  // Only what is known to be named by neither goes: when either file cannot
+  // be read, nothing does.
+  std::set<int> used;
+  struct stat dir;
+  if (stat(G->dif_dir.c_str(), &dir) != 0 || !NamedGenerations(G->work_file_name, dir, &used) ||
+      !NamedGenerations(BaselineCopyName(G), dir, &used)) {
+    return;
+  }
+  std::vector<std::string> gone;
+  if (DIR* d = opendir(G->dif_dir.c_str())) {
+    while (struct dirent* e = readdir(d)) {
+      if (Unnamed(e->d_name, used)) gone.emplace_back(e->d_name);
+    }
+    closedir(d);
+  }
+  for (const std::string& name : gone) SysUnlink((G->dif_dir + "/" + name).c_str());
 }
 
 DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vector<DiffData>* list,

@@ -10,6 +10,7 @@
 
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/interrupts.h"
 #include "diff/diff.h"
 #include "report/report.h"
 
@@ -152,6 +153,7 @@ FILE* CreateWorkFile(GlobalData* G) {
     return nullptr;
   }
   G->work_file_temp = r.temp;
+  G->work_file_ticket = r.ticket;
   G->work_file_errno = 0;
   // The work file and its baseline copy are outputs: the file list must not
   // name them.
@@ -187,17 +189,24 @@ int CommitWorkFile(GlobalData* G) {
   Replacement r;
   r.target = G->work_file_name;
   r.temp = G->work_file_temp;
+  r.ticket = G->work_file_ticket;
   r.fd = fileno(fp);
   G->work_file_temp.clear();
-  // The work file is complete before its fingerprint files are put in
-  // place, and they are in place before it is.
+  G->work_file_ticket = -1;
+  // The work file and its fingerprint files are complete before the work
+  // file is put in place; its rename is the one step that commits them all,
+  // since they go under names that no earlier baseline uses.
   int err = FinishReplacement(&r, fp, G->work_file_errno, true);
-  if (!err && !CommitFingerprintFiles(G)) {
+  if (!err && !SyncFingerprintFiles(G)) {
     AbandonReplacement(&r, nullptr);
     WorkFileRefused(r.target, kFingerprintFailed, G);
     return 0;
   }
-  if (!err) err = CommitReplacement(&r);
+  if (!err) {
+    InterruptsHeld held;  // committed and forgotten at once
+    err = CommitReplacement(&r);
+    if (!err) KeepFingerprintFiles(G);
+  }
   if (!err) return 1;
   AbandonFingerprintFiles(G);
   fprintf(stderr,
@@ -213,9 +222,11 @@ void AbandonWorkFile(GlobalData* G) {
   if (!G->work_file) return;
   Replacement r;
   r.temp = G->work_file_temp;
+  r.ticket = G->work_file_ticket;
   AbandonReplacement(&r, G->work_file);
   G->work_file = nullptr;
   G->work_file_temp.clear();
+  G->work_file_ticket = -1;
 }
 
 namespace {
@@ -275,28 +286,12 @@ int WorkOutputsApart(GlobalData* G) {
   return 1;
 }
 
-void FinishWorkFile(GlobalData* G) {
-  const std::string& name = G->work_file_name;
-  if (OutputIsInput(GlobalData::kWorkOutput, G)) {
-    WorkFileRefused(name, "it is also a source file of this run", G);
-    return;
-  }
-  if (G->dif_failed) {
-    WorkFileRefused(name, kFingerprintFailed, G);
-    return;
-  }
-  // The baseline copy: never from a run that analysed nothing, never over a
-  // source, never onto the work file itself. A work file named like its
-  // baseline copy is the baseline, and is kept too.
+namespace {
+
+// The baseline copy of a committed work file: never from a run that analysed
+// nothing, never over a source, never onto the work file itself.
+void CopyBaseline(const std::string& name, bool nothing, GlobalData* G) {
   const std::string baseline = BaselineCopyName(G);
-  struct stat sb;
-  const bool nothing = G->files_processed == 0 && stat(baseline.c_str(), &sb) == 0;
-  if (nothing && SameFile(baseline, name)) {
-    AbandonWorkFile(G);
-    BaselineKept(baseline);
-    return;
-  }
-  if (!CommitWorkFile(G)) return;
   if (nothing) {
     BaselineKept(baseline);
     return;
@@ -314,6 +309,51 @@ void FinishWorkFile(GlobalData* G) {
     fputs("\n", stderr);
     G->run_failed = 1;
   }
+}
+
+}  // namespace
+
+void FinishWorkFile(GlobalData* G) {
+  const std::string& name = G->work_file_name;
+  if (OutputIsInput(GlobalData::kWorkOutput, G)) {
+    WorkFileRefused(name, "it is also a source file of this run", G);
+    return;
+  }
+  if (G->dif_failed) {
+    WorkFileRefused(name, kFingerprintFailed, G);
+    return;
+  }
+  // A work file named like its baseline copy is the baseline, and is kept
+  // by a run that analysed nothing.
+  const std::string baseline = BaselineCopyName(G);
+  struct stat sb;
+  const bool nothing = G->files_processed == 0 && stat(baseline.c_str(), &sb) == 0;
+  if (nothing && SameFile(baseline, name)) {
+    AbandonWorkFile(G);
+    BaselineKept(baseline);
+    return;
+  }
+  if (!CommitWorkFile(G)) return;
+  CopyBaseline(name, nothing, G);
+  // The fingerprint files that neither the work file nor its copy names any
+  // more (those of the baseline just replaced) go last.
+  SweepFingerprintFiles(G);
+}
+
+bool WorkFileFingerprintPaths(const std::string& path, std::vector<std::string>* paths) {
+  paths->clear();
+  FILE* fp = OpenRegularFile(path.c_str(), "rb");
+  if (!fp) return errno == ENOENT;
+  std::string line;
+  bool too_long = false, at_eof = false;
+  WorkRecord r;
+  for (int n = 0; ReadLine(fp, line, too_long, at_eof); n++) {
+    if (n < 6 || too_long || !ParseWorkLine(line, &r) || r.dif_path.empty()) continue;
+    paths->push_back(std::move(r.dif_path));
+  }
+  const bool ok = !ferror(fp);
+  fclose(fp);
+  return ok;
 }
 
 std::string WorkRelativeName(const char* name, const GlobalData* G) {

@@ -28,6 +28,9 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+// The new file a conversion writes beside its source.
+std::string Own(const std::string& path) { return path + ".tvk-tmp"; }
+
 struct Converted {
   int rc = -1;
   std::string messages;  // the report after the file heading
@@ -60,7 +63,7 @@ Converted ConvertPath(const std::string& path, int modes, int tab_width = 2) {
   size_t heading = out.find("__\n\n");
   r.messages = heading == std::string::npos ? out : out.substr(heading + 4);
   r.file = ReadFile(path);
-  r.tmp_kept = Exists(path + ".tmp");
+  r.tmp_kept = Exists(Own(path));
   return r;
 }
 
@@ -213,7 +216,7 @@ TEST(DeFile, ATemporaryFileLeftByAnEarlierFailureIsReplaced) {
   TempDir dir;
   const std::string path = dir.File("s.c");
   WriteFile(path, "\tx\n");
-  WriteFile(path + ".tmp", "kept from an earlier run\n");
+  WriteFile(Own(path), "kept from an earlier run\n");
   Converted r = ConvertPath(path, kTabs);
   EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(r.run_failed, 0);
@@ -223,13 +226,53 @@ TEST(DeFile, ATemporaryFileLeftByAnEarlierFailureIsReplaced) {
   // A directory under the name is no result of a conversion: it stays, and
   // the source too.
   WriteFile(path, "\tx\n");
-  ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Own(path).c_str(), 0755), 0);
   r = ConvertPath(path, kTabs);
   EXPECT_EQ(r.rc, 0);
   EXPECT_EQ(r.run_failed, 1);
   EXPECT_EQ(r.file, "\tx\n");
-  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + path +
-                            ".tmp\n  File exists\n\n");
+  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + Own(path) +
+                            "\n  File exists\n\n");
+}
+
+// A file named like the source with ".tmp" is no file of the program's: a
+// conversion that succeeds, fails, or has nothing to convert leaves it as it
+// is, and so does one whose own new file was left by an earlier failure.
+TEST(DeFile, AFileOfTheSourceNameAndTmpIsNeverTouched) {
+  TempDir dir;
+  const std::string path = dir.File("g.c");
+  const std::string theirs = path + ".tmp";
+  struct Case {
+    const char* what;
+    std::string source;
+    bool left_before;  // a new file of an earlier failed run is there
+    rlim_t limit;      // a file-size limit (0: none)
+    int rc;
+  } cases[] = {
+      {"converted", "\tx\n", false, 0, 1},
+      {"after an earlier failure", "\tx\n", true, 0, 1},
+      {"empty", "", false, 0, 1},
+      {"a failed write", "\t" + std::string(20000, 'w') + "\n", false, 5000, 0},
+  };
+  for (const Case& c : cases) {
+    WriteFile(path, c.source);
+    WriteFile(theirs, "int mine;\n");
+    ASSERT_EQ(chmod(theirs.c_str(), 0640), 0);
+    if (c.left_before) WriteFile(Own(path), "half");
+    Converted r;
+    if (c.limit) {
+      testfiles::WithFileSizeLimit(c.limit, [&] { r = ConvertPath(path, kTabs | kUnix); });
+    } else {
+      r = ConvertPath(path, kTabs | kUnix);
+    }
+    EXPECT_EQ(r.rc, c.rc) << c.what;
+    EXPECT_EQ(ReadFile(theirs), "int mine;\n") << c.what;
+    struct stat st;
+    ASSERT_EQ(stat(theirs.c_str(), &st), 0) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << c.what;
+    EXPECT_EQ(r.messages.find(".tmp\n"), std::string::npos) << c.what << r.messages;
+    unlink(Own(path).c_str());
+  }
 }
 
 TEST(DeFile, ALinkPlantedUnderTheTemporaryNameIsNotFollowed) {
@@ -238,15 +281,15 @@ TEST(DeFile, ALinkPlantedUnderTheTemporaryNameIsNotFollowed) {
   const std::string victim = dir.File("victim");
   WriteFile(path, "\tx\n");
   WriteFile(victim, "precious\n");
-  ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+  ASSERT_EQ(symlink(victim.c_str(), Own(path).c_str()), 0);
   Converted r = ConvertPath(path, kTabs);
   EXPECT_EQ(r.rc, 1);
   EXPECT_EQ(ReadFile(victim), "precious\n");
   EXPECT_EQ(r.file, "  x\n");
-  EXPECT_FALSE(Exists(path + ".tmp"));
+  EXPECT_FALSE(Exists(Own(path)));
   // A dangling link goes the same way, and nothing is made where it pointed.
   ASSERT_EQ(unlink(victim.c_str()), 0);
-  ASSERT_EQ(symlink(victim.c_str(), (path + ".tmp").c_str()), 0);
+  ASSERT_EQ(symlink(victim.c_str(), Own(path).c_str()), 0);
   WriteFile(path, "\tx\n");
   r = ConvertPath(path, kTabs);
   EXPECT_EQ(r.rc, 1);
@@ -260,16 +303,22 @@ void ExpectCreateRefused(const std::string& path, const std::string& reason) {
   Converted r = ConvertPath(path, kTabs);
   EXPECT_EQ(r.rc, 0);
   EXPECT_EQ(r.file, "\tx\n");
-  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + path + ".tmp\n  " +
-                            reason + "\n\n");
+  EXPECT_EQ(r.messages, kTabsLine + "\n  Error: Cannot open the specified file: " + Own(path) +
+                            "\n  " + reason + "\n\n");
 }
 
-TEST(DeFile, ATemporaryFileThatCannotBeCreatedLeavesTheSourceAlone) {
+// A source whose name and ".tvk-tmp" pass the file-name limit is converted
+// through a short name of the program's own beside it.
+TEST(DeFile, ASourceNameTooLongForTheUsualNewName) {
   TempDir dir;
-  // The source name fits the file-name limit, its temporary name does not.
   const std::string path = dir.File(std::string(252, 'n'));
   WriteFile(path, "\tx\n");
-  ExpectCreateRefused(path, "File name too long");
+  Converted r = ConvertPath(path, kTabs);
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(r.file, "  x\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += !e.path().empty();
+  EXPECT_EQ(entries, 1) << "nothing left beside the source";
 }
 
 TEST(DeFile, AReadOnlyDirectory) {
@@ -304,7 +353,7 @@ TEST(DeFile, AFailedWriteKeepsTheSourceAndThePartialResult) {
   EXPECT_EQ(r.messages, kTabsLine +
                             "\n  Error: Failure to write the converted file.\n"
                             "         Source file unchanged, partial result in file: " +
-                            path + ".tmp\n         File too large\n\n");
+                            Own(path) + "\n         File too large\n\n");
 }
 
 TEST(DeFile, AFailedReadKeepsTheTemporaryFile) {
@@ -317,7 +366,7 @@ TEST(DeFile, AFailedReadKeepsTheTemporaryFile) {
   EXPECT_EQ(r.messages, kUnixLine +
                             "\n  Error: Failure to read source file.\n"
                             "         Source file unchanged, partial result in file: " +
-                            path + ".tmp\n         Is a directory\n\n");
+                            Own(path) + "\n         Is a directory\n\n");
 }
 
 // Each file call of a conversion failed in turn: the failure is named, the
@@ -350,7 +399,7 @@ TEST(DeFile, AnEmptySourceIsConvertedToNothingAndLeavesNothingBehind) {
     EXPECT_EQ(r.run_failed, 0) << modes;
     EXPECT_FALSE(r.tmp_kept) << modes;
     EXPECT_EQ(r.file, "") << modes;
-    EXPECT_FALSE(Exists(path + ".tmp")) << modes;
+    EXPECT_FALSE(Exists(Own(path))) << modes;
   }
   // A source whose conversion is empty (tabs only, a tab width of 0) is
   // replaced by the empty result.
@@ -400,16 +449,16 @@ TEST(DeFile, ALinkGivenAsTheSourceIsResolvedAndKept) {
   struct stat st;
   ASSERT_EQ(lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_FALSE(Exists(real + ".tmp"));
-  EXPECT_FALSE(Exists(link + ".tmp"));
+  EXPECT_FALSE(Exists(Own(real)));
+  EXPECT_FALSE(Exists(Own(link)));
   // A failure keeps the temporary file beside the real file, where the
   // result could replace it.
   WriteFile(real, "\t" + std::string(20000, 'w') + "\n");
   testfiles::WithFileSizeLimit(5000, [&] { r = ConvertPath(link, kTabs); });
   EXPECT_EQ(r.rc, 0);
   EXPECT_EQ(r.run_failed, 1);
-  EXPECT_TRUE(Exists(real + ".tmp"));
-  EXPECT_FALSE(Exists(link + ".tmp"));
+  EXPECT_TRUE(Exists(Own(real)));
+  EXPECT_FALSE(Exists(Own(link)));
 }
 
 TEST(DeFile, TheFileFiguresAreTakenForTheHeading) {
@@ -443,7 +492,7 @@ TEST(DeFile, NothingWithoutAStreamOrAName) {
   EXPECT_EQ(after, before);  // the stream's descriptor is free again
   close(after);
   EXPECT_EQ(ReadFile(path), "\tx;\n");
-  EXPECT_FALSE(Exists(path + ".tmp"));
+  EXPECT_FALSE(Exists(Own(path)));
   EXPECT_EQ(G->run_failed, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "core/notice_records.h"
 #include "analysis/udqn_regex.h"
 #include "test_files.h"
+#include "tvk_child.h"
 
 namespace {
 
@@ -24,49 +25,12 @@ using testfiles::ReadFile;
 using testfiles::TempDir;
 using testfiles::WriteFile;
 
-struct RunResult {
-  int status = -1;       // exit status, or -1 when the run ended by a signal
-  bool reached = false;  // the armed call was made
-  std::string out;       // standard output and standard error
-};
+using RunResult = testfiles::ChildRun;
 
 // Runs tvk with `args` in `dir` in a child process, with call n of `kind`
 // failing (n = 0: none).
 RunResult RunTvk(const std::string& dir, const std::vector<std::string>& args, FaultKind kind, int n) {
-  const std::string out_path = dir + "/../run.out", pending_path = dir + "/../pending";
-  unlink(pending_path.c_str());
-  fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0 || !freopen(out_path.c_str(), "wb", stdout) ||
-        dup2(fileno(stdout), 2) < 0) {
-      _exit(120);
-    }
-    std::vector<std::string> words = {"tvk"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    setenv("TVKHOME", (dir + "/../home/").c_str(), 1);
-    ArmFault(kind, n);
-    // tvk ends some runs with exit(): the pending mark is written at exit.
-    static std::string pending;
-    pending = pending_path;
-    atexit([] {
-      if (FaultPending(FaultKind::kAlloc) || FaultPending(FaultKind::kFile)) {
-        FILE* f = fopen(pending.c_str(), "w");
-        if (f) fclose(f);
-      }
-    });
-    exit(tvk(static_cast<int>(argv.size()) - 1, argv.data()));
-  }
-  RunResult r;
-  int ws = 0;
-  waitpid(pid, &ws, 0);
-  r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
-  r.reached = access(pending_path.c_str(), F_OK) != 0;
-  r.out = ReadFile(out_path);
-  return r;
+  return testfiles::RunTvkChild(dir, args, [&] { ArmFault(kind, n); });
 }
 
 struct Scenario {
@@ -159,9 +123,9 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
 
   // A work file old.dat with its fingerprints, and base.dat of the same sources.
   void MakeBaselines() {
-    ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
-    std::filesystem::rename(work_ + "/base.dat", work_ + "/old.dat");
-    std::filesystem::rename(work_ + "/base.dat.dif", work_ + "/old.dat.dif");
+    std::vector<std::string> old = kBaseline;
+    old[1] = "-wFile dat old.dat";
+    ASSERT_EQ(RunTvk(work_, old, GetParam(), 0).status, 0);
     ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
   }
 

@@ -389,51 +389,158 @@ void RunUnprivileged(const std::string& out_path, int (*fn)(void*), void* arg) {
   ASSERT_EQ(WEXITSTATUS(status), 0) << "ReadDir reported success";
 }
 
-TEST(FileList, UnreadableDirectoryStopsTheWalk) {
-  TempDir d;
-  chmod(d.path().c_str(), 0755);  // open to the unprivileged child
-  Put(d, "top/sub/locked/x.c");
-  Put(d, "top/sub/y.c");
-  chmod(d.File("top/sub/locked").c_str(), 0);
-  static std::string top;
-  top = d.File("top");
-  std::string out = d.File("out.txt");
-  RunUnprivileged(out, [](void*) -> int {
-    auto G = NewRegistry();
-    return ReadDir(top.c_str(), "c", G.get()) == 0 ? 0 : 1;
-  }, nullptr);
-  EXPECT_EQ(testfiles::ReadFile(out), "  Open Dir Error: Permission denied : " + d.File("top/sub/locked/") +
-                              "\n  Read Dir Error: Permission denied : " + d.File("top/sub/locked") +
-                              "\n  Read Dir Error: Permission denied : " + d.File("top/sub") + "\n");
-  chmod(d.File("top/sub/locked").c_str(), 0755);  // for its removal
+// The entries of a directory in the order the system gives them.
+std::vector<std::string> ReadOrder(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (struct dirent* e = readdir(d)) {
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    }
+    closedir(d);
+  }
+  return names;
 }
 
-// A process out of file descriptors cannot open the next directory down: the
-// walk says so at every level and stops.
-TEST(FileList, NoDescriptorLeftForASubdirectory) {
+// A directory that cannot be opened, met first, in the middle or last of its
+// parent's entries (and one deeper down): it is reported, once by itself and
+// once by its parent, and the walk goes on with every other file.
+TEST(FileList, AnUnreadableDirectoryIsReportedAndTheWalkGoesOn) {
+  for (const char* where : {"first", "middle", "last", "deeper"}) {
+    TempDir d;
+    chmod(d.path().c_str(), 0755);  // open to the unprivileged child
+    for (const char* sub : {"d1", "d2", "d3", "d4", "d5"}) {
+      Put(d, std::string("top/") + sub + "/x.c");
+      Put(d, std::string("top/") + sub + "/inner/y.c");
+      Put(d, std::string("top/f_") + sub + ".c");
+    }
+    std::vector<std::string> subdirs;
+    for (const std::string& name : ReadOrder(d.File("top"))) {
+      if (name[0] == 'd') subdirs.push_back(name);
+    }
+    ASSERT_EQ(subdirs.size(), 5u);
+    const std::string w = where;
+    const std::string rel = w == "first" ? subdirs[0] : w == "middle" ? subdirs[2]
+                          : w == "last"  ? subdirs[4] : subdirs[2] + "/inner";
+    static std::string locked, top, names;
+    locked = d.File("top/" + rel);
+    top = d.File("top");
+    chmod(locked.c_str(), 0);
+    const std::string out = d.File("out.txt");
+    RunUnprivileged(out, [](void*) -> int {
+      auto G = NewRegistry();
+      if (ReadDir(top.c_str(), "c", G.get()) != 0) return 1;
+      std::vector<std::string> got = Names(G->source_list);
+      std::sort(got.begin(), got.end());
+      names.clear();
+      for (const std::string& n : got) names += n.substr(top.size() + 1) + "\n";
+      fputs(names.c_str(), gTVKOUT);
+      return 0;
+    }, nullptr);
+    chmod(locked.c_str(), 0755);  // for its removal
+    std::string want = "  Open Dir Error: Permission denied : " + locked + "/\n" +
+                       "  Read Dir Error: Permission denied : " + locked + "\n";
+    for (const char* sub : {"d1", "d2", "d3", "d4", "d5"}) {
+      for (const std::string& file : {std::string(sub) + "/inner/y.c", std::string(sub) + "/x.c"}) {
+        if (file.compare(0, rel.size() + 1, rel + "/") != 0) want += file + "\n";
+      }
+    }
+    for (const char* sub : {"d1", "d2", "d3", "d4", "d5"}) want += std::string("f_") + sub + ".c\n";
+    // The names are sorted: the files of the subdirectories before f_*.c.
+    EXPECT_EQ(testfiles::ReadFile(out), want) << where << ": " << rel;
+  }
+}
+
+// Each file call of a walk fails in turn (an open, a directory stream, a
+// read of its entries): the directory it hit is reported, and every file
+// outside that directory is still taken.
+TEST(FileList, EachFailedCallOfAWalkLosesOnlyItsDirectory) {
   TempDir d;
-  Put(d, "top/sub/deeper/x.c");
-  auto G = NewRegistry();
-  // The two lowest descriptors free now: "top" and "sub" get them, "deeper"
-  // none below the limit.
-  const int first = dup(0), second = dup(0);
-  ASSERT_GE(first, 0);
-  ASSERT_GT(second, first);
-  close(first);
-  close(second);
+  for (const char* f : {"top/a.c", "top/s1/b.c", "top/s1/deep/c.c", "top/s2/d.c", "top/s2/e.c",
+                        "top/s3/f.c", "top/z.c"}) {
+    Put(d, f);
+  }
+  const std::string top = d.File("top");
+  int n = 1;
+  for (;; n++) {
+    auto G = NewRegistry();
+    ArmFault(FaultKind::kFile, n);
+    int r = -1;
+    const std::string out = CaptureReport([&] { r = ReadDir(top.c_str(), "c", G.get()); });
+    const bool reached = !FaultPending(FaultKind::kFile);
+    ArmFault(FaultKind::kFile, 0);
+    if (!reached) break;
+    const std::string where = "call " + std::to_string(n) + ":\n" + out;
+    EXPECT_EQ(r, 0) << where;
+    // One directory named: by itself, and by its parent unless it is the top.
+    const size_t colon = out.find(" : ");
+    ASSERT_NE(colon, std::string::npos) << where;
+    std::string failed = out.substr(colon + 3, out.find('\n') - colon - 3);
+    if (failed.back() == '/') failed.pop_back();
+    const std::string own = out.substr(0, out.find('\n') + 1);
+    const std::string parent = "  Read Dir Error: Input/output error : " + failed + "\n";
+    EXPECT_TRUE(out == own || (failed != top && out == own + parent)) << where;
+    EXPECT_NE(own.find("Input/output error"), std::string::npos) << where;
+    // Every file outside it is on the list.
+    std::vector<std::string> got = Names(G->source_list);
+    for (const char* f : {"a.c", "s1/b.c", "s1/deep/c.c", "s2/d.c", "s2/e.c", "s3/f.c", "z.c"}) {
+      const std::string path = top + "/" + f;
+      if (path.compare(0, failed.size() + 1, failed + "/") == 0) continue;
+      EXPECT_NE(std::find(got.begin(), got.end(), path), got.end()) << path << " " << where;
+    }
+  }
+  EXPECT_GT(n, 10);
+}
+
+// A process with few file descriptors walks the whole tree: the walk holds
+// one directory open at a time. With none at all left, each directory is
+// reported and the walk goes on.
+TEST(FileList, FewDescriptorsWalkTheWholeTree) {
+  TempDir d;
+  std::string deep = "top";
+  std::vector<std::string> want;
+  for (int level = 0; level < 12; level++) {
+    deep += "/l" + std::to_string(level);
+    want.push_back(Put(d, deep + "/f.c"));
+    want.push_back(Put(d, deep + "_side/g.c"));
+  }
+  ASSERT_EQ(symlink(d.File("top/l0").c_str(), d.File("top/link").c_str()), 0);
+  std::sort(want.begin(), want.end());
+  const int free_fd = dup(0);
+  ASSERT_GE(free_fd, 0);
+  close(free_fd);
   struct rlimit saved;
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  struct rlimit few = saved;
-  few.rlim_cur = static_cast<rlim_t>(second) + 1;
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  int r = -1;
-  const std::string out = CaptureReport([&] { r = ReadDir((d.File("top")).c_str(), "c", G.get()); });
-  setrlimit(RLIMIT_NOFILE, &saved);
-  EXPECT_EQ(r, 0);
-  EXPECT_EQ(out, "  Open Dir Error: Too many open files : " + d.File("top/sub/deeper/") +
-                            "\n  Read Dir Error: Too many open files : " + d.File("top/sub/deeper") +
-                            "\n  Read Dir Error: Too many open files : " + d.File("top/sub") + "\n");
-  EXPECT_EQ(G->source_list.count, 0);
+  for (const int spare : {1, 0}) {
+    auto G = NewRegistry();
+    // The lowest free descriptors: `spare` of them below the limit.
+    struct rlimit few = saved;
+    few.rlim_cur = static_cast<rlim_t>(free_fd + spare);
+    int r = -1;
+    std::string out;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    out = CaptureReport([&] { r = ReadDir(d.File("top").c_str(), "c", G.get()); });
+    setrlimit(RLIMIT_NOFILE, &saved);
+    std::vector<std::string> got = Names(G->source_list);
+    std::sort(got.begin(), got.end());
+    if (spare == 1) {
+      EXPECT_EQ(r, 1);
+      EXPECT_EQ(out, "");
+      // The link to l0 walks that subtree a second time, under its own name.
+      std::vector<std::string> linked;
+      for (const std::string& p : got) {
+        if (p.find("/top/link/") != std::string::npos) linked.push_back(p);
+      }
+      EXPECT_EQ(linked.size(), 12u + 11u);
+      got.erase(std::remove_if(got.begin(), got.end(),
+                               [](const std::string& p) { return p.find("/top/link/") != std::string::npos; }),
+                got.end());
+      EXPECT_EQ(got, want);
+    } else {
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(out, "  Open Dir Error: Too many open files : " + d.File("top/") + "\n");
+      EXPECT_TRUE(got.empty());
+    }
+  }
 }
 
 TEST(FileList, PathLongerThan4096Characters) {
@@ -487,8 +594,7 @@ struct ListFileRun {
     G->list_file = fmemopen(const_cast<char*>(content.data()), content.size(), "rb");
     int n = 0;
     text = CaptureReport([&] { n = BuildFileList(1, G.get()); });
-    fclose(G->list_file);
-    G->list_file = nullptr;
+    EXPECT_EQ(G->list_file, nullptr) << "the list file is closed once read";
     return n;
   }
 };

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,111 @@ TEST(Fingerprints, DirectoryNamedAfterTheWorkFileAndMadeOnce) {
   std::filesystem::current_path(cwd);
   EXPECT_EQ(G2->dif_dir, "plain.dat.dif");
   EXPECT_EQ(G2->dif_dir_rel, "plain.dat.dif");
+}
+
+const char kWorkHeader[] =
+    "Tavrosk Work File\nDO NOT EDIT - This is a Generated File\n7.75\n1\n"
+    "Ignore Blank Lines: 1\nIgnore White Space: 1\n";
+
+// The names of a generation, and a name read back as its generation (0: no
+// fingerprint file's name).
+TEST(Fingerprints, GenerationNames) {
+  EXPECT_EQ(FingerprintFileName("src_a_c", 1), "src_a_c.dif");
+  EXPECT_EQ(FingerprintFileName("src_a_c", 2), "src_a_c.2.dif");
+  EXPECT_EQ(FingerprintFileName("src_a_c", 12), "src_a_c.12.dif");
+  const std::pair<const char*, int> cases[] = {
+      {"src_a_c.dif", 1},      {"src_a_c.2.dif", 2},  {"x_2.dif", 1},      {"x.123.dif", 123},
+      {"x.1.dif", 0},          {"x.0.dif", 0},        {"x.02.dif", 0},     {"x.2a.dif", 0},
+      {".dif", 0},             {".2.dif", 0},         {"x..dif", 0},       {"x.2.3.dif", 0},
+      {"x.dif.tvk-tmp", 0},    {"x.dat", 0},          {"x.12345678.dif", 0}, {"dif", 0},
+  };
+  for (const auto& [name, generation] : cases) {
+    EXPECT_EQ(FingerprintGeneration(name), generation) << name;
+  }
+}
+
+// A run writes the first generation that neither the work file it replaces
+// nor the baseline copy names, wherever those files name it from; a flat
+// name keeps room for the generation within the name limit.
+TEST(Fingerprints, TheFirstGenerationNoBaselineNames) {
+  TempDir dir;
+  const std::string header = kWorkHeader;
+  ASSERT_EQ(mkdir(dir.File("b.dat.dif").c_str(), 0700), 0);
+  struct Case {
+    const char* work;      // records of b.dat ("" for no file)
+    const char* baseline;  // records of workfile.dat
+    int want;
+  } cases[] = {
+      {"", "", 1},
+      {"a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.dif\n", "", 2},
+      {"a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.2.dif\n",
+       "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.dif\n", 3},
+      // Named through another spelling of the same directory.
+      {"a.c| 1 2 3 4 5 6 7 8 9 10 11 12 ./b.dat.dif/a_c.dif\n", "", 2},
+      // Files of another work file's directory are no concern.
+      {"a.c| 1 2 3 4 5 6 7 8 9 10 11 12 old.dat.dif/a_c.dif\n",
+       "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 old.dat.dif/a_c.2.dif\n", 1},
+      // A work file without fingerprint files.
+      {"a.c| 1 2 3 4 5 6 7 8 9 10 11 12 \n", "", 1},
+  };
+  for (const Case& c : cases) {
+    unlink(dir.File("b.dat").c_str());
+    unlink(dir.File("workfile.dat").c_str());
+    if (*c.work) WriteFile(dir.File("b.dat"), header + c.work);
+    if (*c.baseline) WriteFile(dir.File("workfile.dat"), header + c.baseline);
+    auto G = NewDefaultG();
+    G->work_file_name = dir.File("b.dat");
+    G->work_file_path = dir.path();
+    WorkDiffDataPathName(G.get());
+    EXPECT_EQ(G->dif_generation, c.want) << c.work << c.baseline;
+  }
+  // Room for ".2" within the limit.
+  WriteFile(dir.File("b.dat"), header + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.dif\n");
+  auto G = NewDefaultG();
+  G->work_file_name = dir.File("b.dat");
+  G->work_file_path = dir.path();
+  WorkDiffDataPathName(G.get());
+  ASSERT_EQ(G->dif_generation, 2);
+  G->relative_work_files = 0;
+  G->file_name = std::string(300, 'f');
+  char buf[2048];
+  MungDataFilename(buf, sizeof buf, G.get());
+  EXPECT_EQ(FingerprintFileName(buf, G->dif_generation).size(), static_cast<size_t>(G->dif_name_max));
+}
+
+// Once the work file and its copy are in place, the files of generations
+// that neither names go, and new files left by a run that did not finish;
+// anything else of the directory stays. When either file cannot be read,
+// nothing goes.
+TEST(Fingerprints, TheSweepRemovesOnlyWhatNoBaselineNames) {
+  TempDir dir;
+  const std::string header = kWorkHeader;
+  ASSERT_EQ(mkdir(dir.File("b.dat.dif").c_str(), 0700), 0);
+  const char* names[] = {"a_c.dif", "gone_c.dif", "a_c.2.dif", "a_c.3.dif", "a_c.3.dif.tvk-tmp",
+                         ".0123456789abcdef.tvk-tmp", "notes.txt", "a.c.dif", "keep.tvk-tmp"};
+  for (const char* n : names) WriteFile(dir.File("b.dat.dif/") + n, "x");
+  ASSERT_EQ(mkdir(dir.File("b.dat.dif/sub.4.dif").c_str(), 0700), 0);
+  WriteFile(dir.File("b.dat"), header + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.2.dif\n");
+  auto G = NewDefaultG();
+  G->work_file_name = dir.File("b.dat");
+  G->work_file_path = dir.path();
+  G->dif_dir = dir.File("b.dat.dif");
+  G->dif_dir_made = 1;
+  // The copy cannot be read: nothing goes.
+  ASSERT_EQ(mkdir(dir.File("workfile.dat").c_str(), 0700), 0);
+  SweepFingerprintFiles(G.get());
+  for (const char* n : names) EXPECT_TRUE(std::filesystem::exists(dir.File("b.dat.dif/") + n)) << n;
+  rmdir(dir.File("workfile.dat").c_str());
+  // The copy names the first generation.
+  WriteFile(dir.File("workfile.dat"), header + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.dif\n");
+  SweepFingerprintFiles(G.get());
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(G->dif_dir)) {
+    left.push_back(e.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"a.c.dif", "a_c.2.dif", "a_c.dif", "gone_c.dif",
+                                            "keep.tvk-tmp", "notes.txt", "sub.4.dif"}));
 }
 
 TEST(FingerprintsDeathTest, DirectoryThatCannotBeMadeEndsTheRun) {

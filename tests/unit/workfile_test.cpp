@@ -193,11 +193,13 @@ TEST(WorkFile, RecordLinesThatCannotBeWrittenKeepTheEarlierFile) {
 
 // A run that ends while a line-fingerprint file is being written leaves the
 // earlier work file and fingerprint file as they were; so does a work file
-// that was never made, whose finished fingerprint files are dropped.
+// that was never made, whose finished fingerprint files are dropped. The new
+// fingerprint file is one that the earlier work file does not name.
 TEST(WorkFile, AbandonedWithAFingerprintFileOpenOrFinished) {
   TempDir dir;
   const std::string name = dir.File("base.dat");
-  WriteFile(name, "earlier\n");
+  const std::string earlier = std::string(kHeader) + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 base.dat.dif/a_c.dif\n";
+  WriteFile(name, earlier);
   ASSERT_EQ(mkdir(dir.File("base.dat.dif").c_str(), 0700), 0);
   const std::string dif = dir.File("base.dat.dif/a_c.dif");
   WriteFile(dif, "old");
@@ -207,7 +209,10 @@ TEST(WorkFile, AbandonedWithAFingerprintFileOpenOrFinished) {
     CaptureReport([&] { G->work_file = CreateWorkFile(G.get()); });
     ASSERT_NE(G->work_file, nullptr);
     WorkDiffDataPathName(G.get());
-    G->dif_file_path = dif;
+    EXPECT_EQ(G->dif_generation, 2);
+    WorkDiffDataFileName("a_c", G.get());
+    EXPECT_EQ(G->dif_file_path, dir.File("base.dat.dif/a_c.2.dif"));
+    EXPECT_EQ(G->dif_rel_path, "base.dat.dif/a_c.2.dif");
     WorkDiffDataFileCreate(G.get());
     ASSERT_NE(G->dif_file, nullptr);
     WorkDiffDataLineWrite(G->dif_file, 'L', "int a;\n", G.get());
@@ -225,7 +230,7 @@ TEST(WorkFile, AbandonedWithAFingerprintFileOpenOrFinished) {
     EXPECT_EQ(G->work_file, nullptr);
     EXPECT_EQ(G->dif_file, nullptr);
     EXPECT_TRUE(G->dif_finished.empty());
-    EXPECT_EQ(ReadFile(name), "earlier\n");
+    EXPECT_EQ(ReadFile(name), earlier);
     EXPECT_EQ(ReadFile(dif), "old");
     EXPECT_EQ(Entries(dir.path()),
               (std::vector<std::string>{"base.dat", "base.dat.dif", "base.dat.dif/a_c.dif"}))
