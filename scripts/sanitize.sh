@@ -9,7 +9,8 @@
 # With --thread: tvk built with ThreadSanitizer (build/tsan, -DTVK_TSAN=ON)
 # runs the end-to-end cases, whose runs of several files are parsed on worker
 # threads (TVKJOBS=4 unless set); reports are kept in build/tsan-logs/. The
-# unit tests run no threads and are not built.
+# unit tests are not built here (the few that start worker threads run under
+# the other sanitizers above).
 #
 #   sanitize.sh [--thread] [CTEST ARGS...]     e.g. sanitize.sh -R Llist
 set -u

@@ -847,21 +847,23 @@ TEST(CommandLineText, LongXmlTextIsNotCut) {
 
 // ---- Long and strange values ----
 
-// Any normal end is fine (a message and status 0 or 1, or the parse
-// returning); a signal is not.
-bool EndedNormally(int status) {
-  return WIFEXITED(status) &&
-         (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == kReturned);
-}
+// What a parse of the command line did: its status (kReturned when it
+// returned to the driver) and everything it wrote, standard output and error.
+struct ParseOutcome {
+  int wait_status = 0;
+  std::string written;
+  bool operator==(const ParseOutcome&) const = default;
+};
 
-void ParseSurvives(const std::vector<std::string>& args, const std::string& dir) {
+ParseOutcome ParseInChild(const std::vector<std::string>& args, const std::string& dir) {
   fflush(stdout);
   fflush(stderr);
+  const std::string out = dir + "/parse.out";
   pid_t pid = fork();
-  ASSERT_GE(pid, 0);
+  if (pid < 0) return {-1, ""};
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(98);
-    if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr) ||
+    if (!freopen(out.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0 ||
         !freopen("/dev/null", "r", stdin)) {
       _exit(99);
     }
@@ -873,11 +875,32 @@ void ParseSurvives(const std::vector<std::string>& args, const std::string& dir)
     CloseHtml(G);
     EndRun(G, kReturned);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ParseOutcome r;
+  if (waitpid(pid, &r.wait_status, 0) != pid) r.wait_status = -1;
+  r.written = ReadFile(out);
+  unlink(out.c_str());
+  return r;
+}
+
+// A strange command line ends as every command line does: the parse returns
+// to the run, or it ends the process with status 0 after a display or a
+// message, or with status 1 after an error or a retired switch's message;
+// never by a signal. And
+// the same command line always does the same: the same status and the same
+// bytes (nothing read from uninitialised memory or left over).
+void ParseSurvives(const std::vector<std::string>& args, const std::string& dir) {
   std::string label;
   for (const std::string& w : args) label += w.substr(0, 40) + " ";
-  EXPECT_TRUE(EndedNormally(status)) << "status " << status << " for " << label;
+  const ParseOutcome first = ParseInChild(args, dir);
+  ASSERT_TRUE(WIFEXITED(first.wait_status)) << "status " << first.wait_status << " for " << label;
+  const int status = WEXITSTATUS(first.wait_status);
+  EXPECT_TRUE(status == 0 || status == 1 || status == kReturned)
+      << "status " << status << " for " << label;
+  if (status != kReturned) {
+    EXPECT_FALSE(first.written.empty()) << "status " << status << " without a word for " << label;
+  }
+  const ParseOutcome again = ParseInChild(args, dir);
+  EXPECT_TRUE(again == first) << "a second parse of " << label << "ended otherwise";
 }
 
 std::vector<std::string> StrangeValues() {

@@ -270,7 +270,11 @@ TEST(RunOutputs, AReportFileOfTheRunIsNoSourceAndAnEarlierOneIsLeftAlone) {
   EXPECT_TRUE(SkipRunOutput(st, G.get()));
   ASSERT_EQ(stat(earlier.c_str(), &st), 0);
   EXPECT_TRUE(SkipRunOutput(st, G.get()));
+  testing::internal::CaptureStderr();
   EXPECT_EQ(StartReportFile(G.get()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\n  Error: The report file " + earlier + " is also a source file of this run\n"
+            "         It is left as it was.\n\n");
   EXPECT_EQ(G->run_failed, 1);
   EXPECT_EQ(ReadFile(earlier), "int kept;\n");
   EXPECT_EQ(gTVKOUT, stdout);
@@ -337,9 +341,12 @@ TEST(RunOutputs, WorkFilesThatAreSourcesAreNotedButStillRead) {
 TEST(RunOutputs, AReportThatCannotBeWrittenFailsTheRun) {
   GPtr G = testfiles::NewDefaultG();
   FILE* saved = gTVKOUT;
+  testing::internal::CaptureStderr();
   ASSERT_EQ(OpenReportFile("/dev/full", G.get()), 0);
   fputs("text\n", gTVKOUT);
   EXPECT_EQ(FinishReport(G.get()), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\n  Error: Cannot write the report to /dev/full\n         No space left on device\n\n");
   EXPECT_EQ(G->run_failed, 1);
   EXPECT_EQ(gTVKOUT, stdout);
   gTVKOUT = saved;

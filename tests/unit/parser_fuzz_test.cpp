@@ -159,7 +159,7 @@ TEST(ParserFuzz, FilesEndingInsideLiterals) {
     G->lang_cpp = 1;
     G->lang = LanguageTraitsOf(G.get());
     char next[] = "int y = 2; // z\n";
-    ParseLine(next, 1, G.get());
+    testfiles::CaptureReport([&] { ParseLine(next, 1, G.get()); });
     EXPECT_EQ(G->statement_count, 1) << e.content.substr(0, 40);
     EXPECT_EQ(G->comment_count, 1) << e.content.substr(0, 40);
     EXPECT_EQ(G->in_string + G->in_char_literal + G->lex.string_kind + G->lex.raw_delim_len, 0);

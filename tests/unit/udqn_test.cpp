@@ -405,6 +405,9 @@ TEST(UdqnFile, ALineLongerThanTheBufferIsCut) {
   EXPECT_STREQ(r->test_string, "ok");
 }
 
+// A notice file of noise among its keys loads as every notice file does: at
+// most one record a "UDQN Begin", each listed with its id, and the same text
+// always gives the same records, messages and matches.
 TEST(UdqnFile, BinaryGarbage) {
   TempDir dir;
   std::mt19937 rng(7);
@@ -415,12 +418,26 @@ TEST(UdqnFile, BinaryGarbage) {
       if (rng() % 8 == 0) text += keys[rng() % 8];
       text += static_cast<char>(rng() % 256);
     }
-    GPtr G = UdqnContext();
-    Load(G.get(), dir, text);
-    G->notices_flag = 1;
-    snprintf(G->line_buffer, sizeof G->line_buffer, "%s", "x = 1;\n");
-    CaptureReport([&] { udqn_process(G->line_buffer, 0, G.get()); });
-    CaptureReport([&] { LlistShow(&G->udqn_list, UdqnShow, G.get()); });
+    size_t begins = 0;
+    for (size_t at = text.find("UDQN Begin"); at != std::string::npos; at = text.find("UDQN Begin", at + 1)) {
+      begins++;
+    }
+    std::string first_pass;
+    for (int pass = 0; pass < 2; pass++) {
+      GPtr G = UdqnContext();
+      std::string seen = Load(G.get(), dir, text);
+      EXPECT_LE(static_cast<size_t>(G->udqn_list.count), begins) << "round " << round;
+      G->notices_flag = 1;
+      snprintf(G->line_buffer, sizeof G->line_buffer, "%s", "x = 1;\n");
+      seen += CaptureReport([&] { udqn_process(G->line_buffer, 0, G.get()); });
+      const std::string shown = CaptureReport([&] { LlistShow(&G->udqn_list, UdqnShow, G.get()); });
+      size_t ids = 0;
+      for (size_t at = shown.find("UDQN Id"); at != std::string::npos; at = shown.find("UDQN Id", at + 1)) ids++;
+      EXPECT_EQ(ids, static_cast<size_t>(G->udqn_list.count)) << "round " << round;
+      seen += shown;
+      if (pass == 0) first_pass = seen;
+      else EXPECT_EQ(seen, first_pass) << "round " << round;
+    }
   }
 }
 
@@ -475,7 +492,9 @@ TEST(UdqnShow, ListsAndEndsTheRunWithStatusOne) {
   WriteFile(dir.File("tvk_udqn.cfg"), kGets);
   EXPECT_EXIT(
       {
-        gTVKOUT = fopen("/dev/null", "w");
+        // The listing goes to standard output; other tests check its text.
+        if (!freopen("/dev/null", "w", stdout)) _exit(99);
+        gTVKOUT = stdout;
         GlobalData* G = new GlobalData{};
         InitGlobals(G);
         G->release_upper = ReleaseUpperRecords;

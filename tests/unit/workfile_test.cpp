@@ -149,7 +149,11 @@ TEST(WorkFile, CreateFailureIsReported) {
   auto G = NewDefaultG();
   G->work_file_name = "/nonexistent-dir/x.dat";
   FILE* fp = reinterpret_cast<FILE*>(1);
+  testing::internal::CaptureStderr();
   std::string out = CaptureReport([&] { fp = CreateWorkFile(G.get()); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "\n  Error: Cannot create the work file /nonexistent-dir/x.dat\n"
+            "         No such file or directory\n\n");
   EXPECT_EQ(fp, nullptr);
   EXPECT_EQ(out, "\n  Create File Error: /nonexistent-dir/x.dat - No such file or directory\n");
 }
