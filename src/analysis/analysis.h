@@ -274,7 +274,7 @@ struct LongForms {
 // builds no text.
 template <typename Build>
 int RaiseNoticeBuilt(int n, int line, GlobalData* G, Build&& build, bool printable = true) {
-  if (!LongFormWritten(printable, G) || !G->notice_enable[n] || G->skip_quality_flag) {
+  if (!LongFormWritten(printable, G) || !G->set->notice_enable[n] || G->skip_quality_flag) {
     static const std::string kNone;
     return RaiseNotice(n, line, kNone, kNone, kNone, G, printable);
   }

@@ -436,7 +436,7 @@ void ClassPercentNotice(int n, const char* what, const char* verb, float value, 
     const std::string html = StrPrintf(
         "\n    <font color=\"%s\"><b>Notice</b></font> #%d: %s %s, <b>%.1f%%</b> %s less than "
         "<b>%.1f%%</b>.\n",
-        HTML_esc(G->html_notice_color, true).c_str(), n, kind, what, static_cast<double>(value),
+        HTML_esc(G->set->html_notice_color, true).c_str(), n, kind, what, static_cast<double>(value),
         verb, static_cast<double>(limit));
     return LongForms{text, std::string(), html};
   });
@@ -446,21 +446,21 @@ void ClassNotices(const ClassFigures& f, GlobalData* G) {
   if (f.loc + f.comments > 0) {
     const float pct = static_cast<float>(f.comments) / static_cast<float>(f.loc + f.comments) *
                       100.0f;
-    if (pct < G->min_class_comment_pct && f.loc > G->min_class_loc_content) {
-      ClassPercentNotice(31, "comments", "are", pct, G->min_class_comment_pct, G);
+    if (pct < G->set->min_class_comment_pct && f.loc > G->set->min_class_loc_content) {
+      ClassPercentNotice(31, "comments", "are", pct, G->set->min_class_comment_pct, G);
     }
   }
-  if (f.loc > G->min_class_loc_content && f.white_pct < G->min_function_whitespace_pct) {
-    ClassPercentNotice(16, "white space", "is", f.white_pct, G->min_function_whitespace_pct, G);
+  if (f.loc > G->set->min_class_loc_content && f.white_pct < G->set->min_function_whitespace_pct) {
+    ClassPercentNotice(16, "white space", "is", f.white_pct, G->set->min_function_whitespace_pct, G);
   }
-  if (f.loc > G->min_class_loc_content && f.blank_pct < G->min_function_blank_pct) {
-    ClassPercentNotice(46, "blank line percent", "is", f.blank_pct, G->min_function_blank_pct,
+  if (f.loc > G->set->min_class_loc_content && f.blank_pct < G->set->min_function_blank_pct) {
+    ClassPercentNotice(46, "blank line percent", "is", f.blank_pct, G->set->min_function_blank_pct,
                        G);
   }
   if (G->virtual_in_class && !G->virtual_destructor) EmitVirtualDestructorNotice(G);
   const int64_t methods =
       int64_t{G->public_methods} + G->protected_methods + G->private_methods;
-  if (methods > G->max_class_methods) EmitClassFunctionNotice(G);
+  if (methods > G->set->max_class_methods) EmitClassFunctionNotice(G);
 }
 
 void ClassMetricLines(const ClassFigures& f, GlobalData* G) {
@@ -526,9 +526,9 @@ void ResetClassState(GlobalData* G) {
 void EndClass(const LineCursor& L, GlobalData* G) {
   NameAnonymousStruct(L, G);
   const ClassFigures f = MeasureClass(G);
-  if (G->class_analysis_flag) {
-    const bool totals = G->totals_flag != 0;
-    if (!G->notices_flag) {
+  if (G->set->class_analysis_flag) {
+    const bool totals = G->set->totals_flag != 0;
+    if (!G->set->notices_flag) {
       EmitClass(G);
       EmitInheritanceLine(G);
       if (!totals) {
@@ -950,7 +950,7 @@ void ClassMethod(GlobalData* G) {
   const int access = AccessInForce(G);
   int* counts[] = {&G->private_methods, &G->protected_methods, &G->public_methods};
   *counts[access] += 1;
-  if (!G->class_methods_flag) return;
+  if (!G->set->class_methods_flag) return;
   MemberLine(true, access, WithoutLineEnd(G->func_name) + WithoutLineEnd(G->func_params), G);
 }
 
@@ -967,7 +967,7 @@ void ClassAttribute(const char* line, GlobalData* G) {
     G->public_attributes += members;
     EmitClassPublicDataNotice(G);
   }
-  if (G->class_methods_flag && line) {
+  if (G->set->class_methods_flag && line) {
     while (*line == ' ' || *line == '\t') line++;
     MemberLine(false, access, WithoutLineEnd(line), G);
   }
@@ -1076,7 +1076,7 @@ int ClassOpenBrace(LineCursor& L, GlobalData* G) {
   const bool name_known = !G->class_name_next_line;
   // A name that did not come before the body opened does not come later.
   G->class_name_next_line = 0;
-  if (G->notices_flag && G->class_analysis_flag && name_known) {
+  if (G->set->notices_flag && G->set->class_analysis_flag && name_known) {
     ClassBegin(G);
     EmitInheritanceLine(G);
   }

@@ -1104,7 +1104,7 @@ int CountParents(const char* clause) {
 void EmitInheritanceLine(GlobalData* G) {
   if (!G->inherit_pending) return;
   const char* clause = G->class_inherit;
-  if (G->class_analysis_flag && !G->totals_flag) {
+  if (G->set->class_analysis_flag && !G->set->totals_flag) {
     const Form form = PickForm(G, "HCT");
     std::string shown;
     if (form == Form::Csv) {
@@ -1116,7 +1116,7 @@ void EmitInheritanceLine(GlobalData* G) {
     switch (form) {
       case Form::Html:
         fprintf(gTVKOUT, "  <b>Inheritance</b>: <b><font color=\"%s\">%s</font></b>\n",
-                HTML_esc(G->html_inheritance_color, true).c_str(), HTML_esc(shown).c_str());
+                HTML_esc(G->set->html_inheritance_color, true).c_str(), HTML_esc(shown).c_str());
         break;
       case Form::Csv:
         fprintf(gTVKOUT, "Inheritance,%s\n", CsvField(shown).c_str());
@@ -1126,7 +1126,7 @@ void EmitInheritanceLine(GlobalData* G) {
         break;
     }
   }
-  if (G->notices_flag) {
+  if (G->set->notices_flag) {
     const char* comma = strchr(clause, ',');
     const char* angle = strchr(clause, '<');
     if (comma && (!angle || angle > comma)) EmitMultipleInheritanceNotice(G->class_name, G);
@@ -1136,7 +1136,7 @@ void EmitInheritanceLine(GlobalData* G) {
 // ---- Building the forest ----
 
 void AddClasses2Tree(GlobalData* G) {
-  TreeBuild B(G, &G->tree_list, &G->lost_child_list, false);
+  TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, false);
   AddClasses2TreeWith(B);
 }
 
@@ -1147,12 +1147,12 @@ int LoadTree(Llist* lost, Llist* tree, GlobalData* G) {
 }
 
 void MergeTreeRoots(GlobalData* G) {
-  TreeBuild B(G, &G->tree_list, &G->lost_child_list, false);
+  TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, false);
   MergeTreeRootsWith(B);
 }
 
 void BuildTreeReference(GlobalData* G) {
-  TreeBuild B(G, &G->tree_list, &G->lost_child_list, true);
+  TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, true);
   AddClasses2TreeWith(B);
   LoadTreeWith(B);
   MergeTreeRootsWith(B);

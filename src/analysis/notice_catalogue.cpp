@@ -118,7 +118,7 @@ const char* OnOff(bool on) { return on ? "On" : "Off"; }
 
 // A notice text as it enters the -hn list.
 std::string Listed(const char* text, bool catalogue, const GlobalData* G) {
-  return G->html_flag ? NoticeHtmlText(text, catalogue) : std::string(text);
+  return G->set->html_flag ? NoticeHtmlText(text, catalogue) : std::string(text);
 }
 
 }  // namespace
@@ -151,20 +151,20 @@ void ShowNotices(GlobalData* G) {
   ShowFMCHeader(G);
   fprintf(gTVKOUT, "%*s%s\n\n", 26, "", "TVK Quality Notice Types");
   for (int n = 1; n < kNoticeSlots; n++) {
-    fprintf(gTVKOUT, "  Notice %-4d: [%3s] %s\n", n, OnOff(G->notice_enable[n]),
+    fprintf(gTVKOUT, "  Notice %-4d: [%3s] %s\n", n, OnOff(G->set->notice_enable[n]),
             Listed(GetNoticeStr(n, G), true, G).c_str());
   }
   fprintf(gTVKOUT, "\n%*s%s\n\n", 24, "", "User Defined Quality Notices");
-  if (!G->udqn_file.empty()) {
+  if (!G->set->udqn_file.empty()) {
     std::string name;
-    AssignCut(name, G->udqn_file, 2047);
-    GetProgFile(G->udqn_file, name.c_str(), G);
+    AssignCut(name, G->set->udqn_file, 2047);
+    GetProgFile(G->set->udqn_file, name.c_str(), G);
   }
-  fprintf(gTVKOUT, "  UDQN File   : %s\n", ShownText(G->udqn_file, G).c_str());
+  fprintf(gTVKOUT, "  UDQN File   : %s\n", ShownText(G->set->udqn_file, G).c_str());
   fprintf(gTVKOUT, "  PCRE Version: %s\n", UdqnRegexVersion().c_str());
   fprintf(gTVKOUT, "  PCRE Source : %s\n\n", "https://www.pcre.org/");
   load_udqn_file(nullptr, G);
-  for (LlistNode* node = G->udqn_list.head; node; node = node->next) {
+  for (LlistNode* node = G->set->udqn_list.head; node; node = node->next) {
     const auto* rec = static_cast<const udqn*>(node->data);
     if (!rec->summary || strlen(rec->summary) <= 1) continue;
     fprintf(gTVKOUT, "  Notice %-4d: [%3s] %s\n", rec->id, OnOff(rec->active),

@@ -50,7 +50,7 @@ void ReplayJournal(RecordJournal& j, GlobalData* G) {
         Add_Class2ClassIn(j.At(op.t1), v[12], v, G);
         break;
       case RecordOp::kFunction:
-        PlaceListNode(G->sort_key, op.node, &G->run->function_list, G);
+        PlaceListNode(G->set->sort_key, op.node, &G->run->function_list, G);
         op.node = nullptr;
         break;
       case RecordOp::kNotice:

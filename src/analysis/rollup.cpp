@@ -253,7 +253,7 @@ void Add_Class2ClassIn(const char* class_name, int class_index, const int32_t* v
 void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
                         int32_t comments, int32_t lines, int32_t cyclo, int32_t params,
                         int32_t returns, GlobalData* G) {
-  if (G->lang->namespaces) G->namespace_cpp_flag = 1;
+  if (G->lang->namespaces) G->run->namespace_cpp_flag = 1;
   if (!name || !OnePair(name)) return;
   const std::string ns(name, static_cast<size_t>(strchr(name, ':') - name));
   NodeData* rec = FindNamed(&G->run->namespace_list, ns.c_str(), G);

@@ -121,7 +121,7 @@ void RaiseFileNotice(GlobalData* G, int n, int line, const std::string& text,
   RaiseNotice(n, line, text, std::string(), html, G);
 }
 
-bool NoticeOn(const GlobalData* G, int n) { return G->notice_enable[n] && !G->skip_quality_flag; }
+bool NoticeOn(const GlobalData* G, int n) { return G->set->notice_enable[n] && !G->skip_quality_flag; }
 
 // Notices 57 and 58: a skip-lines or skip-notices begin token on this line.
 void RaiseSkipTokenNotice(GlobalData* G, int n) {
@@ -137,7 +137,7 @@ void RaiseSkipTokenNotice(GlobalData* G, int n) {
                 "token match.\n"
                 "           All lines between the begin and end tokens will be ignored\n"
                 "           for %s.\n",
-                HTML_esc(G->html_notice_color, true).c_str(), n, G->line_no, what, purpose));
+                HTML_esc(G->set->html_notice_color, true).c_str(), n, G->line_no, what, purpose));
 }
 
 // Notices 47, 20 and 19: a percentage of the file below its threshold.
@@ -149,7 +149,7 @@ void RaisePercentNotice(GlobalData* G, int n, const char* what, float pct, float
                 threshold),
       StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #%d: File %s percentage, "
                 "<b>%.1f%%</b> is less than <b>%.1f%%</b> \n",
-                HTML_esc(G->html_notice_color, true).c_str(), n, what, pct, threshold));
+                HTML_esc(G->set->html_notice_color, true).c_str(), n, what, pct, threshold));
 }
 
 float Percent(int64_t part, int64_t whole) {
@@ -159,27 +159,27 @@ float Percent(int64_t part, int64_t whole) {
 
 void RaiseFileLevelNotices(GlobalData* G) {
   RaisePercentNotice(G, 47, "blank line", Percent(G->blank_count, G->loc_count),
-                     G->min_file_blank_pct);
+                     G->set->min_file_blank_pct);
   RaisePercentNotice(G, 20, "comment line",
                      Percent(G->comment_count, G->loc_count + G->comment_count),
-                     G->min_file_comment_pct);
+                     G->set->min_file_comment_pct);
   RaisePercentNotice(G, 19, "white space", Percent(G->white_count, G->char_count),
-                     G->min_file_whitespace_pct);
-  if (G->lang->delete_operator && G->notice_enable[45] &&
+                     G->set->min_file_whitespace_pct);
+  if (G->lang->delete_operator && G->set->notice_enable[45] &&
       ((G->new_count > 0 && G->new_count != G->delete_count) ||
        (G->new_count <= 0 && G->delete_count > 0))) {
     EmitNewDelNotice(G);
   }
-  if (G->key_string_flag && !G->key_string_found && NoticeOn(G, 21)) {
+  if (G->set->key_string_flag && !G->key_string_found && NoticeOn(G, 21)) {
     RaiseFileNotice(
         G, 21, G->line_no,
         StrPrintf("\n    Notice #21: File does not contain the key string specified in the\n"
                   "            %s file.\n            Key String: %s\n\n",
-                  "tvk.cfg", G->key_string.c_str()),
+                  "tvk.cfg", G->set->key_string.c_str()),
         StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #21: File does not contain the key "
                   "string specified in the\n            %s file.\n            Key String: "
                   "<b><i>%s</i></b>\n\n",
-                  G->html_notice_color.c_str(), "tvk.cfg", HTML_esc(G->key_string).c_str()));
+                  G->set->html_notice_color.c_str(), "tvk.cfg", HTML_esc(G->set->key_string).c_str()));
   }
 }
 
@@ -187,7 +187,7 @@ void RaiseFileLevelNotices(GlobalData* G) {
 
 void WarnEndOfFile(GlobalData* G) {
   if (G->openbrace_count != G->closebrace_count) {
-    if (G->html_flag) {
+    if (G->set->html_flag) {
       fprintf(gTVKOUT,
               "\n    <font color=\"%s\"><b>Notice</b></font>: The end of the source file has been "
               "reached where the\n"
@@ -196,7 +196,7 @@ void WarnEndOfFile(GlobalData* G) {
               "            file.  TVK processes all source code including code wrapped\n"
               "            with preprocessor directives.  Accurate metrics requires that\n"
               "            all code present in this file must be compilable.\n",
-              G->html_notice_color.c_str(), I32(G->openbrace_count), I32(G->closebrace_count));
+              G->set->html_notice_color.c_str(), I32(G->openbrace_count), I32(G->closebrace_count));
     } else {
       fprintf(gTVKOUT,
               "\n    NOTICE: The end of the source file has been reached where the\n"
@@ -209,14 +209,14 @@ void WarnEndOfFile(GlobalData* G) {
     }
   }
   if (G->function_scope > 0 && G->funcname_flag) {
-    if (G->html_flag) {
+    if (G->set->html_flag) {
       fprintf(gTVKOUT,
               "\n    <font color=\"%s\"><b>Notice</b></font>: The end of the source file has been "
               "reached where the\n"
               "            <b>local function scope remains open</b>.  The last known function\n"
               "            will be emitted but metrics cannot be generated in this\n"
               "            condition.\n",
-              G->html_notice_color.c_str());
+              G->set->html_notice_color.c_str());
     } else {
       fprintf(gTVKOUT,
               "\n    NOTICE: The end of the source file has been reached where the\n"
@@ -235,7 +235,7 @@ void WriteEndOfFileLine(GlobalData* G, const std::string& name) {
   switch (PickForm(G, "HCT")) {
     case Form::Html: {
       std::string target = HTMLPathFile(name.c_str(), G);
-      std::string text = G->wrap_names_flag ? wrapped : target;
+      std::string text = G->set->wrap_names_flag ? wrapped : target;
       fprintf(gTVKOUT, "  %s%s\n", kUnderscoreHalf, kUnderscoreHalf);
       // The filled line keeps its own line end and is then written with "  %s\n\n".
       std::string line = StrPrintf("<b>%s</b><b><a href=\"%s\" target=\"_blank\">%s</a></b>\n",
@@ -249,38 +249,38 @@ void WriteEndOfFileLine(GlobalData* G, const std::string& name) {
       break;
     default:
       fprintf(gTVKOUT, "  %s%s\n", kUnderscoreHalf, kUnderscoreHalf);
-      fprintf(gTVKOUT, "  End of File: %s\n\n", G->wrap_names_flag ? wrapped.c_str() : name.c_str());
+      fprintf(gTVKOUT, "  End of File: %s\n\n", G->set->wrap_names_flag ? wrapped.c_str() : name.c_str());
       break;
   }
 }
 
 // The per-file reports written after a file outside CSV file-row mode.
 void WritePerFileReports(GlobalData* G) {
-  if (G->summary_flag || G->function_flag) ShowTotalSummary(G, 0, 0);
-  if ((G->function_flag || G->list_functions_flag) && G->function_begin_count > 0) {
+  if (G->set->summary_flag || G->set->function_flag) ShowTotalSummary(G, 0, 0);
+  if ((G->set->function_flag || G->set->list_functions_flag) && G->function_begin_count > 0) {
     ShowFileFunctionSummary(G);
   }
-  if (G->alloc_flag && (G->alloc_count > 0 || G->free_count > 0 || G->new_count > 0 ||
+  if (G->set->alloc_flag && (G->alloc_count > 0 || G->free_count > 0 || G->new_count > 0 ||
                         G->delete_count != 0)) {
     ShowMemorySummary(G);
   }
-  if (G->verbose_flag) ShowVerbose(G, 0);
+  if (G->set->verbose_flag) ShowVerbose(G, 0);
 }
 
 // ---- One file ----
 
 void ProgressMark(GlobalData* G, DriverState& st, const std::string& name) {
-  if (!G->progress_flag) return;
-  if (G->detailed_progress) {
+  if (!G->set->progress_flag) return;
+  if (G->set->detailed_progress) {
     fprintf(stderr, "  + %s\n", name.c_str());
     return;
   }
-  int interval = G->progress_interval > 0 ? G->progress_interval : 1;
+  int interval = G->set->progress_interval > 0 ? G->set->progress_interval : 1;
   st.counter += 1;
   if (st.counter % interval == 0) fputc('.', stderr);
   if (st.counter >= int64_t{65} * interval) {
     st.processed += st.counter;
-    int total = G->file_list.count > 0 ? G->file_list.count : 1;
+    int total = G->run->file_list.count > 0 ? G->run->file_list.count : 1;
     fprintf(stderr, "(%4.1f%%)\n  ", static_cast<double>(st.processed) / total * 100.0);
     st.counter = 0;
   }
@@ -290,9 +290,9 @@ void OpenFingerprintFile(GlobalData* G, DriverState& st) {
   WorkDiffDataPathName(G);
   char flat[kLineBufferSize];
   MungDataFilename(flat, sizeof flat, G);
-  G->dif_file_path = G->dif_dir + "/" + flat + ".dif";
-  G->dif_rel_path = G->dif_dir_rel + "/" + flat + ".dif";
-  if (G->work_verbose_flag) {
+  G->dif_file_path = G->run->dif_dir + "/" + flat + ".dif";
+  G->dif_rel_path = G->run->dif_dir_rel + "/" + flat + ".dif";
+  if (G->set->work_verbose_flag) {
     if (st.show_header) {
       fprintf(gTVKOUT, "  Code Differential Mode\n");
       st.show_header = 0;
@@ -332,21 +332,21 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
       continue;
     }
     G->line_no += 1;
-    if (G->skip_tokens_flag) {
-      if (strstr(buf, G->skip_code_begin.c_str())) {
+    if (G->set->skip_tokens_flag) {
+      if (strstr(buf, G->set->skip_code_begin.c_str())) {
         G->skip_code_flag = 1;
-        if (G->notice_enable[57] && !G->skip_quality_flag) RaiseSkipTokenNotice(G, 57);
-      } else if (strstr(buf, G->skip_code_end.c_str())) {
+        if (G->set->notice_enable[57] && !G->skip_quality_flag) RaiseSkipTokenNotice(G, 57);
+      } else if (strstr(buf, G->set->skip_code_end.c_str())) {
         G->skip_code_flag = 0;
         G->skipped_lines += 1;
         if (reader.eof()) break;
         continue;
-      } else if (strstr(buf, G->skip_quality_begin.c_str())) {
+      } else if (strstr(buf, G->set->skip_quality_begin.c_str())) {
         // Notice 58 is raised whatever skip-notices region is open already.
         G->skip_quality_flag = 0;
-        if (G->notice_enable[58]) RaiseSkipTokenNotice(G, 58);
+        if (G->set->notice_enable[58]) RaiseSkipTokenNotice(G, 58);
         G->skip_quality_flag = 1;
-      } else if (strstr(buf, G->skip_quality_end.c_str())) {
+      } else if (strstr(buf, G->set->skip_quality_end.c_str())) {
         G->skip_quality_flag = 0;
       }
     }
@@ -384,7 +384,7 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
   rec->returns = I32(G->file_returns_sum);
   rec->skipped_lines = I32(G->skipped_lines);
 
-  if (G->list_input_flag) Add_File2DirMetrics(name.c_str(), loc, eloc, lloc, comments, rec->lines, G);
+  if (G->set->list_input_flag) Add_File2DirMetrics(name.c_str(), loc, eloc, lloc, comments, rec->lines, G);
 
   rec->fp_loc = GetFP(loc, 0, G);
   rec->fp_eloc = GetFP(eloc, 1, G);
@@ -398,12 +398,12 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
     G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;
   }
 
-  if (!G->totals_flag) WarnEndOfFile(G);
+  if (!G->set->totals_flag) WarnEndOfFile(G);
 
   RaiseFileLevelNotices(G);
 
   bool end_line = true;
-  if (G->csv_file_lines) {
+  if (G->set->csv_file_lines) {
     CSV_Function_Line(gTVKOUT, {.name = "function total", .final = 1}, G);
     CSV_File_Line(gTVKOUT, {.name = name.c_str(), .date = static_cast<time_t>(rec->date),
         .size = static_cast<long>(rec->size), .loc = loc, .eloc = eloc, .lloc = lloc,
@@ -411,27 +411,27 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
         .functions = I32(G->function_count), .nparams = rec->params, .returns = rec->returns,
         .cyclo = rec->cyclo, .notices = I32(G->notice_total)}, G);
     end_line = false;
-  } else if (!G->comment_doc_flag && !G->extract_flag) {
-    if (G->work_create_flag) {
-      WorkLine(G->work_file, name.c_str(), static_cast<time_t>(rec->date),
+  } else if (!G->set->comment_doc_flag && !G->set->extract_flag) {
+    if (G->set->work_create_flag) {
+      WorkLine(G->run->work_file, name.c_str(), static_cast<time_t>(rec->date),
                static_cast<long>(rec->size), loc, eloc, comments, blanks, rec->lines, lloc,
                rec->cyclo, I32(G->notice_total), rec->params + rec->returns,
                I32(G->function_begin_count), G->dif_rel_path.c_str(), G);
     }
-    if (G->totals_flag) {
-      if (G->verbose_flag && G->xml_flag && !G->totals_verbose_flag) WritePerFileReports(G);
+    if (G->set->totals_flag) {
+      if (G->set->verbose_flag && G->set->xml_flag && !G->set->totals_verbose_flag) WritePerFileReports(G);
     } else {
       WritePerFileReports(G);
     }
   }
-  if (end_line && G->report_flag && !G->totals_flag) WriteEndOfFileLine(G, name);
+  if (end_line && G->set->report_flag && !G->set->totals_flag) WriteEndOfFileLine(G, name);
 
-  if (G->code_diff_flag && G->dif_file) WorkDiffDataFileClose(G);
+  if (G->set->code_diff_flag && G->dif_file) WorkDiffDataFileClose(G);
   udqn_process("UDQN eof", 1, G);
   AddTotal(G);
   rec->notices = I32(G->notice_total);
-  if (G->xml_flag && !G->totals_no_file_names_flag) {
-    if (!G->list_files_flag) {
+  if (G->set->xml_flag && !G->set->totals_no_file_names_flag) {
+    if (!G->set->list_files_flag) {
       LOCLine(loc, eloc, lloc, comments, rec->lines, G);
       FPLine(G, G->fp_loc, G->fp_eloc, G->fp_lloc);
     }
@@ -450,18 +450,18 @@ const char* InputName(const FileData* rec) {
 
 void OpenError(const std::string& name, GlobalData* G) {
   fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
-          ShownText(name, G).c_str(), G->decharacter_flag ? "modification" : "read",
+          ShownText(name, G).c_str(), G->set->decharacter_flag ? "modification" : "read",
           SysErrorText(errno));
-  if (G->decharacter_flag) G->run_failed = 1;  // a file left unconverted
+  if (G->set->decharacter_flag) G->run->run_failed = 1;  // a file left unconverted
 }
 
 // The head of a file's report: its XML element and its heading line.
 void StartFileReport(FileData* rec, const std::string& name, GlobalData* G) {
-  if (G->xml_flag && !G->totals_no_file_names_flag) fputs("<file>\n", gTVKOUT);
+  if (G->set->xml_flag && !G->set->totals_no_file_names_flag) fputs("<file>\n", gTVKOUT);
   G->file_size = static_cast<uint32_t>(rec->size);
   G->file_mtime = static_cast<time_t>(rec->date);
   ShowFileLine(name.c_str(), static_cast<time_t>(rec->date), static_cast<long>(rec->size),
-               G->totals_flag, 0, G);
+               G->set->totals_flag, 0, G);
 }
 
 void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
@@ -474,37 +474,37 @@ void ProcessFile(FileData* rec, GlobalData* G, DriverState& st) {
   // refused without waiting on it.
   // Only the listing and line-end rewriting modes need a stream; the analysis
   // reads the descriptor directly.
-  const bool whole = G->print_flag || G->detab_flag || G->unix_lines_flag || G->dos_lines_flag;
+  const bool whole = G->set->print_flag || G->set->detab_flag || G->set->unix_lines_flag || G->set->dos_lines_flag;
   FILE* stream = nullptr;
   int fd = -1;
   int64_t size = -1;
   if (whole) {
-    stream = OpenRegularFile(name.c_str(), G->decharacter_flag ? "r+b" : "rb");
+    stream = OpenRegularFile(name.c_str(), G->set->decharacter_flag ? "r+b" : "rb");
   } else {
-    fd = OpenRegularFd(name.c_str(), G->decharacter_flag ? O_RDWR : O_RDONLY, &size);
+    fd = OpenRegularFd(name.c_str(), G->set->decharacter_flag ? O_RDWR : O_RDONLY, &size);
   }
   if (!stream && fd < 0) {
     OpenError(name, G);
     return;
   }
-  if (G->print_flag) {
+  if (G->set->print_flag) {
     PrintCode(stream, name.c_str(), G);
-    G->files_processed += 1;
+    G->run->files_processed += 1;
     fclose(stream);
     return;
   }
-  if (G->detab_flag || G->unix_lines_flag || G->dos_lines_flag) {
+  if (G->set->detab_flag || G->set->unix_lines_flag || G->set->dos_lines_flag) {
     DeFile(stream, name.c_str(), G);
-    G->files_processed += 1;
+    G->run->files_processed += 1;
     return;
   }
 
   ProgressMark(G, st, name);
-  G->total_bytes += static_cast<uint32_t>(rec->size);
+  G->run->total_bytes += static_cast<uint32_t>(rec->size);
   StartFileReport(rec, name, G);
   rec->language = WhichFile(name.c_str(), G, 1);
-  G->files_processed += 1;
-  if (G->work_create_flag && G->code_diff_flag) OpenFingerprintFile(G, st);
+  G->run->files_processed += 1;
+  if (G->set->work_create_flag && G->set->code_diff_flag) OpenFingerprintFile(G, st);
 
   ReadLines(fd, size, G);
   EndOfFile(rec, name, G);
@@ -578,7 +578,7 @@ Parsed ParseInWorker(FileData* rec, GlobalData* W) {
 class Pipeline {
  public:
   Pipeline(GlobalData* G, int jobs) : G_(G) {
-    for (LlistNode* n = G->file_list.head; n; n = n->next) {
+    for (LlistNode* n = G->run->file_list.head; n; n = n->next) {
       files_.push_back(static_cast<FileData*>(n->data));
     }
     // No more workers than files.
@@ -713,23 +713,23 @@ class Pipeline {
     if (s.result == Parsed::kParsed) ProgressMark(G, st, name);
     const std::string& text = s.sink.text;
     size_t at = 0;
-    if (s.journal.heading_at >= 0 && !G->csv_function_header_shown) {
+    if (s.journal.heading_at >= 0 && !G->run->csv_function_header_shown) {
       at = static_cast<size_t>(s.journal.heading_at);
       fwrite(text.data(), 1, at, gTVKOUT);
       CSV_LineHeader("Function", G);
-      G->csv_function_header_shown = 1;
+      G->run->csv_function_header_shown = 1;
     }
     fwrite(text.data() + at, 1, text.size() - at, gTVKOUT);
     if (s.result != Parsed::kParsed) return;
     GlobalData* W = s.W.get();
     G->file_rec = rec;
     G->file_name = name;
-    G->total_bytes += static_cast<uint32_t>(rec->size);
+    G->run->total_bytes += static_cast<uint32_t>(rec->size);
     G->file_size = W->file_size;
     G->file_mtime = W->file_mtime;
     static_cast<FileState&>(*G) = static_cast<const FileState&>(*W);
     rec->language = WhichFile(name.c_str(), G, 1);
-    G->files_processed += 1;
+    G->run->files_processed += 1;
     for (int n = 0; n < kNoticeSlots; n++) G->notice_count[n] += W->notice_count[n];
     G->nested_class_flag |= W->nested_class_flag;
     ReplayJournal(s.journal, G);
@@ -773,11 +773,11 @@ int JobCount() {
 // (listing, conversion, extraction, fingerprints, debugging output, pauses,
 // user-defined notices).
 bool SerialRun(const GlobalData* G, int jobs) {
-  return jobs <= 1 || G->file_list.count < 2 || G->print_flag || G->detab_flag ||
-         G->unix_lines_flag || G->dos_lines_flag || G->decharacter_flag || G->extract_flag ||
-         G->extract_strings_flag || G->extract_comments_flag || G->comment_doc_flag ||
-         G->debug_flag || G->diffdebug_flag || G->syntax_pause_flag || G->code_diff_flag ||
-         G->diff_mode_flag || G->udqn_list.count > 0;
+  return jobs <= 1 || G->run->file_list.count < 2 || G->set->print_flag || G->set->detab_flag ||
+         G->set->unix_lines_flag || G->set->dos_lines_flag || G->set->decharacter_flag || G->set->extract_flag ||
+         G->set->extract_strings_flag || G->set->extract_comments_flag || G->set->comment_doc_flag ||
+         G->set->debug_flag || G->set->diffdebug_flag || G->set->syntax_pause_flag || G->set->code_diff_flag ||
+         G->set->diff_mode_flag || G->set->udqn_list.count > 0;
 }
 
 // Every file parsed again on the main thread (a test of that path).
@@ -790,17 +790,17 @@ bool ReparseAll() {
 
 void DebugSystemParameters(GlobalData* G) {
   fprintf(gTVKOUT, "*** Debug: System Parameters\n");
-  fprintf(gTVKOUT, "*** Debug: Prog Path   = %s\n", G->PROGPATH.c_str());
-  fprintf(gTVKOUT, "*** Debug: Macro File  = %s\n", G->macro_file.c_str());
-  fprintf(gTVKOUT, "*** Debug: TVKHOME     = %s\n", G->TVKHOME.c_str());
-  fprintf(gTVKOUT, "*** Debug: System Path = %s\n", G->SYSTEMPATH ? G->SYSTEMPATH : "");
+  fprintf(gTVKOUT, "*** Debug: Prog Path   = %s\n", G->set->PROGPATH.c_str());
+  fprintf(gTVKOUT, "*** Debug: Macro File  = %s\n", G->set->macro_file.c_str());
+  fprintf(gTVKOUT, "*** Debug: TVKHOME     = %s\n", G->set->TVKHOME.c_str());
+  fprintf(gTVKOUT, "*** Debug: System Path = %s\n", G->set->SYSTEMPATH ? G->set->SYSTEMPATH : "");
   WaitKey(G);
 }
 
 void StartListingFrame(GlobalData* G) {
-  if (G->html_flag) {
+  if (G->set->html_flag) {
     fprintf(gTVKOUT, "<html><head><title>Tavrosk %s</title></head><body><pre><P>",
-            G->program_version.c_str());
+            G->set->program_version.c_str());
   }
   SetBars(G);  // the margin text: left_margin blanks, within its bound
 }
@@ -808,18 +808,18 @@ void StartListingFrame(GlobalData* G) {
 // ---- End-of-run helpers ----
 
 void ProjectBanner(GlobalData* G) {
-  std::string text = StrPrintf("~~ Project Analysis For %d Files ~~", I32(G->total_files));
+  std::string text = StrPrintf("~~ Project Analysis For %d Files ~~", I32(G->run->total_files));
   switch (PickForm(G, "HCXT")) {
     case Form::Html: {
       fprintf(gTVKOUT, "\n  %s%s\n\n", kDashHalf, kDashHalf);
       std::string marked =
           StrPrintf("%s<font color=\"%s\">%d</font>%s", "<b>~~ Total Metrics For ",
-                    HTML_esc(G->html_total_color, true).c_str(), I32(G->total_files), " Files ~~</b>");
+                    HTML_esc(G->set->html_total_color, true).c_str(), I32(G->run->total_files), " Files ~~</b>");
       Center_HTML(text.c_str(), marked.c_str());
       break;
     }
     case Form::Csv:
-      fprintf(gTVKOUT, "\n%s,%d,%s", "Project", I32(G->total_files), "Files");
+      fprintf(gTVKOUT, "\n%s,%d,%s", "Project", I32(G->run->total_files), "Files");
       break;
     case Form::Xml:
       break;
@@ -832,40 +832,40 @@ void ProjectBanner(GlobalData* G) {
 
 void ProjectReports(GlobalData* G) {
   SetTotal(G);
-  if (G->csv_flag && G->csv_file_lines) {
+  if (G->set->csv_flag && G->set->csv_file_lines) {
     CSV_File_Line(gTVKOUT, {.name = "total", .final = 1}, G);
   }
-  if (G->list_functions_flag || G->list_files_flag) return;
+  if (G->set->list_functions_flag || G->set->list_files_flag) return;
   ProjectBanner(G);
-  if (G->totals_flag) {
+  if (G->set->totals_flag) {
     // The CSV banner has no line end of its own; the reports start a row.
     if (PickForm(G, "HCXT") == Form::Csv) fputs("\n", gTVKOUT);
     ShowTotalReport(G);
   } else {
-    if (G->list_input_flag) ShowTotalDirSummary(G);
-    if (G->summary_flag) {
+    if (G->set->list_input_flag) ShowTotalDirSummary(G);
+    if (G->set->summary_flag) {
       fputs("\n", gTVKOUT);
       ShowTotalSummary(G, 1, 1);
     }
-    if (G->function_flag) ShowProjectFunctionSummary(G);
-    if (G->class_analysis_flag) {
+    if (G->set->function_flag) ShowProjectFunctionSummary(G);
+    if (G->set->class_analysis_flag) {
       ShowProjectClassSummary(G);
       ShowProjectInterSummary(G);
-      if (G->tree_flag) ReportInheritanceTree(G);
+      if (G->set->tree_flag) ReportInheritanceTree(G);
       ShowProjectNamespaceSummary(G);
-    } else if (G->tree_flag) {
+    } else if (G->set->tree_flag) {
       ReportInheritanceTree(G);
     }
-    if (G->notices_flag) ShowQualityProfile(G);
+    if (G->set->notices_flag) ShowQualityProfile(G);
   }
-  if (G->verbose_flag) ShowVerbose(G, 1);
-  if (G->alloc_flag && (G->alloc_count > 0 || G->free_count > 0 || G->new_count > 0 ||
+  if (G->set->verbose_flag) ShowVerbose(G, 1);
+  if (G->set->alloc_flag && (G->alloc_count > 0 || G->free_count > 0 || G->new_count > 0 ||
                         G->delete_count != 0)) {
     ShowMemorySummary(G);
   }
-  if (G->estimate_flag) ShowEstimation(G);
-  if (G->files_given_flag || G->totals_summary_flag) {
-    if (G->csv_flag) fputs("\n", gTVKOUT);
+  if (G->set->estimate_flag) ShowEstimation(G);
+  if (G->set->files_given_flag || G->set->totals_summary_flag) {
+    if (G->set->csv_flag) fputs("\n", gTVKOUT);
     ShowFileSummary(G);
   }
 }
@@ -874,9 +874,9 @@ void ProjectReports(GlobalData* G) {
 
 void ReleaseUpperRecords(GlobalData* G) {
   AbandonWorkFile(G);
-  LlistDestroy(&G->tree_list, TreeDataFree);
-  LlistDestroy(&G->lost_child_list, LostChildFreeData);
-  LlistDestroy(&G->udqn_list, free_udqn);
+  LlistDestroy(&G->run->tree_list, TreeDataFree);
+  LlistDestroy(&G->run->lost_child_list, LostChildFreeData);
+  LlistDestroy(&G->set->udqn_list, free_udqn);
 }
 
 void ReadSourceLines(FILE* stream, GlobalData* G) { ReadLines(fileno(stream), -1, G); }
@@ -897,15 +897,15 @@ int tvk(int argc, char** argv) {
   }
   InitGlobals(G);
   G->release_upper = ReleaseUpperRecords;
-  G->prog_name = argc > 0 && argv[0] ? argv[0] : "";
-  G->argc = argc;
-  G->argv = argv;
+  G->setup->prog_name = argc > 0 && argv[0] ? argv[0] : "";
+  G->setup->argc = argc;
+  G->setup->argv = argv;
   LoadEnv(G);
   SetProgPath(G);
   BuildCommandLine(argc, argv, G);
   SetConfigPaths(G);
-  if (G->debug_flag) DebugSystemParameters(G);
-  G->markup_report_flag = SwitchesAskMarkup(argc, argv) ? 1 : 0;
+  if (G->set->debug_flag) DebugSystemParameters(G);
+  G->setup->markup_report_flag = SwitchesAskMarkup(argc, argv) ? 1 : 0;
   LoadCfg(G);
   RegisterBuiltinLanguages(G);
   RebuildAllowedExtensions(G);
@@ -913,60 +913,60 @@ int tvk(int argc, char** argv) {
   int first = SetUpParams(argc, argv, G);
   if (!WorkOutputsApart(G)) EndRun(G, 1);
 
-  G->progress_flag = G->output_file_flag ? 1 : 0;
-  if (G->class_analysis_flag && !G->function_flag) {
-    G->function_flag = 1;
-    G->function_forced_flag = 1;
+  G->setup->progress_flag = G->set->output_file_flag ? 1 : 0;
+  if (G->set->class_analysis_flag && !G->set->function_flag) {
+    G->setup->function_flag = 1;
+    G->setup->function_forced_flag = 1;
   }
-  if (!G->csv_flag && !G->print_flag && !G->xml_flag) ShowHeader(gTVKOUT, G);
+  if (!G->set->csv_flag && !G->set->print_flag && !G->set->xml_flag) ShowHeader(gTVKOUT, G);
   ShowFMCHeader(G);
   TimerData timer{};
-  if (G->benchmark_flag) Timer(&timer, 0, G);
-  if (G->progress_flag) fputs("  Acquiring Files\n", stderr);
-  if (G->list_input_flag) {
-    G->list_file = OpenRegularFile(G->list_file_name.c_str(), "rb");
-    if (!G->list_file) {
+  if (G->set->benchmark_flag) Timer(&timer, 0, G);
+  if (G->set->progress_flag) fputs("  Acquiring Files\n", stderr);
+  if (G->set->list_input_flag) {
+    G->run->list_file = OpenRegularFile(G->set->list_file_name.c_str(), "rb");
+    if (!G->run->list_file) {
       fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n         for read, %s\n\n",
-              ShownText(G->list_file_name, G).c_str(), SysErrorText(errno));
+              ShownText(G->set->list_file_name, G).c_str(), SysErrorText(errno));
       const int result = FinishReport(G) ? -1 : 1;
       ReleaseGlobals(G);  // the report is left as it stands, unclosed
       return result;
     }
   }
-  G->c_headers_as_cpp = G->notice_enable[25] ? 1 : 0;
-  if (G->work_create_flag) {
-    G->work_file = CreateWorkFile(G);
-    if (!G->work_file) G->work_create_flag = 0;
+  G->setup->c_headers_as_cpp = G->set->notice_enable[25] ? 1 : 0;
+  if (G->set->work_create_flag) {
+    G->run->work_file = CreateWorkFile(G);
+    if (!G->run->work_file) G->setup->work_create_flag = 0;
   }
-  if (G->csv_flag) {
+  if (G->set->csv_flag) {
     CSV_Header(gTVKOUT, G);
-  } else if (G->xml_flag) {
+  } else if (G->set->xml_flag) {
     XML_Header(gTVKOUT, G);
   }
-  if (G->print_flag) StartListingFrame(G);
+  if (G->set->print_flag) StartListingFrame(G);
 
-  G->jobs = JobCount();
-  G->file_args = BuildFileList(first, G);
-  if (G->file_args > 0) G->files_given_flag = 1;
-  if (G->list_file) {
-    fclose(G->list_file);
-    G->list_file = nullptr;
+  G->setup->jobs = JobCount();
+  G->setup->file_args = BuildFileList(first, G);
+  if (G->set->file_args > 0) G->setup->files_given_flag = 1;
+  if (G->run->list_file) {
+    fclose(G->run->list_file);
+    G->run->list_file = nullptr;
   }
   // A report file that was there before the run is written only now that
   // the list shows it is no source of the run.
   if (!StartReportFile(G)) EndRun(G, 1);
-  if (G->debug_flag) LlistShow(&G->file_list, FileShow, G);
-  if (G->progress_flag) {
-    if (G->detailed_progress) {
-      fprintf(stderr, "  Processing %d Files - Status By File Name\n", G->file_list.count);
+  if (G->set->debug_flag) LlistShow(&G->run->file_list, FileShow, G);
+  if (G->set->progress_flag) {
+    if (G->set->detailed_progress) {
+      fprintf(stderr, "  Processing %d Files - Status By File Name\n", G->run->file_list.count);
     } else {
-      fprintf(stderr, "  Processing %d Files - Status(.) %d Files\n  ", G->file_list.count,
-              G->progress_interval);
+      fprintf(stderr, "  Processing %d Files - Status(.) %d Files\n  ", G->run->file_list.count,
+              G->set->progress_interval);
     }
   }
 
   DriverState st;
-  const int jobs = G->jobs;
+  const int jobs = G->set->jobs;
   std::unique_ptr<Pipeline> pipeline;
   if (!SerialRun(G, jobs)) {
     try {
@@ -980,7 +980,7 @@ int tvk(int argc, char** argv) {
     pipeline->Run(st, ReparseAll());
     pipeline.reset();
   } else {
-    for (LlistNode* n = G->file_list.head; n; n = n->next) {
+    for (LlistNode* n = G->run->file_list.head; n; n = n->next) {
       ProcessFile(static_cast<FileData*>(n->data), G, st);
       NoteReportError(G);
     }
@@ -992,31 +992,31 @@ int tvk(int argc, char** argv) {
   G->run->macro_names.Clear();
   G->run->function_macro_names.Clear();
 
-  if (G->progress_flag) {
+  if (G->set->progress_flag) {
     fprintf(stderr, "(100%%)\n  Processing Files Complete\n");
-    fputs(G->sort_key || G->sort_files_flag ? "  Sorting, Reporting and Post Processing\n"
+    fputs(G->set->sort_key || G->set->sort_files_flag ? "  Sorting, Reporting and Post Processing\n"
                                             : "  Reporting and Post Processing\n",
           stderr);
   }
-  if (G->totals_all_flag || G->tree_flag) {
+  if (G->set->totals_all_flag || G->set->tree_flag) {
     AddClasses2Tree(G);
-    LoadTree(&G->lost_child_list, &G->tree_list, G);
+    LoadTree(&G->run->lost_child_list, &G->run->tree_list, G);
     MergeTreeRoots(G);
   }
-  if (!G->print_flag && !G->comment_doc_flag && !G->extract_flag && !G->decharacter_flag) {
+  if (!G->set->print_flag && !G->set->comment_doc_flag && !G->set->extract_flag && !G->set->decharacter_flag) {
     ProjectReports(G);
   }
-  if (!G->print_flag && !G->decharacter_flag) {
+  if (!G->set->print_flag && !G->set->decharacter_flag) {
     Benchmark(&timer, G);
-    if (G->work_create_flag) FinishWorkFile(G);
-    if (!G->csv_flag && !G->xml_flag) WriteRule('_');
+    if (G->set->work_create_flag) FinishWorkFile(G);
+    if (!G->set->csv_flag && !G->set->xml_flag) WriteRule('_');
   }
   WriteReportTrailer(G);
-  int result = G->notices_flag ? I32(G->notice_total) : 0;
-  if (G->progress_flag) fprintf(stderr, "  TVK Processed - %d Files\n", G->files_processed);
+  int result = G->set->notices_flag ? I32(G->notice_total) : 0;
+  if (G->set->progress_flag) fprintf(stderr, "  TVK Processed - %d Files\n", G->run->files_processed);
   // A report, work file or fingerprint file that could not be written is
   // never reported as success.
-  if (!FinishReport(G) || G->run_failed) result = 1;
+  if (!FinishReport(G) || G->run->run_failed) result = 1;
   ReleaseGlobals(G);
   return result;
 }

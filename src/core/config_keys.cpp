@@ -714,8 +714,8 @@ const CfgKey* FindCfgKey(std::string_view key) {
 int* CfgIntRef(GlobalData* G, const CfgField& f) {
   switch (f.type) {
     case CfgField::kInt: return &(G->*f.i);
-    case CfgField::kNotice: return &G->notice_enable[f.index];
-    case CfgField::kFunctionPoints: return &G->fp_per_loc[f.index / 3][f.index % 3];
+    case CfgField::kNotice: return &G->set->notice_enable[f.index];
+    case CfgField::kFunctionPoints: return &G->set->fp_per_loc[f.index / 3][f.index % 3];
     default: return nullptr;
   }
 }

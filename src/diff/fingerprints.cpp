@@ -23,7 +23,7 @@ constexpr size_t kDifSuffixLength = sizeof kDifSuffix - 1;
 // The longest flat name whose file name (flat name and ".dif") the
 // directory accepts.
 size_t FlatNameLimit(const GlobalData* G) {
-  int max = G->dif_name_max > 0 ? G->dif_name_max : kDefaultNameMax;
+  int max = G->run->dif_name_max > 0 ? G->run->dif_name_max : kDefaultNameMax;
   return max > static_cast<int>(kDifSuffixLength) + 8 ? static_cast<size_t>(max) - kDifSuffixLength
                                                       : 8;
 }
@@ -85,30 +85,30 @@ DiffData DecodeDiffRecord(const unsigned char in[kDiffRecordSize]) {
 }
 
 void WorkDiffDataPathName(GlobalData* G) {
-  if (G->dif_dir_made) return;
-  const std::string& work = G->work_file_name;
-  G->dif_dir = work + kDifSuffix;
+  if (G->run->dif_dir_made) return;
+  const std::string& work = G->set->work_file_name;
+  G->run->dif_dir = work + kDifSuffix;
   size_t slash = work.rfind('/');
-  G->dif_dir_rel = (slash == std::string::npos ? work : work.substr(slash + 1)) + kDifSuffix;
-  if (mkdir(G->dif_dir.c_str(), 0700) != 0 && errno != EEXIST) {
+  G->run->dif_dir_rel = (slash == std::string::npos ? work : work.substr(slash + 1)) + kDifSuffix;
+  if (mkdir(G->run->dif_dir.c_str(), 0700) != 0 && errno != EEXIST) {
     fprintf(gTVKOUT,
             "  Directory Create Error: %s\n"
             "                          %s\n"
             "                          Check permission on the parent directory\n",
-            ShownText(G->dif_dir, G).c_str(), strerror(errno));
+            ShownText(G->run->dif_dir, G).c_str(), strerror(errno));
     CloseHtml(G);
     EndRun(G, 1);
   }
-  long max = pathconf(G->dif_dir.c_str(), _PC_NAME_MAX);
-  G->dif_name_max = max > 0 && max < INT_MAX ? static_cast<int>(max) : kDefaultNameMax;
-  G->dif_dir_made = 1;
+  long max = pathconf(G->run->dif_dir.c_str(), _PC_NAME_MAX);
+  G->run->dif_name_max = max > 0 && max < INT_MAX ? static_cast<int>(max) : kDefaultNameMax;
+  G->run->dif_dir_made = 1;
 }
 
 void MungDataFilename(char* buffer, size_t size, GlobalData* G) {
   if (!buffer || size == 0) return;
   const char* name = G->file_name.c_str();
-  const std::string& start = G->start_dir;
-  if (G->relative_work_files && !start.empty() && strncmp(name, start.c_str(), start.size()) == 0) {
+  const std::string& start = G->set->start_dir;
+  if (G->set->relative_work_files && !start.empty() && strncmp(name, start.c_str(), start.size()) == 0) {
     name += start.size();
     if (*name == '\\' || *name == '/') name++;
   }
@@ -122,14 +122,14 @@ void MungDataFilename(char* buffer, size_t size, GlobalData* G) {
   const size_t limit = FlatNameLimit(G);
   if (flat.size() > limit) flat.erase(0, flat.size() - limit);
   std::string unique = flat;
-  for (int n = 2; G->dif_flat_names.count(unique); n++) {
+  for (int n = 2; G->run->dif_flat_names.count(unique); n++) {
     std::string suffix = StrPrintf("_%d", n);
     std::string base = flat.size() + suffix.size() > limit
                            ? flat.substr(flat.size() + suffix.size() - limit)
                            : flat;
     unique = base + suffix;
   }
-  G->dif_flat_names.insert(unique);
+  G->run->dif_flat_names.insert(unique);
   size_t n = unique.size() < size - 1 ? unique.size() : size - 1;
   memcpy(buffer, unique.data(), n);
   buffer[n] = '\0';
@@ -138,12 +138,12 @@ void MungDataFilename(char* buffer, size_t size, GlobalData* G) {
 void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData* G) {
   if (stream) {
     // A failed write is kept for the close, which reports it once.
-    if (G->dif_file_errno) return;
+    if (G->run->dif_file_errno) return;
     DiffData d{G->line_no, type, LineFingerprint(line, G)};
     unsigned char rec[kDiffRecordSize];
     EncodeDiffRecord(d, rec);
     if (SysFwrite(rec, 1, sizeof rec, stream) != sizeof rec) {
-      G->dif_file_errno = errno ? errno : EIO;
+      G->run->dif_file_errno = errno ? errno : EIO;
     }
     return;
   }
@@ -157,10 +157,10 @@ void WorkDiffDataFileCreate(GlobalData* G) {
   // file, so that a run that fails or is killed leaves the earlier baseline
   // and its fingerprint files as they were.
   Replacement r;
-  G->dif_file_errno = 0;
+  G->run->dif_file_errno = 0;
   G->dif_file = BeginReplacement(&r, G->dif_file_path, 0666) ? fdopen(r.fd, "wb") : nullptr;
   if (G->dif_file) {
-    G->dif_file_temp = r.temp;
+    G->run->dif_file_temp = r.temp;
     return;
   }
   const int err = errno;
@@ -169,61 +169,61 @@ void WorkDiffDataFileCreate(GlobalData* G) {
           SysErrorText(err));
   fprintf(stderr, "\n  Error: Cannot create the line-fingerprint file %s\n         %s\n\n",
           G->dif_file_path.c_str(), SysErrorText(err));
-  G->dif_failed = 1;
-  G->run_failed = 1;
+  G->run->dif_failed = 1;
+  G->run->run_failed = 1;
 }
 
 void WorkDiffDataFileClose(GlobalData* G) {
   if (!G->dif_file) return;
   Replacement r;
   r.target = G->dif_file_path;
-  r.temp = G->dif_file_temp;
-  const int err = FinishReplacement(&r, G->dif_file, G->dif_file_errno, false);
+  r.temp = G->run->dif_file_temp;
+  const int err = FinishReplacement(&r, G->dif_file, G->run->dif_file_errno, false);
   G->dif_file = nullptr;
-  G->dif_file_errno = 0;
-  G->dif_file_temp.clear();
+  G->run->dif_file_errno = 0;
+  G->run->dif_file_temp.clear();
   if (!err) {
-    G->dif_finished.push_back(std::move(r));
+    G->run->dif_finished.push_back(std::move(r));
     return;
   }
   fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
           G->dif_file_path.c_str(), SysErrorText(err));
-  G->dif_failed = 1;
-  G->run_failed = 1;
+  G->run->dif_failed = 1;
+  G->run->run_failed = 1;
 }
 
 int CommitFingerprintFiles(GlobalData* G) {
-  if (G->dif_finished.empty()) return 1;
+  if (G->run->dif_finished.empty()) return 1;
   // The files reach the disk before any of them replaces an earlier one.
   int err = 0;
-  const int dir = open(G->dif_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = open(G->run->dif_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0 || syncfs(dir) != 0) err = errno;
   if (dir >= 0) close(dir);
   size_t k = 0;
-  for (; !err && k < G->dif_finished.size(); k++) err = CommitReplacement(&G->dif_finished[k]);
+  for (; !err && k < G->run->dif_finished.size(); k++) err = CommitReplacement(&G->run->dif_finished[k]);
   if (!err) {
-    G->dif_finished.clear();
+    G->run->dif_finished.clear();
     return 1;
   }
-  const std::string failed = k > 0 ? G->dif_finished[k - 1].target : G->dif_dir;
+  const std::string failed = k > 0 ? G->run->dif_finished[k - 1].target : G->run->dif_dir;
   fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
           failed.c_str(), SysErrorText(err));
   AbandonFingerprintFiles(G);
-  G->dif_failed = 1;
-  G->run_failed = 1;
+  G->run->dif_failed = 1;
+  G->run->run_failed = 1;
   return 0;
 }
 
 void AbandonFingerprintFiles(GlobalData* G) {
   if (G->dif_file) {
     Replacement r;
-    r.temp = G->dif_file_temp;
+    r.temp = G->run->dif_file_temp;
     AbandonReplacement(&r, G->dif_file);
     G->dif_file = nullptr;
-    G->dif_file_temp.clear();
+    G->run->dif_file_temp.clear();
   }
-  for (Replacement& r : G->dif_finished) AbandonReplacement(&r, nullptr);
-  G->dif_finished.clear();
+  for (Replacement& r : G->run->dif_finished) AbandonReplacement(&r, nullptr);
+  G->run->dif_finished.clear();
 }
 
 DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vector<DiffData>* list,
@@ -252,7 +252,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
             ShownText(work_file ? work_file : "", G).c_str(), SysErrorText(err));
     return DiffLoad::kFailed;
   }
-  if (G->diffdebug_flag) fprintf(gTVKOUT, "  File Start: %s\n", ShownText(tried, G).c_str());
+  if (G->set->diffdebug_flag) fprintf(gTVKOUT, "  File Start: %s\n", ShownText(tried, G).c_str());
   const size_t before = list->size();
   unsigned char buf[kDiffRecordSize * 4096];
   size_t have = 0;  // bytes of an incomplete record carried to the next read
@@ -265,7 +265,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
         DiffData d = DecodeDiffRecord(buf + k);
         SysNeedMemory();
         list->push_back(d);
-        if (G->diffdebug_flag && d.type != ' ') {
+        if (G->set->diffdebug_flag && d.type != ' ') {
           fprintf(gTVKOUT, "  %-5d - %s %.14f\n", d.line,
                   ShownText(std::string(1, d.type), G).c_str(), d.code);
         }
@@ -281,7 +281,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
     return DiffLoad::kFailed;
   }
   fclose(fp);
-  if (G->diffdebug_flag) fputs("  File End:\n", gTVKOUT);
+  if (G->set->diffdebug_flag) fputs("  File End:\n", gTVKOUT);
   if (have > 0) {
     fprintf(gTVKOUT,
             "  Warning: Work Differential File: %s\n"

@@ -94,52 +94,52 @@ std::string InheritanceLine(GlobalData* G, const char* clause) {
 
 TEST(InheritanceLine, EveryForm) {
   GPtr G = NewDefaultG();
-  G->class_analysis_flag = 1;
+  G->setup->class_analysis_flag = 1;
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "  Inheritance: A<x&y>,B\n");
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "Inheritance,\"A<x&y>,B\"\n");
-  G->html_flag = 1;  // HTML is tested first
+  G->setup->html_flag = 1;  // HTML is tested first
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"),
             "  <b>Inheritance</b>: <b><font color=\"#FF3300\">A&lt;x&amp;y&gt;,B</font></b>\n");
-  G->html_flag = G->csv_flag = 0;
-  G->totals_flag = 1;
+  G->setup->html_flag = G->setup->csv_flag = 0;
+  G->setup->totals_flag = 1;
   EXPECT_EQ(InheritanceLine(G.get(), "A,B"), "");
-  G->totals_flag = 0;
-  G->class_analysis_flag = 0;
+  G->setup->totals_flag = 0;
+  G->setup->class_analysis_flag = 0;
   EXPECT_EQ(InheritanceLine(G.get(), "A,B"), "");
-  G->class_analysis_flag = 1;
+  G->setup->class_analysis_flag = 1;
   G->inherit_pending = 0;
   EXPECT_EQ(CaptureReport([&] { EmitInheritanceLine(G.get()); }), "");
 }
 
 TEST(InheritanceLine, LongClauseWrapsEvery59Characters) {
   GPtr G = NewDefaultG();
-  G->class_analysis_flag = 1;
-  G->wrap_names_flag = 1;
+  G->setup->class_analysis_flag = 1;
+  G->setup->wrap_names_flag = 1;
   const std::string a(59, 'a'), b(59, 'b');
   const std::string pad(15, ' ');
   EXPECT_EQ(InheritanceLine(G.get(), (a + b + "c").c_str()),
             "  Inheritance: " + a + "\n" + pad + b + "\n" + pad + "c\n");
   EXPECT_EQ(InheritanceLine(G.get(), a.c_str()), "  Inheritance: " + a + "\n");
-  G->csv_flag = 1;  // CSV keeps the clause on one line
+  G->setup->csv_flag = 1;  // CSV keeps the clause on one line
   EXPECT_EQ(InheritanceLine(G.get(), (a + b).c_str()), "Inheritance," + a + b + "\n");
-  G->csv_flag = 0;
-  G->html_flag = 1;  // escaped after wrapping: no entity is cut
+  G->setup->csv_flag = 0;
+  G->setup->html_flag = 1;  // escaped after wrapping: no entity is cut
   const std::string amps(58, 'a');
   EXPECT_EQ(InheritanceLine(G.get(), (amps + "&&").c_str()),
             "  <b>Inheritance</b>: <b><font color=\"#FF3300\">" + amps + "&amp;\n" + pad +
                 "&amp;</font></b>\n");
-  G->html_flag = 0;
-  G->wrap_names_flag = 0;
+  G->setup->html_flag = 0;
+  G->setup->wrap_names_flag = 0;
   EXPECT_EQ(InheritanceLine(G.get(), (a + b).c_str()), "  Inheritance: " + a + b + "\n");
 }
 
 // Whether the notice emitters count what they raise (they are built apart).
 bool EmittersCount(int notice) {
   GPtr G = NewDefaultG();
-  G->notice_enable[notice] = 1;
-  G->notices_flag = 1;
-  G->totals_flag = 1;
+  G->setup->notice_enable[notice] = 1;
+  G->setup->notices_flag = 1;
+  G->setup->totals_flag = 1;
   CaptureReport([&] {
     if (notice == 40) EmitInheritanceDepthNotice("f.cpp", 1, G.get());
     if (notice == 41) EmitNumberOfChildrenNotice("f.cpp", 1, G.get());
@@ -156,8 +156,8 @@ TEST(InheritanceLine, MultipleInheritanceNotice) {
   } cases[] = {{"A,B", 1}, {"A,B<x,y>", 1}, {"A<x>,B", 0}, {"Base<A,B>,C", 0}, {"A", 0}};
   for (const auto& c : cases) {
     GPtr G = NewDefaultG();
-    G->notices_flag = G->totals_flag = 1;
-    G->notice_enable[42] = 1;
+    G->setup->notices_flag = G->setup->totals_flag = 1;
+    G->setup->notice_enable[42] = 1;
     InheritanceLine(G.get(), c.clause);
     EXPECT_EQ(G->notice_count[42], c.raised) << c.clause;
   }
@@ -350,8 +350,8 @@ TEST(Forest, DuplicateRootIsReported) {
   const std::string out = CaptureReport([&] { BuildTree(G.get()); });
   EXPECT_EQ(out, "  Error: Duplicate Root Node: A - Inheritance \n");
   EXPECT_EQ(Dump(G.get()), "A <-> d0 l10 p0 c0\nB <-> d0 l12 p1 c0\nlost:\n");
-  G->html_flag = 1;
-  LlistDestroy(&G->tree_list, TreeDataFree);
+  G->setup->html_flag = 1;
+  LlistDestroy(&G->run->tree_list, TreeDataFree);
   LlistDestroy(&G->run->class_list, NodeDataFree);
   AddClass(G.get(), "<A&>");
   AddClass(G.get(), "<A&>");
@@ -384,8 +384,8 @@ TEST(Forest, DeepChainsInEitherOrder) {
     GPtr G = Chain(10000, reverse);
     BuildTree(G.get());
     EXPECT_EQ(TreeFaults(G.get()), "");
-    EXPECT_EQ(G->tree_list.count, 1);
-    EXPECT_EQ(G->lost_child_list.count, 0);
+    EXPECT_EQ(G->run->tree_list.count, 1);
+    EXPECT_EQ(G->run->lost_child_list.count, 0);
   }
 }
 
@@ -395,9 +395,9 @@ TEST(Forest, DeepChainReportIndentsByDepth) {
     GPtr G = Chain(2000, reverse);
     BuildTree(G.get());
     const std::string report = CaptureReport([&] { ReportInheritanceTree(G.get()); });
-    EXPECT_EQ(G->tree_figures.max_depth, 1999);
-    EXPECT_EQ(G->tree_figures.classes, 2000);
-    EXPECT_EQ(G->tree_figures.derived_classes, 1999);
+    EXPECT_EQ(G->run->tree_figures.max_depth, 1999);
+    EXPECT_EQ(G->run->tree_figures.classes, 2000);
+    EXPECT_EQ(G->run->tree_figures.derived_classes, 1999);
     const size_t last = report.rfind("- C1999 [D1999.C0.P1]\n");
     const size_t indent = 2 + 2 * 1999;
     ASSERT_TRUE(last != std::string::npos && last > indent);
@@ -411,7 +411,7 @@ TEST(Forest, LargeWorkloadsBuildSoundForests) {
   for (int n : {5000, 20000}) {
     GPtr G = treetest::Workload(n);
     BuildTree(G.get());
-    EXPECT_EQ(G->lost_child_list.count, 0) << n;
+    EXPECT_EQ(G->run->lost_child_list.count, 0) << n;
     EXPECT_EQ(TreeFaults(G.get()), "") << n;
   }
 }
