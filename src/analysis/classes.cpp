@@ -323,24 +323,14 @@ const char* KindWord(Kind k) {
   return k == Kind::Struct ? "struct" : k == Kind::Class ? "class" : "interface";
 }
 
-// Adds or updates the record of the class that opens (a worker notes it for
-// the commit). False when it cannot be allocated.
+// Notes the record of the class that opens (added or updated at the commit).
 bool RecordClass(Kind kind, GlobalData* G) {
   const char* inherit = G->inherit_pending != 0 ? G->class_inherit : nullptr;
   const char* templ = G->class_template_flag != 0 ? G->class_template : nullptr;
-  if (G->journal) {
-    RecordJournal& j = *G->journal;
-    RecordOp& op = j.Add(RecordOp::kClass, G->line_no);
-    op.sub = static_cast<uint8_t>(kind);
-    op.v[0] = G->struct_flag;
-    op.v[1] = G->class_index;
-    op.t1 = j.Text(G->class_name);
-    op.t2 = j.Text(inherit);
-    op.t3 = j.Text(templ);
-    return true;
-  }
-  return RecordClassIn(kind, G->class_name, inherit, templ, G->struct_flag, G->class_index,
-                       G->line_no, G);
+  RecordJournal& j = Journal(G);
+  j.Add(G->line_no, ClassOpen{kind, G->struct_flag, G->class_index, j.Text(G->class_name),
+                              j.Text(inherit), j.Text(templ)});
+  return true;
 }
 
 }  // namespace
@@ -495,14 +485,8 @@ void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
   }
   name += token;
   if (name.size() > static_cast<size_t>(kMaxChars)) name.resize(kMaxChars);
-  if (G->journal) {
-    RecordJournal& j = *G->journal;
-    RecordOp& op = j.Add(RecordOp::kRename, G->line_no);
-    op.t1 = j.Text(G->class_name);
-    op.t2 = j.Text(name.c_str());
-  } else {
-    RenameClassIn(G->class_name, name.c_str(), G);
-  }
+  RecordJournal& j = Journal(G);
+  j.Add(G->line_no, ClassRename{j.Text(G->class_name), j.Text(name.c_str())});
   SetText(G->class_name, name);
 }
 

@@ -746,7 +746,7 @@ NodeFields FunctionRecordFields(const char* name, const char* params, const char
           .comments = v[4], .blanks = v[5], .lines = v[6], .cyclo = v[7], .returns = v[8]};
 }
 
-void EndFunction(LineCursor& L, GlobalData* G) {
+void EndFunction(LineCursor&, GlobalData* G) {
   if (G->set->debug_flag) fprintf(gTVKOUT, "*** Debug: Closing Function: %s at }\n", G->func_name);
   if (G->func_returns == 0) G->func_returns = 1;
   FunctionFigures f = Measure(G);
@@ -766,19 +766,17 @@ void EndFunction(LineCursor& L, GlobalData* G) {
   const int32_t v[9] = {G->func_params_count, f.loc, f.eloc, f.lloc, f.comments, f.blanks,
                         f.lines, f.cyclo, G->func_returns};
   const char* templ = G->func_template_flag ? G->func_template : nullptr;
-  if (G->journal) {
-    // The worker makes the record; the commit places it.
-    RecordJournal& j = *G->journal;
+  {
+    // The parse makes the record; the commit places it. The journal's room
+    // first (a journal that cannot grow throws), so that the record is
+    // owned from the moment it is made.
+    RecordJournal& j = Journal(G);
     const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-    // The operation first: the journal owns the node from the moment it is
-    // made (a journal that cannot grow throws).
-    RecordOp& op = j.Add(RecordOp::kFunction, G->line_no);
-    op.node =
-        NewListNode(FunctionRecordFields(G->func_name, G->func_params, templ, file, G->line_no, v));
-    if (!op.node) j.failed = 1;
-  } else if (!AddFunctionRecord(G->func_name, G->func_params, templ, G->line_no, v, G)) {
-    L.abort = 1;
-    return;
+    j.Room();
+    OwnedNode node(
+        NewListNode(FunctionRecordFields(G->func_name, G->func_params, templ, file, G->line_no, v)));
+    if (!node) j.failed = 1;
+    j.Add(G->line_no, FunctionRecord{std::move(node)});
   }
   G->function_count += 1;
   if (!G->set->list_functions_flag && !G->set->class_methods_flag) {
@@ -798,18 +796,6 @@ void EndFunction(LineCursor& L, GlobalData* G) {
 }
 
 }  // namespace
-
-bool AddFunctionRecord(const char* name, const char* params, const char* templ, int32_t line,
-                       const int32_t* v, GlobalData* G) {
-  const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-  LlistNode* node = NewListNode(FunctionRecordFields(name, params, templ, file, line, v));
-  if (node) {
-    PlaceListNode(G->set->sort_key, node, &G->run->function_list, G);
-    return true;
-  }
-  fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
-  return false;
-}
 
 void ClearFunctionCounters(GlobalData* G) {
   G->bracket_depth = G->local_paren = 0;

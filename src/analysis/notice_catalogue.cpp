@@ -17,19 +17,19 @@ enum class Threshold { kNone, kInt, kPercent };
 struct CatalogueRow {
   const char* text;
   Threshold kind;
-  int GlobalData::*whole;      // the threshold of a kInt row
-  float GlobalData::*percent;  // the threshold of a kPercent row
+  int Settings::*whole;      // the threshold of a kInt row
+  float Settings::*percent;  // the threshold of a kPercent row
 };
 
 constexpr CatalogueRow Plain(const char* text) { return {text, Threshold::kNone, nullptr, nullptr}; }
-constexpr CatalogueRow Whole(const char* text, int GlobalData::*field) {
+constexpr CatalogueRow Whole(const char* text, int Settings::*field) {
   return {text, Threshold::kInt, field, nullptr};
 }
-constexpr CatalogueRow Percent(const char* text, float GlobalData::*field) {
+constexpr CatalogueRow Percent(const char* text, float Settings::*field) {
   return {text, Threshold::kPercent, nullptr, field};
 }
 
-using G_ = GlobalData;
+using G_ = Settings;
 
 // Row N is notice N; row 0 answers every number without a row.
 const CatalogueRow kCatalogue[kNoticeSlots] = {
@@ -105,9 +105,9 @@ void FillCatalogue(GlobalData* G) {
     char* out = G->noticestr[n];
     switch (row.kind) {
       case Threshold::kNone: snprintf(out, kRow, "%s", row.text); break;
-      case Threshold::kInt: snprintf(out, kRow, row.text, G->*row.whole); break;
+      case Threshold::kInt: snprintf(out, kRow, row.text, G->set->*row.whole); break;
       case Threshold::kPercent:
-        snprintf(out, kRow, row.text, static_cast<double>(G->*row.percent));
+        snprintf(out, kRow, row.text, static_cast<double>(G->set->*row.percent));
         break;
     }
   }
@@ -158,7 +158,7 @@ void ShowNotices(GlobalData* G) {
   if (!G->set->udqn_file.empty()) {
     std::string name;
     AssignCut(name, G->set->udqn_file, 2047);
-    GetProgFile(G->set->udqn_file, name.c_str(), G);
+    GetProgFile(G->setup->udqn_file, name.c_str(), G);
   }
   fprintf(gTVKOUT, "  UDQN File   : %s\n", ShownText(G->set->udqn_file, G).c_str());
   fprintf(gTVKOUT, "  PCRE Version: %s\n", UdqnRegexVersion().c_str());

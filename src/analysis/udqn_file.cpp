@@ -132,7 +132,7 @@ void KeyEnd(const char*, GlobalData* G) {
     const std::string result = pcre_match_test(rec->test_string, rec, G);
     SetText(rec->test_result, result.c_str());
   }
-  if (!LlistAdd(&G->set->udqn_list, rec, nullptr, G)) FreeRecord(rec);
+  if (!LlistAdd(&G->setup->udqn_list, rec, nullptr, G)) FreeRecord(rec);
   G->run->udqn_current = nullptr;
 }
 
@@ -230,7 +230,7 @@ bool ReadLine(FILE* f, std::string& line, bool& cut) {
 // -xUDQNSHOW: lists the definitions read so far and ends the run.
 [[noreturn]] void ShowAndEnd(GlobalData* G) {
   FreeRecord(G->run->udqn_current);
-  LlistShow(&G->set->udqn_list, UdqnShow, G);
+  LlistShow(&G->setup->udqn_list, UdqnShow, G);
   CloseHtml(G);
   if (G->run->xml_header_written && G->set->xml_flag) fputs("</zelvo>\n", gTVKOUT);
   EndRun(G, 1);

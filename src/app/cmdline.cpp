@@ -38,7 +38,7 @@ const char kParseError[] =
 
 // ---- Switch table ----
 
-using Flag = int GlobalData::*;
+using Flag = int Settings::*;
 using Flags = std::array<Flag, 6>;  // unused slots stay null
 using Handler = void (*)(const char* value, GlobalData* G);
 
@@ -66,11 +66,11 @@ struct SwitchRow {
   Handler apply;
 };
 
-#define F(name) &GlobalData::name
+#define F(name) &Settings::name
 
 void SetFlags(GlobalData* G, const Flags& flags, int value) {
   for (Flag f : flags) {
-    if (f) G->*f = value;
+    if (f) G->setup->*f = value;
   }
 }
 
@@ -153,9 +153,9 @@ std::string CurrentDirectory(const GlobalData* G) {
 // ---- Value switches ----
 
 // A number within bounds: a value outside is taken as the nearer bound.
-void Within(int GlobalData::*field, int low, int high, const char* v, GlobalData* G) {
+void Within(int Settings::*field, int low, int high, const char* v, GlobalData* G) {
   const int n = ParseInt(v);
-  G->*field = n < low ? low : n > high ? high : n;
+  G->setup->*field = n < low ? low : n > high ? high : n;
 }
 
 void TopMargin(const char* v, GlobalData* G) {
@@ -206,7 +206,7 @@ void OutputFile(const char* v, GlobalData* G) {
 
 void Title(const char* v, GlobalData* G) {
   G->setup->title_flag = 1;
-  AssignCut(G->set->page_header, v, kTextMax);
+  AssignCut(G->setup->page_header, v, kTextMax);
 }
 
 void CsvFileRows(const char*, GlobalData* G) {
@@ -268,11 +268,11 @@ void Recursive(const char* v, GlobalData* G) {
   G->setup->base_dir.clear();
   const char* blank = strchr(v, ' ');
   if (blank) {
-    AssignCut(G->set->allowed_extensions, std::string(v, static_cast<size_t>(blank - v)),
+    AssignCut(G->setup->allowed_extensions, std::string(v, static_cast<size_t>(blank - v)),
               kExtensionsMax);
     G->setup->base_dir.assign(blank + 1, strcspn(blank + 1, "\n"));
   } else {
-    AssignCut(G->set->allowed_extensions, v, kExtensionsMax);
+    AssignCut(G->setup->allowed_extensions, v, kExtensionsMax);
   }
   // An empty directory is the current one too, rather than the root of the
   // file system that an empty path would otherwise walk.
@@ -474,7 +474,7 @@ void Extended(const char* v, GlobalData* G) {
     }
   }
   if (v[0] == 'c') {
-    CreateCSVCfg(G->set->csv_fields, G);
+    CreateCSVCfg(G->setup->csv_fields, G);
     CloseHtml(G);
     EndRun(G, 1);
   }

@@ -35,11 +35,11 @@ int32_t NarrowedInteger(const char* v) {
 void StoreUdqnFile(GlobalData* G, const CfgKey& k, const char* v) {
   const bool cfg_home = G->set->TVKCFGHOME.size() >= 2;
   if (strlen(v) < 2) {
-    if (cfg_home) AssignCut(G->set->udqn_file, G->set->TVKCFGHOME + "tvk_udqn.cfg", k.max);
+    if (cfg_home) AssignCut(G->setup->udqn_file, G->set->TVKCFGHOME + "tvk_udqn.cfg", k.max);
   } else if (cfg_home && !strchr(v, '/')) {
-    AssignCut(G->set->udqn_file, G->set->TVKCFGHOME + v, k.max);
+    AssignCut(G->setup->udqn_file, G->set->TVKCFGHOME + v, k.max);
   } else {
-    AssignCut(G->set->udqn_file, v, k.max);
+    AssignCut(G->setup->udqn_file, v, k.max);
   }
 }
 
@@ -200,7 +200,7 @@ void InitGlobals(GlobalData* G) {
     if (k.def && k.kind != CfgKind::kTemplateText) StoreValue(G, k, k.def);
   }
   if (char* cwd = getcwd(nullptr, 0)) {
-    AssignCut(G->set->start_dir, cwd, 2047);
+    AssignCut(G->setup->start_dir, cwd, 2047);
     free(cwd);
   }
   G->setup->program_version = "7.75";

@@ -47,8 +47,8 @@ void CopyDirectoryVariable(std::string& dst, const char* value) {
 }  // namespace
 
 void LoadEnv(GlobalData* G) {
-  if (const char* v = getenv("TVKHOME")) CopyDirectoryVariable(G->set->TVKHOME, v);
-  if (const char* v = getenv("TVKCFGHOME")) CopyDirectoryVariable(G->set->TVKCFGHOME, v);
+  if (const char* v = getenv("TVKHOME")) CopyDirectoryVariable(G->setup->TVKHOME, v);
+  if (const char* v = getenv("TVKCFGHOME")) CopyDirectoryVariable(G->setup->TVKCFGHOME, v);
   G->setup->SYSTEMPATH = getenv("PATH");
   if (getenv("TVKDEBUG")) {
     G->setup->debug_flag = 1;
@@ -64,7 +64,7 @@ void SetProgPath(GlobalData* G) {
   if (G->set->PROGPATH.empty()) {
     size_t slash = G->set->prog_name.rfind('/');
     if (slash != std::string::npos) {
-      AssignCut(G->set->PROGPATH, G->set->prog_name.substr(0, slash + 1), 1023);
+      AssignCut(G->setup->PROGPATH, G->set->prog_name.substr(0, slash + 1), 1023);
     }
   }
   if (G->set->TVKHOME.empty()) G->setup->TVKHOME = G->set->PROGPATH;
@@ -92,7 +92,7 @@ char* GetProgFile(char* dest, const char* name, GlobalData* G) {
 
 void BuildCommandLine(int argc, char** argv, GlobalData* G) {
   if (argc < 2 || !argv) return;
-  AssignCut(G->set->command_line, argv[1] ? argv[1] : "", 4095);
+  AssignCut(G->setup->command_line, argv[1] ? argv[1] : "", 4095);
   for (int i = 2; i < argc; i++) {
     if (G->set->command_line.size() > 3995) break;
     G->setup->command_line.push_back(' ');
@@ -106,9 +106,9 @@ void SetConfigPaths(GlobalData* G) {
     std::string* path;
     const char* file;
   };
-  const Target targets[] = {{&G->set->macro_file, "tvk_macro.cfg"},
-                            {&G->set->cfg_file, "tvk.cfg"},
-                            {&G->set->workdiff_cfg_file, "tvk_workdiff.cfg"}};
+  const Target targets[] = {{&G->setup->macro_file, "tvk_macro.cfg"},
+                            {&G->setup->cfg_file, "tvk.cfg"},
+                            {&G->setup->workdiff_cfg_file, "tvk_workdiff.cfg"}};
   for (const Target& t : targets) {
     GetProgFile(*t.path, t.file, G);
     if (G->set->TVKCFGHOME.size() > 1) *t.path = G->set->TVKCFGHOME + t.file;

@@ -345,14 +345,9 @@ struct RunState {
   Llist class_list;
   Llist interface_list;
   Llist macro_list;
-  // The known macro names: those that refuse a function (the names of
-  // macro_list and of every function-like #define of the run), and those of
-  // the other #define lines of the run. While workers parse, these two hold
-  // only the names known before (they do not change) and the names of the
-  // files are in parallel_names.
-  MacroNames function_macro_names;
-  MacroNames macro_names;
-  std::unique_ptr<ParallelMacroNames> parallel_names;
+  // The known macro names (the macro file's and the files' #define names),
+  // until the last file is parsed.
+  std::unique_ptr<KnownMacros> macros{new KnownMacros};
   // The name indexes of class_list, interface_list and namespace_list.
   NameIndex class_index_names, interface_index_names, namespace_index_names;
   // Free functions of a namespace (names with one "::") whose figures the
@@ -455,6 +450,7 @@ struct RunState {
   std::string diff_underline;
   int diff_progress_counter, diff_progress_processed;
   int dif_dir_made;   // the fingerprint directory of this run exists
+  int dif_listing_begun;  // the heading of the fingerprint files listed (-wv) is written
   int dif_name_max;   // longest file name in that directory (0: not known)
   std::unordered_set<std::string, NameHash, std::equal_to<>> dif_flat_names;  // used this run
   int csv_function_header_shown;  // the heading of the CSV function rows is written

@@ -450,7 +450,7 @@ void AddArguments(int first, GlobalData* G) {
 
 int BuildFileList(int first, GlobalData* G) {
   if (!G->set->case_sensitive_names) {
-    for (char& c : G->set->pattern_filter) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    for (char& c : G->setup->pattern_filter) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   }
   TimerData timer{};
   if (G->set->benchmark_flag) Timer(&timer, 0, G);

@@ -20,7 +20,7 @@ constexpr size_t kAllowedCut = 2047;    // the longest allowed_extensions text
 // The built-in records, in registry order, with the field their list comes from.
 struct BuiltinLanguage {
   const char* name;
-  std::string GlobalData::*extensions;
+  std::string Settings::*extensions;
 };
 constexpr BuiltinLanguage kBuiltins[] = {
     {"Other", &Settings::other_extensions},
@@ -37,7 +37,7 @@ constexpr BuiltinLanguage kBuiltins[] = {
 // by WhichFile.
 struct LanguageEffect {
   int GlobalData::*flag;
-  int GlobalData::*count;
+  int RunState::*count;
 };
 constexpr LanguageEffect kEffects[] = {
     {&GlobalData::lang_other, &RunState::other_file_count},
@@ -147,11 +147,11 @@ constexpr LanguageTraits kNoLanguage = {
     .name = "None", .listed = false, .initialiser_lists = true};
 
 void RegisterBuiltinLanguages(GlobalData* G) {
-  for (const BuiltinLanguage& b : kBuiltins) RegisterLanguage(G, b.name, G->*b.extensions);
+  for (const BuiltinLanguage& b : kBuiltins) RegisterLanguage(G, b.name, G->set->*b.extensions);
 }
 
 void RebuildAllowedExtensions(GlobalData* G) {
-  std::string& out = G->set->allowed_extensions;
+  std::string& out = G->setup->allowed_extensions;
   out.clear();
   for (const Ulpi* rec : G->set->ulpi) {
     if (!rec) break;
@@ -235,7 +235,7 @@ int WhichFile(const char* name, GlobalData* G, int count) {
       G->*e.flag = 1;
       if (id == kCHeaderId) (G->set->c_headers_as_cpp ? G->lang_cpp : G->lang_c) = 1;
       G->lang = LanguageTraitsOf(G);
-      if (count) G->*e.count += 1;
+      if (count) G->run.get()->*e.count += 1;
       return id;
     }
   }
@@ -254,7 +254,7 @@ int valid_ext(const char* ext, const char* list, int case_sensitive, GlobalData*
 }
 
 void clearUlpi(GlobalData* G) {
-  for (Ulpi*& rec : G->set->ulpi) {
+  for (Ulpi*& rec : G->setup->ulpi) {
     delete rec;
     rec = nullptr;
   }

@@ -86,11 +86,11 @@ class FileMacroNames {
   Part* parts_ = nullptr;
 };
 
-// The macro names while files are parsed on several threads: the names of
-// the run's files by the file that defines them, and the file the main
-// thread parses itself (its place in the list and its names so far).
-struct ParallelMacroNames {
+// The #define names a file's parse looks up: those of the macro file, known
+// before any file (each refuses a function, as a function-like #define
+// does), and those of the run's files, by the file that defines them. The
+// macro file's set does not change once the files are read.
+struct KnownMacros {
+  MacroNames from_macro_file;
   FileMacroNames names, function_names;
-  uint32_t file = 0;
-  MacroNames own_names, own_function_names;
 };

@@ -65,6 +65,6 @@ int LoadMacros(GlobalData* G) {
 
 int AddMacroName(const char* name, int line, int type, GlobalData* G) {
   if (!name || !AddNameNode(name, line, type, &G->run->macro_list, 0, G)) return 0;
-  G->run->function_macro_names.Add(name);
+  G->run->macros->from_macro_file.Add(name);
   return 1;
 }

@@ -159,7 +159,7 @@ void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_c
     fprintf(stderr, "  Work File Differential Extraction\n  Loading Report Configuration: %s\n",
             G->set->workdiff_cfg_file.c_str());
   }
-  LoadReportCfg(G->set->workdiff_cfg_file.c_str(), G->set->diff_fields, G);
+  LoadReportCfg(G->set->workdiff_cfg_file.c_str(), G->setup->diff_fields, G);
   G->setup->diff_mode_flag = 1;
   const bool code = G->set->code_diff_flag != 0;
   if (code) {

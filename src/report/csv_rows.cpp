@@ -226,16 +226,9 @@ void CSV_Function_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
     return;
   }
   if (!G->set->csv_function_lines) return;
-  if (!G->run->csv_function_header_shown) {
-    if (G->journal) {
-      // A worker does not know whether a file before this one wrote the
-      // heading: the commit writes it here if none did.
-      NoteFunctionHeading(G);
-    } else {
-      CSV_LineHeader("Function", G);
-      G->run->csv_function_header_shown = 1;
-    }
-  }
+  // A worker does not know whether a file before this one wrote the
+  // heading: the commit writes it here if none did.
+  NoteFunctionHeading(G);
   // A comma of the name would shift the columns: it is shown as a blank.
   std::string shown = f.name ? f.name : "";
   for (char& c : shown) {

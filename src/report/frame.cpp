@@ -294,6 +294,6 @@ void LoadHeaderUdqn(GlobalData* G) {
   if (!G->set->notices_flag || G->set->udqn_file.empty()) return;
   std::string name;
   AssignCut(name, G->set->udqn_file, 2047);
-  GetProgFile(G->set->udqn_file, name.c_str(), G);
+  GetProgFile(G->setup->udqn_file, name.c_str(), G);
   load_udqn_file(G->set->udqn_file.c_str(), G);
 }

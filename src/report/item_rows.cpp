@@ -21,7 +21,7 @@ struct HeadLine {
   const char* text;  // the text label, up to the value
   int width;
   int indent;
-  std::string GlobalData::*color;
+  std::string Settings::*color;
   Shape shape;
   const char* xml;       // element name
   const char* csv;       // CSV label, or null
@@ -93,7 +93,7 @@ void WriteHeadLine(Form form, const HeadLine& h, const char* text, const char* f
       fprintf(out, "%s%s\n", h.text, wrapped.c_str());
       break;
     case Form::Html: {
-      const std::string color = HTML_esc(G->*h.color, true);
+      const std::string color = HTML_esc(G->set->*h.color, true);
       const std::string shown = HTML_esc(wrapped);
       switch (h.shape) {
         case Shape::Linked:

@@ -116,7 +116,7 @@ int32_t NotBelowZero(int32_t v) { return v < 0 ? 0 : v; }
 
 // The counted constructs of the cyclomatic complexity breakdown, in order.
 struct ConstructLine {
-  int GlobalData::*enabled;
+  int Settings::*enabled;
   int GlobalData::*count;
   const char* format;
 };
@@ -240,7 +240,7 @@ void ComplexDetails(int32_t cyclo, GlobalData* G) {
   fputs("      Function Base           : 1\n", gTVKOUT);
   for (const ConstructLine& c : kConstructLines) {
     const int n = G->*c.count;
-    if (!(G->*c.enabled) || n <= 0) continue;
+    if (!(G->set->*c.enabled) || n <= 0) continue;
     const bool and_line = c.enabled == &Settings::cc_and;
     fprintf(gTVKOUT, html && and_line ? kAndLineHtml : c.format, n);
   }

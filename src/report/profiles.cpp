@@ -12,7 +12,7 @@ struct LanguageRow {
   const char* xml;           // XML summary label
   const char* text_heading;  // text summary heading
   const char* html_heading;  // HTML summary heading
-  int GlobalData::*files;    // file count of the group
+  int RunState::*files;      // file count of the group
 };
 
 // Indexed by LanguageGroup: headers, C, C++, Java, C#, other.
@@ -131,7 +131,7 @@ void SummaryTextHtml(Form form, GlobalData* G) {
     const LanguageRow& row = kLanguageRows[group];
     fputs(html ? row.html_heading : row.text_heading, gTVKOUT);
     LOCLine(c.v[0], c.v[1], c.v[2], c.v[3], c.v[5], G);
-    LOCFileAvg(c.v[0], c.v[1], c.v[2], c.v[3], c.v[5], G->*row.files, G);
+    LOCFileAvg(c.v[0], c.v[1], c.v[2], c.v[3], c.v[5], G->run.get()->*row.files, G);
     if (G->set->function_points_flag) {
       const int* d = G->set->fp_per_loc[group];
       FPLine(G, GroupFP(c.v[0], d[0]), GroupFP(c.v[1], d[1]), GroupFP(c.v[2], d[2]));
