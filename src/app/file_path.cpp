@@ -486,7 +486,7 @@ Parsed ParseFile(FileData* rec, GlobalData* P) {
     return Parsed::kOpenFailed;
   }
   StartFileReport(rec, name, P);
-  WhichFile(name.c_str(), P, 0);
+  rec->language = WhichFile(name.c_str(), P, 0);
   if (P->set->work_create_flag && P->set->code_diff_flag) OpenFingerprintFile(P);
   ReadLines(fd, size, P);
   close(fd);
@@ -513,10 +513,13 @@ void CommitFile(FileData* rec, Parsed result, GlobalData* P, GlobalData* G, Driv
   }
   if (result != Parsed::kParsed) return;
   P->run->total_bytes += static_cast<uint32_t>(rec->size);
-  rec->language = WhichFile(name.c_str(), P, 1);
+  SetFileLanguage(rec->language, P, 1);
   P->run->files_processed += 1;
   ReplayJournal(j, P);
+  // What the file's end records is done at once: the parse is over.
+  P->journal = nullptr;
   EndOfFile(rec, name, P);
+  P->journal = &j;
   // The file's counts join the run's.
   for (int n = 0; n < kNoticeSlots; n++) {
     G->notice_count[n] += P->notice_count[n];

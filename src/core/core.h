@@ -137,7 +137,12 @@ void RegisterBuiltinLanguages(GlobalData* G);
 void RebuildAllowedExtensions(GlobalData* G);
 int parseUlpiExtensions(Ulpi* rec, const char* list, GlobalData* G);
 const char* getExtension(const char* name, GlobalData* G);  // G->file_ext, or null
+// The language of a file by its name's extension: sets G's language flags
+// and row and returns the registry id (-1: none); `count` counts the file
+// in its language's files of the run.
 int WhichFile(const char* name, GlobalData* G, int count);
+// The same for a language already found (WhichFile's id).
+int SetFileLanguage(int id, GlobalData* G, int count);
 int valid_ext(const char* ext, const char* list, int case_sensitive, GlobalData* G);
 void clearUlpi(GlobalData* G);
 

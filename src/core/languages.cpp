@@ -217,29 +217,35 @@ const LanguageTraits* LanguageTraitsOf(const GlobalData* G) {
 }
 
 int WhichFile(const char* name, GlobalData* G, int count) {
-  G->lang_c = G->lang_cpp = G->lang_java = G->lang_csharp = G->lang_header = G->lang_other = 0;
-  G->lang = &kNoLanguage;
   const char* ext = getExtension(name, G);
-  G->ulpi_current = -1;
-  if (!ext) return -1;
-  const std::string_view want(ext);
-  const bool exact = G->set->case_sensitive_names != 0;
-  for (const Ulpi* rec : G->set->ulpi) {
-    if (!rec) break;
-    for (const std::string& have : rec->extensions) {
-      if (have.empty()) break;
-      if (!SameExtension(have, want, exact)) continue;
-      const int id = rec->id;
-      const LanguageEffect& e = kEffects[id >= 0 && id < 7 ? id : 0];
-      G->ulpi_current = id;
-      G->*e.flag = 1;
-      if (id == kCHeaderId) (G->set->c_headers_as_cpp ? G->lang_cpp : G->lang_c) = 1;
-      G->lang = LanguageTraitsOf(G);
-      if (count) G->run.get()->*e.count += 1;
-      return id;
+  int id = -1;
+  if (ext) {
+    const std::string_view want(ext);
+    const bool exact = G->set->case_sensitive_names != 0;
+    for (const Ulpi* rec : G->set->ulpi) {
+      if (!rec || id >= 0) break;
+      for (const std::string& have : rec->extensions) {
+        if (have.empty()) break;
+        if (!SameExtension(have, want, exact)) continue;
+        id = rec->id;
+        break;
+      }
     }
   }
-  return -1;
+  return SetFileLanguage(id, G, count);
+}
+
+int SetFileLanguage(int id, GlobalData* G, int count) {
+  G->lang_c = G->lang_cpp = G->lang_java = G->lang_csharp = G->lang_header = G->lang_other = 0;
+  G->lang = &kNoLanguage;
+  G->ulpi_current = id;
+  if (id < 0) return -1;
+  const LanguageEffect& e = kEffects[id < 7 ? id : 0];
+  G->*e.flag = 1;
+  if (id == kCHeaderId) (G->set->c_headers_as_cpp ? G->lang_cpp : G->lang_c) = 1;
+  G->lang = LanguageTraitsOf(G);
+  if (count) G->run.get()->*e.count += 1;
+  return id;
 }
 
 int valid_ext(const char* ext, const char* list, int case_sensitive, GlobalData* G) {

@@ -102,14 +102,14 @@ const char kCloseHtml[] = "</pre></body></html>";
 
 // ---- Every switch's effect on the fields ----
 
-using Field = int GlobalData::*;
+using Field = int Settings::*;
 
 struct Named {
   const char* name;
   Field field;
 };
 
-#define N(f) {#f, &GlobalData::f}
+#define N(f) {#f, &Settings::f}
 // Every int field the switches may set; each case checks all of them.
 const Named kFields[] = {
     N(csv_mode), N(csv_flag), N(report_flag), N(complexity_flag), N(alloc_flag),
@@ -148,7 +148,7 @@ struct FlagCase {
   std::vector<Expect> expect;  // every other field keeps its default
 };
 
-#define E(f, v) Expect{&GlobalData::f, v}
+#define E(f, v) Expect{&Settings::f, v}
 #define ON(f) E(f, 1)
 #define T_COMMON ON(report_flag), ON(class_analysis_flag), ON(function_flag), \
                  ON(complexity_flag), ON(notices_flag), ON(totals_flag)
@@ -267,11 +267,11 @@ TEST(SwitchTable, EachSwitchSetsExactlyItsFields) {
     for (const std::string& a : c.args) label += a + " ";
     Parsed p = Parse(c.args);
     for (const Named& n : kFields) {
-      int want = base.get()->*n.field;
+      int want = base.get()->set->*n.field;
       for (const Expect& e : c.expect) {
         if (e.field == n.field) want = e.value;
       }
-      EXPECT_EQ(p.G.get()->*n.field, want) << label << "field " << n.name;
+      EXPECT_EQ(p.G.get()->set->*n.field, want) << label << "field " << n.name;
     }
   }
 }
@@ -286,7 +286,7 @@ TEST(SwitchTable, SummaryModeIsAlwaysOnAfterTheParse) {
 TEST(SwitchValues, TextFieldsTakeTheirValues) {
   struct Case {
     std::vector<std::string> args;
-    std::string GlobalData::*field;
+    std::string Settings::*field;
     std::string want;
   };
   const std::string cwd = [] {
@@ -320,7 +320,7 @@ TEST(SwitchValues, TextFieldsTakeTheirValues) {
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.args);
-    EXPECT_EQ(p.G.get()->*c.field, c.want) << c.args[0];
+    EXPECT_EQ(p.G.get()->set->*c.field, c.want) << c.args[0];
   }
 }
 
@@ -376,7 +376,7 @@ TEST(SwitchValues, NumbersOutsideTheIntRangeAreHeldAtItsEnds) {
 TEST(SwitchValues, ListingSizesAreHeldAtTheirBounds) {
   struct Case {
     const char* arg;
-    int GlobalData::*field;
+    int Settings::*field;
     int want;
   } cases[] = {
       {"-M2000000000", &Settings::left_margin, 43},  {"-M43", &Settings::left_margin, 43},
@@ -387,7 +387,7 @@ TEST(SwitchValues, ListingSizesAreHeldAtTheirBounds) {
   };
   for (const Case& c : cases) {
     Parsed p = Parse({c.arg});
-    EXPECT_EQ(p.G.get()->*c.field, c.want) << c.arg;
+    EXPECT_EQ(p.G.get()->set->*c.field, c.want) << c.arg;
   }
 }
 
@@ -460,7 +460,7 @@ TEST(SwitchOrder, LaterSwitchesSeeEarlierOnes) {
     for (const Expect& e : c.expect) {
       for (const Named& n : kFields) {
         if (n.field == e.field) {
-          EXPECT_EQ(p.G.get()->*e.field, e.value) << c.args[0] << " " << c.args[1] << " " << n.name;
+          EXPECT_EQ(p.G.get()->set->*e.field, e.value) << c.args[0] << " " << c.args[1] << " " << n.name;
         }
       }
     }

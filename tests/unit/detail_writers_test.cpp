@@ -25,12 +25,12 @@ void Set(char* field, const std::string& text) {
 // The colours of the detail lines: functions, parameters, templates,
 // classes, structs, macros, notices and section titles.
 void SetColours(GlobalData* G, const char* const (&colours)[8]) {
-  static std::string GlobalData::*const kFields[8] = {
+  static std::string Settings::*const kFields[8] = {
       &Settings::html_function_color, &Settings::html_parameter_color,
       &Settings::html_template_color, &Settings::html_class_color,
       &Settings::html_struct_color,   &Settings::html_macro_color,
       &Settings::html_notice_color,   &Settings::html_header_color};
-  for (int i = 0; i < 8; i++) G->*kFields[i] = colours[i];
+  for (int i = 0; i < 8; i++) G->setup->*kFields[i] = colours[i];
 }
 
 std::unique_ptr<GlobalData> DetailContext() {

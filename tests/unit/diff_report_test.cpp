@@ -124,7 +124,7 @@ std::string Xmllint(const std::string& doc) {
 
 struct Form4 {
   const char* name;
-  int GlobalData::*flag;  // null: text
+  int Settings::*flag;  // null: text
 };
 const Form4 kForms[] = {{"text", nullptr},
                         {"html", &Settings::html_flag},
@@ -134,7 +134,7 @@ const Form4 kForms[] = {{"text", nullptr},
 TEST_F(DiffReport, SizeModeInEveryForm) {
   for (const Form4& f : kForms) {
     auto G = Context();
-    if (f.flag) G.get()->*f.flag = 1;
+    if (f.flag) G->setup->*f.flag = 1;
     G->setup->work_productivity_flag = G->setup->work_basis_flag = G->setup->work_glossary_flag = 1;
     const std::string out = Extract(G.get());
     ExpectGolden(std::string("size.") + f.name, out);
@@ -150,7 +150,7 @@ TEST_F(DiffReport, SizeModeInEveryForm) {
 TEST_F(DiffReport, CodeModeInEveryForm) {
   for (const Form4& f : kForms) {
     auto G = Context();
-    if (f.flag) G.get()->*f.flag = 1;
+    if (f.flag) G->setup->*f.flag = 1;
     G->setup->code_diff_flag = G->setup->show_diff_details_flag = G->setup->work_glossary_flag = 1;
     G->setup->show_added_lines = G->setup->show_removed_lines = 1;
     G->setup->work_productivity_flag = 1;
@@ -173,7 +173,7 @@ TEST_F(DiffReport, SizesAtTheEndsOfTheirRangeLeaveTheReportAsItWas) {
     for (const Form4& f : kForms) {
       for (int code = 0; code < 2; code++) {
         auto G = Context();
-        if (f.flag) G.get()->*f.flag = 1;
+        if (f.flag) G->setup->*f.flag = 1;
         G->setup->code_diff_flag = code;
         G->setup->work_productivity_flag = G->setup->work_glossary_flag = 1;
         all += Extract(G.get());

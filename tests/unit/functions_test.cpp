@@ -1001,12 +1001,12 @@ TEST(FunctionMetrics, AStaticBlockTakesTheCommentsBeforeIt) {
 }
 
 // A worker's function record that cannot be made fails the file's journal
-// (the commit parses the file again) and leaves no operation in it.
+// (the commit parses the file again) and leaves an empty entry in it.
 TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a)", "{"});
   RecordJournal journal;
-  journal.run = G->run.get();
+  journal.seam = true;
   G->journal = &journal;
   // The first allocation is the journal's room for the entry, the second
   // the record.
@@ -1017,8 +1017,9 @@ TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   G->journal = nullptr;
   EXPECT_TRUE(reached);
   EXPECT_EQ(journal.failed, 1);
-  ASSERT_EQ(journal.ops.size(), 1u);
-  EXPECT_EQ(journal.ops[0].node, nullptr);
+  ASSERT_EQ(journal.entries.size(), 1u);
+  ASSERT_TRUE(std::holds_alternative<FunctionRecord>(journal.entries[0].op));
+  EXPECT_EQ(std::get<FunctionRecord>(journal.entries[0].op).node, nullptr);
   EXPECT_TRUE(Functions(G.get()).empty());
   journal.Clear();
   // Made, the record waits in the journal for the commit.
@@ -1026,9 +1027,13 @@ TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   G->journal = &journal;
   FeedLines(G.get(), {"}"});
   G->journal = nullptr;
-  ASSERT_EQ(journal.ops.size(), 1u);
-  EXPECT_EQ(journal.ops[0].kind, RecordOp::kFunction);
-  EXPECT_NE(journal.ops[0].node, nullptr);
+  ASSERT_EQ(journal.entries.size(), 1u);
+  ASSERT_TRUE(std::holds_alternative<FunctionRecord>(journal.entries[0].op));
+  EXPECT_NE(std::get<FunctionRecord>(journal.entries[0].op).node, nullptr);
+  EXPECT_TRUE(Functions(G.get()).empty());
+  // The commit places it.
+  ReplayJournal(journal, G.get());
+  EXPECT_EQ(Functions(G.get()).size(), 1u);
 }
 
 // A journal that cannot grow throws before the record is made: the worker
@@ -1038,13 +1043,13 @@ TEST(FunctionRecords, AJournalThatCannotGrowThrowsBeforeTheRecordIsMade) {
   GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a)", "{"});
   RecordJournal journal;
-  journal.run = G->run.get();
+  journal.seam = true;
   G->journal = &journal;
   ArmFault(FaultKind::kAlloc, 1);
   EXPECT_THROW(FeedLines(G.get(), {"}"}), std::bad_alloc);
   ArmFault(FaultKind::kAlloc, 0);
   G->journal = nullptr;
-  EXPECT_TRUE(journal.ops.empty());
+  EXPECT_TRUE(journal.entries.empty());
   EXPECT_TRUE(Functions(G.get()).empty());
 }
 
