@@ -1151,6 +1151,13 @@ void MergeTreeRoots(GlobalData* G) {
   MergeTreeRootsWith(B);
 }
 
+void BuildForest(GlobalData* G) {
+  TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, false);
+  AddClasses2TreeWith(B);
+  LoadTreeWith(B);
+  MergeTreeRootsWith(B);
+}
+
 void BuildTreeReference(GlobalData* G) {
   TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, true);
   AddClasses2TreeWith(B);

@@ -253,9 +253,7 @@ int tvk(int argc, char** argv) {
           stderr);
   }
   if (G->set->totals_all_flag || G->set->tree_flag) {
-    AddClasses2Tree(G);
-    LoadTree(&G->run->lost_child_list, &G->run->tree_list, G);
-    MergeTreeRoots(G);
+    BuildForest(G);
   }
   if (!G->set->print_flag && !G->set->comment_doc_flag && !G->set->extract_flag && !G->set->decharacter_flag) {
     ProjectReports(G);

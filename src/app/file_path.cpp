@@ -434,7 +434,6 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
     }
     fputs("</file>\n", gTVKOUT);
   }
-  ResetState(G);
 }
 
 // The name of a list entry that is read, or null for one passed over.
@@ -464,14 +463,7 @@ void StartFileReport(FileData* rec, const std::string& name, GlobalData* G) {
 }  // namespace
 
 std::unique_ptr<GlobalData> NewParseContext(const GlobalData& owner) {
-  auto P = std::make_unique<GlobalData>();
-  P->own_settings.reset();
-  P->set = owner.set;
-  P->setup = nullptr;
-  P->run = RunHandle();
-  P->journal = nullptr;
-  P->release_upper = nullptr;
-  return P;
+  return std::make_unique<GlobalData>(GlobalData::ParseOf{owner});
 }
 
 Parsed ParseFile(FileData* rec, GlobalData* P) {
@@ -485,6 +477,9 @@ Parsed ParseFile(FileData* rec, GlobalData* P) {
     OpenError(name, P);
     return Parsed::kOpenFailed;
   }
+  // Nothing of the file before reaches this one (the parse on a worker,
+  // not the commit, clears the state).
+  ResetState(P);
   StartFileReport(rec, name, P);
   rec->language = WhichFile(name.c_str(), P, 0);
   if (P->set->work_create_flag && P->set->code_diff_flag) OpenFingerprintFile(P);

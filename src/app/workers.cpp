@@ -208,7 +208,6 @@ class Pipeline {
         s.P->journal = &j;
       }
       GlobalData* P = s.P.get();
-      ResetState(P);
       for (int64_t& c : P->notice_count) c = 0;
       P->nested_class_flag = 0;
       j.Clear();
@@ -219,8 +218,7 @@ class Pipeline {
       CommitFile(files_[i], s.result, s.P.get(), G_, st);
     }
     if (s.P) s.P->run.Borrow(nullptr);
-    // The place is ready for a worker again (the commit left its file
-    // state as ResetState does).
+    // The place is ready for a worker again.
     j.names_complete = false;
     j.output = &s.sink.text;
     j.seam = true;

@@ -508,47 +508,56 @@ struct RecordJournal;  // analysis/record_ops.h
 // a parse context (NewParseContext) reads its owner's settings through
 // `set` and reaches its owner's run only while its file is committed.
 struct GlobalData : FileState {
+  // A context that owns new settings and a new run.
+  GlobalData() = default;
+  // A parse context of the owner's run: its settings read in place, no run.
+  struct ParseOf {
+    const GlobalData& owner;
+  };
+  explicit GlobalData(ParseOf of)
+      : FileState(), own_settings(), set(of.owner.set), setup(nullptr), run() {}
+
   // ---- Settings and run ----
   std::unique_ptr<Settings> own_settings{new Settings{}};
   const Settings* set{own_settings.get()};  // the run's settings: read by every context
   Settings* setup{own_settings.get()};      // the same, writable: only where owned
   RunHandle run{RunHandle::Owned()};
-  RecordJournal* journal;  // the record operations of the file being parsed
+  RecordJournal* journal{};  // the record operations of the file being parsed
   // Releases what the parser and the work files hold (their records are
   // theirs to free); set by the driver, called by ReleaseGlobals.
-  void (*release_upper)(GlobalData* G);
+  void (*release_upper)(GlobalData* G){};
 
   // ---- The current file ----
   std::string file_name;
-  FileData* file_rec;
-  uint32_t file_size;
-  time_t file_mtime;
+  FileData* file_rec{};
+  uint32_t file_size{};
+  time_t file_mtime{};
   std::string file_ext;  // at most 254 characters
-  int ulpi_current;      // its language record
-  int state_line;        // the line of the last state line written
+  int ulpi_current{};    // its language record
+  int state_line{};      // the line of the last state line written
   // Its fingerprint file (code differentials, a serial mode).
-  FILE* dif_file;
+  FILE* dif_file{};
   std::string dif_file_path;
   std::string dif_rel_path;
 
   // ---- Line buffers ----
-  char line_buffer[kLineBufferSize];
-  char line_code[kLineBufferSize];
-  char line_strings[kLineBufferSize];
-  char line_comments[kLineBufferSize];
-  int line_code_len;
-  int line_strings_len;
-  int line_comments_len;
+  char line_buffer[kLineBufferSize]{};
+  char line_code[kLineBufferSize]{};
+  char line_strings[kLineBufferSize]{};
+  char line_comments[kLineBufferSize]{};
+  int line_code_len{};
+  int line_strings_len{};
+  int line_comments_len{};
 
   // ---- Counts the commit adds to the run's ----
   // In the main context they are the run's; a parse context's are its
   // file's.
-  int64_t notice_count[kNoticeSlots];
-  int nested_class_flag;  // a nested class was pushed (set by the class stack)
+  int64_t notice_count[kNoticeSlots]{};
+  int nested_class_flag{};  // a nested class was pushed (set by the class stack)
 
   // ---- The notice catalogue ----
-  char noticestr[kNoticeSlots][80];  // filled at the first GetNoticeStr
-  int noticestr_filled;
+  char noticestr[kNoticeSlots][80]{};  // filled at the first GetNoticeStr
+  int noticestr_filled{};
 };
 
 // A bounded copy: at most max characters of src (a visible cut of the Parts).

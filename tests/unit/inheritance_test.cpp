@@ -20,6 +20,7 @@ using testfiles::GPtr;
 using testfiles::NewDefaultG;
 using treetest::AddClass;
 using treetest::BuildTree;
+using treetest::BuildTreeInSteps;
 using treetest::Dump;
 using treetest::TreeFaults;
 
@@ -456,19 +457,27 @@ TEST(Forest, EachFailedAllocationEndsTheBuildSoundly) {
   EXPECT_GT(n, 10);
 }
 
-TEST(Forest, IndexedBuildMatchesPlainWalks) {
+// Two builds of the same random workloads place every class alike and
+// write the same messages.
+void ExpectSameForests(void (*build_a)(GlobalData*), void (*build_b)(GlobalData*)) {
   for (unsigned seed = 1; seed <= 300; seed++) {
     const int count = 5 + static_cast<int>(seed % 7) * (seed % 5 == 0 ? 40 : 6);
     const int names = 3 + static_cast<int>(seed % 11) * 4;
     GPtr a = RandomClasses(seed, count, names);
     GPtr b = RandomClasses(seed, count, names);
-    const std::string out_a = CaptureReport([&] { BuildTree(a.get()); });
-    const std::string out_b = CaptureReport([&] { BuildTreeReference(b.get()); });
+    const std::string out_a = CaptureReport([&] { build_a(a.get()); });
+    const std::string out_b = CaptureReport([&] { build_b(b.get()); });
     ASSERT_EQ(Dump(a.get()), Dump(b.get())) << "seed " << seed;
     ASSERT_EQ(out_a, out_b) << "seed " << seed;
     ASSERT_EQ(TreeFaults(a.get()), "") << "seed " << seed << "\n" << Dump(a.get());
   }
 }
+
+TEST(Forest, IndexedBuildMatchesPlainWalks) { ExpectSameForests(BuildTree, BuildTreeReference); }
+
+// One index over the three steps builds the forest that the steps build each
+// over an index of their own.
+TEST(Forest, OneIndexMatchesAnIndexPerStep) { ExpectSameForests(BuildTree, BuildTreeInSteps); }
 
 // Deep chains whose classes have a second base (placed in the forest twice,
 // so that every placement meets a name already there), declared base first

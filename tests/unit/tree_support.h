@@ -20,7 +20,10 @@ inline void AddClass(GlobalData* G, const char* name, const char* clause = nullp
 }
 
 // The build at the end of a run.
-inline void BuildTree(GlobalData* G) {
+inline void BuildTree(GlobalData* G) { BuildForest(G); }
+
+// The same in three steps, each indexing the forest as it stands.
+inline void BuildTreeInSteps(GlobalData* G) {
   AddClasses2Tree(G);
   LoadTree(&G->run->lost_child_list, &G->run->tree_list, G);
   MergeTreeRoots(G);
