@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <queue>
 #include <string>
@@ -167,9 +168,12 @@ std::string_view NameView(const TreeData* t) { return t->name ? t->name : ""; }
 // The names of the class records without their template or generic
 // arguments (`a.b.Box<T>` is `a.b.Box`), whole and by every tail that
 // follows a separator, each to the name of the first record.
+// The keys view the records' names (or, for a name with arguments, its text
+// without them, kept here).
 struct PlainNames {
   bool built = false;
-  std::unordered_map<std::string, const char*> whole, tails;
+  std::deque<std::string> without_arguments;
+  std::unordered_map<std::string_view, const char*> whole, tails;
 };
 
 // The nodes of each side in the order of a depth-first walk, as a sequence of
@@ -749,7 +753,11 @@ void BuildPlainNames(PlainNames& p, GlobalData* G) {
   for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
     const auto* d = static_cast<const NodeData*>(n->data);
     if (!d || !d->name) continue;
-    const std::string plain = WithoutArguments(d->name);
+    std::string_view plain(d->name);
+    if (plain.find('<') != std::string_view::npos) {
+      p.without_arguments.push_back(WithoutArguments(plain));
+      plain = p.without_arguments.back();
+    }
     p.whole.emplace(plain, d->name);
     for (size_t i = 1; i < plain.size(); i++) {
       if ((plain[i - 1] == '.' || plain[i - 1] == ':') && plain[i] != ':') {

@@ -43,6 +43,11 @@ void ParseFiles(GlobalData* G, bool jobs_chosen) {
     files++;
     bytes += static_cast<uint64_t>(static_cast<const FileData*>(n->data)->size);
   }
+  // The #define names the files may bring, for the size of their tables: a
+  // C tree as dense in them as a kernel has one in some 500 bytes, a
+  // function-like one in some 10 KB.
+  G->run->macros->names.Expect(bytes / 512);
+  G->run->macros->function_names.Expect(bytes / 8192);
   const int workers = SerialMode(G) ? 1 : WorkerCount(G->set->jobs, jobs_chosen, files, bytes);
   if (workers > 1 && RunWorkers(G, workers, st)) return;
   G->run->macros->from_macro_file.Size();  // every name of the macro file entered
@@ -241,9 +246,11 @@ int tvk(int argc, char** argv) {
 
   ParseFiles(G, jobs_chosen);
   // The lookups that only the parser needs go before the reports are built:
-  // the name indexes of the class lists and the macro names (a table of
-  // millions of names over a large tree).
-  ReleaseNameIndexes(G);
+  // the macro names (a table of millions of names over a large tree) and
+  // the name indexes of the class lists (after the forest, which looks the
+  // classes up).
+  const bool forest = G->set->totals_all_flag || G->set->tree_flag;
+  if (!forest) ReleaseNameIndexes(G);
   G->run->macros.reset();
 
   if (G->set->progress_flag) {
@@ -252,8 +259,9 @@ int tvk(int argc, char** argv) {
                                             : "  Reporting and Post Processing\n",
           stderr);
   }
-  if (G->set->totals_all_flag || G->set->tree_flag) {
+  if (forest) {
     BuildForest(G);
+    ReleaseNameIndexes(G);
   }
   if (!G->set->print_flag && !G->set->comment_doc_flag && !G->set->extract_flag && !G->set->decharacter_flag) {
     ProjectReports(G);

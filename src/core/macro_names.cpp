@@ -196,26 +196,30 @@ void MacroNames::Grow() {
 // first file of each. Slots are read without a lock: a name's file is
 // stored before its hash, and a file only ever goes down.
 struct FileMacroNames::Table {
-  size_t size;   // a power of two
-  Table* older;  // the table this one replaced, kept for lookups still in it
-  uint64_t* hashes;
-  uint32_t* files;
+  size_t size = 0;        // a power of two
+  Table* older = nullptr;  // the table this one replaced, kept for lookups still in it
+  uint64_t* hashes = nullptr;
+  uint32_t* files = nullptr;
+  bool own = false;  // made apart (a grown table): freed with the set
 
+  static size_t Bytes(size_t n) { return sizeof(Table) + n * (sizeof(uint64_t) + sizeof(uint32_t)); }
+  // A grown table: header and slots in one block.
   static Table* New(size_t n) {
-    const size_t bytes = sizeof(Table) + n * (sizeof(uint64_t) + sizeof(uint32_t));
-    void* block = FaultFires(FaultKind::kAlloc) ? nullptr : NewZeroed(bytes, kPartMapped);
+    void* block = FaultFires(FaultKind::kAlloc) ? nullptr : NewZeroed(Bytes(n), kPartMapped);
     if (!block) throw std::bad_alloc();
     auto* t = static_cast<Table*>(block);
     t->size = n;
     t->older = nullptr;
     t->hashes = reinterpret_cast<uint64_t*>(t + 1);
     t->files = reinterpret_cast<uint32_t*>(t->hashes + n);
+    t->own = true;
     return t;
   }
+  // Frees the grown tables of a chain (the first table is the block's).
   static void Free(Table* t) {
     while (t) {
       Table* older = t->older;
-      FreeZeroed(t, sizeof(Table) + t->size * (sizeof(uint64_t) + sizeof(uint32_t)), kPartMapped);
+      if (t->own) FreeZeroed(t, Bytes(t->size), kPartMapped);
       t = older;
     }
   }
@@ -242,15 +246,16 @@ struct alignas(64) FileMacroNames::Part {
   std::atomic<Table*> table{nullptr};
   std::mutex lock;  // held by the thread that adds
   size_t count = 0;
+  Table first;  // its slots in the block of first tables
 
   ~Part() { Table::Free(table.load(std::memory_order_relaxed)); }
 
   // Adds names of one file, keeping the first file of each.
-  void Add(const uint64_t* hashes, size_t n, uint32_t file, size_t first_slots) {
+  void Add(const uint64_t* hashes, size_t n, uint32_t file) {
     std::lock_guard<std::mutex> hold(lock);
     Table* t = table.load(std::memory_order_relaxed);
     if (!t) {
-      t = Table::New(first_slots);
+      t = &first;
       table.store(t, std::memory_order_release);
     }
     // At most three quarters of the slots are taken.
@@ -294,17 +299,41 @@ FileMacroNames::FileMacroNames(size_t first_slots)
   parts_ = new Part[kParts];
 }
 
-FileMacroNames::~FileMacroNames() { delete[] parts_; }
+FileMacroNames::~FileMacroNames() {
+  delete[] parts_;
+  FreeZeroed(first_block_, first_bytes_, kPartMapped);
+}
+
+void FileMacroNames::Expect(uint64_t names) {
+  // Each part's share, at three quarters of its first table, within bounds:
+  // a part of the largest first tables holds about 6,000 names.
+  constexpr uint64_t kMostSlots = 8192;
+  const uint64_t share = names / kParts * 4 / 3 + 1;
+  first_slots_ = std::bit_ceil(std::clamp<uint64_t>(share, 4, kMostSlots));
+}
+
+void FileMacroNames::MakeFirstTables() {
+  first_bytes_ = kParts * first_slots_ * (sizeof(uint64_t) + sizeof(uint32_t));
+  first_block_ = FaultFires(FaultKind::kAlloc) ? nullptr : NewZeroed(first_bytes_, kPartMapped);
+  if (!first_block_) throw std::bad_alloc();
+  auto* hashes = static_cast<uint64_t*>(first_block_);
+  auto* files = reinterpret_cast<uint32_t*>(hashes + kParts * first_slots_);
+  for (size_t k = 0; k < kParts; k++) {
+    Table& t = parts_[k].first;
+    t.size = first_slots_;
+    t.hashes = hashes + k * first_slots_;
+    t.files = files + k * first_slots_;
+  }
+}
 
 void FileMacroNames::Add(const uint64_t* hashes, size_t n, uint32_t file) {
   if (n == 0) return;
+  std::call_once(first_once_, [this] { MakeFirstTables(); });
   if (!any_.load(std::memory_order_relaxed)) any_.store(true, std::memory_order_release);
   // A few names go one by one.
   constexpr size_t kFew = 64;
   if (n < kFew) {
-    for (size_t k = 0; k < n; k++) {
-      parts_[hashes[k] >> kPartShift].Add(hashes + k, 1, file, first_slots_);
-    }
+    for (size_t k = 0; k < n; k++) parts_[hashes[k] >> kPartShift].Add(hashes + k, 1, file);
     return;
   }
   // Many go to their parts in one pass per part: each part's lock is taken
@@ -321,7 +350,7 @@ void FileMacroNames::Add(const uint64_t* hashes, size_t n, uint32_t file) {
   for (size_t q = 0; q < kParts; q++) {
     const size_t p = (start + q) % kParts;
     if (first[p] == first[p + 1]) continue;
-    parts_[p].Add(sorted.data() + first[p], first[p + 1] - first[p], file, first_slots_);
+    parts_[p].Add(sorted.data() + first[p], first[p + 1] - first[p], file);
   }
 }
 

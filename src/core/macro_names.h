@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -56,11 +57,13 @@ class MacroNames {
 // the first file that defines it, so that a file asks only for the names of
 // the files before it, whatever order the files are parsed in. Any thread
 // adds (under the lock of the part a name goes to) and looks up (without a
-// lock). The table is split into parts by the top bits of the hashes; a
-// part has no table until a name goes to it, so a run without #define
-// touches no memory for it, and a lookup there is one load. A part that
-// fills gets a larger table; the smaller one stays (a lookup may still be
-// reading it) until the set goes.
+// lock). The table is split into parts by the top bits of the hashes. The
+// first tables of the parts are made at the first name, in one block sized
+// for the names the run may bring (Expect) and mapped from the system, so
+// that only the pages where names go are touched; a part that has no name
+// has no table, so a run without #define touches nothing, and a lookup
+// there is one load. A part that fills gets a larger table; the smaller
+// one stays (a lookup may still be reading it) until the set goes.
 class FileMacroNames {
  public:
   // first_slots: the slots of a part's first table (a power of two).
@@ -69,6 +72,10 @@ class FileMacroNames {
   FileMacroNames(const FileMacroNames&) = delete;
   FileMacroNames& operator=(const FileMacroNames&) = delete;
 
+  // The names the run may bring: the parts' first tables are made for their
+  // share of them (before the first name is added; a guess too small only
+  // makes parts grow).
+  void Expect(uint64_t names);
   // Notes that file `file` defines the names (by their hashes).
   void Add(const uint64_t* hashes, size_t n, uint32_t file);
   // Whether a file before file `file` defines the name. A name added by
@@ -81,9 +88,13 @@ class FileMacroNames {
   struct Part;
   static constexpr int kPartShift = 54;  // a part is chosen by the top bits of a hash
   static constexpr size_t kParts = size_t{1} << (64 - kPartShift);
+  void MakeFirstTables();
   size_t first_slots_;
   std::atomic<bool> any_{false};  // a name was added
   Part* parts_ = nullptr;
+  std::once_flag first_once_;
+  void* first_block_ = nullptr;  // the first tables of every part
+  size_t first_bytes_ = 0;
 };
 
 // The #define names a file's parse looks up: those of the macro file, known
