@@ -357,8 +357,10 @@ struct TreeBuild {
   // Lost entries by name and base ("name\nbase"), counted.
   std::unordered_map<std::string, int> lost_pairs;
   PlainNames plain;  // the class records' names without arguments, for base lookup
-  // Where each node stands in the depth-first walk of its side.
-  Tours tours;
+  // Where each node stands in the depth-first walk of its side: made when a
+  // step first asks (a forest of roots alone never does), then kept up.
+  mutable Tours tours;
+  mutable bool toured = false;
 
   TreeBuild(GlobalData* g, Llist* r, Llist* l, bool lit) : G(g), roots(r), lost(l), literal(lit) {
     Rebuild();
@@ -426,7 +428,17 @@ struct TreeBuild {
         Register(t);
         ForEachBelow(t, [this](TreeData* d) { Register(d); });
         if (side == kSideLost) lost_pairs[PairKey(t)]++;
-        if (!literal) tours.InsertBefore(tours.End(side), tours.Make(t));
+      }
+    }
+  }
+
+  // Makes the walk order of both sides once a step asks for it.
+  void Tour() const {
+    if (toured || literal) return;
+    toured = true;
+    for (auto [list, side] : {std::pair{roots, kSideForest}, std::pair{lost, kSideLost}}) {
+      for (LlistNode* n = list->head; n; n = n->next) {
+        if (auto* t = static_cast<TreeData*>(n->data)) tours.InsertBefore(tours.End(side), tours.Make(t));
       }
     }
   }
@@ -448,7 +460,7 @@ struct TreeBuild {
   void MoveChildren(TreeData* from, TreeData* to) {
     to->children = from->children;
     from->children = nullptr;
-    if (!literal) tours.InsertBefore(tours.Close(to), tours.CutInner(from));
+    if (toured) tours.InsertBefore(tours.Close(to), tours.CutInner(from));
   }
 
   // ---- Sorted lists ----
@@ -491,7 +503,7 @@ struct TreeBuild {
     }
     LlistNode* made = at ? LlistInsert(list, at, rec, 0) : LlistInsert(list, list->tail, rec, 1);
     if (made && ix != list_index.end()) ix->second.emplace_hint(hint, KeyOf(rec, kind), made);
-    if (made && !literal) {
+    if (made && toured) {
       // The tour goes where the list puts the node: before its next sibling,
       // else at the end of what stands below the owner, or of the side.
       const int32_t anchor = made->next ? tours.Open(Rec(made->next))
@@ -515,7 +527,10 @@ struct TreeBuild {
   // ---- Order and placement tests ----
 
   // Whether a comes before b in a depth-first walk of their side.
-  bool PreorderBefore(const TreeData* a, const TreeData* b) const { return tours.Before(a, b); }
+  bool PreorderBefore(const TreeData* a, const TreeData* b) const {
+    Tour();
+    return tours.Before(a, b);
+  }
 
   // The nodes of a name on a side (any order).
   std::vector<TreeData*> OnSide(std::string_view name, int32_t side) const {
@@ -585,6 +600,7 @@ struct TreeBuild {
     }
     if (!a) return true;
     // A deep tree: whether a node of one of the names stands at or above `at`.
+    Tour();
     for (std::string_view name : names) {
       for (const TreeData* t : OnSide(name, target_side)) {
         if (tours.AboveOrSelf(t, at)) return false;
@@ -612,7 +628,11 @@ struct TreeBuild {
       // Up from the node, as far as that is the cheaper way.
       const TreeData* a = t->up;
       for (size_t steps = 0; a && a != entry && steps < kWalkBudget; a = a->up) steps++;
-      if (a == entry || (a && tours.AboveOrSelf(entry, t))) return true;
+      if (a == entry) return true;
+      if (a) {
+        Tour();
+        if (tours.AboveOrSelf(entry, t)) return true;
+      }
     }
     return false;
   }

@@ -324,13 +324,13 @@ struct FileFields {
   int local_for_header;  // the current function's for headers holding a ';'
   CsvSums csv_function_sums;  // the CSV function rows of the file
 };
-// Everything the parse of one file keeps and the end of the file reads: the
-// display block, the areas' records and the fields of the groups below.
-// ResetState gives every field its initial value by assigning a new record to
-// each part (the texts are filled with zeros)
-// (a default member initialiser states a value other than 0), so nothing of
-// one file reaches the next; a worker's record at the end of its file is
-// what the commit takes over.
+// The file's record: everything the parse of one file keeps and the end of
+// the file reads: the display block, the areas' records and the fields of
+// the groups below. ResetState gives every field its initial value by
+// assigning a new record to each part (the texts are filled with zeros; a
+// default member initialiser states a value other than 0), so nothing of one
+// file reaches the next. The commit ends the file in the parse context that
+// holds it.
 struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState, FileFields, FileTexts {};
 
 // The run: the records that parsing a file adds to or looks up (the class,
