@@ -323,20 +323,30 @@ const char* KindWord(Kind k) {
   return k == Kind::Struct ? "struct" : k == Kind::Class ? "class" : "interface";
 }
 
-// Notes the record of the class that opens (added or updated at the commit).
+// Notes the record of the class that opens (added or updated at the
+// commit): the record is made here, for the commit to take if the name is new.
 bool RecordClass(Kind kind, GlobalData* G) {
   const char* inherit = G->inherit_pending != 0 ? G->class_inherit : nullptr;
   const char* templ = G->class_template_flag != 0 ? G->class_template : nullptr;
   RecordJournal& j = Journal(G);
+  j.Room();  // before the record, so that it is owned from the moment it is made
+  const bool iface = kind == Kind::Interface;
+  OwnedNode node(NewListNode({.name = G->class_name, .inheritance = iface ? nullptr : inherit,
+                              .template_text = iface ? nullptr : templ, .file = RecordFile(G),
+                              .line = G->line_no, .nested = G->class_index,
+                              .parents = !iface && inherit ? CountParents(inherit) : 0,
+                              .struct_flag = iface ? 0 : G->struct_flag}));
+  if (!node) j.failed = 1;
   j.Add(G->line_no, ClassOpen{kind, G->struct_flag, G->class_index, j.Text(G->class_name),
-                              j.Text(inherit), j.Text(templ)});
+                              j.Text(inherit), j.Text(templ), std::move(node)});
   return true;
 }
 
 }  // namespace
 
 bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const char* templ,
-                   int32_t struct_flag, int32_t nested, int32_t line, GlobalData* G) {
+                   int32_t struct_flag, int32_t nested, int32_t line, GlobalData* G,
+                   OwnedNode made) {
   if (FindNamed(&G->run->namespace_list, name, G)) return true;
   Llist* list = kind == Kind::Interface ? &G->run->interface_list : &G->run->class_list;
   NodeData* rec = FindNamed(list, name, G);
@@ -361,11 +371,9 @@ bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const 
     rec->nested = nested;
     return true;
   }
-  if (kind == Kind::Interface) {
-    G->interface_count += 1;
-    return AddNamedAt(list, name, nullptr, nullptr, nested, 0, 0, line, G) != nullptr;
-  }
-  G->class_count += 1;
+  (kind == Kind::Interface ? G->interface_count : G->class_count) += 1;
+  if (made) return AddNamedNode(list, made.release(), G) != nullptr;
+  if (kind == Kind::Interface) return AddNamedAt(list, name, nullptr, nullptr, nested, 0, 0, line, G) != nullptr;
   return AddNamedAt(list, name, inherit, templ, nested, inherit ? CountParents(inherit) : 0,
                     struct_flag, line, G) != nullptr;
 }

@@ -22,9 +22,9 @@ Overloaded(Fn...) -> Overloaded<Fn...>;
 void Apply(JournalEntry& e, const RecordJournal& j, GlobalData* G) {
   std::visit(
       Overloaded{
-          [&](const ClassOpen& op) {
+          [&](ClassOpen& op) {
             if (!RecordClassIn(op.kind, j.At(op.name), j.At(op.inherit), j.At(op.templ),
-                               op.struct_flag, op.nested, e.line, G)) {
+                               op.struct_flag, op.nested, e.line, G, std::move(op.node))) {
               RecordMemoryError();
             }
           },

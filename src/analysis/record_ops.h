@@ -44,11 +44,13 @@ struct ClassEndFigures {
 };
 
 // ---- The operations ----
-// A class, struct or interface opens: its record is made or updated.
+// A class, struct or interface opens: its record is made or updated. The
+// parse makes the record; the commit takes it when the name is new.
 struct ClassOpen {
   ClassKind kind;
   int32_t struct_flag, nested;
   JournalText name, inherit, templ;
+  OwnedNode node;
 };
 // An anonymous struct takes the name of its instance.
 struct ClassRename {
@@ -162,7 +164,8 @@ RecordJournal& Journal(GlobalData* G);
 // The bodies of the operations: they read nothing of the file's parse state
 // but what they are given (and the language of the file).
 bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const char* templ,
-                   int32_t struct_flag, int32_t nested, int32_t line, GlobalData* G);
+                   int32_t struct_flag, int32_t nested, int32_t line, GlobalData* G,
+                   OwnedNode made = nullptr);
 void RenameClassIn(const char* old_name, const char* name, GlobalData* G);
 bool BeginNamespaceIn(const char* name, int64_t& counter, int32_t line, GlobalData* G);
 void Add_Func2ClassIn(const char* func_name, int class_index, int32_t line,

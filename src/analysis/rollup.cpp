@@ -81,13 +81,17 @@ NodeData* AddNamed(Llist* list, const char* name, const char* inheritance,
 NodeData* AddNamedAt(Llist* list, const char* name, const char* inheritance,
                      const char* template_text, int32_t nested, int32_t parents,
                      int32_t struct_flag, int32_t line, GlobalData* G) {
+  LlistNode* node = NewListNode({.name = name, .inheritance = inheritance,
+                                 .template_text = template_text, .file = RecordFile(G),
+                                 .line = line, .nested = nested, .parents = parents,
+                                 .struct_flag = struct_flag});
+  return node ? AddNamedNode(list, node, G) : nullptr;
+}
+
+NodeData* AddNamedNode(Llist* list, LlistNode* node, GlobalData* G) {
   NameIndex* ix = IndexFor(list, G);
   if (ix && !InStep(list, *ix)) Rebuild(list, *ix);
-  if (!AddListNode(0, {.name = name, .inheritance = inheritance, .template_text = template_text,
-           .file = RecordFile(G), .line = line, .nested = nested, .parents = parents,
-           .struct_flag = struct_flag}, list, G)) {
-    return nullptr;
-  }
+  PlaceListNode(0, node, list, G);
   auto* rec = static_cast<NodeData*>(list->tail->data);
   if (ix) {
     ix->names.emplace(rec->name, rec);

@@ -79,8 +79,8 @@ TEST(RecordOps, TheCommitDoesEachKindOfOperation) {
   Parse p;
   GlobalData* G = p.main.get();
   RecordJournal& j = p.journal;
-  j.Add(3, ClassOpen{ClassKind::Class, 0, 0, j.Text("K"), j.Text("Base"), kNoText});
-  j.Add(4, ClassOpen{ClassKind::Struct, 1, 0, j.Text("anon"), kNoText, kNoText});
+  j.Add(3, ClassOpen{ClassKind::Class, 0, 0, j.Text("K"), j.Text("Base"), kNoText, nullptr});
+  j.Add(4, ClassOpen{ClassKind::Struct, 1, 0, j.Text("anon"), kNoText, kNoText, nullptr});
   j.Add(6, ClassRename{j.Text("anon"), j.Text("S")});
   j.Add(7, NamespaceBegin{false, j.Text("ns")});
   j.Add(7, NamespaceBegin{false, j.Text("ns")});  // a name already recorded counts once
@@ -132,13 +132,36 @@ TEST(RecordOps, AFunctionRecordIsOwnedByItsEntryUntilTheCommitPlacesIt) {
   EXPECT_EQ(G->run->function_list.count, 2);
 }
 
+// A class record made by the parse is taken for a new name, and dropped for
+// a name the run has (whose record the commit updates).
+TEST(RecordOps, AClassRecordMadeByTheParseIsTakenForANewName) {
+  Parse p;
+  GlobalData* G = p.main.get();
+  RecordJournal& j = p.journal;
+  auto made = [](const char* name, int32_t line) {
+    return OwnedNode(NewListNode({.name = name, .line = line}));
+  };
+  j.Add(3, ClassOpen{ClassKind::Class, 0, 0, j.Text("K"), kNoText, kNoText, made("K", 3)});
+  j.Add(8, ClassOpen{ClassKind::Class, 0, 0, j.Text("K"), j.Text("B"), kNoText, made("K", 8)});
+  j.Add(9, ClassOpen{ClassKind::Interface, 0, 0, j.Text("I"), kNoText, kNoText, made("I", 9)});
+  p.P->run.Borrow(G->run.get());
+  ReplayJournal(j, p.P.get());
+  ASSERT_EQ(G->run->class_list.count, 1);
+  const auto* k = static_cast<const NodeData*>(G->run->class_list.head->data);
+  EXPECT_EQ(k->line, 8);
+  EXPECT_STREQ(k->inheritance, "B");
+  EXPECT_EQ(G->run->interface_list.count, 1);
+  EXPECT_EQ(p.P->class_count, 1);
+  EXPECT_EQ(p.P->interface_count, 1);
+}
+
 // A class the replay cannot record is reported; the records after it are
 // still made.
 TEST(RecordOps, AReplayedClassThatCannotBeMadeIsReported) {
   Parse p;
   GlobalData* G = p.main.get();
   RecordJournal& j = p.journal;
-  j.Add(3, ClassOpen{ClassKind::Class, 0, 0, j.Text("K"), kNoText, kNoText});
+  j.Add(3, ClassOpen{ClassKind::Class, 0, 0, j.Text("K"), kNoText, kNoText, nullptr});
   AddNoticeRecord(p.P->file_name.c_str(), 7, 12, p.P.get());
   p.P->run.Borrow(G->run.get());
   ArmFault(FaultKind::kAlloc, 1);
