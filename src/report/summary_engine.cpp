@@ -339,11 +339,7 @@ void ShowProjectSummary(const SummaryFront& front, GlobalData* G) {
       fputs("\n", out);
       break;
   }
-  if (!G->set->totals_summaries_only_flag) {
-    for (LlistNode* n = list.head; n; n = n->next) {
-      if (n->data) front.row(static_cast<NodeData*>(n->data), G);
-    }
-  }
+  if (!G->set->totals_summaries_only_flag) WriteSummaryRows(list, front.row, G);
   front.engine(G);
   // The report element closes what the title opened.
   if (form == Form::Xml) fputs("</report>\n", out);
