@@ -180,10 +180,11 @@ struct ClassState {
 };
 
 // A name index of one of the run's record lists (class, interface, namespace):
-// each name to its first record. It follows the list as long as records are
-// added through the class area; a list changed elsewhere is indexed again.
+// each name to its first record, the key viewing the record's own name. It
+// follows the list as long as records are added and renamed through the
+// class area; a list changed elsewhere is indexed again.
 struct NameIndex {
-  std::unordered_map<std::string, NodeData*, NameHash, std::equal_to<>> names;
+  std::unordered_map<std::string_view, NodeData*, NameHash, std::equal_to<>> names;
   const LlistNode* tail = nullptr;
   int32_t count = -1;
 };
