@@ -373,7 +373,9 @@ bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const 
   }
   (kind == Kind::Interface ? G->interface_count : G->class_count) += 1;
   if (made) return AddNamedNode(list, made.release(), G) != nullptr;
-  if (kind == Kind::Interface) return AddNamedAt(list, name, nullptr, nullptr, nested, 0, 0, line, G) != nullptr;
+  if (kind == Kind::Interface) {
+    return AddNamedAt(list, name, nullptr, nullptr, nested, 0, 0, line, G) != nullptr;
+  }
   return AddNamedAt(list, name, inherit, templ, nested, inherit ? CountParents(inherit) : 0,
                     struct_flag, line, G) != nullptr;
 }

@@ -14,7 +14,8 @@ int Lookup(const char* token, bool function_only, GlobalData* G) {
   RecordJournal& j = Journal(G);
   if (!j.macros) return 0;  // the run's names are gone (after the last file)
   const uint64_t h = MacroNames::Hash(token);
-  if (j.own_function_names.ContainsEntered(h) || (!function_only && j.own_names.ContainsEntered(h))) {
+  if (j.own_function_names.ContainsEntered(h) ||
+      (!function_only && j.own_names.ContainsEntered(h))) {
     return 1;
   }
   KnownMacros& known = *j.macros;

@@ -134,7 +134,9 @@ struct RecordJournal {
   // throws std::bad_alloc (the worker then leaves the file to the commit).
   void Room() {
     if (seam) SysNeedMemory();
-    if (entries.size() == entries.capacity()) entries.reserve(entries.empty() ? 16 : entries.size() * 2);
+    if (entries.size() == entries.capacity()) {
+      entries.reserve(entries.empty() ? 16 : entries.size() * 2);
+    }
     room_ = true;
   }
   // Notes an operation (a journal of no file does it at once).

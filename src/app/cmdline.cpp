@@ -398,7 +398,8 @@ void WorkFileForm(const char* v, GlobalData* G) {
   if (dat) {
     G->setup->work_file_name = cv.rest;
     size_t slash = cv.rest.rfind('/');
-    G->setup->work_file_path = slash == std::string::npos ? std::string(".") : cv.rest.substr(0, slash);
+    G->setup->work_file_path =
+        slash == std::string::npos ? std::string(".") : cv.rest.substr(0, slash);
     return;
   }
   if (!Readable(cv.rest)) {

@@ -94,7 +94,8 @@ void ProjectBanner(GlobalData* G) {
       fprintf(gTVKOUT, "\n  %s%s\n\n", kDashHalf, kDashHalf);
       std::string marked =
           StrPrintf("%s<font color=\"%s\">%d</font>%s", "<b>~~ Total Metrics For ",
-                    HTML_esc(G->set->html_total_color, true).c_str(), I32(G->run->total_files), " Files ~~</b>");
+                    HTML_esc(G->set->html_total_color, true).c_str(), I32(G->run->total_files),
+                    " Files ~~</b>");
       Center_HTML(text.c_str(), marked.c_str());
       break;
     }
@@ -263,7 +264,8 @@ int tvk(int argc, char** argv) {
     BuildForest(G);
     ReleaseNameIndexes(G);
   }
-  if (!G->set->print_flag && !G->set->comment_doc_flag && !G->set->extract_flag && !G->set->decharacter_flag) {
+  if (!G->set->print_flag && !G->set->comment_doc_flag && !G->set->extract_flag &&
+      !G->set->decharacter_flag) {
     ProjectReports(G);
   }
   if (!G->set->print_flag && !G->set->decharacter_flag) {
@@ -273,7 +275,9 @@ int tvk(int argc, char** argv) {
   }
   WriteReportTrailer(G);
   int result = G->set->notices_flag ? I32(G->notice_total) : 0;
-  if (G->set->progress_flag) fprintf(stderr, "  TVK Processed - %d Files\n", G->run->files_processed);
+  if (G->set->progress_flag) {
+    fprintf(stderr, "  TVK Processed - %d Files\n", G->run->files_processed);
+  }
   // A report, work file or fingerprint file that could not be written is
   // never reported as success.
   if (!FinishReport(G) || G->run->run_failed) result = 1;

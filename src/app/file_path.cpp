@@ -118,7 +118,9 @@ void RaiseFileNotice(GlobalData* G, int n, int line, const std::string& text,
   RaiseNotice(n, line, text, std::string(), html, G);
 }
 
-bool NoticeOn(const GlobalData* G, int n) { return G->set->notice_enable[n] && !G->skip_quality_flag; }
+bool NoticeOn(const GlobalData* G, int n) {
+  return G->set->notice_enable[n] && !G->skip_quality_flag;
+}
 
 // Notices 57 and 58: a skip-lines or skip-notices begin token on this line.
 void RaiseSkipTokenNotice(GlobalData* G, int n) {
@@ -176,7 +178,8 @@ void RaiseFileLevelNotices(GlobalData* G) {
         StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #21: File does not contain the key "
                   "string specified in the\n            %s file.\n            Key String: "
                   "<b><i>%s</i></b>\n\n",
-                  G->set->html_notice_color.c_str(), "tvk.cfg", HTML_esc(G->set->key_string).c_str()));
+                  G->set->html_notice_color.c_str(), "tvk.cfg",
+                  HTML_esc(G->set->key_string).c_str()));
   }
 }
 
@@ -246,7 +249,8 @@ void WriteEndOfFileLine(GlobalData* G, const std::string& name) {
       break;
     default:
       fprintf(gTVKOUT, "  %s%s\n", kUnderscoreHalf, kUnderscoreHalf);
-      fprintf(gTVKOUT, "  End of File: %s\n\n", G->set->wrap_names_flag ? wrapped.c_str() : name.c_str());
+      fprintf(gTVKOUT, "  End of File: %s\n\n",
+              G->set->wrap_names_flag ? wrapped.c_str() : name.c_str());
       break;
   }
 }
@@ -381,7 +385,9 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
   rec->returns = I32(G->file_returns_sum);
   rec->skipped_lines = I32(G->skipped_lines);
 
-  if (G->set->list_input_flag) Add_File2DirMetrics(name.c_str(), loc, eloc, lloc, comments, rec->lines, G);
+  if (G->set->list_input_flag) {
+    Add_File2DirMetrics(name.c_str(), loc, eloc, lloc, comments, rec->lines, G);
+  }
 
   rec->fp_loc = GetFP(loc, 0, G);
   rec->fp_eloc = GetFP(eloc, 1, G);
@@ -416,7 +422,9 @@ void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
                I32(G->function_begin_count), G->dif_rel_path.c_str(), G);
     }
     if (G->set->totals_flag) {
-      if (G->set->verbose_flag && G->set->xml_flag && !G->set->totals_verbose_flag) WritePerFileReports(G);
+      if (G->set->verbose_flag && G->set->xml_flag && !G->set->totals_verbose_flag) {
+        WritePerFileReports(G);
+      }
     } else {
       WritePerFileReports(G);
     }

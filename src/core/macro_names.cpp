@@ -202,7 +202,9 @@ struct FileMacroNames::Table {
   uint32_t* files = nullptr;
   bool own = false;  // made apart (a grown table): freed with the set
 
-  static size_t Bytes(size_t n) { return sizeof(Table) + n * (sizeof(uint64_t) + sizeof(uint32_t)); }
+  static size_t Bytes(size_t n) {
+    return sizeof(Table) + n * (sizeof(uint64_t) + sizeof(uint32_t));
+  }
   // A grown table: header and slots in one block.
   static Table* New(size_t n) {
     void* block = FaultFires(FaultKind::kAlloc) ? nullptr : NewZeroed(Bytes(n), kPartMapped);

@@ -149,7 +149,8 @@ struct Settings {
   int work_hours_per_man_year;
 
   // ---- Start-up ----
-  int markup_report_flag;  // the switches ask for an XML or HTML report (known before they are read)
+  // The switches ask for an XML or HTML report (known before they are read).
+  int markup_report_flag;
 
   // ---- Run texts ----
   std::string command_line;  // at most 4,095 characters

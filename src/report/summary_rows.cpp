@@ -107,7 +107,9 @@ class RowWriters {
       size_t i;
       {
         std::unique_lock<std::mutex> hold(m_);
-        cv_.wait(hold, [&] { return stop_ || next_ >= runs_.size() || next_ < written_ + window_; });
+        cv_.wait(hold, [&] {
+          return stop_ || next_ >= runs_.size() || next_ < written_ + window_;
+        });
         if (stop_ || next_ >= runs_.size()) return;
         i = next_++;
       }
