@@ -21,8 +21,8 @@ namespace summary {
 
 namespace {
 
-constexpr size_t kRowsPerRun = 2048;
-constexpr size_t kParallelRows = 4 * kRowsPerRun;  // a list this long is written on several threads
+constexpr size_t kRowsPerRun = 1024;
+constexpr size_t kParallelRows = 2 * kRowsPerRun;  // a list this long is written on several threads
 constexpr int kMostWriters = 8;
 
 using RowFn = void (*)(NodeData* rec, GlobalData* G);
@@ -157,7 +157,8 @@ class RowWriters {
 }  // namespace
 
 void WriteSummaryRows(Llist& list, RowFn row, GlobalData* G) {
-  const int threads = std::min(G->set->jobs, kMostWriters);
+  const size_t runs = (static_cast<size_t>(list.count) + kRowsPerRun - 1) / kRowsPerRun;
+  const int threads = static_cast<int>(std::min<size_t>(std::min(G->set->jobs, kMostWriters), runs));
   if (static_cast<size_t>(list.count) < kParallelRows || threads < 2 ||
       G->set->function_points_flag || G->set->debug_flag) {
     WriteRowsHere(list.head, SIZE_MAX, row, G);
