@@ -604,7 +604,6 @@ struct GlobalData : FileState {
   time_t file_mtime{};
   std::string file_ext;  // at most 254 characters
   int ulpi_current{};    // its language record
-  int state_line{};      // the line of the last state line written
   // Its fingerprint file (code differentials, a serial mode).
   FILE* dif_file{};
   std::string dif_file_path;
