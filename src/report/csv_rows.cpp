@@ -259,7 +259,7 @@ void CSV_Function_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
 }
 
 void CSV_File_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
-  static Running figures;
+  Running& figures = G->run->csv_file_sums;
   CSV_LineHeader("File", G);
   if (f.final) {
     if (figures.Tfiles > 0) FileSummaryRows(stream, figures, G);

@@ -140,7 +140,8 @@ void LangProfileLine(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
                      int32_t total_lloc, int32_t total_comments, int32_t total_blanks,
                      int32_t total_lines, GlobalData* G);
 // One language element of the XML summary; the total row writes the running
-// sums of the function points of the rows written before it in the run.
+// sums of the function points of the rows written before it in the run
+// (kept in the run's xml_language_fp).
 void EmitXMLLanguageMetrics(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
                             int32_t comments, int32_t blanks, int32_t lines, int divisor_loc,
-                            int divisor_eloc, int divisor_lloc, int total_row);
+                            int divisor_eloc, int divisor_lloc, int total_row, GlobalData* G);
