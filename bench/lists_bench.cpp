@@ -93,7 +93,7 @@ bool BaselineMatching(int files, GlobalData* G) {
   auto start = std::chrono::steady_clock::now();
   DiffWorkLists(&o, &n, &r, G);
   const double secs = Since(start);
-  const bool ok = r.count == files && G->old_totals.files == files;
+  const bool ok = r.count == files && G->run->old_totals.files == files;
   printf("baselines: %d files matched %.3f s, %s\n", files, secs, ok ? "all paired" : "WRONG COUNT");
   for (Llist* l : {&o, &n, &r}) LlistDestroy(l, NodeDataFree);
   return ok;
@@ -105,7 +105,7 @@ double ForestSeconds(int n, bool* ok) {
   const std::clock_t start = std::clock();
   treetest::BuildTree(G.get());
   const double secs = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-  *ok = *ok && G->lost_child_list.count == 0 && treetest::TreeFaults(G.get()).empty();
+  *ok = *ok && G->run->lost_child_list.count == 0 && treetest::TreeFaults(G.get()).empty();
   return secs;
 }
 

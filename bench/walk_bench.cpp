@@ -15,20 +15,20 @@ int main(int argc, char** argv) {
   }
   auto* G = new GlobalData{};
   InitGlobals(G);
-  G->validate_extensions = 1;
-  G->progress_flag = 0;
+  G->setup->validate_extensions = 1;
+  G->setup->progress_flag = 0;
   auto start = std::chrono::steady_clock::now();
   int ok = ReadDir(argv[1], argv[2], G);
-  LlistSplice(&G->file_list, &G->header_list);
-  LlistSplice(&G->file_list, &G->source_list);
+  LlistSplice(&G->run->file_list, &G->run->header_list);
+  LlistSplice(&G->run->file_list, &G->run->source_list);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::set<std::string> seen;
-  for (LlistNode* n = G->file_list.head; n; n = n->next) {
+  for (LlistNode* n = G->run->file_list.head; n; n = n->next) {
     seen.insert(static_cast<FileData*>(n->data)->name);
   }
-  printf("walk: %d files (%zu distinct), %.3f s, result %d\n", G->file_list.count, seen.size(),
+  printf("walk: %d files (%zu distinct), %.3f s, result %d\n", G->run->file_list.count, seen.size(),
          secs, ok);
-  int status = (ok == 1 && seen.size() == static_cast<size_t>(G->file_list.count)) ? 0 : 1;
+  int status = (ok == 1 && seen.size() == static_cast<size_t>(G->run->file_list.count)) ? 0 : 1;
   ReleaseGlobals(G);
   return status;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GlobalData* G = new GlobalData{};
   InitGlobals(G);
   G->release_upper = ReleaseUpperRecords;
-  G->cfg_file = path;
+  G->setup->cfg_file = path;
   LoadCfg(G);
   ReleaseGlobals(G);
   return 0;

@@ -69,21 +69,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GlobalData* G = new GlobalData{};
   InitGlobals(G);
   G->release_upper = ReleaseUpperRecords;
-  G->notices_flag = 1;
-  G->udqn_file = path;
+  G->setup->notices_flag = 1;
+  G->setup->udqn_file = path;
   G->file_name = "work/a.c";
   load_udqn_file(nullptr, G);
 
   const int styles = size > 0 ? data[0] % 6 : 0;
-  G->html_flag = styles == 1;
-  G->csv_flag = styles == 2;
-  G->xml_flag = styles == 3;
-  G->notice_list_flag = styles >= 2;
-  G->notice_single_line = styles == 4;
-  G->notice_vs_format = styles == 5;
+  G->setup->html_flag = styles == 1;
+  G->setup->csv_flag = styles == 2;
+  G->setup->xml_flag = styles == 3;
+  G->setup->notice_list_flag = styles >= 2;
+  G->setup->notice_single_line = styles == 4;
+  G->setup->notice_vs_format = styles == 5;
   TryLines(G);
-  G->udqn_show_flag = 1;  // the listing and the sample values, without ending the run
-  LlistShow(&G->udqn_list, UdqnShow, G);
+  G->setup->udqn_show_flag = 1;  // the listing and the sample values, without ending the run
+  LlistShow(&G->setup->udqn_list, UdqnShow, G);
   udqn_profile(static_cast<int32_t>(G->notice_total), G);
   ShowNoticeSummary(G);
   fflush(stdout);

@@ -68,33 +68,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GlobalData* G = new GlobalData{};
   InitGlobals(G);
   G->release_upper = ReleaseUpperRecords;
-  G->workdiff_cfg_file = sb.home + "tvk_workdiff.cfg";
-  G->totals_flag = G->report_flag = G->totals_no_file_names_flag = 1;
-  G->code_diff_flag = mode & 1;
-  G->show_diff_details_flag = (mode >> 1) & 1;
-  G->show_equal_lines = G->show_added_lines = G->show_removed_lines = G->show_diff_details_flag;
+  G->setup->workdiff_cfg_file = sb.home + "tvk_workdiff.cfg";
+  G->setup->totals_flag = G->setup->report_flag = G->setup->totals_no_file_names_flag = 1;
+  G->setup->code_diff_flag = mode & 1;
+  G->setup->show_diff_details_flag = (mode >> 1) & 1;
+  G->setup->show_equal_lines = G->setup->show_added_lines = G->setup->show_removed_lines = G->setup->show_diff_details_flag;
   switch ((mode >> 2) & 3) {
     case 1:
-      G->html_flag = 1;
+      G->setup->html_flag = 1;
       break;
     case 2:
-      G->csv_flag = 1;
+      G->setup->csv_flag = 1;
       break;
     case 3:
-      G->xml_flag = 1;
+      G->setup->xml_flag = 1;
       break;
     default:
       break;
   }
-  G->work_productivity_flag = (mode >> 4) & 1;
-  G->work_basis_flag = G->work_glossary_flag = (mode >> 5) & 1;
+  G->setup->work_productivity_flag = (mode >> 4) & 1;
+  G->setup->work_basis_flag = G->setup->work_glossary_flag = (mode >> 5) & 1;
   if (mode & 64) {
-    G->sort_flag = 1;
-    G->sort_key = 6;
-    G->sort_descend_flag = 1;
+    G->setup->sort_flag = 1;
+    G->setup->sort_key = 6;
+    G->setup->sort_descend_flag = 1;
   }
-  G->case_sensitive_names = mode >> 7;
-  G->max_lcs_lines = 50;  // segments, and small tables
+  G->setup->case_sensitive_names = mode >> 7;
+  G->setup->max_lcs_lines = 50;  // segments, and small tables
 
   // The newer baseline takes the settings the older file declares.
   int64_t created = 0;

@@ -317,7 +317,7 @@ struct LongForms {
 // builds no text.
 template <typename Build>
 int RaiseNoticeBuilt(int n, int line, GlobalData* G, Build&& build, bool printable = true) {
-  if (!LongFormWritten(printable, G) || !G->notice_enable[n] || G->skip_quality_flag) {
+  if (!LongFormWritten(printable, G) || !G->set->notice_enable[n] || G->skip_quality_flag) {
     static const std::string kNone;
     return RaiseNotice(n, line, kNone, kNone, kNone, G, printable);
   }
@@ -457,15 +457,18 @@ int LostChildCompNode(const void* rec, const LlistNode* node, int descend);
 void FormatInheritline(char* clause, GlobalData* G);  // 2,048-byte buffer
 int CountParents(const char* clause);
 void EmitInheritanceLine(GlobalData* G);
-// Building the forest after the last file.
+// Building the forest after the last file: the classes placed, the lost
+// entries placed, the roots merged, over one index of the forest.
+void BuildForest(GlobalData* G);
+// The same steps one at a time, each indexing the forest as it stands.
 void AddClasses2Tree(GlobalData* G);
+int LoadTree(Llist* lost, Llist* tree, GlobalData* G);
+void MergeTreeRoots(GlobalData* G);
+// The same steps with plain walks of the lists and the forest in place of
+// the indexes, so that tests can check that both build one forest.
+void BuildTreeReference(GlobalData* G);
 // Releases the name indexes of the class, interface and namespace lists once
 // the last file is parsed (an index is built again if a lookup needs it).
 void ReleaseNameIndexes(GlobalData* G);
-int LoadTree(Llist* lost, Llist* tree, GlobalData* G);
-void MergeTreeRoots(GlobalData* G);
-// The same three steps with plain walks of the lists and the forest in place
-// of the name indexes, so that tests can check that both build one forest.
-void BuildTreeReference(GlobalData* G);
 void TreeDataFree(void* rec);       // the node's texts and its whole subtree
 void LostChildFreeData(void* rec);  // the entry's texts and the children it still holds

@@ -17,6 +17,8 @@ NodeData* AddNamed(Llist* list, const char* name, const char* inheritance,
 NodeData* AddNamedAt(Llist* list, const char* name, const char* inheritance,
                      const char* template_text, int32_t nested, int32_t parents,
                      int32_t struct_flag, int32_t line, GlobalData* G);
+// Appends a record made apart (NewListNode) and indexes it.
+NodeData* AddNamedNode(Llist* list, LlistNode* node, GlobalData* G);
 // Gives a record of `list` a new name.
 bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G);
 // The name of the current file as the records borrow it.

@@ -425,30 +425,30 @@ const char* KindWord(Kind k) {
   return k == Kind::Struct ? "struct" : k == Kind::Class ? "class" : "interface";
 }
 
-// Adds or updates the record of the class that opens (a worker notes it for
-// the commit). False when it cannot be allocated.
+// Notes the record of the class that opens (added or updated at the
+// commit): the record is made here, for the commit to take if the name is new.
 bool RecordClass(Kind kind, GlobalData* G) {
   const char* inherit = G->inherit_pending != 0 ? G->class_inherit : nullptr;
   const char* templ = G->class_template_flag != 0 ? G->class_template : nullptr;
-  if (G->journal) {
-    RecordJournal& j = *G->journal;
-    RecordOp& op = j.Add(RecordOp::kClass, G->line_no);
-    op.sub = static_cast<uint8_t>(kind);
-    op.v[0] = G->struct_flag;
-    op.v[1] = G->class_index;
-    op.t1 = j.Text(G->class_name);
-    op.t2 = j.Text(inherit);
-    op.t3 = j.Text(templ);
-    return true;
-  }
-  return RecordClassIn(kind, G->class_name, inherit, templ, G->struct_flag, G->class_index,
-                       G->line_no, G);
+  RecordJournal& j = Journal(G);
+  j.Room();  // before the record, so that it is owned from the moment it is made
+  const bool iface = kind == Kind::Interface;
+  OwnedNode node(NewListNode({.name = G->class_name, .inheritance = iface ? nullptr : inherit,
+                              .template_text = iface ? nullptr : templ, .file = RecordFile(G),
+                              .line = G->line_no, .nested = G->class_index,
+                              .parents = !iface && inherit ? CountParents(inherit) : 0,
+                              .struct_flag = iface ? 0 : G->struct_flag}));
+  if (!node) j.failed = 1;
+  j.Add(G->line_no, ClassOpen{kind, G->struct_flag, G->class_index, j.Text(G->class_name),
+                              j.Text(inherit), j.Text(templ), std::move(node)});
+  return true;
 }
 
 }  // namespace
 
 bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const char* templ,
-                   int32_t struct_flag, int32_t nested, int32_t line, GlobalData* G) {
+                   int32_t struct_flag, int32_t nested, int32_t line, GlobalData* G,
+                   OwnedNode made) {
   if (FindNamed(&G->run->namespace_list, name, G)) return true;
   Llist* list = kind == Kind::Interface ? &G->run->interface_list : &G->run->class_list;
   NodeData* rec = FindNamed(list, name, G);
@@ -473,11 +473,11 @@ bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const 
     rec->nested = nested;
     return true;
   }
+  (kind == Kind::Interface ? G->interface_count : G->class_count) += 1;
+  if (made) return AddNamedNode(list, made.release(), G) != nullptr;
   if (kind == Kind::Interface) {
-    G->interface_count += 1;
     return AddNamedAt(list, name, nullptr, nullptr, nested, 0, 0, line, G) != nullptr;
   }
-  G->class_count += 1;
   return AddNamedAt(list, name, inherit, templ, nested, inherit ? CountParents(inherit) : 0,
                     struct_flag, line, G) != nullptr;
 }
@@ -538,7 +538,7 @@ void ClassPercentNotice(int n, const char* what, const char* verb, float value, 
     const std::string html = StrPrintf(
         "\n    <font color=\"%s\"><b>Notice</b></font> #%d: %s %s, <b>%.1f%%</b> %s less than "
         "<b>%.1f%%</b>.\n",
-        HTML_esc(G->html_notice_color, true).c_str(), n, kind, what, static_cast<double>(value),
+        HTML_esc(G->set->html_notice_color, true).c_str(), n, kind, what, static_cast<double>(value),
         verb, static_cast<double>(limit));
     return LongForms{text, std::string(), html};
   });
@@ -548,21 +548,21 @@ void ClassNotices(const ClassFigures& f, GlobalData* G) {
   if (f.loc + f.comments > 0) {
     const float pct = static_cast<float>(f.comments) / static_cast<float>(f.loc + f.comments) *
                       100.0f;
-    if (pct < G->min_class_comment_pct && f.loc > G->min_class_loc_content) {
-      ClassPercentNotice(31, "comments", "are", pct, G->min_class_comment_pct, G);
+    if (pct < G->set->min_class_comment_pct && f.loc > G->set->min_class_loc_content) {
+      ClassPercentNotice(31, "comments", "are", pct, G->set->min_class_comment_pct, G);
     }
   }
-  if (f.loc > G->min_class_loc_content && f.white_pct < G->min_function_whitespace_pct) {
-    ClassPercentNotice(16, "white space", "is", f.white_pct, G->min_function_whitespace_pct, G);
+  if (f.loc > G->set->min_class_loc_content && f.white_pct < G->set->min_function_whitespace_pct) {
+    ClassPercentNotice(16, "white space", "is", f.white_pct, G->set->min_function_whitespace_pct, G);
   }
-  if (f.loc > G->min_class_loc_content && f.blank_pct < G->min_function_blank_pct) {
-    ClassPercentNotice(46, "blank line percent", "is", f.blank_pct, G->min_function_blank_pct,
+  if (f.loc > G->set->min_class_loc_content && f.blank_pct < G->set->min_function_blank_pct) {
+    ClassPercentNotice(46, "blank line percent", "is", f.blank_pct, G->set->min_function_blank_pct,
                        G);
   }
   if (G->virtual_in_class && !G->virtual_destructor) EmitVirtualDestructorNotice(G);
   const int64_t methods =
       int64_t{G->public_methods} + G->protected_methods + G->private_methods;
-  if (methods > G->max_class_methods) EmitClassFunctionNotice(G);
+  if (methods > G->set->max_class_methods) EmitClassFunctionNotice(G);
 }
 
 void ClassMetricLines(const ClassFigures& f, GlobalData* G) {
@@ -597,14 +597,8 @@ void NameAnonymousStruct(const LineCursor& L, GlobalData* G) {
   }
   name += token;
   if (name.size() > static_cast<size_t>(kMaxChars)) name.resize(kMaxChars);
-  if (G->journal) {
-    RecordJournal& j = *G->journal;
-    RecordOp& op = j.Add(RecordOp::kRename, G->line_no);
-    op.t1 = j.Text(G->class_name);
-    op.t2 = j.Text(name.c_str());
-  } else {
-    RenameClassIn(G->class_name, name.c_str(), G);
-  }
+  RecordJournal& j = Journal(G);
+  j.Add(G->line_no, ClassRename{j.Text(G->class_name), j.Text(name.c_str())});
   SetText(G->class_name, name);
 }
 
@@ -640,9 +634,9 @@ void ResetClassState(GlobalData* G) {
 void EndClass(const LineCursor& L, GlobalData* G) {
   NameAnonymousStruct(L, G);
   const ClassFigures f = MeasureClass(G);
-  if (G->class_analysis_flag) {
-    const bool totals = G->totals_flag != 0;
-    if (!G->notices_flag) {
+  if (G->set->class_analysis_flag) {
+    const bool totals = G->set->totals_flag != 0;
+    if (!G->set->notices_flag) {
       EmitClass(G);
       EmitInheritanceLine(G);
       if (!totals) {
@@ -1446,7 +1440,7 @@ void ClassMethod(GlobalData* G) {
   const int access = AccessInForce(G);
   int* counts[] = {&G->private_methods, &G->protected_methods, &G->public_methods};
   *counts[access] += 1;
-  if (!G->class_methods_flag) return;
+  if (!G->set->class_methods_flag) return;
   MemberLine(true, access, WithoutLineEnd(G->func_name) + WithoutLineEnd(G->func_params), G);
 }
 
@@ -1463,7 +1457,7 @@ void ClassAttribute(const char* line, GlobalData* G) {
     G->public_attributes += members;
     EmitClassPublicDataNotice(G);
   }
-  if (G->class_methods_flag && line) {
+  if (G->set->class_methods_flag && line) {
     while (*line == ' ' || *line == '\t') line++;
     MemberLine(false, access, WithoutLineEnd(line), G);
   }
@@ -1597,7 +1591,7 @@ int OpenClassBody(LineCursor& L, ClassKind kind, GlobalData* G) {
   const bool name_known = G->class_name_next_line != 1;
   // A name that did not come before the body opened does not come later.
   G->class_name_next_line = 0;
-  if (G->notices_flag && G->class_analysis_flag && name_known) {
+  if (G->set->notices_flag && G->set->class_analysis_flag && name_known) {
     ClassBegin(G);
     EmitInheritanceLine(G);
   }

@@ -59,7 +59,7 @@ void ExtractStringLiteral(GlobalData* G) {
 
 void ExtractComment(GlobalData* G) {
   std::string_view text = Collected(G);
-  if (G->comment_doc_flag) {
+  if (G->set->comment_doc_flag) {
     // The whole comment with its markers, without the white space that ends it.
     size_t end = text.find_last_not_of("\n \t\r");
     text = end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);

@@ -561,7 +561,7 @@ void DropCandidate(GlobalData* G) {
 }
 
 void DebugRefusedType(GlobalData* G) {
-  if (!G->debug_flag) return;
+  if (!G->set->debug_flag) return;
   fprintf(gTVKOUT,
           "*** Debug:\n  Warning: Line No. %d\n           Function name is a system type - %s\n"
           "           This may occur if a macro name is equivalent\n"
@@ -597,7 +597,7 @@ bool TakeCandidate(const char* text, int index, GlobalData* G) {
   if (G->lang->dotted_classes) {
     if (const char* slash = strrchr(G->func_name, '/')) SetText(G->func_name, slash + 1);
   }
-  if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: GetFunction: %s\n", G->func_name);
+  if (G->set->debug_flag) fprintf(gTVKOUT, "*** Debug: GetFunction: %s\n", G->func_name);
   const bool has_operator = G->lang->operator_overloads && FindWord(text, "operator");
   if (!ValFunctionName(G, has_operator)) return false;
   // An empty name names no function.
@@ -710,7 +710,7 @@ void QualifyByClass(GlobalData* G) {
 
 std::string HtmlHead(int n, GlobalData* G) {
   return StrPrintf("\n    <font color=\"%s\"><b>Notice</b></font> #%d: ",
-                   HTML_esc(G->html_notice_color, true).c_str(), n);
+                   HTML_esc(G->set->html_notice_color, true).c_str(), n);
 }
 
 // A notice that carries the line: "Notice #n: Line %d: body" and its
@@ -748,7 +748,7 @@ void NoticeNameLength(GlobalData* G) {
   if (G->lang->method_type_params) {
     if (const char* angle = strchr(name, '<')) length = static_cast<size_t>(angle - name);
   }
-  if (length <= static_cast<size_t>(G->max_function_name_length < 0 ? 0 : G->max_function_name_length)) {
+  if (length <= static_cast<size_t>(G->set->max_function_name_length < 0 ? 0 : G->set->max_function_name_length)) {
     return;
   }
   RaiseLinedNotice(2, G, [&] {
@@ -758,7 +758,7 @@ void NoticeNameLength(GlobalData* G) {
     const std::string tail =
         StrPrintf(" characters is greater than %d characters in length.\n"
                   "           This can be a portability and/or maintenance issue.\n",
-                  G->max_function_name_length);
+                  G->set->max_function_name_length);
     const int n = static_cast<int>(length);
     return std::make_pair(
         "The function name:\n           " + shown + StrPrintf("\n           of %d", n) + tail,
@@ -778,7 +778,7 @@ void NoticeUnbalanced(int n, const char* what, const char* html_what, GlobalData
 // outside totals-only mode and outside CSV and XML output; a skip-notices
 // region does not stop it.
 void NoticeParenBalance(GlobalData* G) {
-  if (!G->notices_flag || G->totals_flag || G->csv_flag || G->xml_flag) return;
+  if (!G->set->notices_flag || G->set->totals_flag || G->set->csv_flag || G->set->xml_flag) return;
   const int skip = G->skip_quality_flag;
   G->skip_quality_flag = 0;
   NoticeUnbalanced(12, "Parenthesis, ()", "Parenthesis, <b>()</b>", G);
@@ -786,7 +786,7 @@ void NoticeParenBalance(GlobalData* G) {
 }
 
 void NoticeCaseBreak(GlobalData* G) {
-  const bool with_default = G->default_in_case_break != 0;
+  const bool with_default = G->set->default_in_case_break != 0;
   const int cases = G->local_case + (with_default ? G->local_default : 0);
   if (cases <= G->local_break + G->fall_through) return;
   RaisePlainNotice(14, G, [&] {
@@ -837,11 +837,11 @@ void NoticeEloc(GlobalData* G) {
     return std::make_pair(
         StrPrintf("\n    Notice #18: Effective Lines of Code, eLOC, in this function\n"
                   "           exceed the specified standard of %d lines.\n",
-                  G->max_function_eloc),
+                  G->set->max_function_eloc),
         HtmlHead(18, G) +
             StrPrintf("Effective Lines of Code, <b>eLOC</b>, in this function\n"
                       "           exceed the specified standard of <b>%d</b> lines.\n",
-                      G->max_function_eloc));
+                      G->set->max_function_eloc));
   });
 }
 
@@ -864,11 +864,11 @@ void BeginFunction(GlobalData* G) {
     ClassMethod(G);
   }
   G->funcname_seen = G->params_continue = 0;
-  if (G->function_flag || G->list_functions_flag || G->template_id_flag) {
+  if (G->set->function_flag || G->set->list_functions_flag || G->set->template_id_flag) {
     G->func_begin_line = G->line_no;
-    if (G->notices_flag && !G->list_functions_flag) {
+    if (G->set->notices_flag && !G->set->list_functions_flag) {
       FunctionBegin(G);
-    } else if (G->list_functions_flag || G->template_id_flag) {
+    } else if (G->set->list_functions_flag || G->set->template_id_flag) {
       EmitFunction(G);
     }
   }
@@ -959,22 +959,22 @@ void FunctionNotices(const FunctionFigures& f, GlobalData* G) {
     });
   }
   NoticeCaseBreak(G);
-  if (f.loc > G->min_function_loc_content) {
+  if (f.loc > G->set->min_function_loc_content) {
     if (f.loc + f.comments > 0) {
       const float pct =
           static_cast<float>(f.comments) / static_cast<float>(f.loc + f.comments) * 100.0f;
-      if (pct < G->min_function_comment_pct) {
-        NoticePercent(17, "comments", "are", pct, G->min_function_comment_pct, G);
+      if (pct < G->set->min_function_comment_pct) {
+        NoticePercent(17, "comments", "are", pct, G->set->min_function_comment_pct, G);
       }
     }
-    if (f.blank_pct < G->min_function_blank_pct) {
-      NoticePercent(46, "blank line percent", "is", f.blank_pct, G->min_function_blank_pct, G);
+    if (f.blank_pct < G->set->min_function_blank_pct) {
+      NoticePercent(46, "blank line percent", "is", f.blank_pct, G->set->min_function_blank_pct, G);
     }
-    if (f.white_pct < G->min_function_whitespace_pct) {
-      NoticePercent(16, "white space", "is", f.white_pct, G->min_function_whitespace_pct, G);
+    if (f.white_pct < G->set->min_function_whitespace_pct) {
+      NoticePercent(16, "white space", "is", f.white_pct, G->set->min_function_whitespace_pct, G);
     }
   }
-  if (f.eloc > G->max_function_eloc) NoticeEloc(G);
+  if (f.eloc > G->set->max_function_eloc) NoticeEloc(G);
 }
 
 // The file's figures over its functions and the limits of notices 27, 29,
@@ -986,14 +986,14 @@ int32_t FileFigures(const FunctionFigures& f, GlobalData* G) {
   G->func_sums[3] += f.comments;
   if (G->func_params_count >= G->file_params_max) G->file_params_max = G->func_params_count;
   if (G->func_returns >= G->file_returns_max) G->file_returns_max = G->func_returns;
-  if (G->func_returns > G->max_return_points) Notice_Return_Limit(G->func_returns, G);
-  if (G->func_params_count > G->max_interface_complexity) {
+  if (G->func_returns > G->set->max_return_points) Notice_Return_Limit(G->func_returns, G);
+  if (G->func_params_count > G->set->max_interface_complexity) {
     Notice_Interface_Limit(G->func_params_count, G);
   }
   if (G->func_params_count <= 0 && !G->func_no_params) Notice_FuncNoParams(G);
-  if (f.lloc <= G->min_function_lloc) Notice_MinFuncLloc(f.lloc, G);
+  if (f.lloc <= G->set->min_function_lloc) Notice_MinFuncLloc(f.lloc, G);
   const int32_t cyclo = GetCycloComplexity(G);
-  if (cyclo > G->max_cyclomatic) Notice_Logical_Limit(cyclo, G);
+  if (cyclo > G->set->max_cyclomatic) Notice_Logical_Limit(cyclo, G);
   G->file_cyclo_sum += cyclo;
   if (G->file_cyclo_max <= 0 || G->file_cyclo_max < cyclo) G->file_cyclo_max = cyclo;
   G->file_returns_sum += G->func_returns;
@@ -1015,8 +1015,8 @@ NodeFields FunctionRecordFields(const char* name, const char* params, const char
           .comments = v[4], .blanks = v[5], .lines = v[6], .cyclo = v[7], .returns = v[8]};
 }
 
-void EndFunction(LineCursor& L, GlobalData* G) {
-  if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: Closing Function: %s at }\n", G->func_name);
+void EndFunction(LineCursor&, GlobalData* G) {
+  if (G->set->debug_flag) fprintf(gTVKOUT, "*** Debug: Closing Function: %s at }\n", G->func_name);
   if (G->func_returns == 0) G->func_returns = 1;
   FunctionFigures f = Measure(G);
   FunctionNotices(f, G);
@@ -1035,28 +1035,26 @@ void EndFunction(LineCursor& L, GlobalData* G) {
   const int32_t v[9] = {G->func_params_count, f.loc, f.eloc, f.lloc, f.comments, f.blanks,
                         f.lines, f.cyclo, G->func_returns};
   const char* templ = G->func_template_flag ? G->func_template : nullptr;
-  if (G->journal) {
-    // The worker makes the record; the commit places it.
-    RecordJournal& j = *G->journal;
+  {
+    // The parse makes the record; the commit places it. The journal's room
+    // first (a journal that cannot grow throws), so that the record is
+    // owned from the moment it is made.
+    RecordJournal& j = Journal(G);
     const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-    // The operation first: the journal owns the node from the moment it is
-    // made (a journal that cannot grow throws).
-    RecordOp& op = j.Add(RecordOp::kFunction, G->line_no);
-    op.node =
-        NewListNode(FunctionRecordFields(G->func_name, G->func_params, templ, file, G->line_no, v));
-    if (!op.node) j.failed = 1;
-  } else if (!AddFunctionRecord(G->func_name, G->func_params, templ, G->line_no, v, G)) {
-    L.abort = 1;
-    return;
+    j.Room();
+    OwnedNode node(
+        NewListNode(FunctionRecordFields(G->func_name, G->func_params, templ, file, G->line_no, v)));
+    if (!node) j.failed = 1;
+    j.Add(G->line_no, FunctionRecord{std::move(node)});
   }
   G->function_count += 1;
-  if (!G->list_functions_flag && !G->class_methods_flag) {
-    if (G->notices_flag) {
+  if (!G->set->list_functions_flag && !G->set->class_methods_flag) {
+    if (G->set->notices_flag) {
       FunctionEnd(G);
     } else {
       EmitFunction(G);
     }
-    if (!G->function_forced_flag) ShowFunction(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
+    if (!G->set->function_forced_flag) ShowFunction(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
   }
   if (f.loc > G->func_loc_max) G->func_loc_max = f.loc;
   if (f.eloc > G->func_eloc_max) G->func_eloc_max = f.eloc;
@@ -1067,18 +1065,6 @@ void EndFunction(LineCursor& L, GlobalData* G) {
 }
 
 }  // namespace
-
-bool AddFunctionRecord(const char* name, const char* params, const char* templ, int32_t line,
-                       const int32_t* v, GlobalData* G) {
-  const char* file = G->file_rec && G->file_rec->name ? G->file_rec->name : "";
-  LlistNode* node = NewListNode(FunctionRecordFields(name, params, templ, file, line, v));
-  if (node) {
-    PlaceListNode(G->sort_key, node, &G->run->function_list, G);
-    return true;
-  }
-  fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno ? errno : ENOMEM));
-  return false;
-}
 
 void ClearFunctionCounters(GlobalData* G) {
   G->bracket_depth = G->local_paren = 0;
@@ -1130,7 +1116,7 @@ int ValFunctionName(GlobalData* G, bool has_operator) {
       }
     }
   }
-  if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: ValFunctionName: %d - %s\n\n", ok, name);
+  if (G->set->debug_flag) fprintf(gTVKOUT, "*** Debug: ValFunctionName: %d - %s\n\n", ok, name);
   return ok;
 }
 
@@ -1301,7 +1287,7 @@ void FunctionOpenParen(LineCursor& L, GlobalData* G) {
     G->struct_keyword = G->class_beg = G->struct_flag = 0;
     G->class_name[0] = '\0';
   }
-  if (!G->function_flag) return;
+  if (!G->set->function_flag) return;
   const char* line = L.line;
   bool taken = false;
   if (L.pos == L.first_col && NextChar(line + L.pos) != '*' && !G->catch_flag) {
@@ -1406,7 +1392,7 @@ void FunctionCloseParen(LineCursor& L, GlobalData* G) {
       G->assignment_flag = 0;
     }
     if (G->params_continue) {
-      if (G->function_flag && SingleChar(L.line, ')')) {
+      if (G->set->function_flag && SingleChar(L.line, ')')) {
         // A ')' alone on its line: taken into the text when it is not yet.
         if (G->line_no > G->params_line) {
           AppendParamsLine(L.line, G);
@@ -1456,7 +1442,7 @@ void FunctionSemicolon(LineCursor& L, GlobalData* G) {
     // A candidate ends at its ';' whatever stands before it (`const;`, `= 0;`,
     // `-> int;`); only a K&R definition's list in a C file, bare names, stays
     // pending across the declarations of its parameters.
-    if (G->funcname_flag && G->local_paren <= 0 && G->function_flag) {
+    if (G->funcname_flag && G->local_paren <= 0 && G->set->function_flag) {
       if (G->lang->kr_definitions && !G->class_flag && !G->func_body_open &&
           BareNameList(G->func_params)) {
         G->non_ansi_params = 1;
@@ -1587,7 +1573,7 @@ void FunctionOpenBrace(LineCursor& L, GlobalData* G) {
     }
     MarkBrace(G, false);
     G->function_scope += 1;
-    if (G->function_scope > G->max_scope_depth) EmitScopeNotice(G);
+    if (G->function_scope > G->set->max_scope_depth) EmitScopeNotice(G);
     return;
   }
   if (InitialiserBrace(L, G)) {

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <queue>
 #include <string>
@@ -167,9 +168,12 @@ std::string_view NameView(const TreeData* t) { return t->name ? t->name : ""; }
 // The names of the class records without their template or generic
 // arguments (`a.b.Box<T>` is `a.b.Box`), whole and by every tail that
 // follows a separator, each to the name of the first record.
+// The keys view the records' names (or, for a name with arguments, its text
+// without them, kept here).
 struct PlainNames {
   bool built = false;
-  std::unordered_map<std::string, const char*> whole, tails;
+  std::deque<std::string> without_arguments;
+  std::unordered_map<std::string_view, const char*> whole, tails;
   // For C#, where Foo<T> is a type apart from Foo: the whole names, and the
   // tails of the classes that no class encloses (the types of a namespace,
   // which a using directive brings in), with their number of type parameters.
@@ -358,8 +362,10 @@ struct TreeBuild {
   // Lost entries by name and base ("name\nbase"), counted.
   std::unordered_map<std::string, int> lost_pairs;
   PlainNames plain;  // the class records' names without arguments, for base lookup
-  // Where each node stands in the depth-first walk of its side.
-  Tours tours;
+  // Where each node stands in the depth-first walk of its side: made when a
+  // step first asks (a forest of roots alone never does), then kept up.
+  mutable Tours tours;
+  mutable bool toured = false;
 
   TreeBuild(GlobalData* g, Llist* r, Llist* l, bool lit) : G(g), roots(r), lost(l), literal(lit) {
     Rebuild();
@@ -427,7 +433,17 @@ struct TreeBuild {
         Register(t);
         ForEachBelow(t, [this](TreeData* d) { Register(d); });
         if (side == kSideLost) lost_pairs[PairKey(t)]++;
-        if (!literal) tours.InsertBefore(tours.End(side), tours.Make(t));
+      }
+    }
+  }
+
+  // Makes the walk order of both sides once a step asks for it.
+  void Tour() const {
+    if (toured || literal) return;
+    toured = true;
+    for (auto [list, side] : {std::pair{roots, kSideForest}, std::pair{lost, kSideLost}}) {
+      for (LlistNode* n = list->head; n; n = n->next) {
+        if (auto* t = static_cast<TreeData*>(n->data)) tours.InsertBefore(tours.End(side), tours.Make(t));
       }
     }
   }
@@ -449,7 +465,7 @@ struct TreeBuild {
   void MoveChildren(TreeData* from, TreeData* to) {
     to->children = from->children;
     from->children = nullptr;
-    if (!literal) tours.InsertBefore(tours.Close(to), tours.CutInner(from));
+    if (toured) tours.InsertBefore(tours.Close(to), tours.CutInner(from));
   }
 
   // ---- Sorted lists ----
@@ -492,7 +508,7 @@ struct TreeBuild {
     }
     LlistNode* made = at ? LlistInsert(list, at, rec, 0) : LlistInsert(list, list->tail, rec, 1);
     if (made && ix != list_index.end()) ix->second.emplace_hint(hint, KeyOf(rec, kind), made);
-    if (made && !literal) {
+    if (made && toured) {
       // The tour goes where the list puts the node: before its next sibling,
       // else at the end of what stands below the owner, or of the side.
       const int32_t anchor = made->next ? tours.Open(Rec(made->next))
@@ -516,7 +532,10 @@ struct TreeBuild {
   // ---- Order and placement tests ----
 
   // Whether a comes before b in a depth-first walk of their side.
-  bool PreorderBefore(const TreeData* a, const TreeData* b) const { return tours.Before(a, b); }
+  bool PreorderBefore(const TreeData* a, const TreeData* b) const {
+    Tour();
+    return tours.Before(a, b);
+  }
 
   // The nodes of a name on a side (any order).
   std::vector<TreeData*> OnSide(std::string_view name, int32_t side) const {
@@ -586,6 +605,7 @@ struct TreeBuild {
     }
     if (!a) return true;
     // A deep tree: whether a node of one of the names stands at or above `at`.
+    Tour();
     for (std::string_view name : names) {
       for (const TreeData* t : OnSide(name, target_side)) {
         if (tours.AboveOrSelf(t, at)) return false;
@@ -613,7 +633,11 @@ struct TreeBuild {
       // Up from the node, as far as that is the cheaper way.
       const TreeData* a = t->up;
       for (size_t steps = 0; a && a != entry && steps < kWalkBudget; a = a->up) steps++;
-      if (a == entry || (a && tours.AboveOrSelf(entry, t))) return true;
+      if (a == entry) return true;
+      if (a) {
+        Tour();
+        if (tours.AboveOrSelf(entry, t)) return true;
+      }
     }
     return false;
   }
@@ -754,7 +778,11 @@ void BuildPlainNames(PlainNames& p, GlobalData* G) {
   for (const LlistNode* n = G->run->class_list.head; n; n = n->next) {
     const auto* d = static_cast<const NodeData*>(n->data);
     if (!d || !d->name) continue;
-    const std::string plain = WithoutArguments(d->name);
+    std::string_view plain(d->name);
+    if (plain.find('<') != std::string_view::npos) {
+      p.without_arguments.push_back(WithoutArguments(plain));
+      plain = p.without_arguments.back();
+    }
     p.whole.emplace(plain, d->name);
     for (size_t i = 1; i < plain.size(); i++) {
       if ((plain[i - 1] == '.' || plain[i - 1] == ':') && plain[i] != ':') {
@@ -1200,7 +1228,7 @@ int CountParents(const char* clause) {
 void EmitInheritanceLine(GlobalData* G) {
   if (!G->inherit_pending) return;
   const char* clause = G->class_inherit;
-  if (G->class_analysis_flag && !G->totals_flag) {
+  if (G->set->class_analysis_flag && !G->set->totals_flag) {
     const Form form = PickForm(G, "HCT");
     std::string shown;
     if (form == Form::Csv) {
@@ -1212,7 +1240,7 @@ void EmitInheritanceLine(GlobalData* G) {
     switch (form) {
       case Form::Html:
         fprintf(gTVKOUT, "  <b>Inheritance</b>: <b><font color=\"%s\">%s</font></b>\n",
-                HTML_esc(G->html_inheritance_color, true).c_str(), HTML_esc(shown).c_str());
+                HTML_esc(G->set->html_inheritance_color, true).c_str(), HTML_esc(shown).c_str());
         break;
       case Form::Csv:
         fprintf(gTVKOUT, "Inheritance,%s\n", CsvField(shown).c_str());
@@ -1222,7 +1250,7 @@ void EmitInheritanceLine(GlobalData* G) {
         break;
     }
   }
-  if (G->notices_flag) {
+  if (G->set->notices_flag) {
     const char* comma = strchr(clause, ',');
     const char* angle = strchr(clause, '<');
     if (comma && (!angle || angle > comma)) EmitMultipleInheritanceNotice(G->class_name, G);
@@ -1232,7 +1260,7 @@ void EmitInheritanceLine(GlobalData* G) {
 // ---- Building the forest ----
 
 void AddClasses2Tree(GlobalData* G) {
-  TreeBuild B(G, &G->tree_list, &G->lost_child_list, false);
+  TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, false);
   AddClasses2TreeWith(B);
 }
 
@@ -1243,12 +1271,19 @@ int LoadTree(Llist* lost, Llist* tree, GlobalData* G) {
 }
 
 void MergeTreeRoots(GlobalData* G) {
-  TreeBuild B(G, &G->tree_list, &G->lost_child_list, false);
+  TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, false);
+  MergeTreeRootsWith(B);
+}
+
+void BuildForest(GlobalData* G) {
+  TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, false);
+  AddClasses2TreeWith(B);
+  LoadTreeWith(B);
   MergeTreeRootsWith(B);
 }
 
 void BuildTreeReference(GlobalData* G) {
-  TreeBuild B(G, &G->tree_list, &G->lost_child_list, true);
+  TreeBuild B(G, &G->run->tree_list, &G->run->lost_child_list, true);
   AddClasses2TreeWith(B);
   LoadTreeWith(B);
   MergeTreeRootsWith(B);

@@ -278,7 +278,7 @@ void ActNamespace(LineCursor& L, int col, const Row&, GlobalData* G) {
 }
 
 void ActGotoReturn(LineCursor&, int, const Row&, GlobalData* G) {
-  if (G->goto_as_return) G->func_returns += 1;
+  if (G->set->goto_as_return) G->func_returns += 1;
 }
 
 void PreBreak(LineCursor&, int, const Row&, GlobalData* G) {
@@ -686,7 +686,7 @@ void ActOpenBracket(LineCursor& L, int, const Row&, GlobalData* G) {
   }
   if (!AttributePlace(G)) return;
   G->attribute_bracket = 1;
-  if (G->debug_flag) fputs("*** Debug: Found .net open bracket\n", gTVKOUT);
+  if (G->set->debug_flag) fputs("*** Debug: Found .net open bracket\n", gTVKOUT);
 }
 
 void ActCloseBracket(LineCursor&, int, const Row&, GlobalData* G) {
@@ -698,7 +698,7 @@ void ActCloseBracket(LineCursor&, int, const Row&, GlobalData* G) {
       G->assignment_flag = 0;
     }
     G->attribute_bracket = 0;
-    if (G->debug_flag) fputs("*** Debug: Found .net close bracket\n", gTVKOUT);
+    if (G->set->debug_flag) fputs("*** Debug: Found .net close bracket\n", gTVKOUT);
   }
   if (G->function_scope <= 0 && G->open_bracket_count == G->close_bracket_count) {
     // In C#, only an attribute's: the ']' of an array type or a collection

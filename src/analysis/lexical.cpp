@@ -378,7 +378,7 @@ char* FormatTemplateLine(char* text) {
 double LineFingerprint(const char* line, GlobalData* G) {
   double sum = 0.0;
   if (!line) return sum;
-  const bool skip_blank = G && G->ignore_diff_white_space;
+  const bool skip_blank = G && G->set->ignore_diff_white_space;
   long rank = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(line); *p; ++p) {
     unsigned c = *p;

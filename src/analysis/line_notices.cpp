@@ -130,12 +130,12 @@ void RaiseText(const LineText& t, const char* word, bool printable, GlobalData* 
   }
   const int line = G->line_no;
   std::string text;
-  if (G->html_flag) {
-    const std::string color = HTML_esc(G->html_notice_color, true);
+  if (G->set->html_flag) {
+    const std::string color = HTML_esc(G->set->html_notice_color, true);
     text = word ? StrPrintf(t.html, color.c_str(), line, HTML_esc(word).c_str())
                 : StrPrintf(t.html, color.c_str(), line);
   } else {
-    const char* fmt = G->reorder_notice_line && t.reordered ? t.reordered : t.plain;
+    const char* fmt = G->set->reorder_notice_line && t.reordered ? t.reordered : t.plain;
     text = word ? StrPrintf(fmt, line, word) : StrPrintf(fmt, line);
   }
   RaiseNotice(t.n, line, text, text, text, G, printable);
@@ -194,7 +194,7 @@ void TestValue(const char* v, GlobalData* G) {
 
 void RaiseLineNotice(int n, const char* word, GlobalData* G) {
   const bool macro =
-      (n == 6 || n == 7) && G->macro_call_flag && G->notices_flag && !G->totals_flag;
+      (n == 6 || n == 7) && G->macro_call_flag && G->set->notices_flag && !G->set->totals_flag;
   RaiseText(FindLineText(n, macro), word, true, G);
 }
 
@@ -202,7 +202,7 @@ void EmitLineLengthNotice(int length, GlobalData* G) {
   static const std::string kNone;
   if (NoticesOnlyCounted(1, 1, G)) return;
   if (LongFormWritten(true, G)) {
-    EmitFamilyNotice(1, G->line_no, length, G->max_line_length, nullptr, G);
+    EmitFamilyNotice(1, G->line_no, length, G->set->max_line_length, nullptr, G);
   } else {
     RaiseNotice(1, G->line_no, kNone, kNone, kNone, G);  // counted, or in its one-line form
   }
@@ -217,24 +217,24 @@ void RaiseTabNotices(int count, GlobalData* G) {
 // totals-only mode and outside CSV and XML output, and also inside a
 // skip-notices region.
 void EmitUnbalancedNotice(char c, GlobalData* G) {
-  if (!G->notices_flag || G->totals_flag || !G->notice_enable[12] || G->xml_flag ||
-      G->csv_flag) {
+  if (!G->set->notices_flag || G->set->totals_flag || !G->set->notice_enable[12] || G->set->xml_flag ||
+      G->set->csv_flag) {
     return;
   }
   G->notice_total += 1;
   G->notice_count[12] += 1;
-  if (G->notice_vs_format || G->notice_single_line) {
+  if (G->set->notice_vs_format || G->set->notice_single_line) {
     EmitNotice(G->file_name.c_str(), G->line_no, 12, G);
     return;
   }
   const int line = G->line_no;
   std::string head;
-  if (G->html_flag) {
+  if (G->set->html_flag) {
     head = StrPrintf("\n<font color=\"%s\"><b>    Notice</b></font> #12:\n"
                      "           <b>File</b>: %s\n           <b>Line</b>: %d\n",
-                     HTML_esc(G->html_notice_color, true).c_str(), HTML_esc(G->file_name).c_str(),
+                     HTML_esc(G->set->html_notice_color, true).c_str(), HTML_esc(G->file_name).c_str(),
                      line);
-  } else if (G->reorder_notice_line) {
+  } else if (G->set->reorder_notice_line) {
     head = StrPrintf("\n    Line: %d\n           File: %s\n           Notice: #12\n", line,
                      G->file_name.c_str());
   } else {
@@ -296,7 +296,7 @@ void StatementCloseParen(const LineCursor& L, GlobalData* G) {
 // A plain 0 right after the '=' (no comment between): its value is 0 to the
 // notice, which counts it only with "Include zero (0) as literal assignment".
 bool PlainZero(const char* after_equals, const char* v, const GlobalData* G) {
-  if (G->zero_literal_flag || v[0] != '0') return false;
+  if (G->set->zero_literal_flag || v[0] != '0') return false;
   while (IsBlankTab(*after_equals)) after_equals++;
   const char next = v[1];
   return after_equals == v && !(IsDigit(next) || isalpha(static_cast<unsigned char>(next)) ||
@@ -361,7 +361,7 @@ void OperatorNotices(LineCursor& L, GlobalData* G) {
   const char c = line[P];
   const char before = P > 0 ? line[P - 1] : '\0';
   if (c == '.') {
-    if (!G->notices_flag || G->catch_flag) return;
+    if (!G->set->notices_flag || G->catch_flag) return;
     if (!(IsBlankTab(before) || before == ',' || before == '(')) return;
     if (line[P + 1] != '.' || line[P + 2] != '.') return;
     const char after = line[P + 3];
@@ -378,7 +378,7 @@ void OperatorNotices(LineCursor& L, GlobalData* G) {
 void SemicolonNotices(LineCursor& L, GlobalData* G) {
   if (!G->lang->friends || !G->friend_flag) return;
   if (G->friend_class_flag) {
-    if (!G->notices_flag || G->totals_flag || G->catch_flag) {
+    if (!G->set->notices_flag || G->set->totals_flag || G->catch_flag) {
       RaiseText(FindLineText(15, false), "", false, G);
     } else {
       // The name the function scan reads before the ';', without touching

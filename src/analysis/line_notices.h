@@ -16,8 +16,8 @@ void RaiseLineNotice(int n, const char* word, GlobalData* G);
 // notices on outside totals-only mode nor the notice list kept). Notices
 // that are many (tabs, long lines) are counted here without building forms.
 inline bool NoticesOnlyCounted(int n, int count, GlobalData* G) {
-  if (!G->notice_enable[n] || G->skip_quality_flag) return true;
-  if ((G->notices_flag && !G->totals_flag) || G->notice_list_flag) return false;
+  if (!G->set->notice_enable[n] || G->skip_quality_flag) return true;
+  if ((G->set->notices_flag && !G->set->totals_flag) || G->set->notice_list_flag) return false;
   G->notice_total += count;
   G->notice_count[n] += count;
   return true;

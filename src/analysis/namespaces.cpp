@@ -17,20 +17,12 @@ void SetName(GlobalData* G, const char* text) {
   G->namespace_name[n] = '\0';
 }
 
-// The begin line and, for a new name, the record. Returns false when the
-// record cannot be allocated (the rest of the line is then abandoned).
-bool BeginNamespace(LineCursor& L, int64_t& counter, GlobalData* G) {
+// The begin line and, for a new name, the record (made at the commit).
+bool BeginNamespace(LineCursor&, int64_t& counter, GlobalData* G) {
   EmitNamespace(G, 1);
-  if (G->journal) {
-    RecordJournal& j = *G->journal;
-    RecordOp& op = j.Add(RecordOp::kNamespace, G->line_no);
-    op.sub = &counter == &G->package_count ? 1 : 0;
-    op.t1 = j.Text(G->namespace_name);
-    return true;
-  }
-  if (BeginNamespaceIn(G->namespace_name, counter, G->line_no, G)) return true;
-  L.abort = 1;
-  return false;
+  RecordJournal& j = Journal(G);
+  j.Add(G->line_no, NamespaceBegin{&counter == &G->package_count, j.Text(G->namespace_name)});
+  return true;
 }
 
 }  // namespace

@@ -17,19 +17,19 @@ enum class Threshold { kNone, kInt, kPercent };
 struct CatalogueRow {
   const char* text;
   Threshold kind;
-  int GlobalData::*whole;      // the threshold of a kInt row
-  float GlobalData::*percent;  // the threshold of a kPercent row
+  int Settings::*whole;      // the threshold of a kInt row
+  float Settings::*percent;  // the threshold of a kPercent row
 };
 
 constexpr CatalogueRow Plain(const char* text) { return {text, Threshold::kNone, nullptr, nullptr}; }
-constexpr CatalogueRow Whole(const char* text, int GlobalData::*field) {
+constexpr CatalogueRow Whole(const char* text, int Settings::*field) {
   return {text, Threshold::kInt, field, nullptr};
 }
-constexpr CatalogueRow Percent(const char* text, float GlobalData::*field) {
+constexpr CatalogueRow Percent(const char* text, float Settings::*field) {
   return {text, Threshold::kPercent, nullptr, field};
 }
 
-using G_ = GlobalData;
+using G_ = Settings;
 
 // Row N is notice N; row 0 answers every number without a row.
 const CatalogueRow kCatalogue[kNoticeSlots] = {
@@ -105,9 +105,9 @@ void FillCatalogue(GlobalData* G) {
     char* out = G->noticestr[n];
     switch (row.kind) {
       case Threshold::kNone: snprintf(out, kRow, "%s", row.text); break;
-      case Threshold::kInt: snprintf(out, kRow, row.text, G->*row.whole); break;
+      case Threshold::kInt: snprintf(out, kRow, row.text, G->set->*row.whole); break;
       case Threshold::kPercent:
-        snprintf(out, kRow, row.text, static_cast<double>(G->*row.percent));
+        snprintf(out, kRow, row.text, static_cast<double>(G->set->*row.percent));
         break;
     }
   }
@@ -118,7 +118,7 @@ const char* OnOff(bool on) { return on ? "On" : "Off"; }
 
 // A notice text as it enters the -hn list.
 std::string Listed(const char* text, bool catalogue, const GlobalData* G) {
-  return G->html_flag ? NoticeHtmlText(text, catalogue) : std::string(text);
+  return G->set->html_flag ? NoticeHtmlText(text, catalogue) : std::string(text);
 }
 
 }  // namespace
@@ -151,20 +151,20 @@ void ShowNotices(GlobalData* G) {
   ShowFMCHeader(G);
   fprintf(gTVKOUT, "%*s%s\n\n", 26, "", "TVK Quality Notice Types");
   for (int n = 1; n < kNoticeSlots; n++) {
-    fprintf(gTVKOUT, "  Notice %-4d: [%3s] %s\n", n, OnOff(G->notice_enable[n]),
+    fprintf(gTVKOUT, "  Notice %-4d: [%3s] %s\n", n, OnOff(G->set->notice_enable[n]),
             Listed(GetNoticeStr(n, G), true, G).c_str());
   }
   fprintf(gTVKOUT, "\n%*s%s\n\n", 24, "", "User Defined Quality Notices");
-  if (!G->udqn_file.empty()) {
+  if (!G->set->udqn_file.empty()) {
     std::string name;
-    AssignCut(name, G->udqn_file, 2047);
-    GetProgFile(G->udqn_file, name.c_str(), G);
+    AssignCut(name, G->set->udqn_file, 2047);
+    GetProgFile(G->setup->udqn_file, name.c_str(), G);
   }
-  fprintf(gTVKOUT, "  UDQN File   : %s\n", ShownText(G->udqn_file, G).c_str());
+  fprintf(gTVKOUT, "  UDQN File   : %s\n", ShownText(G->set->udqn_file, G).c_str());
   fprintf(gTVKOUT, "  PCRE Version: %s\n", UdqnRegexVersion().c_str());
   fprintf(gTVKOUT, "  PCRE Source : %s\n\n", "https://www.pcre.org/");
   load_udqn_file(nullptr, G);
-  for (LlistNode* node = G->udqn_list.head; node; node = node->next) {
+  for (LlistNode* node = G->set->udqn_list.head; node; node = node->next) {
     const auto* rec = static_cast<const udqn*>(node->data);
     if (!rec->summary || strlen(rec->summary) <= 1) continue;
     fprintf(gTVKOUT, "  Notice %-4d: [%3s] %s\n", rec->id, OnOff(rec->active),

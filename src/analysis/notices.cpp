@@ -289,7 +289,7 @@ std::string FillForm(const char* fmt, const char* args, const FormValues& v, Glo
       case 'b': out += StrPrintf(spec.c_str(), v.b); break;
       case 's': out += ShownText(v.word ? v.word : "", G); break;
       case 'F': out += ShownText(v.file ? v.file : "", G); break;
-      case 'C': out += HTML_esc(G->html_notice_color, true); break;
+      case 'C': out += HTML_esc(G->set->html_notice_color, true); break;
     }
     p = conv + 1;
   }
@@ -307,14 +307,14 @@ std::string FillForm(const char* fmt, const char* args, const FormValues& v, Glo
 template <typename WriteLong>
 int Raise(int n, const char* file, int line, bool printable, GlobalData* G,
           WriteLong&& write_long) {
-  if (!IsCatalogueNotice(n) || !G->notice_enable[n] || G->skip_quality_flag) return 0;
+  if (!IsCatalogueNotice(n) || !G->set->notice_enable[n] || G->skip_quality_flag) return 0;
   G->notice_total += 1;
   G->notice_count[n] += 1;
   if (LongFormWritten(printable, G)) {
     write_long();
-  } else if (G->notices_flag && !G->totals_flag && printable) {
+  } else if (G->set->notices_flag && !G->set->totals_flag && printable) {
     EmitNotice(file, line, n, G);  // the one-line form of -Ns and -Nv
-  } else if (G->notice_list_flag) {
+  } else if (G->set->notice_list_flag) {
     EmitNotice(file, line, n, G);
   }
   return 1;
@@ -327,9 +327,9 @@ int RaiseForm(int n, const char* file, int line, const FormValues& v, bool print
   if (!form) return 0;
   return Raise(n, file, line, printable, G, [&] {
     std::string text;
-    if (G->html_flag) {
+    if (G->set->html_flag) {
       text = FillForm(form->html, form->html_args, v, G);
-    } else if (G->reorder_notice_line) {
+    } else if (G->set->reorder_notice_line) {
       text = FillForm(form->reordered, form->reordered_args, v, G);
     } else {
       text = FillForm(form->plain, form->plain_args, v, G);
@@ -358,8 +358,8 @@ const char* ScopeKeyword(int kind) {
 // A notice text as it enters the report: escaped in HTML (a catalogue text
 // only where it must be) and in XML.
 std::string ShownNoticeText(int n, const char* text, const GlobalData* G) {
-  if (G->html_flag) return NoticeHtmlText(text, IsCatalogueNotice(n));
-  if (G->xml_flag) return xml_encode(text ? text : "", std::string::npos);
+  if (G->set->html_flag) return NoticeHtmlText(text, IsCatalogueNotice(n));
+  if (G->set->xml_flag) return xml_encode(text ? text : "", std::string::npos);
   return text ? text : "";
 }
 
@@ -394,15 +394,15 @@ std::string BaseName(std::string_view path) {
 // ---- Public interface ----
 
 bool LongFormWritten(bool printable, const GlobalData* G) {
-  return G->notices_flag && !G->totals_flag && printable && !G->notice_vs_format &&
-         !G->notice_single_line;
+  return G->set->notices_flag && !G->set->totals_flag && printable && !G->set->notice_vs_format &&
+         !G->set->notice_single_line;
 }
 
 int RaiseNotice(int n, int line, const std::string& plain, const std::string& reordered,
                 const std::string& html, GlobalData* G, bool printable) {
   return Raise(n, G->file_name.c_str(), line, printable, G, [&] {
     const std::string& text =
-        G->html_flag ? html : (G->reorder_notice_line && !reordered.empty() ? reordered : plain);
+        G->set->html_flag ? html : (G->set->reorder_notice_line && !reordered.empty() ? reordered : plain);
     fputs(text.c_str(), gTVKOUT);
   });
 }
@@ -415,21 +415,21 @@ int EmitFamilyNotice(int n, int line, int a, int b, const char* word, GlobalData
 
 void EmitNotice(const char* file, int line, int notice, GlobalData* G) {
   if (!file) file = "";
-  const bool scope = notice == 22 && G->function_flag;
+  const bool scope = notice == 22 && G->set->function_flag;
   if (scope) line = G->notice22_line;
-  if (G->notice_list_flag || G->notice_by_file_flag) {
+  if (G->set->notice_list_flag || G->set->notice_by_file_flag) {
     const char* text = GetNoticeStr(notice, G);
     const char* keyword = ScopeKeyword(G->notice22_kind);
     std::string out;
-    if (G->notice_vs_format) {
+    if (G->set->notice_vs_format) {
       const std::string shown = ShownText(file, G);
       out = scope ? StrPrintf("%s(%d) : Notice #%-4d - '%s' %s\n", shown.c_str(), line, notice,
                               keyword, kScopeWords)
                   : StrPrintf("%s(%d) : Notice #%-4d - %s\n", shown.c_str(), line, notice,
                               ShownNoticeText(notice, text, G).c_str());
       if (PickForm(G, "HXCT") == Form::Csv) out = CsvLines(out);
-    } else if (G->html_flag) {
-      const std::string color = HTML_esc(G->html_notice_color, true);
+    } else if (G->set->html_flag) {
+      const std::string color = HTML_esc(G->set->html_notice_color, true);
       out = scope ? StrPrintf("  <font color=\"%s\"><b>Notice</b></font> <b>#%4d</b>: Line "
                               "<b>%d</b>, '%s' %s\n",
                               color.c_str(), notice, line, keyword, kScopeWords)
@@ -437,15 +437,15 @@ void EmitNotice(const char* file, int line, int notice, GlobalData* G) {
                               "<b>%d</b>, %s\n",
                               color.c_str(), notice, line,
                               NoticeHtmlText(text, IsCatalogueNotice(notice)).c_str());
-    } else if (G->xml_flag) {
-      if (!G->totals_no_file_names_flag) {
+    } else if (G->set->xml_flag) {
+      if (!G->set->totals_no_file_names_flag) {
         const std::string description =
             scope ? StrPrintf("%s %s", keyword, kScopeWords) : std::string(text);
         out = StrPrintf("<notice>\n<type>%d</type>\n<line>%d</line><description>%s</description>\n"
                         "</notice>\n",
                         notice, line, xml_encode(description, std::string::npos).c_str());
       }
-    } else if (G->reorder_notice_line) {
+    } else if (G->set->reorder_notice_line) {
       out = scope ? StrPrintf("  Line %4d: Notice #%4d: '%s' %s\n", line, notice, keyword,
                               kScopeWords)
                   : StrPrintf("  Line %4d: Notice #%4d: %s\n", line, notice, text);
@@ -462,7 +462,7 @@ void EmitNotice(const char* file, int line, int notice, GlobalData* G) {
 // ---- The emitter family ----
 
 void EmitScopeError(GlobalData* G) {
-  if (G->function_flag) {
+  if (G->set->function_flag) {
     const char* keyword = ScopeKeyword(G->notice22_kind);
     EmitFamilyNotice(22, G->notice22_line, 0, 0, keyword, G, !G->macro_call_flag);
   }
@@ -480,15 +480,15 @@ void CPP_Symbol(int line, const char* keyword, GlobalData* G) {
 void EmitVoidStarNotice(GlobalData* G) { RaiseHere(26, 0, 0, nullptr, G); }
 
 void Notice_Return_Limit(int returns, GlobalData* G) {
-  RaiseHere(27, returns, G->max_return_points, nullptr, G);
+  RaiseHere(27, returns, G->set->max_return_points, nullptr, G);
 }
 
 void Notice_Logical_Limit(int cyclo, GlobalData* G) {
-  RaiseHere(28, cyclo, G->max_cyclomatic, nullptr, G);
+  RaiseHere(28, cyclo, G->set->max_cyclomatic, nullptr, G);
 }
 
 void Notice_Interface_Limit(int params, GlobalData* G) {
-  RaiseHere(29, params, G->max_interface_complexity, nullptr, G);
+  RaiseHere(29, params, G->set->max_interface_complexity, nullptr, G);
 }
 
 void EmitUsingNamespace(GlobalData* G) { RaiseHere(32, 0, 0, nullptr, G); }
@@ -500,8 +500,8 @@ void EmitClassPointerNotice(GlobalData* G) {
 
 void EmitClassPublicDataNotice(GlobalData* G) {
   if (G->struct_flag || G->enum_state != 0) return;
-  if ((G->member_event && G->ignore_public_event) || (G->member_const && G->ignore_public_const) ||
-      (G->member_delegate && G->ignore_public_delegate)) {
+  if ((G->member_event && G->set->ignore_public_event) || (G->member_const && G->set->ignore_public_const) ||
+      (G->member_delegate && G->set->ignore_public_delegate)) {
     return;
   }
   RaiseHere(35, 0, 0, nullptr, G);
@@ -517,16 +517,16 @@ void EmitVirtualDestructorNotice(GlobalData* G) { RaiseHere(37, 0, 0, nullptr, G
 void EmitExceptionNotice(GlobalData* G) { RaiseHere(38, 0, 0, nullptr, G); }
 
 void EmitClassFunctionNotice(GlobalData* G) {
-  RaiseHere(39, 0, G->max_class_methods, G->struct_flag ? "struct" : "class", G);
+  RaiseHere(39, 0, G->set->max_class_methods, G->struct_flag ? "struct" : "class", G);
 }
 
 void EmitInheritanceDepthNotice(const char* file, int line, GlobalData* G) {
-  const FormValues v{line, 40, 0, G->max_inheritance_depth, nullptr, file};
+  const FormValues v{line, 40, 0, G->set->max_inheritance_depth, nullptr, file};
   RaiseForm(40, file, line, v, true, G);
 }
 
 void EmitNumberOfChildrenNotice(const char* file, int line, GlobalData* G) {
-  const FormValues v{line, 41, 0, G->max_derived_children, nullptr, file};
+  const FormValues v{line, 41, 0, G->set->max_derived_children, nullptr, file};
   RaiseForm(41, file, line, v, true, G);
 }
 
@@ -544,7 +544,7 @@ void EmitBreakNotice(GlobalData* G) {
 void EmitNewDelNotice(GlobalData* G) { RaiseHere(45, 0, 0, nullptr, G); }
 
 void Notice_MinFuncLloc(int lloc, GlobalData* G) {
-  RaiseHere(48, lloc, G->min_function_lloc, nullptr, G);
+  RaiseHere(48, lloc, G->set->min_function_lloc, nullptr, G);
 }
 
 void Notice_FuncNoParams(GlobalData* G) {
@@ -556,7 +556,7 @@ void EmitNumericAssignment(const char* text, GlobalData* G) {
   char token[kLineBufferSize] = "";
   const char* first = text ? GetNextCodeToken(text, 0, token) : nullptr;
   const double value = first ? strtod(first, nullptr) : 0.0;
-  if (value == 0.0 && !G->zero_literal_flag) return;
+  if (value == 0.0 && !G->set->zero_literal_flag) return;
   RaiseHere(50, 0, 0, nullptr, G);
 }
 
@@ -566,8 +566,8 @@ void EmitNoComment(int notice, const char* kind, GlobalData* G) {
 }
 
 void EmitScopeNotice(GlobalData* G) {
-  if (!G->function_flag) return;
-  RaiseHere(55, G->function_scope, G->max_scope_depth, nullptr, G, !G->macro_call_flag);
+  if (!G->set->function_flag) return;
+  RaiseHere(55, G->function_scope, G->set->max_scope_depth, nullptr, G, !G->macro_call_flag);
 }
 
 void EmitBreakBreak(GlobalData* G) { RaiseHere(56, 0, 0, nullptr, G); }
@@ -599,7 +599,7 @@ void ShowNoticeSummary(GlobalData* G) {
       break;
     }
   }
-  if (G->sort_flag) G->run->notice_list.SortByName();
+  if (G->set->sort_flag) G->run->notice_list.SortByName();
   G->run->notice_list.ForEach([G](const NoticeRecords::View& d) { NoticeDataShow(d, G); });
   if (form == Form::Xml) fputs("</report>\n", gTVKOUT);
 }
@@ -610,28 +610,28 @@ void NoticeDataShow(const NoticeRecords::View& d, GlobalData* G) {
   const char* name = d.name ? d.name : "";
   const char* text = GetNoticeStr(n, G);
   std::string out;
-  if (G->notice_vs_format) {
+  if (G->set->notice_vs_format) {
     out = FitSummaryLine(name, text, [&](std::string_view f, std::string_view t) {
       return StrPrintf("%s(%d) : Notice #%2d - %s\n", ShownText(f, G).c_str(), line, n,
                        ShownNoticeText(n, std::string(t).c_str(), G).c_str());
     });
     if (PickForm(G, "HXCT") == Form::Csv) out = CsvLines(out);
-  } else if (G->csv_flag) {
+  } else if (G->set->csv_flag) {
     out = FitSummaryLine(name, text, [&](std::string_view f, std::string_view t) {
       std::string description(" ");  // the field with the blank that opens it
       description.append(t);
       return StrPrintf("%s, %2d, %d,%s\n", CsvField(f).c_str(), n, line,
                        CsvField(description).c_str());
     });
-  } else if (G->xml_flag) {
+  } else if (G->set->xml_flag) {
     out = FitSummaryLine(name, text, [&](std::string_view f, std::string_view t) {
       return StrPrintf("<notice>\n<file>%s</file>\n<type>%d</type>\n<line>%d</line>\n"
                        "<description>%s</description>\n</notice>\n",
                        xml_encode(f, std::string::npos).c_str(), n, line,
                        xml_encode(t, std::string::npos).c_str());
     });
-  } else if (G->html_flag) {
-    const std::string color = HTML_esc(G->html_notice_color, true);
+  } else if (G->set->html_flag) {
+    const std::string color = HTML_esc(G->set->html_notice_color, true);
     out = FitSummaryLine(name, text, [&](std::string_view f, std::string_view t) {
       const std::string path(f);
       return StrPrintf("  <a href=\"%s\" target=\"_blank\">%s</a> - <font color=\"%s\"><b>Notice"

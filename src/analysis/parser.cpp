@@ -142,7 +142,7 @@ void ToggleString(GlobalData* G) {
     G->string_count += 1;
     G->in_string = 0;
     G->lex.string_kind = LexicalState::kPlainString;
-    if (G->extract_strings_flag) ExtractStringLiteral(G);
+    if (G->set->extract_strings_flag) ExtractStringLiteral(G);
   } else {
     G->in_string = 1;
   }
@@ -400,7 +400,7 @@ void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
   const char* line = L.line;
   switch (line[P]) {
     case '\t':
-      G->white_count += G->tab_width;
+      G->white_count += G->set->tab_width;
       if (!G->in_string) EmitTabNotices(1, G);
       break;
     case ' ':
@@ -428,7 +428,7 @@ void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
         G->in_block_comment = 0;
         G->comment_text_col = -1;
         L.comment_mark = 1;
-        if (G->extract_comments_flag) AppendEstring(G, '/');
+        if (G->set->extract_comments_flag) AppendEstring(G, '/');
       } else if (!L.comment_mark && !G->in_line_comment) {
         G->pointer_seen = 1;
       }
@@ -440,11 +440,11 @@ void LexicalStep(LineCursor& L, int line_no, GlobalData* G) {
         G->comment_text_col = P + 1;
         G->comment_start_line = line_no;
         L.comment_mark = 1;
-        if (G->extract_comments_flag) AppendEstring(G, '/');
+        if (G->set->extract_comments_flag) AppendEstring(G, '/');
       } else if (line[P + 1] == '/' && !(P > 0 && line[P - 1] == '*')) {
         G->in_line_comment = 1;
         G->comment_text_col = P + 1;
-        if (G->extract_comments_flag) AppendEstring(G, '/');
+        if (G->set->extract_comments_flag) AppendEstring(G, '/');
       }
       break;
     default:
@@ -566,7 +566,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       G->open_paren_count += 1;
       G->local_paren += 1;
       if (G->attribute_bracket || G->macro_before_class_name) break;
-      if (G->debug_flag) TraceOpenParen(L, G);
+      if (G->set->debug_flag) TraceOpenParen(L, G);
       TestSingle(L, c, G->paren_lines);
       NamespaceOpenParen(L, G);
       ClassOpenParen(L, G);
@@ -609,7 +609,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
       NamespaceOpenBrace(L, G);
       TestSingle(L, c, G->brace_lines);
       if (G->class_flag) G->class_scope += 1;
-      if (G->debug_flag) TraceOpenBrace(G);
+      if (G->set->debug_flag) TraceOpenBrace(G);
       break;
     case '}':
       if (G->lex.piece_braces > 0) {
@@ -629,7 +629,7 @@ void Dispatch(LineCursor& L, GlobalData* G) {
         G->close_paren_count = G->open_paren_count;
       }
       TestSingle(L, c, G->brace_lines);
-      if (G->debug_flag) TraceCloseBrace(G);
+      if (G->set->debug_flag) TraceCloseBrace(G);
       FunctionCloseBrace(L, G);
       if (L.abort) return;
       KeywordCloseBrace(L, G);
@@ -717,7 +717,7 @@ void TakeConsumed(LineCursor& L, int from, GlobalData* G) {
     tabs += c == '\t';
     if (Significant(c)) L.prev = c;
   }
-  G->white_count += blanks + static_cast<int64_t>(tabs) * G->tab_width;
+  G->white_count += blanks + static_cast<int64_t>(tabs) * G->set->tab_width;
   EmitTabNotices(tabs, G);
   AppendRun(G->line_code, G->line_code_len, L.line + from, L.next - from);
 }
@@ -727,13 +727,13 @@ int StepChar(LineCursor& L, int line_no, bool& due, GlobalData* G) {
   const int P = L.pos;
   const char c = L.line[P];
   const signed char sc = static_cast<signed char>(c);
-  if (G->extract_strings_flag && G->in_string) AppendEstring(G, c);
+  if (G->set->extract_strings_flag && G->in_string) AppendEstring(G, c);
   if (L.blank && sc >= 33) {
     L.blank = 0;
     L.first_col = P;
   }
   if (!L.blank && !L.loc && !CommentOpen(G) && sc > 32 && c != '/') L.loc = 1;
-  if (G->extract_comments_flag && CommentOpen(G)) AppendEstring(G, c);
+  if (G->set->extract_comments_flag && CommentOpen(G)) AppendEstring(G, c);
   L.next = P + 1;
   if (!G->region_flag) {
     LexicalStep(L, line_no, G);
@@ -846,7 +846,7 @@ int CodeLoop(LineCursor& L, int P, bool due, GlobalData* G) {
     }
     if (P >= len || k == kLexical) break;
     if (k == kTab) {
-      white += G->tab_width;
+      white += G->set->tab_width;
       tabs++;
       if (code_len < kMaxChars) code[code_len++] = static_cast<char>(c);
       P++;
@@ -906,7 +906,7 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
     blanks += s[i] == ' ';
     tabs += s[i] == '\t';
   }
-  G->white_count += blanks + static_cast<int64_t>(tabs) * G->tab_width;
+  G->white_count += blanks + static_cast<int64_t>(tabs) * G->set->tab_width;
   if (!G->in_string) {
     EmitTabNotices(tabs, G);
   }
@@ -915,7 +915,7 @@ int OpenRun(LineCursor& L, int P, const bool* stop, char* into, int& into_len, b
       ClassifyChar(L, i, loc_chars);
   }
   AppendRun(into, into_len, L.line + from, P - from);
-  if ((G->extract_comments_flag && CommentOpen(G)) || (G->extract_strings_flag && G->in_string)) {
+  if ((G->set->extract_comments_flag && CommentOpen(G)) || (G->set->extract_strings_flag && G->in_string)) {
     AppendRun(G->estring, G->esi, L.line + from, P - from);
   }
   for (int i = P - 1; i >= from; i--) {
@@ -933,7 +933,7 @@ int WhiteRun(LineCursor& L, int P, GlobalData* G) {
   int tabs = 0;
   for (; P < L.len && (L.line[P] == ' ' || L.line[P] == '\t'); P++) {
     if (L.line[P] == '\t') {
-      G->white_count += G->tab_width;
+      G->white_count += G->set->tab_width;
       tabs++;
     } else {
       G->white_count += 1;
@@ -967,9 +967,9 @@ int FastRun(LineCursor& L, int P, bool due, GlobalData* G) {
 // Outside text as it enters the report: escaped in HTML and XML. In a plain
 // text report the text itself is returned and nothing is allocated.
 const char* ForReport(const char* text, std::string& escaped, GlobalData* G) {
-  if (G->html_flag) {
+  if (G->set->html_flag) {
     escaped = HTML_esc(text);
-  } else if (G->xml_flag) {
+  } else if (G->set->xml_flag) {
     escaped = xml_encode(text, static_cast<size_t>(-1));
   } else {
     return text;
@@ -983,18 +983,18 @@ char LineLetter(const LineCursor& L, bool comment_line, GlobalData* G) {
     return comment_line ? static_cast<char>(letter - 'A' + 'a') : letter;
   }
   if (comment_line) return 'C';
-  if (L.blank) return G->ignore_diff_blank_lines ? '\0' : 'B';
+  if (L.blank) return G->set->ignore_diff_blank_lines ? '\0' : 'B';
   return '\0';
 }
 
 // The -d listing: the line and its types.
 void ShowLocTypes(const LineCursor& L, int line_no, GlobalData* G) {
-  if (G->html_flag) {
+  if (G->set->html_flag) {
     const char* text = L.line;
     while (*text == ' ' || *text == '\t') text++;
     fprintf(gTVKOUT,
             "\n  <b>Line</b> %d: <font color=\"%s\">%s</font>  <b>LOC Type(s)</b>:", line_no,
-            HTML_esc(G->html_line_color, true).c_str(), HTML_esc(text).c_str());
+            HTML_esc(G->set->html_line_color, true).c_str(), HTML_esc(text).c_str());
   } else {
     std::string escaped;
     fprintf(gTVKOUT, "\n  Line %d: %s  LOC Type(s):", line_no, ForReport(L.line, escaped, G));
@@ -1059,7 +1059,7 @@ void Prologue(char* line, int len, GlobalData* G) {
     G->comment_before_decl = 1;
     G->first_line_flag = 0;
   }
-  if (G->key_string_flag && !G->key_string_found && strstr(line, G->key_string.c_str())) {
+  if (G->set->key_string_flag && !G->key_string_found && strstr(line, G->set->key_string.c_str())) {
     G->key_string_found = 1;
   }
   if (G->function_scope < 0) G->function_scope = 0;
@@ -1071,7 +1071,7 @@ void Prologue(char* line, int len, GlobalData* G) {
     G->static_brace_next = 0;
     G->static_block_scope = I32(G->openbrace_count - G->closebrace_count);
   }
-  if (len > G->max_line_length) EmitLineLengthNotice(len, G);
+  if (len > G->set->max_line_length) EmitLineLengthNotice(len, G);
   if (G->class_name_next_line && !G->define_flag) ContinueClassname(line, G);
   if (G->class_name_angles > 0) ContinueGenericArguments(line, G);
   if (G->class_name_angle && !G->define_flag) ContinueClassArguments(line, G);
@@ -1083,9 +1083,9 @@ void Prologue(char* line, int len, GlobalData* G) {
 void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
   const bool comment_line = !L.blank && (L.comment_mark || G->in_line_comment);
   const char letter = LineLetter(L, comment_line, G);
-  if (G->deterministic_flag && !G->dif_deterministic_flag) {
+  if (G->set->deterministic_flag && !G->set->dif_deterministic_flag) {
     if (G->lang->analysed) ShowLocTypes(L, line_no, G);
-  } else if (G->dif_deterministic_flag && !G->deterministic_flag) {
+  } else if (G->set->dif_deterministic_flag && !G->set->deterministic_flag) {
     ShowDiffLine(L, line_no, letter, G);
   }
   if (L.blank) {
@@ -1101,10 +1101,10 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     if (HasFallThrough(L.line)) G->fall_through += 1;
     G->comment_count += 1;
   }
-  if (G->work_create_flag && G->code_diff_flag && letter) {
+  if (G->set->work_create_flag && G->set->code_diff_flag && letter) {
     WorkDiffDataLineWrite(G->dif_file, letter, L.line, G);
   }
-  if (G->extract_comments_flag && comment_line) ExtractComment(G);
+  if (G->set->extract_comments_flag && comment_line) ExtractComment(G);
   if (L.loc) {
     memcpy(G->prev_func_name, L.line, static_cast<size_t>(raw_len));
     G->prev_func_name[raw_len] = '\0';
@@ -1114,7 +1114,7 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
   if (L.prev != '\\' || !G->lang->line_splices) {
     if (G->macro_call_flag) {
       G->macro_call_flag = 0;
-      if (G->macro_flag && G->notices_flag) MacroEnd(G->mname, G);
+      if (G->set->macro_flag && G->set->notices_flag) MacroEnd(G->mname, G);
     }
     G->preproc_flag = G->error_directive = G->define_flag = 0;
     G->in_line_comment = G->string_continues = 0;
@@ -1128,7 +1128,7 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     G->continuation_count += 1;
     G->string_continues = 1;
   }
-  if (G->debug_flag) {
+  if (G->set->debug_flag) {
     fprintf(gTVKOUT,
             "*** Debug:\n*** Line   : %s*** Code   : %s\n*** String : %s\n*** Comment: %s\n",
             ShownText(L.line, G).c_str(), ShownText(G->line_code, G).c_str(),

@@ -110,8 +110,8 @@ void Define(LineCursor& L, int after, GlobalData* G) {
   G->mname[n] = '\0';
   if (i < L.len && L.line[i] == '(') {
     G->macro_call_flag = 1;
-    if (G->macro_flag) {
-      if (G->notices_flag) {
+    if (G->set->macro_flag) {
+      if (G->set->notices_flag) {
         MacroBegin(G->mname, G);
       } else {
         EmitMacro(G->mname, G);

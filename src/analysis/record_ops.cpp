@@ -1,4 +1,4 @@
-// The record operations of a file: noted by a worker, done by the commit in
+// The record operations of a file: noted by its parse, done by its commit in
 // file order.
 #include "analysis/record_ops.h"
 
@@ -7,70 +7,128 @@
 #include "analysis/analysis.h"
 #include "analysis/class_records.h"
 #include "core/core.h"
+#include "report/report.h"
+
+namespace {
+
+template <class... Fn>
+struct Overloaded : Fn... {
+  using Fn::operator()...;
+};
+template <class... Fn>
+Overloaded(Fn...) -> Overloaded<Fn...>;
+
+// Does one operation on the run's records.
+void Apply(JournalEntry& e, const RecordJournal& j, GlobalData* G) {
+  std::visit(
+      Overloaded{
+          [&](ClassOpen& op) {
+            if (!RecordClassIn(op.kind, j.At(op.name), j.At(op.inherit), j.At(op.templ),
+                               op.struct_flag, op.nested, e.line, G, std::move(op.node))) {
+              RecordMemoryError();
+            }
+          },
+          [&](const ClassRename& op) { RenameClassIn(j.At(op.old_name), j.At(op.name), G); },
+          [&](const NamespaceBegin& op) {
+            BeginNamespaceIn(j.At(op.name), op.package ? G->package_count : G->namespace_count,
+                             e.line, G);
+          },
+          [&](const FunctionRollup& op) {
+            Add_Func2ClassIn(j.At(op.name), op.class_index, e.line, op.figures, G);
+          },
+          [&](const ClassRollup& op) {
+            Add_Class2ClassIn(j.At(op.name), op.class_index, op.figures, G);
+          },
+          [&](FunctionRecord& op) {
+            if (!op.node) {
+              RecordMemoryError();
+              return;
+            }
+            PlaceListNode(G->set->sort_key, op.node.release(), &G->run->function_list, G);
+          },
+          [&](const NoticeRecord& op) {
+            G->run->notice_list.Add(op.file == kNoText ? G->file_name.c_str() : j.At(op.file),
+                                    e.line, op.notice);
+          },
+      },
+      e.op);
+}
+
+}  // namespace
+
+void RecordJournal::Clear() {
+  // What a large file needed is not kept for the next.
+  if (entries.capacity() > kKept) std::vector<JournalEntry>().swap(entries);
+  if (text.capacity() > kKept * 16) std::string().swap(text);
+  if (misses.capacity() > kKept) std::vector<std::pair<uint64_t, bool>>().swap(misses);
+  entries.clear();  // frees the records the commit did not take
+  text.clear();
+  misses.clear();
+  heading_at = -1;
+  failed = 0;
+  room_ = false;
+  DropNames();
+}
+
+void RecordJournal::DropNames() {
+  if (defines.capacity() > kKept) std::vector<uint64_t>().swap(defines);
+  if (function_defines.capacity() > kKept) std::vector<uint64_t>().swap(function_defines);
+  defines.clear();
+  function_defines.clear();
+  own_names.Reset();
+  own_function_names.Reset();
+}
+
+void RecordJournal::DoNow() {
+  for (JournalEntry& e : entries) Apply(e, *this, now);
+  entries.clear();
+  text.clear();
+}
+
+RecordJournal& Journal(GlobalData* G) {
+  if (G->journal) return *G->journal;
+  static thread_local RecordJournal at_once;
+  at_once.now = G;
+  at_once.macros = G->run ? G->run->macros.get() : nullptr;
+  at_once.file = UINT32_MAX;  // after every file
+  return at_once;
+}
 
 void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData* G) {
-  if (!G->journal) {
-    G->run->notice_list.Add(file, line, notice);
-    return;
-  }
-  RecordJournal& j = *G->journal;
-  RecordOp& op = j.Add(RecordOp::kNotice, line);
-  op.sub = file == G->file_name.c_str() ? 1 : 0;
-  if (!op.sub) op.t1 = j.Text(file);
-  op.v[0] = notice;
+  RecordJournal& j = Journal(G);
+  const bool current = file == G->file_name.c_str();
+  j.Add(line, NoticeRecord{notice, current ? kNoText : j.Text(file)});
 }
 
 void NoteFunctionHeading(GlobalData* G) {
-  RecordJournal& j = *G->journal;
-  if (j.heading_at >= 0 || !j.output) return;
-  fflush(gTVKOUT);
-  j.heading_at = static_cast<int64_t>(j.output->size());
+  RecordJournal& j = Journal(G);
+  if (j.output) {
+    // The output goes to a buffer: whether a file before this one wrote the
+    // heading is known at the commit.
+    if (j.heading_at >= 0) return;
+    fflush(gTVKOUT);
+    j.heading_at = static_cast<int64_t>(j.output->size());
+    return;
+  }
+  if (G->run->csv_function_header_shown) return;
+  CSV_LineHeader("Function", G);
+  G->run->csv_function_header_shown = 1;
 }
 
 void ReplayJournal(RecordJournal& j, GlobalData* G) {
-  for (RecordOp& op : j.ops) {
-    const int32_t* v = op.v;
-    switch (op.kind) {
-      case RecordOp::kClass:
-        if (!RecordClassIn(static_cast<ClassKind>(op.sub), j.At(op.t1), j.At(op.t2), j.At(op.t3),
-                           v[0], v[1], op.line, G)) {
-          RecordMemoryError();
-        }
-        break;
-      case RecordOp::kRename:
-        RenameClassIn(j.At(op.t1), j.At(op.t2), G);
-        break;
-      case RecordOp::kNamespace:
-        BeginNamespaceIn(j.At(op.t1), op.sub ? G->package_count : G->namespace_count, op.line, G);
-        break;
-      case RecordOp::kFunc2Class:
-        Add_Func2ClassIn(j.At(op.t1), v[9], op.line, v, G);
-        break;
-      case RecordOp::kClass2Class:
-        Add_Class2ClassIn(j.At(op.t1), v[12], v, G);
-        break;
-      case RecordOp::kFunction:
-        PlaceListNode(G->sort_key, op.node, &G->run->function_list, G);
-        op.node = nullptr;
-        break;
-      case RecordOp::kNotice:
-        G->run->notice_list.Add(op.sub ? G->file_name.c_str() : j.At(op.t1), op.line, v[0]);
-        break;
-    }
-  }
+  for (JournalEntry& e : j.entries) Apply(e, j, G);
 }
 
-bool JournalMissesKnown(const RecordJournal& j, GlobalData* G) {
-  ParallelMacroNames& names = *G->run->parallel_names;
+bool JournalMissesKnown(const RecordJournal& j) {
+  const KnownMacros& known = *j.macros;
   for (const auto& [hash, function_only] : j.misses) {
-    if (names.function_names.DefinedBefore(hash, j.file)) return true;
-    if (!function_only && names.names.DefinedBefore(hash, j.file)) return true;
+    if (known.function_names.DefinedBefore(hash, j.file)) return true;
+    if (!function_only && known.names.DefinedBefore(hash, j.file)) return true;
   }
   return false;
 }
 
 void PublishDefines(const RecordJournal& j) {
-  ParallelMacroNames& names = *j.run->parallel_names;
-  names.names.Add(j.defines.data(), j.defines.size(), j.file);
-  names.function_names.Add(j.function_defines.data(), j.function_defines.size(), j.file);
+  j.macros->names.Add(j.defines.data(), j.defines.size(), j.file);
+  j.macros->function_names.Add(j.function_defines.data(), j.function_defines.size(), j.file);
 }

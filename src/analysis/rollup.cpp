@@ -81,13 +81,17 @@ NodeData* AddNamed(Llist* list, const char* name, const char* inheritance,
 NodeData* AddNamedAt(Llist* list, const char* name, const char* inheritance,
                      const char* template_text, int32_t nested, int32_t parents,
                      int32_t struct_flag, int32_t line, GlobalData* G) {
+  LlistNode* node = NewListNode({.name = name, .inheritance = inheritance,
+                                 .template_text = template_text, .file = RecordFile(G),
+                                 .line = line, .nested = nested, .parents = parents,
+                                 .struct_flag = struct_flag});
+  return node ? AddNamedNode(list, node, G) : nullptr;
+}
+
+NodeData* AddNamedNode(Llist* list, LlistNode* node, GlobalData* G) {
   NameIndex* ix = IndexFor(list, G);
   if (ix && !InStep(list, *ix)) Rebuild(list, *ix);
-  if (!AddListNode(0, {.name = name, .inheritance = inheritance, .template_text = template_text,
-           .file = RecordFile(G), .line = line, .nested = nested, .parents = parents,
-           .struct_flag = struct_flag}, list, G)) {
-    return nullptr;
-  }
+  PlaceListNode(0, node, list, G);
   auto* rec = static_cast<NodeData*>(list->tail->data);
   if (ix) {
     ix->names.emplace(rec->name, rec);
@@ -192,16 +196,13 @@ void AddMembers(NodeData* rec, int32_t pub_m, int32_t prot_m, int32_t priv_m, in
 
 void Add_Func2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                     int32_t lines, int32_t cyclo, int32_t params, int32_t returns, GlobalData* G) {
-  const int32_t v[9] = {loc, eloc, lloc, comments, blanks, lines, cyclo, params, returns};
-  if (G->journal) {
-    G->journal->AddFigures(RecordOp::kFunc2Class, G->line_no, G->func_name, v, 9, G->class_index);
-    return;
-  }
-  Add_Func2ClassIn(G->func_name, G->class_index, G->line_no, v, G);
+  RecordJournal& j = Journal(G);
+  j.Add(G->line_no, FunctionRollup{j.Text(G->func_name), G->class_index,
+                                   {loc, eloc, lloc, comments, blanks, lines, cyclo, params, returns}});
 }
 
-void Add_Func2ClassIn(const char* func_name, int class_index, int32_t line, const int32_t* v,
-                      GlobalData* G) {
+void Add_Func2ClassIn(const char* func_name, int class_index, int32_t line,
+                      const FunctionEndFigures& f, GlobalData* G) {
   std::string name(func_name, strnlen(func_name, kLineBufferSize - 1));
   // A method of an interface (`Interface-a.C.I.f`): the interfaces and
   // classes around it are found by their own records, and none is invented.
@@ -234,48 +235,37 @@ void Add_Func2ClassIn(const char* func_name, int class_index, int32_t line, cons
         return;
       }
     }
-    AddFigures(rec, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]);
+    AddFigures(rec, f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, f.cyclo, f.params,
+               f.returns);
     rec->func_count += 1.0f;
   }
 }
 
 void Add_Class2Class(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t blanks,
                      int32_t lines, GlobalData* G) {
-  const int32_t v[12] = {loc,
-                         eloc,
-                         lloc,
-                         comments,
-                         blanks,
-                         lines,
-                         G->public_methods,
-                         G->protected_methods,
-                         G->private_methods,
-                         G->public_attributes,
-                         G->protected_attributes,
-                         G->private_attributes};
-  if (G->journal) {
-    G->journal->AddFigures(RecordOp::kClass2Class, G->line_no, G->class_name, v, 12,
-                           G->class_index);
-    return;
-  }
-  Add_Class2ClassIn(G->class_name, G->class_index, v, G);
+  RecordJournal& j = Journal(G);
+  j.Add(G->line_no, ClassRollup{j.Text(G->class_name), G->class_index,
+                                {loc, eloc, lloc, comments, blanks, lines, G->public_methods,
+                                 G->protected_methods, G->private_methods, G->public_attributes,
+                                 G->protected_attributes, G->private_attributes}});
 }
 
-void Add_Class2ClassIn(const char* class_name, int class_index, const int32_t* v,
+void Add_Class2ClassIn(const char* class_name, int class_index, const ClassEndFigures& f,
                        GlobalData* G) {
   if (FindNamed(&G->run->namespace_list, class_name, G)) return;
   Llist* list = strstr(class_name, "Interface-") ? &G->run->interface_list : &G->run->class_list;
   NodeData* rec = FindNamed(list, class_name, G);
   if (!rec) return;
-  AddFigures(rec, v[0], v[1], v[2], v[3], v[4], v[5], 0, 0, 0);
-  AddMembers(rec, v[6], v[7], v[8], v[9], v[10], v[11]);
+  AddFigures(rec, f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, 0, 0, 0);
+  AddMembers(rec, f.public_methods, f.protected_methods, f.private_methods, f.public_attributes,
+             f.protected_attributes, f.private_attributes);
   if (class_index >= 1) rec->nested = 1;
 }
 
 void Add_Func2namespace(const char* name, int32_t loc, int32_t lloc, int32_t eloc,
                         int32_t comments, int32_t lines, int32_t cyclo, int32_t params,
                         int32_t returns, GlobalData* G) {
-  if (G->lang->namespaces) G->namespace_cpp_flag = 1;
+  if (G->lang->namespaces) G->run->namespace_cpp_flag = 1;
   if (!name || !OnePair(name)) return;
   const std::string ns(name, static_cast<size_t>(strchr(name, ':') - name));
   NodeData* rec = FindNamed(&G->run->namespace_list, ns.c_str(), G);

@@ -12,17 +12,17 @@ int LanguageGroupOf(const GlobalData* G) { return G->lang->group; }
 }  // namespace
 
 void AddTotal(GlobalData* G) {
-  DisplayBlock& t = G->totals;
+  DisplayBlock& t = G->run->totals;
 #define TVK_ADD_COUNTER(name) t.name += G->name;
   TVK_DISPLAY_COUNTERS(TVK_ADD_COUNTER)
 #undef TVK_ADD_COUNTER
-  G->line_total += G->line_no;
-  G->char_total += G->char_count;
+  G->run->line_total += G->line_no;
+  G->run->char_total += G->char_count;
   t.fp_loc += G->fp_loc;
   t.fp_eloc += G->fp_eloc;
   t.fp_lloc += G->fp_lloc;
 
-  int64_t* row = G->lang_totals[LanguageGroupOf(G)];
+  int64_t* row = G->run->lang_totals[LanguageGroupOf(G)];
   row[kColLoc] += G->loc_count;
   row[kColEloc] += G->loc_count - G->brace_lines - G->paren_lines;
   row[kColLloc] += G->statement_count - G->for_header_count;
@@ -32,18 +32,18 @@ void AddTotal(GlobalData* G) {
 }
 
 void SetTotal(GlobalData* G) {
-  const DisplayBlock& t = G->totals;
+  const DisplayBlock& t = G->run->totals;
 #define TVK_COPY_COUNTER(name) G->name = t.name;
   TVK_DISPLAY_COUNTERS(TVK_COPY_COUNTER)
 #undef TVK_COPY_COUNTER
-  G->line_no = I32(G->line_total);
-  G->char_count = G->char_total;
+  G->line_no = I32(G->run->line_total);
+  G->char_count = G->run->char_total;
   G->fp_loc = t.fp_loc;
   G->fp_eloc = t.fp_eloc;
   G->fp_lloc = t.fp_lloc;
-  G->total_files = static_cast<int64_t>(G->c_file_count) + G->cpp_file_count +
-                   G->c_header_file_count + G->cpp_header_file_count + G->java_file_count +
-                   G->csharp_file_count + G->other_file_count;
+  G->run->total_files = static_cast<int64_t>(G->run->c_file_count) + G->run->cpp_file_count +
+                   G->run->c_header_file_count + G->run->cpp_header_file_count + G->run->java_file_count +
+                   G->run->csharp_file_count + G->run->other_file_count;
 }
 
 void ResetState(GlobalData* G) {
@@ -61,16 +61,16 @@ void ResetState(GlobalData* G) {
 
 int GetCycloComplexity(GlobalData* G) {
   int64_t sum = 0;
-  if (G->cc_for) sum += G->local_for;
-  if (G->cc_case) sum += G->local_case;
-  if (G->cc_switch) sum += G->local_switch;
-  if (G->cc_function_call) sum += 1;
-  if (G->cc_if) sum += G->local_if;
-  if (G->cc_else) sum += G->local_else;
-  if (G->cc_question) sum += G->local_question;
-  if (G->cc_goto) sum += G->local_goto;
-  if (G->cc_or) sum += G->local_or;
-  if (G->cc_and) sum += G->local_and;
-  if (G->cc_while) sum += G->local_while;
+  if (G->set->cc_for) sum += G->local_for;
+  if (G->set->cc_case) sum += G->local_case;
+  if (G->set->cc_switch) sum += G->local_switch;
+  if (G->set->cc_function_call) sum += 1;
+  if (G->set->cc_if) sum += G->local_if;
+  if (G->set->cc_else) sum += G->local_else;
+  if (G->set->cc_question) sum += G->local_question;
+  if (G->set->cc_goto) sum += G->local_goto;
+  if (G->set->cc_or) sum += G->local_or;
+  if (G->set->cc_and) sum += G->local_and;
+  if (G->set->cc_while) sum += G->local_while;
   return I32(sum);
 }

@@ -49,17 +49,17 @@ void WriteMessage(const std::string& text, GlobalData* G) { fputs(ShownRow(text,
 
 void KeyInclude(const char* value, GlobalData* G) {
   std::string path = value;
-  const size_t slash = G->udqn_file.rfind('/');
+  const size_t slash = G->set->udqn_file.rfind('/');
   if (!strchr(value, '/') && slash != std::string::npos) {
-    path = G->udqn_file.substr(0, slash + 1) + value;
+    path = G->set->udqn_file.substr(0, slash + 1) + value;
   }
   LoadFile(path, true, G);
 }
 
 void KeyBegin(const char*, GlobalData* G) {
-  FreeRecord(G->udqn_current);
-  G->udqn_current = static_cast<udqn*>(SysCalloc(1, sizeof(udqn)));
-  if (!G->udqn_current) fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno));
+  FreeRecord(G->run->udqn_current);
+  G->run->udqn_current = static_cast<udqn*>(SysCalloc(1, sizeof(udqn)));
+  if (!G->run->udqn_current) fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(errno));
 }
 
 void KeyIdentifier(const char* value, GlobalData* G) {
@@ -68,81 +68,81 @@ void KeyIdentifier(const char* value, GlobalData* G) {
     WriteMessage(StrPrintf("  Error: UDQN Identifiers %d cannot be less than 100.\n"
                            "         Please correct UDQN file %s\n"
                            "         to create unique UDQN Ids.\n\n",
-                           id, G->udqn_file.c_str()),
+                           id, G->set->udqn_file.c_str()),
                  G);
   }
   if (FindUdqn(id, G)) {
     WriteMessage(StrPrintf("  Error: Duplicate UDQN Identifier %d\n"
                            "         Please correct UDQN file %s\n"
                            "         to create unique UDQN Ids.\n\n",
-                           id, G->udqn_file.c_str()),
+                           id, G->set->udqn_file.c_str()),
                  G);
     return;
   }
-  G->udqn_current->id = id;
-  G->udqn_current->hits = 0;
+  G->run->udqn_current->id = id;
+  G->run->udqn_current->hits = 0;
 }
 
-void KeyActive(const char* value, GlobalData* G) { G->udqn_current->active = IsYes(value); }
+void KeyActive(const char* value, GlobalData* G) { G->run->udqn_current->active = IsYes(value); }
 
 void KeySources(const char* value, GlobalData* G) {
-  parse_sources(value, G->udqn_current->sources);
+  parse_sources(value, G->run->udqn_current->sources);
 }
 
 void KeyContext(const char* value, GlobalData* G) {
   static const char* const kNames[] = {"Line", "Code", "Comment", "String"};
   for (int k = 0; k < 4; k++) {
-    if (!strcasecmp(value, kNames[k])) G->udqn_current->context = static_cast<uint32_t>(k + 1);
+    if (!strcasecmp(value, kNames[k])) G->run->udqn_current->context = static_cast<uint32_t>(k + 1);
   }
 }
 
 void KeyPattern(const char* value, GlobalData* G) {
-  udqn* rec = G->udqn_current;
+  udqn* rec = G->run->udqn_current;
   SetText(rec->pattern, value);
   UdqnRegfree(rec->regex);
   std::string error;
-  rec->regex = UdqnRegcomp(value, G->udqn_cflags, &error);
-  if (rec->regex) G->udqn_compiled = 1;
+  rec->regex = UdqnRegcomp(value, G->set->udqn_cflags, &error);
+  if (rec->regex) G->run->udqn_compiled = 1;
   SetText(rec->compile_result, rec->regex ? "Successful Pattern Compile" : error.c_str());
 }
 
-void KeyString(const char* value, GlobalData* G) { SetText(G->udqn_current->test_string, value); }
-void KeyMessage(const char* value, GlobalData* G) { SetText(G->udqn_current->message, value); }
-void KeySummary(const char* value, GlobalData* G) { SetText(G->udqn_current->summary, value); }
+void KeyString(const char* value, GlobalData* G) { SetText(G->run->udqn_current->test_string, value); }
+void KeyMessage(const char* value, GlobalData* G) { SetText(G->run->udqn_current->message, value); }
+void KeySummary(const char* value, GlobalData* G) { SetText(G->run->udqn_current->summary, value); }
 
 void KeySetFlags(const char* value, GlobalData* G) {
-  G->udqn_current->set_count = parse_flags(value, G->udqn_current->set_flags);
+  G->run->udqn_current->set_count = parse_flags(value, G->run->udqn_current->set_flags);
 }
 void KeyCheckFlags(const char* value, GlobalData* G) {
-  G->udqn_current->check_count = parse_flags(value, G->udqn_current->check_flags);
+  G->run->udqn_current->check_count = parse_flags(value, G->run->udqn_current->check_flags);
 }
 void KeyNotCheckFlags(const char* value, GlobalData* G) {
-  G->udqn_current->not_check_count = parse_flags(value, G->udqn_current->not_check_flags);
+  G->run->udqn_current->not_check_count = parse_flags(value, G->run->udqn_current->not_check_flags);
 }
 void KeyClearFlags(const char* value, GlobalData* G) {
-  G->udqn_current->clear_count = parse_flags(value, G->udqn_current->clear_flags);
+  G->run->udqn_current->clear_count = parse_flags(value, G->run->udqn_current->clear_flags);
 }
 
-void KeyEmitEof(const char* value, GlobalData* G) { G->udqn_current->emit_eof = IsYes(value); }
-void KeySilent(const char* value, GlobalData* G) { G->udqn_current->silent = IsYes(value); }
+void KeyEmitEof(const char* value, GlobalData* G) { G->run->udqn_current->emit_eof = IsYes(value); }
+void KeySilent(const char* value, GlobalData* G) { G->run->udqn_current->silent = IsYes(value); }
 
 void KeyEnd(const char*, GlobalData* G) {
-  udqn* rec = G->udqn_current;
-  if (G->udqn_compiled) {
+  udqn* rec = G->run->udqn_current;
+  if (G->run->udqn_compiled) {
     const std::string result = pcre_match_test(rec->test_string, rec, G);
     SetText(rec->test_result, result.c_str());
   }
-  if (!LlistAdd(&G->udqn_list, rec, nullptr, G)) FreeRecord(rec);
-  G->udqn_current = nullptr;
+  if (!LlistAdd(&G->setup->udqn_list, rec, nullptr, G)) FreeRecord(rec);
+  G->run->udqn_current = nullptr;
 }
 
 template <int kFlag>
 void KeyCompileFlag(const char* value, GlobalData* G) {
-  if (IsYes(value)) G->udqn_cflags |= kFlag;
+  if (IsYes(value)) G->setup->udqn_cflags |= kFlag;
 }
 template <int kFlag>
 void KeyMatchFlag(const char* value, GlobalData* G) {
-  if (IsYes(value)) G->udqn_eflags |= kFlag;
+  if (IsYes(value)) G->setup->udqn_eflags |= kFlag;
 }
 
 struct KeyRow {
@@ -183,7 +183,7 @@ const KeyRow kKeys[] = {
 // The line naming a file that is read, unless the headers omit the
 // configuration line; only with notices on.
 void WriteFileLine(const std::string& path, bool include, GlobalData* G) {
-  if (G->no_config_flag || !G->notices_flag) return;
+  if (G->set->no_config_flag || !G->set->notices_flag) return;
   std::string wrapped;
   switch (PickForm(G, "CXHT")) {
     case Form::Csv:
@@ -199,7 +199,7 @@ void WriteFileLine(const std::string& path, bool include, GlobalData* G) {
       fprintf(gTVKOUT,
               include ? "  <b><font color=\"%s\">UDQN Inc. File</font></b>: %s\n"
                       : "  <b><font color=\"%s\">UDQN File</font></b>   : %s\n",
-              HTML_esc(G->html_header_color, true).c_str(), HTML_esc(path).c_str());
+              HTML_esc(G->set->html_header_color, true).c_str(), HTML_esc(path).c_str());
       break;
     case Form::Text:
       AdjNameLength(path.c_str(), wrapped, 61, 13, G);
@@ -229,10 +229,10 @@ bool ReadLine(FILE* f, std::string& line, bool& cut) {
 
 // -xUDQNSHOW: lists the definitions read so far and ends the run.
 [[noreturn]] void ShowAndEnd(GlobalData* G) {
-  FreeRecord(G->udqn_current);
-  LlistShow(&G->udqn_list, UdqnShow, G);
+  FreeRecord(G->run->udqn_current);
+  LlistShow(&G->setup->udqn_list, UdqnShow, G);
   CloseHtml(G);
-  if (G->xml_header_written && G->xml_flag) fputs("</zelvo>\n", gTVKOUT);
+  if (G->run->xml_header_written && G->set->xml_flag) fputs("</zelvo>\n", gTVKOUT);
   EndRun(G, 1);
 }
 
@@ -254,7 +254,7 @@ int LoadFile(const std::string& path, bool include, GlobalData* G) {
   }
   const std::pair<uint64_t, uint64_t> id{static_cast<uint64_t>(st.st_dev),
                                          static_cast<uint64_t>(st.st_ino)};
-  for (const auto& open : G->udqn_open_files) {
+  for (const auto& open : G->run->udqn_open_files) {
     if (open != id) continue;
     WriteMessage(StrPrintf("\n  Error: User Defined Quality Notice file includes itself:\n"
                            "         %s\n         The include is ignored.\n\n",
@@ -264,9 +264,9 @@ int LoadFile(const std::string& path, bool include, GlobalData* G) {
     return ELOOP;
   }
   WriteFileLine(path, include, G);
-  G->udqn_open_files.push_back(id);
-  G->udqn_cflags = 0;
-  G->udqn_eflags = 0;
+  G->run->udqn_open_files.push_back(id);
+  G->setup->udqn_cflags = 0;
+  G->setup->udqn_eflags = 0;
   std::string line;
   bool cut = false;
   int number = 0;
@@ -282,9 +282,9 @@ int LoadFile(const std::string& path, bool include, GlobalData* G) {
     if (line[0] == '#') continue;
     parse_udqn_line(line.c_str(), G);
   }
-  G->udqn_open_files.pop_back();
+  G->run->udqn_open_files.pop_back();
   fclose(f);
-  if (G->udqn_show_flag) ShowAndEnd(G);
+  if (G->set->udqn_show_flag) ShowAndEnd(G);
   return 0;
 }
 
@@ -293,10 +293,10 @@ int LoadFile(const std::string& path, bool include, GlobalData* G) {
 // ---- Public interface ----
 
 int load_udqn_file(const char* path, GlobalData* G) {
-  const std::string top = path ? std::string(path) : G->udqn_file;
+  const std::string top = path ? std::string(path) : G->set->udqn_file;
   const int rc = LoadFile(top, false, G);
   // A definition still open at the end of the notice file is not added.
-  if (G->udqn_open_files.empty()) FreeRecord(G->udqn_current);
+  if (G->run->udqn_open_files.empty()) FreeRecord(G->run->udqn_current);
   return rc;
 }
 
@@ -320,7 +320,7 @@ void parse_udqn_line(const char* line, GlobalData* G) {
   const std::string value(v, value_len);
   for (const KeyRow& row : kKeys) {
     if (strcasecmp(key.c_str(), row.key) != 0) continue;
-    if (row.needs_definition && !G->udqn_current) return;
+    if (row.needs_definition && !G->run->udqn_current) return;
     row.apply(value.c_str(), G);
     return;
   }

@@ -20,7 +20,7 @@ namespace {
 bool HasSource(const udqn* rec, const char* ext, const GlobalData* G) {
   for (const char* source : rec->sources) {
     if (!source || !*source) break;
-    if (G->case_sensitive_names ? !strcmp(source, ext) : !strcasecmp(source, ext)) return true;
+    if (G->set->case_sensitive_names ? !strcmp(source, ext) : !strcasecmp(source, ext)) return true;
   }
   return false;
 }
@@ -80,7 +80,7 @@ std::string CurrentLine(const GlobalData* G) {
 std::string PlaceholderValue(int which, GlobalData* G) {
   static const char* const kSamples[] = {"ExampleFileName.c", "127", "Some Example Source Code Line;",
                                          "SomeExampleClass", "SomeExampleFunction"};
-  if (G->udqn_show_flag) return kSamples[which];
+  if (G->set->udqn_show_flag) return kSamples[which];
   switch (which) {
     case 0: return G->file_name;
     case 1: return StrPrintf("%d", G->line_no);
@@ -97,7 +97,7 @@ const char* const kPlaceholders[] = {"_FILE_", "_LINE#_", "_LINE_", "_CLASS_", "
 // The message with its placeholders replaced and its line end.
 std::string ExpandedMessage(const char* message, GlobalData* G) {
   if (!message) return "";
-  const bool bold = G->html_flag && !G->udqn_show_flag;
+  const bool bold = G->set->html_flag && !G->set->udqn_show_flag;
   std::string out;
   for (const char* p = message; *p;) {
     if (*p == '\\' && p[1] == 'n') {
@@ -112,7 +112,7 @@ std::string ExpandedMessage(const char* message, GlobalData* G) {
         if (strncmp(p, kPlaceholders[k], len) != 0) continue;
         const std::string value = PlaceholderValue(k, G);
         if (!value.empty()) {
-          const std::string shown = G->udqn_show_flag ? value : ShownText(value, G);
+          const std::string shown = G->set->udqn_show_flag ? value : ShownText(value, G);
           out += bold ? "<b>" + shown + "</b>" : shown;
         }
         p += len;
@@ -131,7 +131,7 @@ std::string ExpandedMessage(const char* message, GlobalData* G) {
 // ---- Matching ----
 
 const udqn* FindUdqn(int id, const GlobalData* G) {
-  for (const LlistNode* node = G->udqn_list.head; node; node = node->next) {
+  for (const LlistNode* node = G->set->udqn_list.head; node; node = node->next) {
     const auto* rec = static_cast<const udqn*>(node->data);
     if (rec && rec->id == id) return rec;
   }
@@ -139,11 +139,11 @@ const udqn* FindUdqn(int id, const GlobalData* G) {
 }
 
 int udqn_process(const char* text, int eof, GlobalData* G) {
-  if (G->udqn_list.count == 0) return 0;
+  if (G->set->udqn_list.count == 0) return 0;
   const char* ext = getExtension(G->file_name.c_str(), G);
   if (!ext) return 0;
   if (!text) text = "";
-  for (LlistNode* node = G->udqn_list.head; node; node = node->next) {
+  for (LlistNode* node = G->set->udqn_list.head; node; node = node->next) {
     auto* rec = static_cast<udqn*>(node->data);
     if (!rec || !rec->active || !HasSource(rec, ext, G)) continue;
     if ((rec->emit_eof != 0) != (eof != 0)) continue;
@@ -159,7 +159,7 @@ int pcre_match(const char* text, udqn* rec, GlobalData* G) {
   rec->match_start = -1;
   rec->match_end = -1;
   if (!rec->regex) return -1;
-  return UdqnRegexec(rec->regex, text ? text : "", G->udqn_eflags, &rec->match_start,
+  return UdqnRegexec(rec->regex, text ? text : "", G->set->udqn_eflags, &rec->match_start,
                      &rec->match_end);
 }
 
@@ -171,20 +171,20 @@ void emit_udqn(udqn* rec, const char* line, GlobalData* G) {
   if (rec->silent) return;
   rec->hits += 1;
   G->notice_total += 1;
-  if (G->notices_flag && !G->totals_flag) {
-    if (G->notice_vs_format || G->notice_single_line) {
+  if (G->set->notices_flag && !G->set->totals_flag) {
+    if (G->set->notice_vs_format || G->set->notice_single_line) {
       emit_udqn_lite(rec, line, G);
-    } else if (G->html_flag) {
+    } else if (G->set->html_flag) {
       fprintf(gTVKOUT, "\n    <font color=\"%s\"><b>Notice</b></font> #%d: ",
-              HTML_esc(G->html_notice_color, true).c_str(), rec->id);
+              HTML_esc(G->set->html_notice_color, true).c_str(), rec->id);
       if (rec->message) emit_message(HTML_esc(rec->message).c_str(), G);
     } else {
-      if (G->csv_flag) StripCommas(rec->message);
+      if (G->set->csv_flag) StripCommas(rec->message);
       const std::string row = StrPrintf("    Notice #%d: ", rec->id) + ExpandedMessage(rec->message, G);
       // In CSV each line of the notice is one field, whatever the file name holds.
-      fprintf(gTVKOUT, "\n%s", G->csv_flag ? CsvLines(row).c_str() : row.c_str());
+      fprintf(gTVKOUT, "\n%s", G->set->csv_flag ? CsvLines(row).c_str() : row.c_str());
     }
-  } else if (G->notice_list_flag) {
+  } else if (G->set->notice_list_flag) {
     emit_udqn_lite(rec, line, G);
   }
 }
@@ -196,23 +196,23 @@ void emit_message(const char* message, GlobalData* G) {
 
 void emit_udqn_lite(udqn* rec, const char* line, GlobalData* G) {
   (void)line;
-  if (G->notice_list_flag || G->notice_by_file_flag) {
+  if (G->set->notice_list_flag || G->set->notice_by_file_flag) {
     const int id = rec->id;
     const int at = G->line_no;
-    if (G->notice_vs_format) {
+    if (G->set->notice_vs_format) {
       const std::string out =
           StrPrintf("%s(%d) : Notice #%-4d - %s\n", ShownText(G->file_name, G).c_str(), at, id,
                     ShownText(OrEmpty(rec->summary), G).c_str());
       fputs(PickForm(G, "HXCT") == Form::Csv ? CsvLines(out).c_str() : out.c_str(), gTVKOUT);
-    } else if (G->html_flag) {
+    } else if (G->set->html_flag) {
       fprintf(gTVKOUT, "  <font color=\"%s\">Notice</font> <b>#%4d</b>: Line <b>%d</b>, %s\n",
-              HTML_esc(G->html_notice_color, true).c_str(), id, at,
+              HTML_esc(G->set->html_notice_color, true).c_str(), id, at,
               CutEscaped(HTML_esc(OrEmpty(rec->summary)), 1023).c_str());
-    } else if (G->csv_flag) {
+    } else if (G->set->csv_flag) {
       StripCommas(rec->summary);
       fprintf(gTVKOUT, "Notice #,%4d,Line,%d,%s\n", id, at, CsvField(OrEmpty(rec->summary)).c_str());
-    } else if (G->xml_flag) {
-      if (!G->totals_no_file_names_flag) {
+    } else if (G->set->xml_flag) {
+      if (!G->set->totals_no_file_names_flag) {
         StripCommas(rec->summary);
         fprintf(gTVKOUT,
                 "<notice>\n<type>%d</type>\n<line>%d</line>\n<description>%s</description>"
@@ -274,7 +274,7 @@ void UdqnShow(void* record, GlobalData* G) {
 
 int64_t udqn_active_hits(const GlobalData* G) {
   int64_t hits = 0;
-  for (const LlistNode* node = G->udqn_list.head; node; node = node->next) {
+  for (const LlistNode* node = G->set->udqn_list.head; node; node = node->next) {
     const auto* rec = static_cast<const udqn*>(node->data);
     if (rec && rec->active) hits += rec->hits;  // a silent notice counts no hits
   }
@@ -283,7 +283,7 @@ int64_t udqn_active_hits(const GlobalData* G) {
 
 void udqn_profile(int32_t total, GlobalData* G) {
   const Form form = PickForm(G, "HCXT");
-  for (const LlistNode* node = G->udqn_list.head; node; node = node->next) {
+  for (const LlistNode* node = G->set->udqn_list.head; node; node = node->next) {
     const auto* rec = static_cast<const udqn*>(node->data);
     if (!rec || !rec->active || rec->silent || rec->hits <= 0) continue;
     const double percent = total > 0 ? static_cast<double>(rec->hits) / total * 100.0 : 0.0;
@@ -293,9 +293,9 @@ void udqn_profile(int32_t total, GlobalData* G) {
         fprintf(gTVKOUT,
                 "  <b><font color=\"%s\">%-4d</font></b> <b><font color=\"%s\">%6d</font></b>  "
                 "<b><font color=\"%s\">%6.2f</font></b>  <b>%s</b>\n",
-                HTML_esc(G->html_notice_color, true).c_str(), rec->id,
-                HTML_esc(G->html_function_color, true).c_str(), rec->hits,
-                HTML_esc(G->html_class_color, true).c_str(), percent,
+                HTML_esc(G->set->html_notice_color, true).c_str(), rec->id,
+                HTML_esc(G->set->html_function_color, true).c_str(), rec->hits,
+                HTML_esc(G->set->html_class_color, true).c_str(), percent,
                 CutEscaped(HTML_esc(summary), 255).c_str());
         break;
       case Form::Csv:

@@ -38,7 +38,7 @@ const char kParseError[] =
 
 // ---- Switch table ----
 
-using Flag = int GlobalData::*;
+using Flag = int Settings::*;
 using Flags = std::array<Flag, 6>;  // unused slots stay null
 using Handler = void (*)(const char* value, GlobalData* G);
 
@@ -66,11 +66,11 @@ struct SwitchRow {
   Handler apply;
 };
 
-#define F(name) &GlobalData::name
+#define F(name) &Settings::name
 
 void SetFlags(GlobalData* G, const Flags& flags, int value) {
   for (Flag f : flags) {
-    if (f) G->*f = value;
+    if (f) G->setup->*f = value;
   }
 }
 
@@ -143,7 +143,7 @@ bool Readable(const std::string& path) {
 std::string CurrentDirectory(const GlobalData* G) {
   std::string buf(4096, '\0');
   while (!getcwd(buf.data(), buf.size())) {
-    if (errno != ERANGE || buf.size() > (1u << 20)) return G->start_dir;
+    if (errno != ERANGE || buf.size() > (1u << 20)) return G->set->start_dir;
     buf.resize(buf.size() * 2);
   }
   buf.resize(strlen(buf.c_str()));
@@ -153,70 +153,70 @@ std::string CurrentDirectory(const GlobalData* G) {
 // ---- Value switches ----
 
 // A number within bounds: a value outside is taken as the nearer bound.
-void Within(int GlobalData::*field, int low, int high, const char* v, GlobalData* G) {
+void Within(int Settings::*field, int low, int high, const char* v, GlobalData* G) {
   const int n = ParseInt(v);
-  G->*field = n < low ? low : n > high ? high : n;
+  G->setup->*field = n < low ? low : n > high ? high : n;
 }
 
 void TopMargin(const char* v, GlobalData* G) {
-  Within(&GlobalData::top_margin, 0, kMaxListingSize, v, G);
+  Within(&Settings::top_margin, 0, kMaxListingSize, v, G);
 }
 void LeftMargin(const char* v, GlobalData* G) {
-  Within(&GlobalData::left_margin, 0, kMaxLeftMargin, v, G);
+  Within(&Settings::left_margin, 0, kMaxLeftMargin, v, G);
 }
 void LineLength(const char* v, GlobalData* G) {
-  Within(&GlobalData::line_length, kMinLineLength, kMaxListingSize, v, G);
+  Within(&Settings::line_length, kMinLineLength, kMaxListingSize, v, G);
 }
 
 void PageLength(const char* v, GlobalData* G) {
-  G->page_length = ParseInt(v);
-  if (G->page_length > kMaxListingSize) G->page_length = kMaxListingSize;
-  if (G->page_length < 0) G->no_page_breaks = 1;
+  G->setup->page_length = ParseInt(v);
+  if (G->set->page_length > kMaxListingSize) G->setup->page_length = kMaxListingSize;
+  if (G->set->page_length < 0) G->setup->no_page_breaks = 1;
 }
 
 void SortKey(const char* v, GlobalData* G) {
   if (v[0] == 'd') {
-    G->sort_descend_flag = 1;
+    G->setup->sort_descend_flag = 1;
     return;
   }
-  G->sort_key = ParseInt(v);
-  G->sort_flag = 1;
-  if (G->sort_key < 0 || G->sort_key > 10) {
+  G->setup->sort_key = ParseInt(v);
+  G->setup->sort_flag = 1;
+  if (G->set->sort_key < 0 || G->set->sort_key > 10) {
     fprintf(gTVKOUT,
             "\n  Error: %d invalid sort key value.\n"
             "         Defaulting to no sort\n"
             "         Use -hs for help text\n",
-            G->sort_key);
-    G->sort_key = 0;
+            G->set->sort_key);
+    G->setup->sort_key = 0;
   }
 }
 
 void ListFile(const char* v, GlobalData* G) {
-  G->list_input_flag = 1;
-  G->recursive_flag = 0;
-  G->list_file_name = v;
+  G->setup->list_input_flag = 1;
+  G->setup->recursive_flag = 0;
+  G->setup->list_file_name = v;
 }
 
 void OutputFile(const char* v, GlobalData* G) {
-  G->output_file_flag = 1;
-  G->progress_flag = 1;
-  G->output_file = v;
-  set_output_file(G->output_file.c_str(), G);
+  G->setup->output_file_flag = 1;
+  G->setup->progress_flag = 1;
+  G->setup->output_file = v;
+  set_output_file(G->set->output_file.c_str(), G);
 }
 
 void Title(const char* v, GlobalData* G) {
-  G->title_flag = 1;
-  AssignCut(G->page_header, v, kTextMax);
+  G->setup->title_flag = 1;
+  AssignCut(G->setup->page_header, v, kTextMax);
 }
 
 void CsvFileRows(const char*, GlobalData* G) {
-  if (G->csv_flag) G->csv_file_lines = 1;
+  if (G->set->csv_flag) G->setup->csv_file_lines = 1;
 }
 
 void CsvFunctionRows(const char*, GlobalData* G) {
-  if (G->csv_flag) {
-    G->csv_function_lines = 1;
-    G->csv_file_lines = 1;
+  if (G->set->csv_flag) {
+    G->setup->csv_function_lines = 1;
+    G->setup->csv_file_lines = 1;
   }
 }
 
@@ -249,7 +249,7 @@ void Help(const char* v, GlobalData* G) {
       ShowNotices(G);
       break;
     case 'p':
-      G->syntax_pause_flag = 1;
+      G->setup->syntax_pause_flag = 1;
       ShowSyntax(G, 0);
       break;
     default:
@@ -262,31 +262,31 @@ void Help(const char* v, GlobalData* G) {
 
 // -r: the extension list, a blank, then the directory.
 void Recursive(const char* v, GlobalData* G) {
-  G->recursive_flag = 1;
-  G->list_input_flag = 0;
-  G->allowed_extensions.clear();
-  G->base_dir.clear();
+  G->setup->recursive_flag = 1;
+  G->setup->list_input_flag = 0;
+  G->setup->allowed_extensions.clear();
+  G->setup->base_dir.clear();
   const char* blank = strchr(v, ' ');
   if (blank) {
-    AssignCut(G->allowed_extensions, std::string(v, static_cast<size_t>(blank - v)),
+    AssignCut(G->setup->allowed_extensions, std::string(v, static_cast<size_t>(blank - v)),
               kExtensionsMax);
-    G->base_dir.assign(blank + 1, strcspn(blank + 1, "\n"));
+    G->setup->base_dir.assign(blank + 1, strcspn(blank + 1, "\n"));
   } else {
-    AssignCut(G->allowed_extensions, v, kExtensionsMax);
+    AssignCut(G->setup->allowed_extensions, v, kExtensionsMax);
   }
   // An empty directory is the current one too, rather than the root of the
   // file system that an empty path would otherwise walk.
   static const char* const kHere[] = {"", ".", "\\", "*", "/", "./", ".\\", "*.*"};
   for (const char* here : kHere) {
-    if (G->base_dir == here) {
-      G->base_dir = CurrentDirectory(G);
+    if (G->set->base_dir == here) {
+      G->setup->base_dir = CurrentDirectory(G);
       break;
     }
   }
   auto letter = [](const std::string& s) {
     return !s.empty() && isalpha(static_cast<unsigned char>(s[0]));
   };
-  if (!letter(G->allowed_extensions) && !letter(G->base_dir)) {
+  if (!letter(G->set->allowed_extensions) && !letter(G->set->base_dir)) {
     Refuse(G,
            "\n  Error: In the specified parameter: -r\n"
            "         For the recursive descent option -r,\n"
@@ -317,7 +317,7 @@ void UserFile(const char* v, GlobalData* G) {
   CompoundValue cv = SplitCompound(v);
   const char* kind = cv.words[1].c_str();
   if (strcasecmp(kind, "cfg") == 0) {
-    if (!G->user_cfg_flag) return;
+    if (!G->set->user_cfg_flag) return;
     if (cv.rest.empty()) {
       UserFileError(G,
                     "\n  Error: -w \"File cfg\" file name not parsed\n"
@@ -331,7 +331,7 @@ void UserFile(const char* v, GlobalData* G) {
                               ShownText(cv.rest, G).c_str()),
                     0);
     }
-    G->cfg_file = cv.rest;
+    G->setup->cfg_file = cv.rest;
     LoadCfg(G);
   } else if (strcasecmp(kind, "xsl") == 0) {
     if (cv.rest.empty()) {
@@ -340,8 +340,8 @@ void UserFile(const char* v, GlobalData* G) {
                     "         Check command line syntax\n",
                     0);
     }
-    G->xsl_file = cv.rest;
-    G->xsl_flag = 1;
+    G->setup->xsl_file = cv.rest;
+    G->setup->xsl_flag = 1;
   } else {
     UserFileError(G,
                   "\n  Error: -u \"File [cfg | xsl] [path\\filename]\"\n"
@@ -353,11 +353,11 @@ void UserFile(const char* v, GlobalData* G) {
 // ---- -w forms ----
 
 void WorkCreate(const char* v, GlobalData* G) {
-  G->work_create_flag = 1;
-  if (G->work_file_name.empty()) G->work_file_name = "workfile.dat";
-  G->complexity_flag = 1;
-  G->class_analysis_flag = 1;
-  G->function_flag = 1;
+  G->setup->work_create_flag = 1;
+  if (G->set->work_file_name.empty()) G->setup->work_file_name = "workfile.dat";
+  G->setup->complexity_flag = 1;
+  G->setup->class_analysis_flag = 1;
+  G->setup->function_flag = 1;
   if (strncasecmp(v, "create", 6) != 0) {
     Refuse(G,
            "\n  Error: The correct syntax for the work file create\n"
@@ -367,10 +367,10 @@ void WorkCreate(const char* v, GlobalData* G) {
            "         Current Directory Example: -w \"Create .\"\n",
            1, false);
   }
-  G->base_dir = strlen(v) > 7 ? v + 7 : "";
-  if (G->base_dir.size() > 1) {
-    if (G->base_dir.back() == '/') G->base_dir.pop_back();
-  } else if (G->base_dir.empty() || G->base_dir[0] != '.') {
+  G->setup->base_dir = strlen(v) > 7 ? v + 7 : "";
+  if (G->set->base_dir.size() > 1) {
+    if (G->set->base_dir.back() == '/') G->setup->base_dir.pop_back();
+  } else if (G->set->base_dir.empty() || G->set->base_dir[0] != '.') {
     Refuse(G,
            "\n  Error: No baseline directory specififed for the\n"
            "         -w \"Create dir\" option.\n",
@@ -396,15 +396,16 @@ void WorkFileForm(const char* v, GlobalData* G) {
            0);
   }
   if (dat) {
-    G->work_file_name = cv.rest;
+    G->setup->work_file_name = cv.rest;
     size_t slash = cv.rest.rfind('/');
-    G->work_file_path = slash == std::string::npos ? std::string(".") : cv.rest.substr(0, slash);
+    G->setup->work_file_path =
+        slash == std::string::npos ? std::string(".") : cv.rest.substr(0, slash);
     return;
   }
   if (!Readable(cv.rest)) {
     Refuse(G, StrPrintf("\n  Error: File name [%s] not found\n", ShownText(cv.rest, G).c_str()), 0);
   }
-  G->workdiff_cfg_file = cv.rest;
+  G->setup->workdiff_cfg_file = cv.rest;
 }
 
 void WorkExtract(const char* v, GlobalData* G) {
@@ -435,15 +436,15 @@ void WorkDeprecated(const char*, GlobalData* G) {
 // ---- -x ----
 
 void ReportFileForm(const char* v, GlobalData* G) {
-  G->report_flag = 1;
+  G->setup->report_flag = 1;
   CompoundValue cv = SplitCompound(v);
   const bool csv = strcasecmp(cv.words[1].c_str(), "csv") == 0;
   if (csv && strcasecmp(cv.words[0].c_str(), "file") == 0 && cv.word_count >= 3) {
-    G->csv_cfg_file = cv.words[2];
+    G->setup->csv_cfg_file = cv.words[2];
   }
-  if (G->debug_flag) {
+  if (G->set->debug_flag) {
     fprintf(gTVKOUT, "*** Debug: Report File Options\n*** Type: %s\n*** File: %s\n",
-            csv ? "Comma Separated Variables - CSV" : "Unknown", G->csv_cfg_file.c_str());
+            csv ? "Comma Separated Variables - CSV" : "Unknown", G->set->csv_cfg_file.c_str());
   }
   if (!csv) Refuse(G, "\n  Error: Invalid report file type\n", 1);
 }
@@ -474,7 +475,7 @@ void Extended(const char* v, GlobalData* G) {
     }
   }
   if (v[0] == 'c') {
-    CreateCSVCfg(G->csv_fields, G);
+    CreateCSVCfg(G->setup->csv_fields, G);
     CloseHtml(G);
     EndRun(G, 1);
   }
@@ -512,7 +513,7 @@ const LetterRow kFunctionRows[] = {
 };
 
 void NoticeSummaryForm(const char*, GlobalData* G) {
-  if (!G->notice_vs_format) G->notice_single_line = 1;
+  if (!G->set->notice_vs_format) G->setup->notice_single_line = 1;
 }
 
 const LetterRow kNoticeRows[] = {
@@ -674,8 +675,8 @@ void ScanFileWords(int argc, char** argv, GlobalData* G) {
       i += is_switch(i + 2) ? 3 : 1;
     } while (is_switch(i));
   }
-  G->file_args = argc - i;
-  if (G->file_args > 0) G->files_given_flag = 1;
+  G->setup->file_args = argc - i;
+  if (G->set->file_args > 0) G->setup->files_given_flag = 1;
 }
 
 }  // namespace
@@ -696,7 +697,7 @@ int SetUpParams(int argc, char** argv, GlobalData* G) {
     if (!row) Refuse(G, kParseError, 1);
     ApplySwitch(*row, value, G);
   }
-  G->summary_flag = 1;
+  G->setup->summary_flag = 1;
   ScanFileWords(argc, argv, G);
   return 1 + switches;
 }

@@ -13,13 +13,13 @@ namespace {
 const char kDashHalf[] = "------------------------------------";
 
 void Put(GlobalData* G, const std::string& text) {
-  fputs(G->html_flag ? HTML_esc(text).c_str() : text.c_str(), gTVKOUT);
+  fputs(G->set->html_flag ? HTML_esc(text).c_str() : text.c_str(), gTVKOUT);
 }
 
 // The command name after its last backslash.
 std::string ShownProgramName(const GlobalData* G) {
-  size_t slash = G->prog_name.rfind('\\');
-  return slash == std::string::npos ? G->prog_name : G->prog_name.substr(slash + 1);
+  size_t slash = G->set->prog_name.rfind('\\');
+  return slash == std::string::npos ? G->set->prog_name : G->set->prog_name.substr(slash + 1);
 }
 
 // ---- The syntax list ----
@@ -443,11 +443,11 @@ void ShowSyntax(GlobalData* G, int header) {
                    "          -hs Help syntax for operation\n"
                    "          -hf Help manual full text\n",
                    name.c_str()));
-  if (G->syntax_pause_flag) WaitKey(G);
+  if (G->set->syntax_pause_flag) WaitKey(G);
 }
 
 void ShowAllSyntax(GlobalData* G) {
-  Put(G, StrPrintf(kSyntaxList, G->prog_name.c_str(), "tvk.cfg"));
+  Put(G, StrPrintf(kSyntaxList, G->set->prog_name.c_str(), "tvk.cfg"));
 }
 
 void ShowHelp(GlobalData* G) {

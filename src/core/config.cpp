@@ -33,13 +33,13 @@ int32_t NarrowedInteger(const char* v) {
 // configuration directory; a bare name is looked for there; a path with a
 // directory is used as it stands.
 void StoreUdqnFile(GlobalData* G, const CfgKey& k, const char* v) {
-  const bool cfg_home = G->TVKCFGHOME.size() >= 2;
+  const bool cfg_home = G->set->TVKCFGHOME.size() >= 2;
   if (strlen(v) < 2) {
-    if (cfg_home) AssignCut(G->udqn_file, G->TVKCFGHOME + "tvk_udqn.cfg", k.max);
+    if (cfg_home) AssignCut(G->setup->udqn_file, G->set->TVKCFGHOME + "tvk_udqn.cfg", k.max);
   } else if (cfg_home && !strchr(v, '/')) {
-    AssignCut(G->udqn_file, G->TVKCFGHOME + v, k.max);
+    AssignCut(G->setup->udqn_file, G->set->TVKCFGHOME + v, k.max);
   } else {
-    AssignCut(G->udqn_file, v, k.max);
+    AssignCut(G->setup->udqn_file, v, k.max);
   }
 }
 
@@ -77,7 +77,7 @@ void StoreValue(GlobalData* G, const CfgKey& k, const char* v) {
     case CfgKind::kKeyString:
       if (c0) {
         AssignCut(*sp, v, k.max);
-        G->key_string_flag = 1;
+        G->setup->key_string_flag = 1;
       }
       break;
     case CfgKind::kTextAlnum:
@@ -90,7 +90,7 @@ void StoreValue(GlobalData* G, const CfgKey& k, const char* v) {
     case CfgKind::kExtensions:
       if (IsLetterOrDigit(c0)) {
         AssignCut(*sp, v, k.max);
-        if (k.ulpi >= 0 && G->ulpi[k.ulpi]) parseUlpiExtensions(G->ulpi[k.ulpi], sp->c_str(), G);
+        if (k.ulpi >= 0 && G->set->ulpi[k.ulpi]) parseUlpiExtensions(G->set->ulpi[k.ulpi], sp->c_str(), G);
       }
       break;
     case CfgKind::kTextEvenEmpty:
@@ -200,21 +200,21 @@ void InitGlobals(GlobalData* G) {
     if (k.def && k.kind != CfgKind::kTemplateText) StoreValue(G, k, k.def);
   }
   if (char* cwd = getcwd(nullptr, 0)) {
-    AssignCut(G->start_dir, cwd, 2047);
+    AssignCut(G->setup->start_dir, cwd, 2047);
     free(cwd);
   }
-  G->program_version = "7.75";
+  G->setup->program_version = "7.75";
   G->first_line_flag = 1;
-  G->ulpi_last = -1;
+  G->setup->ulpi_last = -1;
   G->ulpi_current = -1;
   G->lang = LanguageTraitsOf(G);
-  G->sort_key = 0;
+  G->setup->sort_key = 0;
   G->class_index = 0;
-  G->list_file = nullptr;
+  G->run->list_file = nullptr;
 }
 
 FILE* ConfigMessageStream(const GlobalData* G) {
-  return G && (G->markup_report_flag || G->xml_flag || G->html_flag) ? stderr : gTVKOUT;
+  return G && (G->set->markup_report_flag || G->set->xml_flag || G->set->html_flag) ? stderr : gTVKOUT;
 }
 
 FILE* OpenConfigFile(const char* path, bool& created) {
@@ -229,7 +229,7 @@ FILE* OpenConfigFile(const char* path, bool& created) {
 }
 
 int LoadCfg(GlobalData* G) {
-  const char* path = G->cfg_file.c_str();
+  const char* path = G->set->cfg_file.c_str();
   bool created = false;
   FILE* fp = OpenConfigFile(path, created);
   if (!fp) return 0;
@@ -239,13 +239,13 @@ int LoadCfg(GlobalData* G) {
   }
   ReadCfgStream(fp, G);
   fclose(fp);
-  if (strcasecmp(G->cfg_version.c_str(), G->program_version.c_str()) == 0) return 1;
+  if (strcasecmp(G->set->cfg_version.c_str(), G->set->program_version.c_str()) == 0) return 1;
   FILE* out = CreateRegularFile(path);
   if (!out) return 1;
-  G->cfg_version = G->program_version;
+  G->setup->cfg_version = G->set->program_version;
   WriteTemplate(out, G, false);
   fclose(out);
   return 1;
 }
 
-void ShowCfg(FILE* stream, GlobalData* G) { WriteTemplate(stream, G, G->html_flag != 0); }
+void ShowCfg(FILE* stream, GlobalData* G) { WriteTemplate(stream, G, G->set->html_flag != 0); }

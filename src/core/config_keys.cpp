@@ -7,7 +7,7 @@
 namespace {
 
 using K = CfgKind;
-using G_ = GlobalData;
+using G_ = Settings;
 
 // ---- Fields ----
 
@@ -713,17 +713,17 @@ const CfgKey* FindCfgKey(std::string_view key) {
 
 int* CfgIntRef(GlobalData* G, const CfgField& f) {
   switch (f.type) {
-    case CfgField::kInt: return &(G->*f.i);
-    case CfgField::kNotice: return &G->notice_enable[f.index];
-    case CfgField::kFunctionPoints: return &G->fp_per_loc[f.index / 3][f.index % 3];
+    case CfgField::kInt: return &(G->setup->*f.i);
+    case CfgField::kNotice: return &G->setup->notice_enable[f.index];
+    case CfgField::kFunctionPoints: return &G->setup->fp_per_loc[f.index / 3][f.index % 3];
     default: return nullptr;
   }
 }
 
 float* CfgFloatRef(GlobalData* G, const CfgField& f) {
-  return f.type == CfgField::kFloat ? &(G->*f.f) : nullptr;
+  return f.type == CfgField::kFloat ? &(G->setup->*f.f) : nullptr;
 }
 
 std::string* CfgStringRef(GlobalData* G, const CfgField& f) {
-  return f.type == CfgField::kString ? &(G->*f.s) : nullptr;
+  return f.type == CfgField::kString ? &(G->setup->*f.s) : nullptr;
 }

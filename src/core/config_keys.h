@@ -30,13 +30,13 @@ enum class CfgKind : uint8_t {
   kDeprecatedCyclo,  // accepted, writes a deprecation notice
 };
 
-// Where a key's value lives in GlobalData.
+// Where a key's value lives in the settings.
 struct CfgField {
   enum Type : uint8_t { kNone, kInt, kFloat, kString, kNotice, kFunctionPoints };
   Type type = kNone;
-  int GlobalData::*i = nullptr;
-  float GlobalData::*f = nullptr;
-  std::string GlobalData::*s = nullptr;
+  int Settings::*i = nullptr;
+  float Settings::*f = nullptr;
+  std::string Settings::*s = nullptr;
   int index = 0;  // notice number, or row * 3 + column of fp_per_loc
 };
 

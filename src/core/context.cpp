@@ -47,32 +47,32 @@ void CopyDirectoryVariable(std::string& dst, const char* value) {
 }  // namespace
 
 void LoadEnv(GlobalData* G) {
-  if (const char* v = getenv("TVKHOME")) CopyDirectoryVariable(G->TVKHOME, v);
-  if (const char* v = getenv("TVKCFGHOME")) CopyDirectoryVariable(G->TVKCFGHOME, v);
-  G->SYSTEMPATH = getenv("PATH");
+  if (const char* v = getenv("TVKHOME")) CopyDirectoryVariable(G->setup->TVKHOME, v);
+  if (const char* v = getenv("TVKCFGHOME")) CopyDirectoryVariable(G->setup->TVKCFGHOME, v);
+  G->setup->SYSTEMPATH = getenv("PATH");
   if (getenv("TVKDEBUG")) {
-    G->debug_flag = 1;
+    G->setup->debug_flag = 1;
     fprintf(gTVKOUT, "*** Debug: Global Data Size = %d\n", static_cast<int>(sizeof(GlobalData)));
   }
   if (getenv("TVKCLASSMF")) {
-    G->class_methods_flag = 1;
+    G->setup->class_methods_flag = 1;
     fprintf(gTVKOUT, "\n  Showing Class Methods and Functions\n");
   }
 }
 
 void SetProgPath(GlobalData* G) {
-  if (G->PROGPATH.empty()) {
-    size_t slash = G->prog_name.rfind('/');
+  if (G->set->PROGPATH.empty()) {
+    size_t slash = G->set->prog_name.rfind('/');
     if (slash != std::string::npos) {
-      AssignCut(G->PROGPATH, G->prog_name.substr(0, slash + 1), 1023);
+      AssignCut(G->setup->PROGPATH, G->set->prog_name.substr(0, slash + 1), 1023);
     }
   }
-  if (G->TVKHOME.empty()) G->TVKHOME = G->PROGPATH;
+  if (G->set->TVKHOME.empty()) G->setup->TVKHOME = G->set->PROGPATH;
 }
 
 std::string& GetProgFile(std::string& dest, const char* name, GlobalData* G) {
   if (!name || strchr(name, '/')) return dest;
-  std::string base = G->TVKHOME.size() >= 2 ? G->TVKHOME : std::string("./");
+  std::string base = G->set->TVKHOME.size() >= 2 ? G->set->TVKHOME : std::string("./");
   size_t slash = base.rfind('/');
   std::string result = slash == std::string::npos ? std::string("./") : base.substr(0, slash + 1);
   result += name;
@@ -92,12 +92,12 @@ char* GetProgFile(char* dest, const char* name, GlobalData* G) {
 
 void BuildCommandLine(int argc, char** argv, GlobalData* G) {
   if (argc < 2 || !argv) return;
-  AssignCut(G->command_line, argv[1] ? argv[1] : "", 4095);
+  AssignCut(G->setup->command_line, argv[1] ? argv[1] : "", 4095);
   for (int i = 2; i < argc; i++) {
-    if (G->command_line.size() > 3995) break;
-    G->command_line.push_back(' ');
-    G->command_line.append(argv[i] ? argv[i] : "");
-    if (G->command_line.size() > 4095) G->command_line.resize(4095);
+    if (G->set->command_line.size() > 3995) break;
+    G->setup->command_line.push_back(' ');
+    G->setup->command_line.append(argv[i] ? argv[i] : "");
+    if (G->set->command_line.size() > 4095) G->setup->command_line.resize(4095);
   }
 }
 
@@ -106,11 +106,11 @@ void SetConfigPaths(GlobalData* G) {
     std::string* path;
     const char* file;
   };
-  const Target targets[] = {{&G->macro_file, "tvk_macro.cfg"},
-                            {&G->cfg_file, "tvk.cfg"},
-                            {&G->workdiff_cfg_file, "tvk_workdiff.cfg"}};
+  const Target targets[] = {{&G->setup->macro_file, "tvk_macro.cfg"},
+                            {&G->setup->cfg_file, "tvk.cfg"},
+                            {&G->setup->workdiff_cfg_file, "tvk_workdiff.cfg"}};
   for (const Target& t : targets) {
     GetProgFile(*t.path, t.file, G);
-    if (G->TVKCFGHOME.size() > 1) *t.path = G->TVKCFGHOME + t.file;
+    if (G->set->TVKCFGHOME.size() > 1) *t.path = G->set->TVKCFGHOME + t.file;
   }
 }

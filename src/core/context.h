@@ -20,26 +20,8 @@
 #include "core/llist.h"
 #include "core/macro_names.h"
 #include "core/notice_records.h"
+#include "core/settings.h"
 
-constexpr int kLineBufferSize = 2048;   // one piece of a source line and its terminator
-constexpr int kNoticeSlots = 59;        // notices 1 to 58, slot 0 unused
-constexpr int kMaxUlpi = 1024;          // language-record slots
-constexpr int kUlpiExtensions = 81;     // extension slots of one language record
-constexpr int kStackDepth = 32;         // nested class, namespace and switch stacks
-constexpr int kRepCfgFields = 80;       // report field settings
-constexpr int kUdqnFlags = 2000;        // flag states of the user-defined notices
-constexpr int kLanguageGroups = 6;      // header, C, C++, Java, C#, other
-constexpr int kBraceMarks = 256;        // brace depths whose braces function recognition marks
-
-// Bounds of the sizes that shape the code listing and the tab conversion,
-// from the switches and the configuration alike: no width reaches zero, no
-// margin or page grows the output without end.
-constexpr int kMinLineLength = 20;      // printed line length, at least
-constexpr int kMaxListingSize = 4096;   // printed line length, top margin, page length, at most
-constexpr int kMaxLeftMargin = 43;      // left margin blanks, at most
-constexpr int kMaxTabWidth = 64;        // blanks for one tab, at most
-
-// A string hash that also takes string views, so lookups allocate nothing.
 struct udqn;  // a user-defined notice (analysis/notices_internal.h)
 struct LanguageTraits;  // core/language_traits.h
 extern const LanguageTraits kNoLanguage;  // the row of no language (all lang_* flags clear)
@@ -64,6 +46,7 @@ struct CreatedFile {
   int64_t ticket = -1;  // its note for an interrupted run (core/interrupts.h)
 };
 
+// A string hash that also takes string views, so lookups allocate nothing.
 struct NameHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -72,20 +55,6 @@ struct NameHash {
 // The report stream; a worker thread writes its file's to a buffer of its own.
 extern thread_local FILE* gTVKOUT;
 extern FILE* gTVKIN;   // standard input; never read
-
-// One language record of the registry.
-struct Ulpi {
-  int32_t id;
-  char name[40];
-  std::array<std::string, kUlpiExtensions> extensions;  // empty = unused slot
-  int32_t extension_count;
-};
-
-// One report field setting.
-struct RepCfg {
-  uint32_t on;
-  uint32_t plus;
-};
 
 // Language groups of lang_totals and fp_per_loc.
 enum LanguageGroup { kGroupHeader = 0, kGroupC, kGroupCpp, kGroupJava, kGroupCSharp, kGroupOther };
@@ -250,10 +219,11 @@ struct ClassState {
 };
 
 // A name index of one of the run's record lists (class, interface, namespace):
-// each name to its first record. It follows the list as long as records are
-// added through the class area; a list changed elsewhere is indexed again.
+// each name to its first record, the key viewing the record's own name. It
+// follows the list as long as records are added and renamed through the
+// class area; a list changed elsewhere is indexed again.
 struct NameIndex {
-  std::unordered_map<std::string, NodeData*, NameHash, std::equal_to<>> names;
+  std::unordered_map<std::string_view, NodeData*, NameHash, std::equal_to<>> names;
   const LlistNode* tail = nullptr;
   int32_t count = -1;
 };
@@ -422,20 +392,20 @@ struct FileFields {
   int local_for_header;  // the current function's for headers holding a ';'
   CsvSums csv_function_sums;  // the CSV function rows of the file
 };
-// Everything the parse of one file keeps and the end of the file reads: the
-// display block, the areas' records and the fields of the groups below.
-// ResetState gives every field its initial value by assigning a new record to
-// each part (the texts are filled with zeros)
-// (a default member initialiser states a value other than 0), so nothing of
-// one file reaches the next; a worker's record at the end of its file is
-// what the commit takes over.
+// The file's record: everything the parse of one file keeps and the end of
+// the file reads: the display block, the areas' records and the fields of
+// the groups below. ResetState gives every field its initial value by
+// assigning a new record to each part (the texts are filled with zeros; a
+// default member initialiser states a value other than 0), so nothing of one
+// file reaches the next. The commit ends the file in the parse context that
+// holds it.
 struct FileState : DisplayBlock, KeywordState, FunctionState, ClassState, FileFields, FileTexts {};
 
-// The records of the run that parsing a file adds to or looks up: the class,
+// The run: the records that parsing a file adds to or looks up (the class,
 // interface, namespace and function lists, the notice records, the macro
-// names. A context copied for a worker reaches none of them (its handle is
-// null): a worker notes what it would do in its journal, and the commit
-// does it in file order.
+// names), and the outputs, lists and totals of the whole run. A file's
+// parse reaches none of it: it notes its record operations in its journal,
+// and the commit does them in file order.
 struct RunState {
   NoticeRecords notice_list;
   Llist namespace_list;
@@ -443,168 +413,24 @@ struct RunState {
   Llist class_list;
   Llist interface_list;
   Llist macro_list;
-  // The known macro names: those that refuse a function (the names of
-  // macro_list and of every function-like #define of the run), and those of
-  // the other #define lines of the run. While workers parse, these two hold
-  // only the names known before (they do not change) and the names of the
-  // files are in parallel_names.
-  MacroNames function_macro_names;
-  MacroNames macro_names;
-  // The names of macro_list alone: they refuse a function whatever stands
-  // before them. Entered as they are added; only looked up during the run.
-  MacroNames configured_macro_names;
-  std::unique_ptr<ParallelMacroNames> parallel_names;
+  // The known macro names (the macro file's and the files' #define names),
+  // until the last file is parsed.
+  std::unique_ptr<KnownMacros> macros{new KnownMacros};
   // The name indexes of class_list, interface_list and namespace_list.
   NameIndex class_index_names, interface_index_names, namespace_index_names;
   // Free functions of a namespace (names with one "::") whose figures the
   // class roll-up already gave to the namespace while parsing, by name: the
   // namespace roll-up of the function summary skips as many of that name.
   std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>> namespace_credited;
-};
-
-// The run's records, owned by the context that made them; a copy of the
-// context owns none (a worker's context).
-class RunHandle {
- public:
-  RunHandle() : p_(new RunState{}) {}
-  RunHandle(const RunHandle&) {}
-  RunHandle& operator=(const RunHandle&) {
-    p_.reset();
-    return *this;
-  }
-  RunHandle(RunHandle&&) noexcept = default;
-  RunHandle& operator=(RunHandle&&) noexcept = default;
-  RunState* operator->() const { return p_.get(); }
-  RunState* get() const { return p_.get(); }
-
- private:
-  std::unique_ptr<RunState> p_;
-};
-
-struct RecordJournal;  // analysis/record_ops.h
-
-struct GlobalData : FileState {
-  // ---- Run switches ----
-  int debug_flag;
-  int diffdebug_flag;
-  int class_methods_flag;
-  int argc;
-  char** argv;
-  int sort_descend_flag;
-  int state_line;
-
-  // ---- Language registry ----
-  std::array<Ulpi*, kMaxUlpi> ulpi;
-  int ulpi_last;
-  int ulpi_current;
-
-  // ---- User-defined notices ----
-  std::string udqn_file;
-  int udqn_cflags;
-  int udqn_eflags;
-  Llist udqn_list;
-  int udqn_show_flag;
-
-  // ---- Skip tokens and line buffers ----
-  std::string skip_code_begin;
-  std::string skip_code_end;
-  std::string skip_quality_begin;
-  std::string skip_quality_end;
-  int skip_tokens_flag;
-  char line_buffer[kLineBufferSize];
-  char line_code[kLineBufferSize];
-  char line_strings[kLineBufferSize];
-  char line_comments[kLineBufferSize];
-  int line_code_len;
-  int line_strings_len;
-  int line_comments_len;
-
   // ---- Listing layout ----
-  std::string page_header;
-  int line_length;
-  int page_length;
-  int left_margin;
-  int top_margin;
-  int no_page_breaks;
-  int title_flag;
   std::string left_margin_text;
   std::string bar_line;
   std::string page_end_bar;
   std::string page_title_line;
   std::string header_line;
 
-  // ---- Report banner, progress, configuration version ----
-  std::string report_header_text;
-  std::string report_header_html;
-  int report_header_flag;
-  // The key "Show progress indicator" as read: the progress of a differential
-  // extraction follows it alone (progress_flag also follows -O).
-  int show_progress;
-  int progress_interval;
-  int validate_extensions;
-  std::string cfg_version;  // at most 40 characters
-  int user_cfg_flag;
-  int detailed_progress;
-  int show_file_date_size;
-  int wrap_names_flag;
-  int reorder_notice_line;
-  int relative_html_links;
-  int case_sensitive_names;
-  int pattern_filter_flag;
-  int exclude_dirs_flag;
-
-  // ---- Thresholds ----
-  int tab_width;
-  float min_file_blank_pct;
-  float min_file_comment_pct;
-  float min_file_whitespace_pct;
-  float min_function_whitespace_pct;
-  float min_function_comment_pct;
-  float min_function_blank_pct;
-  float min_class_comment_pct;
-  int max_function_eloc;
-  int max_function_name_length;
-  int max_line_length;
-  int max_class_methods;
-  int max_cyclomatic;
-  int max_interface_complexity;
-  int max_return_points;
-  int max_scope_depth;
-  int max_inheritance_depth;
-  int max_derived_children;
-  int min_function_loc_content;
-  int min_class_loc_content;
-  int min_function_lloc;
-  int default_in_case_break;
-  int goto_as_return;
-  int ignore_public_event;
-  int ignore_public_const;
-  int ignore_public_delegate;
-  int zero_literal_flag;
-  std::string key_string;
-  int key_string_flag;
-
-  // ---- Differential settings ----
-  int ignore_diff_white_space;
-  int ignore_diff_blank_lines;
-  int removed_as_modified;
-  int max_lcs_lines;
-  int show_equal_lines;
-  int show_removed_lines;
-  int show_added_lines;
-  int relative_work_files;
-  int work_seconds_per_hour;
-  int work_hours_per_shift;
-  int work_shifts_per_day;
-  int work_days_per_week;
-  int work_hours_per_man_day;
-  int work_hours_per_man_week;
-  int work_hours_per_man_month;
-  int work_hours_per_man_year;
-
   // ---- Open streams and run counts ----
   FILE* work_file;
-  FILE* dif_file;
   FILE* list_file;
   int files_processed;
   int progress_count;
@@ -641,50 +467,13 @@ struct GlobalData : FileState {
   std::vector<CreatedFile> dif_finished;   // complete, committed with the work file
   int dif_failed;          // a fingerprint file of this run could not be written
   int run_failed;          // an output could not be written: the run ends with status 1
-  int markup_report_flag;  // the switches ask for an XML or HTML report (known before they are read)
   int xml_header_written;  // the XML document of the report is open
 
-  // ---- Current file and run texts ----
-  uint32_t file_size;
-  time_t file_mtime;
-  std::string command_line;  // at most 4,095 characters
-  std::string base_dir;
-  std::string start_dir;
-  std::string prog_name;
-  std::string file_name;
-  FileData* file_rec;
-  std::string file_ext;  // at most 254 characters
-  std::string list_file_name;
-
-  // ---- Paths ----
-  std::string work_file_name;
-  std::string work_file_path;
-  std::string new_work_dir;
-  std::string old_work_dir;
-  std::string dif_file_path;
-  std::string dif_rel_path;
+  // ---- The fingerprint directory ----
   std::string dif_dir;
   std::string dif_dir_rel;
-  std::string allowed_extensions;
-  std::string c_extensions;
-  std::string c_header_extensions;
-  std::string cpp_extensions;
-  std::string cpp_header_extensions;
-  std::string java_extensions;
-  std::string csharp_extensions;
-  std::string other_extensions;
-  std::string excluded_dirs;
-  std::string pattern_filter;
-  std::string output_file;
-  std::string csv_cfg_file;
-  std::string xsl_file;
 
   // ---- Lists ----
-  RunHandle run;  // null in a worker's context
-  RecordJournal* journal;  // a worker's: the record operations of its file
-  // Releases what the parser and the work files hold (their records are
-  // theirs to free); set by the driver, called by ReleaseGlobals.
-  void (*release_upper)(GlobalData* G);
   Llist dir_stack;
   Llist file_list;
   Llist source_list;
@@ -698,7 +487,6 @@ struct GlobalData : FileState {
   Llist lost_child_list;
   Llist lcs_list;
 
-
   // ---- Project totals ----
   DisplayBlock totals;
   int64_t line_total;
@@ -707,81 +495,14 @@ struct GlobalData : FileState {
   int64_t total_bytes;
   int64_t lang_totals[kLanguageGroups][6];
 
-  // ---- Output formats and run modes ----
-  int html_flag, csv_flag, csv_mode, csv_file_lines, csv_function_lines, xml_flag;
-  int report_flag, totals_flag, summary_flag, function_flag, function_forced_flag;
-  int class_analysis_flag, complexity_flag, cyclo_detail_flag, function_points_flag;
-  int notices_flag, notice_list_flag, notice_vs_format, notice_single_line, notice_by_file_flag;
-  int verbose_flag, print_flag, progress_flag, output_file_flag, alloc_flag, benchmark_flag;
-  int macro_flag, tree_flag, estimate_flag, list_functions_flag, list_files_flag;
-  int decharacter_flag, detab_flag, unix_lines_flag, dos_lines_flag, deterministic_flag;
-  int extract_flag, extract_strings_flag, extract_comments_flag, comment_doc_flag;
-  int template_id_flag, syntax_pause_flag, xsl_flag, diff_mode_flag;
-  int list_input_flag, recursive_flag, no_recursion_flag, sort_files_flag;
-  int files_given_flag, file_args;
-  int jobs = 1;  // the threads the run may use
-  int c_headers_as_cpp;
+  // ---- Files by language ----
   int c_file_count, c_header_file_count, cpp_file_count, cpp_header_file_count;
   int java_file_count, csharp_file_count, other_file_count;
-  int cc_for, cc_case, cc_switch, cc_function_call, cc_if, cc_else, cc_question, cc_goto;
-  int cc_or, cc_and, cc_while;
 
-
-
-  // ---- Version and colours ----
-  std::string program_version;
-  std::string html_tvk_color, html_date_color, html_text_color, html_vlink_color;
-  std::string html_link_color, html_alink_color, html_background_color, html_error_color;
-  std::string html_line_color, html_old_file_color, html_new_file_color;
-  std::string html_file_name_color, html_function_color, html_parameter_color;
-  std::string html_template_color, html_macro_color, html_class_color;
-  std::string html_inheritance_color, html_struct_color, html_notice_color;
-  std::string html_header_color, html_new_code_color, html_removed_code_color;
-  std::string html_modified_code_color, html_equal_code_color, html_total_color;
-  std::string html_inheritance_depth_color, html_inheritance_child_color;
-
-  // ---- Configuration file paths and environment ----
-  std::string cfg_file;
-  std::string macro_file;
-  std::string workdiff_cfg_file;
-  const char* SYSTEMPATH;
-  std::string PROGPATH;
-  std::string TVKHOME;
-  std::string TVKCFGHOME;
-
-  // ---- Notice switches and counters ----
-  int notice_enable[kNoticeSlots];
-  int64_t notice_count[kNoticeSlots];
-
-  // ---- Sort keys and total-mode flags ----
-  int sort_key, sort_flag;
-  int totals_all_flag, totals_functions_flag, totals_file_details_flag;
-  int totals_classes_flag, totals_interfaces_flag, totals_namespaces_flag;
-  int totals_tree_only_flag, totals_profile_flag, totals_notice_summary_flag;
-  int totals_summary_flag, totals_no_file_names_flag, totals_summaries_only_flag;
-  int totals_language_flag, totals_verbose_flag, totals_work_flag;
-  int work_create_flag, code_diff_flag, dif_deterministic_flag;
-  int skip_equal_flag, skip_removed_flag, skip_modified_flag, skip_new_flag;
-  int work_glossary_flag, work_basis_flag, work_verbose_flag, work_productivity_flag;
-
-  // ---- Report field tables and late settings ----
-  RepCfg csv_fields[kRepCfgFields];
-  RepCfg diff_fields[kRepCfgFields];
-  int fp_per_loc[kLanguageGroups][3];
-  int no_config_flag, no_command_flag, no_header_flag, show_diff_details_flag;
-
-  // ---- Fields of the areas built later, each in its own block ----
-  // Keywords, preprocessor lines, function recognition and parameters:
-  // (funcs)
-  // Quality notice catalogue, raising and user-defined notices:
-  // (notices)
-  char noticestr[kNoticeSlots][80];  // the catalogue, filled at the first GetNoticeStr
-  int noticestr_filled;
+  // ---- Notice file, differentials, summaries and the tree ----
   udqn* udqn_current;   // the definition the notice file reader is building
   int udqn_compiled;    // a pattern of the notice file has compiled in this run
   std::vector<std::pair<uint64_t, uint64_t>> udqn_open_files;  // device, inode of the files being read
-  // Work files, fingerprints and baseline differentials:
-  // (diff)
   // Figures of a set of work-file rows: the older, newer and differential
   // totals and the sums of the differential profile.
   struct WorkFigures {
@@ -795,21 +516,13 @@ struct GlobalData : FileState {
   };
   DiffProfileRow diff_profile[4];  // New, Rem, Mod, Equ
   int64_t lcs_counts[15];          // line outcomes of the last comparison
-  // Bytes one line-comparison table may take; a larger table is refused.
-  int64_t lcs_memory_cap = int64_t{1} << 30;
   std::string diff_underline;
   int diff_progress_counter, diff_progress_processed;
   int dif_dir_made;   // the fingerprint directory of this run exists
+  int dif_listing_begun;  // the heading of the fingerprint files listed (-wv) is written
   int dif_name_max;   // longest file name in that directory (0: not known)
   int dif_generation; // the names of this run's fingerprint files (1: flat.dif, n: flat.n.dif)
   std::unordered_set<std::string, NameHash, std::equal_to<>> dif_flat_names;  // used this run
-  // Code listing, conversion and extraction:
-  // (utils)
-  // Detail lines, CSV rows, per-file function summary and verbose report:
-  // (detail)
-  // Sort banner, project summaries and item rows:
-  // (summaries)
-  int nested_class_flag;   // a nested class was pushed in the run (set by the class stack)
   int csv_function_header_shown;  // the heading of the CSV function rows is written
   int namespace_cpp_flag;  // a C++ or C# function reached a namespace (set by the roll-up)
   // Running totals of the file detail list (-Td), kept for the whole run.
@@ -818,8 +531,6 @@ struct GlobalData : FileState {
     int64_t loc, eloc, lloc, comments, lines, params, returns, cyclo;
     double fp_loc, fp_eloc, fp_lloc;
   } file_detail_totals;
-  // Inheritance tree, its report, quality profile and estimation:
-  // (tree)
   // The figures of the inheritance tree report (maximum depth, maximum direct
   // children, sums of depths and children counts, distinct classes, base and
   // derived classes).
@@ -827,9 +538,96 @@ struct GlobalData : FileState {
     int64_t max_depth, max_children, depth_sum, children_sum;
     int64_t classes, base_classes, derived_classes;
   } tree_figures;
+};
 
-  // ---- Per-file state of literals, directives and construct heads ----
-  // (after every other field, so that the hot fields above keep their places)
+// The run's records and totals, owned by the context that made them (the
+// main context of a run or of a test). A parse context has none while its
+// file is parsed and borrows the owner's while its file is committed. Not
+// copyable: a context is made, never copied.
+class RunHandle {
+ public:
+  RunHandle() = default;  // none
+  RunHandle(RunHandle&&) noexcept = default;
+  RunHandle& operator=(RunHandle&&) noexcept = default;
+  RunHandle(const RunHandle&) = delete;
+  RunHandle& operator=(const RunHandle&) = delete;
+  static RunHandle Owned() {
+    RunHandle h;
+    h.own_.reset(new RunState{});
+    h.p_ = h.own_.get();
+    return h;
+  }
+  // Borrows another context's run (null: gives it back).
+  void Borrow(RunState* run) { p_ = own_ ? own_.get() : run; }
+  RunState* operator->() const { return p_; }
+  RunState* get() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  std::unique_ptr<RunState> own_;
+  RunState* p_ = nullptr;
+};
+
+struct RecordJournal;  // analysis/record_ops.h
+
+// A context: the state of the file being parsed (FileState), the run's
+// settings (shared, read-only), the run's records (RunHandle) and what each
+// context keeps for itself (line buffers, the current file's name and
+// record, its notice counts). A context made as it stands (`GlobalData{}`,
+// the main context of a run or a test's) owns new settings and a new run;
+// a parse context (NewParseContext) reads its owner's settings through
+// `set` and reaches its owner's run only while its file is committed.
+struct GlobalData : FileState {
+  // A context that owns new settings and a new run.
+  GlobalData() = default;
+  // A parse context of the owner's run: its settings read in place, no run.
+  struct ParseOf {
+    const GlobalData& owner;
+  };
+  explicit GlobalData(ParseOf of)
+      : FileState(), own_settings(), set(of.owner.set), setup(nullptr), run() {}
+
+  // ---- Settings and run ----
+  std::unique_ptr<Settings> own_settings{new Settings{}};
+  const Settings* set{own_settings.get()};  // the run's settings: read by every context
+  Settings* setup{own_settings.get()};      // the same, writable: only where owned
+  RunHandle run{RunHandle::Owned()};
+  RecordJournal* journal{};  // the record operations of the file being parsed
+  // Releases what the parser and the work files hold (their records are
+  // theirs to free); set by the driver, called by ReleaseGlobals.
+  void (*release_upper)(GlobalData* G){};
+
+  // ---- The current file ----
+  std::string file_name;
+  FileData* file_rec{};
+  uint32_t file_size{};
+  time_t file_mtime{};
+  std::string file_ext;  // at most 254 characters
+  int ulpi_current{};    // its language record
+  int state_line{};      // the line of the last state line written
+  // Its fingerprint file (code differentials, a serial mode).
+  FILE* dif_file{};
+  std::string dif_file_path;
+  std::string dif_rel_path;
+
+  // ---- Line buffers ----
+  char line_buffer[kLineBufferSize]{};
+  char line_code[kLineBufferSize]{};
+  char line_strings[kLineBufferSize]{};
+  char line_comments[kLineBufferSize]{};
+  int line_code_len{};
+  int line_strings_len{};
+  int line_comments_len{};
+
+  // ---- Counts the commit adds to the run's ----
+  // In the main context they are the run's; a parse context's are its
+  // file's.
+  int64_t notice_count[kNoticeSlots]{};
+  int nested_class_flag{};  // a nested class was pushed (set by the class stack)
+
+  // ---- The notice catalogue ----
+  char noticestr[kNoticeSlots][80]{};  // filled at the first GetNoticeStr
+  int noticestr_filled{};
 };
 
 // A bounded copy: at most max characters of src (a visible cut of the Parts).

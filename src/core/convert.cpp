@@ -79,7 +79,7 @@ void DosLineEnd(std::string& piece, const LineEnds& ends) {
 const char* ErrorText(int e, const char* none) { return e ? strerror(e) : none; }
 
 int ConversionComplete(int64_t lines, int64_t tabs, GlobalData* G) {
-  if (G->detab_flag) {
+  if (G->set->detab_flag) {
     fprintf(gTVKOUT, "  Complete - Lines = %d, Tabs Replaced = %d\n", I32(lines), I32(tabs));
   } else {
     fprintf(gTVKOUT, "  Complete - Lines = %d\n", I32(lines));
@@ -149,19 +149,19 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
 
   struct stat st {};
   if (fstat(fileno(stream), &st) != 0) st = {};
-  G->total_bytes += static_cast<uint32_t>(st.st_size);
+  G->run->total_bytes += static_cast<uint32_t>(st.st_size);
   G->file_mtime = st.st_mtime;
   G->file_size = static_cast<uint32_t>(st.st_size);
-  ShowFileLine(path, st.st_mtime, static_cast<long>(st.st_size), G->totals_flag, 0, G);
+  ShowFileLine(path, st.st_mtime, static_cast<long>(st.st_size), G->set->totals_flag, 0, G);
 
-  if (G->unix_lines_flag && G->dos_lines_flag) {
+  if (G->set->unix_lines_flag && G->set->dos_lines_flag) {
     fputs("  Error: Cannot De-Dos and Make Dos at the same time\n", gTVKOUT);
     fclose(stream);
     return 0;
   }
-  if (G->detab_flag) fputs("  Removing Tabs '\\t' from file\n", gTVKOUT);
-  if (G->unix_lines_flag) fputs("  Removing Carriage Returns '\\r' from file\n", gTVKOUT);
-  if (G->dos_lines_flag) fputs("  Adding Carriage Returns '\\r' to file\n", gTVKOUT);
+  if (G->set->detab_flag) fputs("  Removing Tabs '\\t' from file\n", gTVKOUT);
+  if (G->set->unix_lines_flag) fputs("  Removing Carriage Returns '\\r' from file\n", gTVKOUT);
+  if (G->set->dos_lines_flag) fputs("  Adding Carriage Returns '\\r' to file\n", gTVKOUT);
 
   // The new file is always a new one: a result kept from an earlier failure
   // (or a link planted under the name) is removed first, never written
@@ -180,7 +180,7 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
     fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n  %s\n\n", shown_tmp.c_str(),
             strerror(e));
     fclose(stream);
-    G->run_failed = 1;
+    G->run->run_failed = 1;
     return 0;
   }
 
@@ -205,13 +205,13 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
     const size_t n = ReadPiece(stream, buffer, sizeof buffer);
     if (n == 0) break;
     piece.clear();
-    if (G->detab_flag) {
-      Detab_line(std::string_view(buffer, n), piece, G->tab_width, detab, tabs);
+    if (G->set->detab_flag) {
+      Detab_line(std::string_view(buffer, n), piece, G->set->tab_width, detab, tabs);
     } else {
       piece.assign(buffer, n);
     }
-    if (G->unix_lines_flag) put(UnixLineEnd(piece, ends));
-    if (G->dos_lines_flag) DosLineEnd(piece, ends);
+    if (G->set->unix_lines_flag) put(UnixLineEnd(piece, ends));
+    if (G->set->dos_lines_flag) DosLineEnd(piece, ends);
     lines += 1;
     put(piece);
   }
@@ -238,7 +238,7 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
             "         %s\n\n",
             reading ? "read source file" : "write the converted file", shown_tmp.c_str(),
             reading ? ErrorText(read_errno, "Read error") : ErrorText(write_errno, "Write error"));
-    G->run_failed = 1;
+    G->run->run_failed = 1;
     return 0;
   }
 
@@ -259,7 +259,7 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
             "         Modified source in file: %s\n"
             "         %s\n\n",
             shown_tmp.c_str(), strerror(rename_errno));
-    G->run_failed = 1;
+    G->run->run_failed = 1;
     return 0;
   }
   return ConversionComplete(lines, tabs, G);

@@ -66,11 +66,11 @@ bool EndReplacement(Replacement* r, FILE* stream, int known);
 void AbandonReplacement(Replacement* r, FILE* stream);
 // The run's own outputs: a file that exists is recorded by its identity, so
 // that the file list can tell when it names one.
-void AddRunOutput(const std::string& path, GlobalData::OutputKind kind, GlobalData* G);
+void AddRunOutput(const std::string& path, RunState::OutputKind kind, GlobalData* G);
 // For a file the list is about to take: true when it is a report file of the
 // run (never read as a source); notes every output it is.
 bool SkipRunOutput(const struct stat& st, GlobalData* G);
-bool OutputIsInput(GlobalData::OutputKind kind, const GlobalData* G);
+bool OutputIsInput(RunState::OutputKind kind, const GlobalData* G);
 // The -O report file: returns 0, or the error number when it cannot be opened.
 int OpenReportFile(const char* path, GlobalData* G);
 // Once the file list is built: a report file that was there before the run
@@ -148,7 +148,12 @@ void RegisterBuiltinLanguages(GlobalData* G);
 void RebuildAllowedExtensions(GlobalData* G);
 int parseUlpiExtensions(Ulpi* rec, const char* list, GlobalData* G);
 const char* getExtension(const char* name, GlobalData* G);  // G->file_ext, or null
+// The language of a file by its name's extension: sets G's language flags
+// and row and returns the registry id (-1: none); `count` counts the file
+// in its language's files of the run.
 int WhichFile(const char* name, GlobalData* G, int count);
+// The same for a language already found (WhichFile's id).
+int SetFileLanguage(int id, GlobalData* G, int count);
 int valid_ext(const char* ext, const char* list, int case_sensitive, GlobalData* G);
 void clearUlpi(GlobalData* G);
 

@@ -23,7 +23,7 @@
 
 // A record of the directory summary for a directory line of the list file.
 int AddDirMetricsNode(const char* path, GlobalData* G) {
-  return AddListNode(1, {.name = path}, &G->dir_metrics_list, G);
+  return AddListNode(1, {.name = path}, &G->run->dir_metrics_list, G);
 }
 
 namespace {
@@ -99,7 +99,7 @@ bool StatAnyLength(const char* path, struct stat* st) {
 
 // The list a file goes on: headers by the first letter of their extension.
 Llist* ListFor(const char* ext, GlobalData* G) {
-  return ext && (ext[0] == 'h' || ext[0] == 'H') ? &G->header_list : &G->source_list;
+  return ext && (ext[0] == 'h' || ext[0] == 'H') ? &G->run->header_list : &G->run->source_list;
 }
 
 // Adds the record of a file with its status (null when it cannot be read):
@@ -119,7 +119,7 @@ int AddFile(const char* path, const char* ext, const struct stat* st, GlobalData
 
 void RefuseFileType(const char* path, GlobalData* G) {
   fprintf(gTVKOUT, "\n  Error: %s - Not a valid file type for TVK\n         Valid types: %s\n",
-          ShownText(path, G).c_str(), ShownText(G->allowed_extensions, G).c_str());
+          ShownText(path, G).c_str(), ShownText(G->set->allowed_extensions, G).c_str());
 }
 
 // ---- Directory walk ----
@@ -127,15 +127,15 @@ void RefuseFileType(const char* path, GlobalData* G) {
 // The progress display of the walk; its counter lives for the process.
 void WalkProgress(GlobalData* G) {
   static int added = 0;
-  const int interval = G->progress_interval > 0 ? G->progress_interval : 1;
+  const int interval = G->set->progress_interval > 0 ? G->set->progress_interval : 1;
   added += 1;
   if (added == 1) {
-    fprintf(stderr, "  Building File List - Status(.) %d files\n  ", G->progress_interval);
+    fprintf(stderr, "  Building File List - Status(.) %d files\n  ", G->set->progress_interval);
   } else if (added % interval == 0) {
     fputc('.', stderr);
   } else if (added >= int64_t{64} * interval) {
-    G->progress_count += added;
-    fprintf(stderr, "(%6d)\n  ", G->progress_count);
+    G->run->progress_count += added;
+    fprintf(stderr, "(%6d)\n  ", G->run->progress_count);
     added = 1;
   }
 }
@@ -167,7 +167,7 @@ bool IsExcluded(const Walk& w, std::string_view dir) {
   while (dir.size() > 1 && dir.back() == '/') dir.remove_suffix(1);
   size_t slash = dir.rfind('/');
   if (slash != std::string_view::npos && dir.size() > 1) dir.remove_prefix(slash + 1);
-  const bool exact = w.G->case_sensitive_names != 0;
+  const bool exact = w.G->set->case_sensitive_names != 0;
   for (const std::string& name : w.excluded) {
     if (name.size() == dir.size() &&
         (exact ? name == dir : strncasecmp(name.data(), dir.data(), dir.size()) == 0)) {
@@ -264,7 +264,7 @@ Walked WalkOpened(Walk& w, int fd) {
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     WalkEntry entry;
     entry.is_dir = IsDirectory(dir, e);
-    if (entry.is_dir && w.G->no_recursion_flag) continue;
+    if (entry.is_dir && w.G->set->no_recursion_flag) continue;
     if (!entry.is_dir) {
       w.path.resize(base);
       w.path += name;
@@ -288,7 +288,7 @@ Walked WalkOpened(Walk& w, int fd) {
         result = Walked::kStopped;
         break;
       }
-      if (G->progress_flag) WalkProgress(G);
+      if (G->set->progress_flag) WalkProgress(G);
       continue;
     }
     const Walked sub = WalkSubdir(w);
@@ -345,7 +345,7 @@ void ListDirectoryLine(const std::string& line, GlobalData* G) {
   }
   const std::string mode = line.substr(0, mode_end);
   const std::string extensions = line.substr(ext_start, ext_end - ext_start);
-  G->no_recursion_flag = (mode == "-r" || mode == "-R") ? 0 : 1;
+  G->setup->no_recursion_flag = (mode == "-r" || mode == "-R") ? 0 : 1;
   if (dir.back() == '/') dir.pop_back();
   AddDirMetricsNode(dir.c_str(), G);
   ReadDir(dir.c_str(), extensions.c_str(), G);
@@ -363,7 +363,7 @@ void ListFileLine(const std::string& path, const StatAhead* ahead, GlobalData* G
   if (FilenamePatternMatch(path.c_str(), G)) return;
   const char* ext = getExtension(path.c_str(), G);
   if (!ext) return;
-  if (!valid_ext(ext, G->allowed_extensions.c_str(), G->case_sensitive_names, G)) {
+  if (!valid_ext(ext, G->set->allowed_extensions.c_str(), G->set->case_sensitive_names, G)) {
     RefuseFileType(path.c_str(), G);
     return;
   }
@@ -424,23 +424,23 @@ std::vector<StatAhead> StatListAhead(const std::vector<std::string>& lines, int 
 }
 
 void ReadListFile(GlobalData* G) {
-  if (!G->list_file) return;
+  if (!G->run->list_file) return;
   std::vector<std::string> lines;
   {
     char* raw = nullptr;
     size_t cap = 0;
     ssize_t got;
-    while ((got = getline(&raw, &cap, G->list_file)) > 0) {
+    while ((got = getline(&raw, &cap, G->run->list_file)) > 0) {
       // A last line without a line end counts only when it begins with a byte above 11.
       if (raw[got - 1] != '\n' && static_cast<signed char>(raw[0]) <= 11) break;
       lines.emplace_back(raw, static_cast<size_t>(got));
     }
     free(raw);
     // Its descriptor is free for the walks of its directory lines.
-    fclose(G->list_file);
-    G->list_file = nullptr;
+    fclose(G->run->list_file);
+    G->run->list_file = nullptr;
   }
-  const std::vector<StatAhead> ahead = StatListAhead(lines, G->jobs);
+  const std::vector<StatAhead> ahead = StatListAhead(lines, G->set->jobs);
   std::string expanded;
   for (size_t k = 0; k < lines.size(); k++) {
     expanded.clear();
@@ -462,8 +462,8 @@ void ReadListFile(GlobalData* G) {
 // ---- Arguments ----
 
 void AddArguments(int first, GlobalData* G) {
-  for (int i = first; i < G->argc; i++) {
-    const char* arg = G->argv[i];
+  for (int i = first; i < G->set->argc; i++) {
+    const char* arg = G->set->argv[i];
     if (!arg) continue;
     const char* ext = getExtension(arg, G);
     struct stat st;
@@ -472,8 +472,8 @@ void AddArguments(int first, GlobalData* G) {
     // error of its opening, as every file that cannot be read is.
     const bool directory = known && S_ISDIR(st.st_mode);
     if ((!ext && !directory) || FilenamePatternMatch(arg, G)) continue;
-    if (!directory && !valid_ext(ext, G->allowed_extensions.c_str(), G->case_sensitive_names, G)) {
-      if (G->output_file != arg) RefuseFileType(arg, G);
+    if (!directory && !valid_ext(ext, G->set->allowed_extensions.c_str(), G->set->case_sensitive_names, G)) {
+      if (G->set->output_file != arg) RefuseFileType(arg, G);
       continue;
     }
     AddFile(arg, directory ? "" : ext, known ? &st : nullptr, G);
@@ -483,14 +483,14 @@ void AddArguments(int first, GlobalData* G) {
 // ---- Listing mode ----
 
 [[noreturn]] void ListFilesAndEnd(TimerData* timer, GlobalData* G) {
-  LlistShow(&G->file_list, FileShow, G);
+  LlistShow(&G->run->file_list, FileShow, G);
   fputs("\n", gTVKOUT);
   Benchmark(timer, G);
-  if (!G->csv_flag && !G->xml_flag) WriteRule('_');
+  if (!G->set->csv_flag && !G->set->xml_flag) WriteRule('_');
   WriteReportTrailer(G);  // never XML here: an XML run goes on to analyse the files
-  if (G->list_file) {
-    fclose(G->list_file);
-    G->list_file = nullptr;
+  if (G->run->list_file) {
+    fclose(G->run->list_file);
+    G->run->list_file = nullptr;
   }
   EndRun(G, 0);
 }
@@ -498,36 +498,36 @@ void AddArguments(int first, GlobalData* G) {
 }  // namespace
 
 int BuildFileList(int first, GlobalData* G) {
-  if (!G->case_sensitive_names) {
-    for (char& c : G->pattern_filter) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  if (!G->set->case_sensitive_names) {
+    for (char& c : G->setup->pattern_filter) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   }
   TimerData timer{};
-  if (G->benchmark_flag) Timer(&timer, 0, G);
+  if (G->set->benchmark_flag) Timer(&timer, 0, G);
 
-  if (G->recursive_flag) {
-    G->list_file_name = G->base_dir;
-    const bool all = G->list_file_name == "*" || G->list_file_name == "*.*";
-    ReadDir(all ? "." : G->list_file_name.c_str(), G->allowed_extensions.c_str(), G);
-  } else if (G->list_input_flag) {
+  if (G->set->recursive_flag) {
+    G->setup->list_file_name = G->set->base_dir;
+    const bool all = G->set->list_file_name == "*" || G->set->list_file_name == "*.*";
+    ReadDir(all ? "." : G->set->list_file_name.c_str(), G->set->allowed_extensions.c_str(), G);
+  } else if (G->set->list_input_flag) {
     ReadListFile(G);
   } else {
     AddArguments(first, G);
   }
 
-  if (G->sort_files_flag) {
-    LlistResort_FileData(&G->header_list, 1, G);
-    LlistResort_FileData(&G->source_list, 1, G);
+  if (G->set->sort_files_flag) {
+    LlistResort_FileData(&G->run->header_list, 1, G);
+    LlistResort_FileData(&G->run->source_list, 1, G);
   }
-  LlistSplice(&G->file_list, &G->header_list);
-  LlistSplice(&G->file_list, &G->source_list);
+  LlistSplice(&G->run->file_list, &G->run->header_list);
+  LlistSplice(&G->run->file_list, &G->run->source_list);
 
-  if (G->list_files_flag && !G->xml_flag) ListFilesAndEnd(&timer, G);
+  if (G->set->list_files_flag && !G->set->xml_flag) ListFilesAndEnd(&timer, G);
 
-  if (!G->start_dir.empty() && chdir(G->start_dir.c_str()) != 0) {
+  if (!G->set->start_dir.empty() && chdir(G->set->start_dir.c_str()) != 0) {
     // The walk never changes the current directory; nothing to restore.
   }
-  if (G->progress_flag && !G->list_input_flag) fprintf(stderr, "(%6d)\n", G->file_list.count);
-  return G->file_list.count;
+  if (G->set->progress_flag && !G->set->list_input_flag) fprintf(stderr, "(%6d)\n", G->run->file_list.count);
+  return G->run->file_list.count;
 }
 
 int ReadDir(const char* dir, const char* extensions, GlobalData* G) {
@@ -535,7 +535,7 @@ int ReadDir(const char* dir, const char* extensions, GlobalData* G) {
   Walk w;
   w.G = G;
   w.extensions = SplitPieces(extensions ? extensions : "", " .,*\t\r\n");
-  if (G->exclude_dirs_flag) w.excluded = SplitPieces(G->excluded_dirs, " \t,");
+  if (G->set->exclude_dirs_flag) w.excluded = SplitPieces(G->set->excluded_dirs, " \t,");
   w.path = dir;
   if (IsExcluded(w, w.path)) return 1;
   if (w.path.empty() || w.path.back() != '/') w.path += '/';
@@ -548,12 +548,12 @@ int ReadDir(const char* dir, const char* extensions, GlobalData* G) {
 }
 
 int FilenamePatternMatch(const char* path, GlobalData* G) {
-  if (!G->pattern_filter_flag || !path) return 0;
+  if (!G->set->pattern_filter_flag || !path) return 0;
   std::string text(path);
-  if (!G->case_sensitive_names) {
+  if (!G->set->case_sensitive_names) {
     for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   }
-  return ForEachPiece(G->pattern_filter, ",\t\r\n",
+  return ForEachPiece(G->set->pattern_filter, ",\t\r\n",
                       [&](std::string_view piece) { return text.find(piece) != std::string::npos; })
              ? 1
              : 0;
@@ -587,7 +587,7 @@ const char* ExpandEnvarString(FILE* msg, const char* line, std::string& result, 
   }
   result.append(rest);
   if (!expanded) return line;
-  if (G->list_files_flag && !failed) ExpandedLineNote(msg, result, rest, G);
+  if (G->set->list_files_flag && !failed) ExpandedLineNote(msg, result, rest, G);
   return result.c_str();
 }
 

@@ -65,32 +65,32 @@ int64_t ChangeTime(const struct stat& st) {
   return static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
 }
 
-void AddOutput(const std::string& path, GlobalData::OutputKind kind, bool existed,
+void AddOutput(const std::string& path, RunState::OutputKind kind, bool existed,
                const struct stat& st, GlobalData* G) {
-  GlobalData::RunOutput out;
+  RunState::RunOutput out;
   out.path = path;
   out.dev = Dev(st);
   out.ino = Ino(st);
   out.kind = kind;
   out.existed = existed;
-  G->run_outputs.push_back(out);
+  G->run->run_outputs.push_back(out);
 }
 
 // Ends the memory stream of a held report; its text stays.
-void CloseHeld(GlobalData::PendingReport& p) {
+void CloseHeld(RunState::PendingReport& p) {
   if (!p.held) return;
   fclose(p.held);
   p.held = nullptr;
 }
 
 void DropPending(GlobalData* G) {
-  for (GlobalData::PendingReport& p : G->pending_reports) {
+  for (RunState::PendingReport& p : G->run->pending_reports) {
     if (p.held == gTVKOUT) gTVKOUT = stdout;
     CloseHeld(p);
     free(p.text);
     if (p.fd >= 0) close(p.fd);
   }
-  G->pending_reports.clear();
+  G->run->pending_reports.clear();
 }
 
 void ReportWriteError(const std::string& name, int err) {
@@ -101,7 +101,7 @@ void ReportWriteError(const std::string& name, int err) {
 // Puts the held text of every waiting report file into the file; the one
 // the report still goes to becomes the report stream.
 void WritePending(GlobalData* G) {
-  for (GlobalData::PendingReport& p : G->pending_reports) {
+  for (RunState::PendingReport& p : G->run->pending_reports) {
     const bool current = p.held && p.held == gTVKOUT;
     if (current) gTVKOUT = stdout;
     CloseHeld(p);
@@ -116,19 +116,19 @@ void WritePending(GlobalData* G) {
     }
     if (f) {
       if (char* buffer = ReportBuffer()) setvbuf(f, buffer, _IOFBF, kReportBuffer);
-      G->report_file = f;
-      G->report_name = p.path;
+      G->run->report_file = f;
+      G->run->report_name = p.path;
       gTVKOUT = f;
     } else {
       if (close(p.fd) != 0 && !err) err = errno;
       if (err) {
         ReportWriteError(p.path, err);
-        G->run_failed = 1;
+        G->run->run_failed = 1;
       }
     }
     p.fd = -1;
   }
-  G->pending_reports.clear();
+  G->run->pending_reports.clear();
 }
 
 }  // namespace
@@ -353,7 +353,7 @@ void AbandonReplacement(Replacement* r, FILE* stream) {
   r->ticket = -1;
 }
 
-void AddRunOutput(const std::string& path, GlobalData::OutputKind kind, GlobalData* G) {
+void AddRunOutput(const std::string& path, RunState::OutputKind kind, GlobalData* G) {
   struct stat st;
   if (!path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     AddOutput(path, kind, true, st, G);
@@ -362,16 +362,16 @@ void AddRunOutput(const std::string& path, GlobalData::OutputKind kind, GlobalDa
 
 bool SkipRunOutput(const struct stat& st, GlobalData* G) {
   bool skip = false;
-  for (GlobalData::RunOutput& out : G->run_outputs) {
+  for (RunState::RunOutput& out : G->run->run_outputs) {
     if (out.dev != Dev(st) || out.ino != Ino(st)) continue;
     out.is_input = true;
-    if (out.kind == GlobalData::kReportOutput) skip = true;
+    if (out.kind == RunState::kReportOutput) skip = true;
   }
   return skip;
 }
 
-bool OutputIsInput(GlobalData::OutputKind kind, const GlobalData* G) {
-  for (const GlobalData::RunOutput& out : G->run_outputs) {
+bool OutputIsInput(RunState::OutputKind kind, const GlobalData* G) {
+  for (const RunState::RunOutput& out : G->run->run_outputs) {
     if (out.kind == kind && out.is_input) return true;
   }
   return false;
@@ -379,22 +379,22 @@ bool OutputIsInput(GlobalData::OutputKind kind, const GlobalData* G) {
 
 int OpenReportFile(const char* path, GlobalData* G) {
   // A second report file replaces the first, which is finished first.
-  if (G->report_file && gTVKOUT == G->report_file) {
-    const int err = CloseChecked(G->report_file, -1, false, G->report_errno);
+  if (G->run->report_file && gTVKOUT == G->run->report_file) {
+    const int err = CloseChecked(G->run->report_file, -1, false, G->run->report_errno);
     if (err) {
-      ReportWriteError(G->report_name, err);
-      G->run_failed = 1;
+      ReportWriteError(G->run->report_name, err);
+      G->run->run_failed = 1;
     }
-    G->report_file = nullptr;
+    G->run->report_file = nullptr;
     gTVKOUT = stdout;
   }
-  for (GlobalData::PendingReport& p : G->pending_reports) {
+  for (RunState::PendingReport& p : G->run->pending_reports) {
     if (p.held && p.held == gTVKOUT) {
       fflush(p.held);
       gTVKOUT = stdout;
     }
   }
-  G->report_errno = 0;
+  G->run->report_errno = 0;
   if (!path) return ENOENT;
 
   // A file that is there already is not changed until the file list shows
@@ -404,19 +404,19 @@ int OpenReportFile(const char* path, GlobalData* G) {
     int fd = SysOpen(path, O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) return errno;
     if (fstat(fd, &st) != 0) st = {};
-    G->pending_reports.emplace_back();
-    GlobalData::PendingReport& p = G->pending_reports.back();
+    G->run->pending_reports.emplace_back();
+    RunState::PendingReport& p = G->run->pending_reports.back();
     p.path = path;
     p.fd = fd;
     p.held = SysOpenMemstream(&p.text, &p.length);
     if (!p.held) {
       const int err = errno;
       close(fd);
-      G->pending_reports.pop_back();
+      G->run->pending_reports.pop_back();
       return err;
     }
-    AddOutput(path, GlobalData::kReportOutput, true, st, G);
-    G->report_name = path;
+    AddOutput(path, RunState::kReportOutput, true, st, G);
+    G->run->report_name = path;
     gTVKOUT = p.held;
     return 0;
   }
@@ -424,19 +424,19 @@ int OpenReportFile(const char* path, GlobalData* G) {
   if (!f) return errno;
   if (char* buffer = ReportBuffer()) setvbuf(f, buffer, _IOFBF, kReportBuffer);
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {
-    AddOutput(path, GlobalData::kReportOutput, false, st, G);
+    AddOutput(path, RunState::kReportOutput, false, st, G);
   }
-  G->report_file = f;
-  G->report_name = path;
+  G->run->report_file = f;
+  G->run->report_name = path;
   gTVKOUT = f;
   return 0;
 }
 
 int StartReportFile(GlobalData* G) {
-  if (G->pending_reports.empty()) return 1;
+  if (G->run->pending_reports.empty()) return 1;
   bool refused = false;
-  for (const GlobalData::RunOutput& out : G->run_outputs) {
-    if (out.kind != GlobalData::kReportOutput || !out.existed || !out.is_input) continue;
+  for (const RunState::RunOutput& out : G->run->run_outputs) {
+    if (out.kind != RunState::kReportOutput || !out.existed || !out.is_input) continue;
     fprintf(stderr,
             "\n  Error: The report file %s is also a source file of this run\n"
             "         It is left as it was.\n\n",
@@ -445,7 +445,7 @@ int StartReportFile(GlobalData* G) {
   }
   if (refused) {
     DropPending(G);
-    G->run_failed = 1;
+    G->run->run_failed = 1;
     return 0;
   }
   WritePending(G);
@@ -456,14 +456,14 @@ void ReleaseReportFiles(GlobalData* G) { DropPending(G); }
 
 void DiscardReportFile(GlobalData* G) {
   DropPending(G);  // a file that was there before the run stays untouched
-  if (!G->report_file) return;
-  if (gTVKOUT == G->report_file) gTVKOUT = stdout;
-  __fpurge(G->report_file);
-  fclose(G->report_file);
-  G->report_file = nullptr;
+  if (!G->run->report_file) return;
+  if (gTVKOUT == G->run->report_file) gTVKOUT = stdout;
+  __fpurge(G->run->report_file);
+  fclose(G->run->report_file);
+  G->run->report_file = nullptr;
   // A file this run made for the report goes again.
-  for (const GlobalData::RunOutput& out : G->run_outputs) {
-    if (out.kind == GlobalData::kReportOutput && !out.existed && out.path == G->report_name) {
+  for (const RunState::RunOutput& out : G->run->run_outputs) {
+    if (out.kind == RunState::kReportOutput && !out.existed && out.path == G->run->report_name) {
       struct stat st;
       if (stat(out.path.c_str(), &st) == 0 && Dev(st) == out.dev && Ino(st) == out.ino) {
         unlink(out.path.c_str());
@@ -473,24 +473,24 @@ void DiscardReportFile(GlobalData* G) {
 }
 
 void NoteReportError(GlobalData* G) {
-  if (!G->report_errno && ferror(gTVKOUT)) G->report_errno = errno ? errno : EIO;
+  if (!G->run->report_errno && ferror(gTVKOUT)) G->run->report_errno = errno ? errno : EIO;
 }
 
 int FinishReport(GlobalData* G) {
-  if (!G->pending_reports.empty()) WritePending(G);
+  if (!G->run->pending_reports.empty()) WritePending(G);
   int err = 0;
   FILE* out = gTVKOUT;
   if (SysFflush(out) != 0) err = errno;
-  if (!err && ferror(out)) err = G->report_errno ? G->report_errno : EIO;
+  if (!err && ferror(out)) err = G->run->report_errno ? G->run->report_errno : EIO;
   std::string name;
-  if (G->report_file && out == G->report_file) {
-    name = G->report_name;
+  if (G->run->report_file && out == G->run->report_file) {
+    name = G->run->report_name;
     if (SysFclose(out) != 0 && !err) err = errno;
-    G->report_file = nullptr;
+    G->run->report_file = nullptr;
     gTVKOUT = stdout;
   }
   if (!err) return 1;
   ReportWriteError(name, err);
-  G->run_failed = 1;
+  G->run->run_failed = 1;
   return 0;
 }

@@ -36,9 +36,9 @@ size_t VisibleLength(const char* s) {
 
 Form PickForm(const GlobalData* G, const char* order) {
   for (const char* p = order; p && *p; ++p) {
-    if (*p == 'H' && G->html_flag) return Form::Html;
-    if (*p == 'C' && G->csv_flag) return Form::Csv;
-    if (*p == 'X' && G->xml_flag) return Form::Xml;
+    if (*p == 'H' && G->set->html_flag) return Form::Html;
+    if (*p == 'C' && G->set->csv_flag) return Form::Csv;
+    if (*p == 'X' && G->set->xml_flag) return Form::Xml;
   }
   return Form::Text;
 }
@@ -54,7 +54,7 @@ void Center_HTML(const char* visible, const char* marked) {
 }
 
 void SectionTitleOpen(const GlobalData* G) {
-  fprintf(gTVKOUT, "<b><font color=\"%s\">", HTML_esc(G->html_header_color, true).c_str());
+  fprintf(gTVKOUT, "<b><font color=\"%s\">", HTML_esc(G->set->html_header_color, true).c_str());
 }
 
 std::string get_date(time_t t) {
@@ -98,7 +98,7 @@ void WriteDateSize(Form form, time_t date, long size, const GlobalData* G) {
       break;
     case Form::Xml:
       fprintf(gTVKOUT, "<date>%s</date>\n", when.c_str());
-      if (!G->list_files_flag) fprintf(gTVKOUT, "<size_bytes>%ld</size_bytes>\n", size);
+      if (!G->set->list_files_flag) fprintf(gTVKOUT, "<size_bytes>%ld</size_bytes>\n", size);
       break;
   }
 }
@@ -115,7 +115,7 @@ void DetailHeading(const char* name, time_t date, long size, int no_rule, Global
     case Form::Html:
       if (summary) {
         fprintf(gTVKOUT, "\n  <b><font color=\"%s\">%s</font></b>  Bytes: %ld\n",
-                HTML_esc(G->html_header_color, true).c_str(), HTML_esc(wrapped).c_str(), size);
+                HTML_esc(G->set->html_header_color, true).c_str(), HTML_esc(wrapped).c_str(), size);
       } else {
         fprintf(gTVKOUT, "\n  <b>File</b>: <b><a href=\"%s\" target=\"_blank\">%s</a></b>\n",
                 HTML_esc(HTMLPathFile(name, G), true).c_str(), HTML_esc(wrapped).c_str());
@@ -130,7 +130,7 @@ void DetailHeading(const char* name, time_t date, long size, int no_rule, Global
       }
       break;
     case Form::Xml:
-      if (summary && !G->list_files_flag) {
+      if (summary && !G->set->list_files_flag) {
         fprintf(gTVKOUT, "<name>%s</name>\n<bytes>%ld</bytes>\n", xml_encode(wrapped).c_str(),
                 size);
       } else {
@@ -138,16 +138,16 @@ void DetailHeading(const char* name, time_t date, long size, int no_rule, Global
       }
       break;
   }
-  if (G->show_file_date_size && date > 0) WriteDateSize(form, date, size, G);
+  if (G->set->show_file_date_size && date > 0) WriteDateSize(form, date, size, G);
   if (form == Form::Text || form == Form::Html) {
-    if (!G->report_flag && !G->summary_flag) fputs("\n", gTVKOUT);
-    if (G->report_flag && !no_rule)
+    if (!G->set->report_flag && !G->set->summary_flag) fputs("\n", gTVKOUT);
+    if (G->set->report_flag && !no_rule)
       fprintf(gTVKOUT, "  %s%s\n\n", kUnderscoreHalf, kUnderscoreHalf);
   }
 }
 
 void TotalsHeading(const char* name, time_t date, long size, GlobalData* G) {
-  if (G->totals_no_file_names_flag) return;
+  if (G->set->totals_no_file_names_flag) return;
   std::string wrapped;
   AdjNameLength(name, wrapped, 72, 2, G);
   const std::string when = get_date(date);
@@ -159,17 +159,17 @@ void TotalsHeading(const char* name, time_t date, long size, GlobalData* G) {
     case Form::Html: {
       const std::string target = HTMLPathFile(name, G);
       fprintf(gTVKOUT, "\n  <b><font color=\"%s\">%s</font></b>",
-              HTML_esc(G->html_date_color, true).c_str(), when.c_str());
+              HTML_esc(G->set->html_date_color, true).c_str(), when.c_str());
       fprintf(gTVKOUT, "\n  <a href=\"%s\" target=\"_blank\"><b>%s</b></a>\n",
               HTML_esc(target, true).c_str(),
-              HTML_esc(G->relative_html_links ? target : wrapped).c_str());
+              HTML_esc(G->set->relative_html_links ? target : wrapped).c_str());
       break;
     }
     case Form::Csv:
-      if (G->show_file_date_size) fprintf(gTVKOUT, "%s\n", CsvField(name).c_str());
+      if (G->set->show_file_date_size) fprintf(gTVKOUT, "%s\n", CsvField(name).c_str());
       break;
     case Form::Xml:
-      if (!G->list_files_flag) {
+      if (!G->set->list_files_flag) {
         fprintf(gTVKOUT, "<date>%s</date>\n", when.c_str());
         fprintf(gTVKOUT, "<size_bytes>%ld</size_bytes>\n", size);
       }
@@ -184,7 +184,7 @@ namespace {
 
 // A name that the width leaves unwrapped.
 bool FitsWidth(size_t n, int width, const GlobalData* G) {
-  return width < 1 || n <= static_cast<size_t>(width) || !G->wrap_names_flag;
+  return width < 1 || n <= static_cast<size_t>(width) || !G->set->wrap_names_flag;
 }
 
 }  // namespace
@@ -227,8 +227,8 @@ std::string PathFile(const char* path, GlobalData* G) {
   std::string p = path;
   if (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
   if (!p.empty() && p[0] == '/') return p;
-  const std::string& start = G->start_dir;
-  if (G->relative_html_links && !start.empty()) {
+  const std::string& start = G->set->start_dir;
+  if (G->set->relative_html_links && !start.empty()) {
     size_t at = p.find(start);
     if (at != std::string::npos) {
       size_t from = at + start.size() + 1;
@@ -236,14 +236,14 @@ std::string PathFile(const char* path, GlobalData* G) {
     }
   }
   if (p.size() > 1 && p[1] == ':') return p;
-  if (G->relative_html_links) return p;
+  if (G->set->relative_html_links) return p;
   if (p.compare(0, 2, "./") == 0 || p.compare(0, 2, ".\\") == 0) return start + p.substr(1);
   return start + "/" + p;
 }
 
 std::string HTMLPathFile(const char* path, GlobalData* G) {
   if (!path) return std::string();
-  if (G->relative_html_links) return PathFile(path, G);
+  if (G->set->relative_html_links) return PathFile(path, G);
   return "file://" + PathFile(path, G);
 }
 
@@ -252,26 +252,26 @@ std::string HTMLPathFile(const char* path, GlobalData* G) {
 void WriteReportTrailer(GlobalData* G) {
   // The trailer closes the document the header opened: CSV and XML headers
   // take the place of the text or HTML header, the code listing has its page.
-  switch (PickForm(G, G->print_flag ? "HXCT" : "CXHT")) {
+  switch (PickForm(G, G->set->print_flag ? "HXCT" : "CXHT")) {
     case Form::Html:
-      if (G->report_header_flag) fprintf(gTVKOUT, "%s\n", NoControlBytes(G->report_header_html).c_str());
+      if (G->set->report_header_flag) fprintf(gTVKOUT, "%s\n", NoControlBytes(G->set->report_header_html).c_str());
       fputs("</pre></body></html>", gTVKOUT);
       break;
     case Form::Xml:
-      if (G->report_header_flag) {
-        fprintf(gTVKOUT, "<banner>%s</banner>\n", xml_encode(G->report_header_text).c_str());
+      if (G->set->report_header_flag) {
+        fprintf(gTVKOUT, "<banner>%s</banner>\n", xml_encode(G->set->report_header_text).c_str());
       }
       fputs("</zelvo>\n", gTVKOUT);
       break;
     case Form::Csv:
-      if (G->report_header_flag) fprintf(gTVKOUT, "\n%s\n", CsvField(G->report_header_text).c_str());
+      if (G->set->report_header_flag) fprintf(gTVKOUT, "\n%s\n", CsvField(G->set->report_header_text).c_str());
       break;
     case Form::Text:
-      if (G->report_header_flag) Center(G->report_header_text.c_str());
+      if (G->set->report_header_flag) Center(G->set->report_header_text.c_str());
       break;
   }
 }
 
 void CloseHtml(GlobalData* G) {
-  if (G && G->html_flag) fputs("</pre></body></html>", gTVKOUT);
+  if (G && G->set->html_flag) fputs("</pre></body></html>", gTVKOUT);
 }

@@ -20,16 +20,16 @@ constexpr size_t kAllowedCut = 2047;    // the longest allowed_extensions text
 // The built-in records, in registry order, with the field their list comes from.
 struct BuiltinLanguage {
   const char* name;
-  std::string GlobalData::*extensions;
+  std::string Settings::*extensions;
 };
 constexpr BuiltinLanguage kBuiltins[] = {
-    {"Other", &GlobalData::other_extensions},
-    {"C", &GlobalData::c_extensions},
-    {"C Header", &GlobalData::c_header_extensions},
-    {"C++", &GlobalData::cpp_extensions},
-    {"C++ Header", &GlobalData::cpp_header_extensions},
-    {"Java", &GlobalData::java_extensions},
-    {"C#", &GlobalData::csharp_extensions},
+    {"Other", &Settings::other_extensions},
+    {"C", &Settings::c_extensions},
+    {"C Header", &Settings::c_header_extensions},
+    {"C++", &Settings::cpp_extensions},
+    {"C++ Header", &Settings::cpp_header_extensions},
+    {"Java", &Settings::java_extensions},
+    {"C#", &Settings::csharp_extensions},
 };
 
 // What a classified name sets: the language flag and the file count, by id.
@@ -37,16 +37,16 @@ constexpr BuiltinLanguage kBuiltins[] = {
 // by WhichFile.
 struct LanguageEffect {
   int GlobalData::*flag;
-  int GlobalData::*count;
+  int RunState::*count;
 };
 constexpr LanguageEffect kEffects[] = {
-    {&GlobalData::lang_other, &GlobalData::other_file_count},
-    {&GlobalData::lang_c, &GlobalData::c_file_count},
-    {&GlobalData::lang_header, &GlobalData::c_header_file_count},
-    {&GlobalData::lang_cpp, &GlobalData::cpp_file_count},
-    {&GlobalData::lang_cpp, &GlobalData::cpp_header_file_count},
-    {&GlobalData::lang_java, &GlobalData::java_file_count},
-    {&GlobalData::lang_csharp, &GlobalData::csharp_file_count},
+    {&GlobalData::lang_other, &RunState::other_file_count},
+    {&GlobalData::lang_c, &RunState::c_file_count},
+    {&GlobalData::lang_header, &RunState::c_header_file_count},
+    {&GlobalData::lang_cpp, &RunState::cpp_file_count},
+    {&GlobalData::lang_cpp, &RunState::cpp_header_file_count},
+    {&GlobalData::lang_java, &RunState::java_file_count},
+    {&GlobalData::lang_csharp, &RunState::csharp_file_count},
 };
 constexpr int kCHeaderId = 2;
 
@@ -128,18 +128,18 @@ void RegisterLanguage(GlobalData* G, const char* name, const std::string& list) 
     fputs("\n  Error: ULPI memory allocation error\n", ConfigMessageStream(G));
     return;
   }
-  G->ulpi_last += 1;
-  if (G->ulpi_last > kMaxUlpi - 1) {
+  G->setup->ulpi_last += 1;
+  if (G->set->ulpi_last > kMaxUlpi - 1) {
     fputs("\n  Error: Max Universal Language PlugIn reached\n", ConfigMessageStream(G));
-    G->ulpi_last = kMaxUlpi - 1;
+    G->setup->ulpi_last = kMaxUlpi - 1;
     delete rec;
     return;
   }
-  G->ulpi[static_cast<size_t>(G->ulpi_last)] = rec;
-  rec->id = G->ulpi_last;
+  G->setup->ulpi[static_cast<size_t>(G->set->ulpi_last)] = rec;
+  rec->id = G->set->ulpi_last;
   strncpy(rec->name, name, sizeof rec->name - 1);
   StoreExtensions(rec, list.c_str(), G);
-  G->ulpi_current = G->ulpi_last;
+  G->ulpi_current = G->set->ulpi_last;
 }
 
 }  // namespace
@@ -149,13 +149,13 @@ constexpr LanguageTraits kNoLanguage = {
     .name = "None", .listed = false, .initialiser_lists = true};
 
 void RegisterBuiltinLanguages(GlobalData* G) {
-  for (const BuiltinLanguage& b : kBuiltins) RegisterLanguage(G, b.name, G->*b.extensions);
+  for (const BuiltinLanguage& b : kBuiltins) RegisterLanguage(G, b.name, G->set->*b.extensions);
 }
 
 void RebuildAllowedExtensions(GlobalData* G) {
-  std::string& out = G->allowed_extensions;
+  std::string& out = G->setup->allowed_extensions;
   out.clear();
-  for (const Ulpi* rec : G->ulpi) {
+  for (const Ulpi* rec : G->set->ulpi) {
     if (!rec) break;
     for (const std::string& ext : rec->extensions) {
       if (ext.empty()) break;
@@ -205,7 +205,7 @@ const char* getExtension(const char* name, GlobalData* G) {
     }
   }
   G->file_ext.assign(ext, len < kExtensionCut ? len : kExtensionCut);
-  if (G->debug_flag) fprintf(gTVKOUT, "*** Debug: File Extension: %s\n\n", G->file_ext.c_str());
+  if (G->set->debug_flag) fprintf(gTVKOUT, "*** Debug: File Extension: %s\n\n", G->file_ext.c_str());
   return G->file_ext.c_str();
 }
 
@@ -219,33 +219,39 @@ const LanguageTraits* LanguageTraitsOf(const GlobalData* G) {
 }
 
 int WhichFile(const char* name, GlobalData* G, int count) {
-  G->lang_c = G->lang_cpp = G->lang_java = G->lang_csharp = G->lang_header = G->lang_other = 0;
-  G->lang = &kNoLanguage;
   const char* ext = getExtension(name, G);
-  G->ulpi_current = -1;
-  if (!ext) return -1;
-  const std::string_view want(ext);
-  const bool exact = G->case_sensitive_names != 0;
-  for (const Ulpi* rec : G->ulpi) {
-    if (!rec) break;
-    for (const std::string& have : rec->extensions) {
-      if (have.empty()) break;
-      if (!SameExtension(have, want, exact)) continue;
-      const int id = rec->id;
-      const LanguageEffect& e = kEffects[id >= 0 && id < 7 ? id : 0];
-      G->ulpi_current = id;
-      G->*e.flag = 1;
-      if (id == kCHeaderId) (G->c_headers_as_cpp ? G->lang_cpp : G->lang_c) = 1;
-      G->lang = LanguageTraitsOf(G);
-      if (count) G->*e.count += 1;
-      return id;
+  int id = -1;
+  if (ext) {
+    const std::string_view want(ext);
+    const bool exact = G->set->case_sensitive_names != 0;
+    for (const Ulpi* rec : G->set->ulpi) {
+      if (!rec || id >= 0) break;
+      for (const std::string& have : rec->extensions) {
+        if (have.empty()) break;
+        if (!SameExtension(have, want, exact)) continue;
+        id = rec->id;
+        break;
+      }
     }
   }
-  return -1;
+  return SetFileLanguage(id, G, count);
+}
+
+int SetFileLanguage(int id, GlobalData* G, int count) {
+  G->lang_c = G->lang_cpp = G->lang_java = G->lang_csharp = G->lang_header = G->lang_other = 0;
+  G->lang = &kNoLanguage;
+  G->ulpi_current = id;
+  if (id < 0) return -1;
+  const LanguageEffect& e = kEffects[id < 7 ? id : 0];
+  G->*e.flag = 1;
+  if (id == kCHeaderId) (G->set->c_headers_as_cpp ? G->lang_cpp : G->lang_c) = 1;
+  G->lang = LanguageTraitsOf(G);
+  if (count) G->run.get()->*e.count += 1;
+  return id;
 }
 
 int valid_ext(const char* ext, const char* list, int case_sensitive, GlobalData* G) {
-  if (!G->validate_extensions) return 1;
+  if (!G->set->validate_extensions) return 1;
   if (!ext || !list) return 0;
   const std::string_view want(ext);
   return ForEachPiece(list, kListSeparators, [&](std::string_view piece) {
@@ -256,9 +262,9 @@ int valid_ext(const char* ext, const char* list, int case_sensitive, GlobalData*
 }
 
 void clearUlpi(GlobalData* G) {
-  for (Ulpi*& rec : G->ulpi) {
+  for (Ulpi*& rec : G->setup->ulpi) {
     delete rec;
     rec = nullptr;
   }
-  G->ulpi_last = -1;
+  G->setup->ulpi_last = -1;
 }

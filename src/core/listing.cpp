@@ -20,7 +20,7 @@ int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v
 // bytes, which such a page cannot hold, are dropped there), as it stands
 // otherwise.
 void WriteShown(std::string_view text, const GlobalData* G) {
-  if (!G->html_flag && !G->xml_flag) {
+  if (!G->set->html_flag && !G->set->xml_flag) {
     fwrite(text.data(), 1, text.size(), gTVKOUT);
     return;
   }
@@ -72,82 +72,82 @@ int64_t CentringBlanks(int64_t line_length, int64_t len) {
 void SetBars(GlobalData* G) {
   // The configuration gets the bounds of the switches, so every width stays
   // positive and no margin or page makes the listing grow without end.
-  G->line_length = Clamp(G->line_length, kMinLineLength, kMaxListingSize);
-  G->left_margin = Clamp(G->left_margin, 0, kMaxLeftMargin);
-  G->top_margin = Clamp(G->top_margin, 0, kMaxListingSize);
-  if (G->page_length > kMaxListingSize) G->page_length = kMaxListingSize;
-  G->left_margin_text.assign(static_cast<size_t>(G->left_margin), ' ');
+  G->setup->line_length = Clamp(G->set->line_length, kMinLineLength, kMaxListingSize);
+  G->setup->left_margin = Clamp(G->set->left_margin, 0, kMaxLeftMargin);
+  G->setup->top_margin = Clamp(G->set->top_margin, 0, kMaxListingSize);
+  if (G->set->page_length > kMaxListingSize) G->setup->page_length = kMaxListingSize;
+  G->run->left_margin_text.assign(static_cast<size_t>(G->set->left_margin), ' ');
 
-  const size_t length = static_cast<size_t>(G->line_length);
-  G->page_end_bar = G->left_margin_text;
-  G->page_end_bar.append(length, '_');
-  G->bar_line = G->page_end_bar;
-  G->bar_line += "\n\n";
-  G->page_end_bar += '\n';
+  const size_t length = static_cast<size_t>(G->set->line_length);
+  G->run->page_end_bar = G->run->left_margin_text;
+  G->run->page_end_bar.append(length, '_');
+  G->run->bar_line = G->run->page_end_bar;
+  G->run->bar_line += "\n\n";
+  G->run->page_end_bar += '\n';
 
-  const size_t title = strlen(G->page_header.c_str());
+  const size_t title = strlen(G->set->page_header.c_str());
   if (title > length) {
     fprintf(gTVKOUT,
             "\n  Error: The Specified header length (%d) exceeds\n"
             "         the available line length (%d). \n"
             "         Header: %s\n",
-            static_cast<int>(title), G->line_length, ShownText(G->page_header, G).c_str());
+            static_cast<int>(title), G->set->line_length, ShownText(G->set->page_header, G).c_str());
     CloseHtml(G);
     EndRun(G, 1);
   }
-  const double k = std::ceil(G->left_margin + G->line_length / 2.0 - static_cast<double>(title) / 2.0);
-  G->page_title_line.assign(k > 0 ? static_cast<size_t>(k) : 0, ' ');
-  G->page_title_line += G->page_header.c_str();
-  G->page_title_line += '\n';
+  const double k = std::ceil(G->set->left_margin + G->set->line_length / 2.0 - static_cast<double>(title) / 2.0);
+  G->run->page_title_line.assign(k > 0 ? static_cast<size_t>(k) : 0, ' ');
+  G->run->page_title_line += G->set->page_header.c_str();
+  G->run->page_title_line += '\n';
 }
 
 void SetHeaderLine(const char* name, int page, GlobalData* G) {
-  WriteShown(G->page_title_line, G);
+  WriteShown(G->run->page_title_line, G);
 
-  std::string& line = G->header_line;
-  line = G->left_margin_text;
+  std::string& line = G->run->header_line;
+  line = G->run->left_margin_text;
   line += "File: ";
   line += name;
-  line.append(static_cast<size_t>(CentringBlanks(G->line_length, static_cast<int64_t>(line.size()))),
+  line.append(static_cast<size_t>(CentringBlanks(G->set->line_length, static_cast<int64_t>(line.size()))),
               ' ');
   const int64_t page_column =
-      static_cast<int64_t>(G->line_length) + G->left_margin - 6 - Digits(page);
+      static_cast<int64_t>(G->set->line_length) + G->set->left_margin - 6 - Digits(page);
   if (static_cast<int64_t>(line.size()) < page_column) {
     line.append(static_cast<size_t>(page_column - static_cast<int64_t>(line.size())), ' ');
   }
-  if (!G->no_page_breaks) line += StrPrintf("Page: %d", page);
+  if (!G->set->no_page_breaks) line += StrPrintf("Page: %d", page);
   line += '\n';
   WriteShown(line, G);
 
   struct stat st;
   char date[64];
   if (stat(name, &st) == 0 && ctime_r(&st.st_mtime, date)) {
-    line = G->left_margin_text;
+    line = G->run->left_margin_text;
     line += "Date: ";
     line += date;
   } else {
-    line = G->left_margin_text;
+    line = G->run->left_margin_text;
   }
   WriteShown(line, G);
-  WriteShown(G->bar_line, G);
+  WriteShown(G->run->bar_line, G);
 }
 
 int PutLine(std::string_view line, int64_t line_no, GlobalData* G) {
   char prefix[32];
   snprintf(prefix, sizeof prefix, "%5" PRId64 "| ", line_no);
   const int64_t n = static_cast<int64_t>(line.size());
-  if (n < static_cast<int64_t>(G->line_length) - 6) {
-    WriteShown(G->left_margin_text, G);
+  if (n < static_cast<int64_t>(G->set->line_length) - 6) {
+    WriteShown(G->run->left_margin_text, G);
     WriteShown(prefix, G);
     WriteShown(line, G);
     return 1;
   }
   // Rows of w characters under a continuation mark; the piece's own line end
   // takes the place of the last row's.
-  const int64_t w = static_cast<int64_t>(G->line_length) - 7;
+  const int64_t w = static_cast<int64_t>(G->set->line_length) - 7;
   const int64_t rows = (n + w - 1) / w;
   for (int64_t r = 0; r < rows; r++) {
-    WriteShown(G->left_margin_text, G);
+    WriteShown(G->run->left_margin_text, G);
     WriteShown(r == 0 ? std::string_view(prefix) : std::string_view("     | "), G);
     WriteShown(line.substr(static_cast<size_t>(r * w), static_cast<size_t>(w)), G);
     if (r + 1 < rows) fputc('\n', gTVKOUT);
@@ -156,9 +156,9 @@ int PutLine(std::string_view line, int64_t line_no, GlobalData* G) {
 }
 
 void PrintCode(FILE* stream, const char* name, GlobalData* G) {
-  if (G->html_flag) G->no_page_breaks = 1;
-  const int64_t top = G->top_margin > 0 ? G->top_margin : 0;
-  const int64_t last_row = static_cast<int64_t>(G->page_length) - 6;
+  if (G->set->html_flag) G->setup->no_page_breaks = 1;
+  const int64_t top = G->set->top_margin > 0 ? G->set->top_margin : 0;
+  const int64_t last_row = static_cast<int64_t>(G->set->page_length) - 6;
 
   WriteRepeated('\n', top);
   SetHeaderLine(name, 1, G);
@@ -173,9 +173,9 @@ void PrintCode(FILE* stream, const char* name, GlobalData* G) {
     // other than form feed (or a high byte) is not listed; nor is an empty read.
     if (n == 0 || (feof(stream) && static_cast<signed char>(buffer[0]) <= 11)) break;
     rows += PutLine(std::string_view(buffer, n), line_no, G);
-    if (!G->no_page_breaks && rows > last_row) {
+    if (!G->set->no_page_breaks && rows > last_row) {
       page += 1;
-      fprintf(gTVKOUT, "%s\f\n", G->page_end_bar.c_str());
+      fprintf(gTVKOUT, "%s\f\n", G->run->page_end_bar.c_str());
       WriteRepeated('\n', top);
       SetHeaderLine(name, page, G);
       rows = top + 1;
@@ -186,6 +186,6 @@ void PrintCode(FILE* stream, const char* name, GlobalData* G) {
     fprintf(gTVKOUT, "\n  Error: Problem reading input file:\n         %s\n         %s\n\n",
             ShownText(name, G).c_str(), strerror(errno));
   }
-  if (!G->no_page_breaks && rows <= last_row) WriteRepeated('\n', last_row - rows + 1);
-  fprintf(gTVKOUT, "%s\n", G->page_end_bar.c_str());
+  if (!G->set->no_page_breaks && rows <= last_row) WriteRepeated('\n', last_row - rows + 1);
+  fprintf(gTVKOUT, "%s\n", G->run->page_end_bar.c_str());
 }

@@ -242,7 +242,7 @@ void PlaceNode(Llist* list, LlistNode* node, LlistCmp cmp, GlobalData* G) {
     NoteAppend(list, node);
     return;
   }
-  int descend = G ? G->sort_descend_flag : 0;
+  int descend = G ? G->set->sort_descend_flag : 0;
   if (list->count >= kIndexThreshold && IndexedAdd(list, node->data, cmp, descend, node)) return;
   LlistNode* at = WalkPosition(list, node->data, cmp, descend);
   if (at) LinkBefore(list, at, node); else LinkAfter(list, list->tail, node);

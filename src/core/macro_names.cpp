@@ -192,93 +192,146 @@ void MacroNames::Grow() {
 
 // ---- Names by the file that defines them ----
 
-struct alignas(64) FileMacroNames::Part {
-  std::mutex lock;
-  Entry* slots = nullptr;
-  const Entry* first = nullptr;  // the part's table in the block of first tables
-  size_t size = 0;               // a power of two
-  size_t count = 0;
+// A part's table: the hashes (0 for an empty slot) and, beside them, the
+// first file of each. Slots are read without a lock: a name's file is
+// stored before its hash, and a file only ever goes down.
+struct FileMacroNames::Table {
+  size_t size = 0;        // a power of two
+  Table* older = nullptr;  // the table this one replaced, kept for lookups still in it
+  uint64_t* hashes = nullptr;
+  uint32_t* files = nullptr;
+  bool own = false;  // made apart (a grown table): freed with the set
 
-  // The slot of the hash: its own, or the empty one where it would go.
-  Entry* Find(uint64_t h) const {
-    const size_t mask = size - 1;
-    for (size_t i = h & mask;; i = (i + 1) & mask) {
-      if (slots[i].hash == h || slots[i].hash == 0) return &slots[i];
+  static size_t Bytes(size_t n) {
+    return sizeof(Table) + n * (sizeof(uint64_t) + sizeof(uint32_t));
+  }
+  // A grown table: header and slots in one block.
+  static Table* New(size_t n) {
+    void* block = FaultFires(FaultKind::kAlloc) ? nullptr : NewZeroed(Bytes(n), kPartMapped);
+    if (!block) throw std::bad_alloc();
+    auto* t = static_cast<Table*>(block);
+    t->size = n;
+    t->older = nullptr;
+    t->hashes = reinterpret_cast<uint64_t*>(t + 1);
+    t->files = reinterpret_cast<uint32_t*>(t->hashes + n);
+    t->own = true;
+    return t;
+  }
+  // Frees the grown tables of a chain (the first table is the block's).
+  static void Free(Table* t) {
+    while (t) {
+      Table* older = t->older;
+      if (t->own) FreeZeroed(t, Bytes(t->size), kPartMapped);
+      t = older;
     }
   }
+  uint64_t HashAt(size_t i) const {
+    return std::atomic_ref<uint64_t>(hashes[i]).load(std::memory_order_acquire);
+  }
+  uint32_t FileAt(size_t i) const {
+    return std::atomic_ref<uint32_t>(files[i]).load(std::memory_order_relaxed);
+  }
+  // The slot of the hash: its own, or the empty one where it would go.
+  size_t Find(uint64_t h) const {
+    const size_t mask = size - 1;
+    size_t i = h & mask;
+    for (uint64_t at = HashAt(i); at != h && at != 0; at = HashAt(i)) i = (i + 1) & mask;
+    return i;
+  }
+  void Put(size_t i, uint64_t h, uint32_t file) {
+    std::atomic_ref<uint32_t>(files[i]).store(file, std::memory_order_relaxed);
+    std::atomic_ref<uint64_t>(hashes[i]).store(h, std::memory_order_release);
+  }
+};
+
+struct alignas(64) FileMacroNames::Part {
+  std::atomic<Table*> table{nullptr};
+  std::mutex lock;  // held by the thread that adds
+  size_t count = 0;
+  Table first;  // its slots in the block of first tables
+
+  ~Part() { Table::Free(table.load(std::memory_order_relaxed)); }
 
   // Adds names of one file, keeping the first file of each.
   void Add(const uint64_t* hashes, size_t n, uint32_t file) {
     std::lock_guard<std::mutex> hold(lock);
+    Table* t = table.load(std::memory_order_relaxed);
+    if (!t) {
+      t = &first;
+      table.store(t, std::memory_order_release);
+    }
     // At most three quarters of the slots are taken.
-    while ((count + n) * 4 > size * 3) Grow();
-    const size_t mask = size - 1;
+    while ((count + n) * 4 > t->size * 3) t = Grow(t);
+    const size_t mask = t->size - 1;
     constexpr size_t kAhead = 16;
-    for (size_t k = 0; k < n && k < kAhead; k++) __builtin_prefetch(&slots[hashes[k] & mask]);
+    for (size_t k = 0; k < n && k < kAhead; k++) __builtin_prefetch(&t->hashes[hashes[k] & mask]);
     for (size_t k = 0; k < n; k++) {
-      if (k + kAhead < n) __builtin_prefetch(&slots[hashes[k + kAhead] & mask]);
-      Entry* e = Find(hashes[k]);
-      if (e->hash == 0) {
-        *e = Entry{hashes[k], file};
+      if (k + kAhead < n) __builtin_prefetch(&t->hashes[hashes[k + kAhead] & mask]);
+      const size_t i = t->Find(hashes[k]);
+      if (t->HashAt(i) == 0) {
+        t->Put(i, hashes[k], file);
         count++;
-      } else if (file < e->file) {
-        e->file = file;
+      } else if (file < t->FileAt(i)) {
+        std::atomic_ref<uint32_t>(t->files[i]).store(file, std::memory_order_relaxed);
       }
     }
   }
 
-  bool DefinedBefore(uint64_t h, uint32_t file) {
-    std::lock_guard<std::mutex> hold(lock);
-    const Entry* e = Find(h);
-    return e->hash == h && e->file < file;
-  }
-
-  void Grow() {
-    const size_t n = size * 2;
-    // Grown tables are mapped from the system when of some size, so that
-    // they go back to it, not to the heap of the thread that grew them.
-    auto* grown = static_cast<Entry*>(NewZeroed(n * sizeof(Entry), kPartMapped));
-    if (!grown) throw std::bad_alloc();
-    Entry* old = slots;
-    const size_t old_size = size;
-    slots = grown;
-    size = n;
-    for (size_t k = 0; k < old_size; k++) {
-      if (old[k].hash != 0) *Find(old[k].hash) = old[k];
+  // A table four times the size with every name; lookups go to it from now
+  // on, and those in the old one finish there.
+  Table* Grow(Table* old) {
+    Table* grown = Table::New(old->size * 4);
+    const size_t mask = grown->size - 1;
+    for (size_t k = 0; k < old->size; k++) {
+      const uint64_t h = old->hashes[k];
+      if (h == 0) continue;
+      size_t i = h & mask;
+      while (grown->hashes[i] != 0) i = (i + 1) & mask;
+      grown->hashes[i] = h;
+      grown->files[i] = old->files[k];
     }
-    if (old != first) FreeZeroed(old, old_size * sizeof(Entry), kPartMapped);
+    grown->older = old;
+    table.store(grown, std::memory_order_release);
+    return grown;
   }
 };
 
-// Every part starts with a table of its own in one block, mapped at once
-// and touched only where names go: over a large tree no part needs to grow
-// (each holds about 3,000 names before it does), and a small run touches
-// only a few pages of the block.
 FileMacroNames::FileMacroNames(size_t first_slots)
-    : first_bytes_(kParts * first_slots * sizeof(Entry)) {
+    : first_slots_(std::max<size_t>(std::bit_ceil(first_slots), 4)) {
   parts_ = new Part[kParts];
-  if (!FaultFires(FaultKind::kAlloc)) first_ = static_cast<Entry*>(NewZeroed(first_bytes_, 0));
-  if (!first_) {
-    delete[] parts_;
-    throw std::bad_alloc();
-  }
-  for (size_t k = 0; k < kParts; k++) {
-    parts_[k].slots = first_ + k * first_slots;
-    parts_[k].first = parts_[k].slots;
-    parts_[k].size = first_slots;
-  }
 }
 
 FileMacroNames::~FileMacroNames() {
-  for (size_t k = 0; k < kParts; k++) {
-    Part& p = parts_[k];
-    if (p.slots != p.first) FreeZeroed(p.slots, p.size * sizeof(Entry), kPartMapped);
-  }
   delete[] parts_;
-  FreeZeroed(first_, first_bytes_, 0);
+  FreeZeroed(first_block_, first_bytes_, kPartMapped);
+}
+
+void FileMacroNames::Expect(uint64_t names) {
+  // Each part's share, at three quarters of its first table, within bounds:
+  // a part of the largest first tables holds about 6,000 names.
+  constexpr uint64_t kMostSlots = 8192;
+  const uint64_t share = names / kParts * 4 / 3 + 1;
+  first_slots_ = std::bit_ceil(std::clamp<uint64_t>(share, 4, kMostSlots));
+}
+
+void FileMacroNames::MakeFirstTables() {
+  first_bytes_ = kParts * first_slots_ * (sizeof(uint64_t) + sizeof(uint32_t));
+  first_block_ = FaultFires(FaultKind::kAlloc) ? nullptr : NewZeroed(first_bytes_, kPartMapped);
+  if (!first_block_) throw std::bad_alloc();
+  auto* hashes = static_cast<uint64_t*>(first_block_);
+  auto* files = reinterpret_cast<uint32_t*>(hashes + kParts * first_slots_);
+  for (size_t k = 0; k < kParts; k++) {
+    Table& t = parts_[k].first;
+    t.size = first_slots_;
+    t.hashes = hashes + k * first_slots_;
+    t.files = files + k * first_slots_;
+  }
 }
 
 void FileMacroNames::Add(const uint64_t* hashes, size_t n, uint32_t file) {
+  if (n == 0) return;
+  std::call_once(first_once_, [this] { MakeFirstTables(); });
+  if (!any_.load(std::memory_order_relaxed)) any_.store(true, std::memory_order_release);
   // A few names go one by one.
   constexpr size_t kFew = 64;
   if (n < kFew) {
@@ -303,6 +356,10 @@ void FileMacroNames::Add(const uint64_t* hashes, size_t n, uint32_t file) {
   }
 }
 
-bool FileMacroNames::DefinedBefore(uint64_t h, uint32_t file) {
-  return parts_[h >> kPartShift].DefinedBefore(h, file);
+bool FileMacroNames::DefinedBefore(uint64_t h, uint32_t file) const {
+  if (!any_.load(std::memory_order_acquire)) return false;
+  const Table* t = parts_[h >> kPartShift].table.load(std::memory_order_acquire);
+  if (!t) return false;
+  const size_t i = t->Find(h);
+  return t->HashAt(i) == h && t->FileAt(i) < file;
 }

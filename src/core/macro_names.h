@@ -7,8 +7,10 @@
 // queue first, so it sees every name added before it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -51,43 +53,55 @@ class MacroNames {
   size_t count_ = 0;
 };
 
-// The macro names of a run whose files are parsed on several threads: each
-// name is held with the place in the list of the first file that defines
-// it, so that a file asks only for the names of the files before it, what
-// ever order the files are parsed in. Any thread adds and looks up; the
-// table is split into parts, each under a lock of its own.
+// The #define names of the run's files, each with the place in the list of
+// the first file that defines it, so that a file asks only for the names of
+// the files before it, whatever order the files are parsed in. Any thread
+// adds (under the lock of the part a name goes to) and looks up (without a
+// lock). The table is split into parts by the top bits of the hashes. The
+// first tables of the parts are made at the first name, in one block sized
+// for the names the run may bring (Expect) and mapped from the system, so
+// that only the pages where names go are touched; a part that has no name
+// has no table, so a run without #define touches nothing, and a lookup
+// there is one load. A part that fills gets a larger table; the smaller
+// one stays (a lookup may still be reading it) until the set goes.
 class FileMacroNames {
  public:
-  // first_slots: the slots each part starts with (a power of two).
-  explicit FileMacroNames(size_t first_slots);
+  // first_slots: the slots of a part's first table (a power of two).
+  explicit FileMacroNames(size_t first_slots = 16);
   ~FileMacroNames();
   FileMacroNames(const FileMacroNames&) = delete;
   FileMacroNames& operator=(const FileMacroNames&) = delete;
 
+  // The names the run may bring: the parts' first tables are made for their
+  // share of them (before the first name is added; a guess too small only
+  // makes parts grow).
+  void Expect(uint64_t names);
   // Notes that file `file` defines the names (by their hashes).
   void Add(const uint64_t* hashes, size_t n, uint32_t file);
-  // Whether a file before file `file` defines the name.
-  bool DefinedBefore(uint64_t hash, uint32_t file);
+  // Whether a file before file `file` defines the name. A name added by
+  // another thread at the same moment may be missed, never one added
+  // before the call began.
+  bool DefinedBefore(uint64_t hash, uint32_t file) const;
 
  private:
-  struct Entry {
-    uint64_t hash;  // 0: an empty slot
-    uint32_t file;
-  };
+  struct Table;
   struct Part;
   static constexpr int kPartShift = 54;  // a part is chosen by the top bits of a hash
   static constexpr size_t kParts = size_t{1} << (64 - kPartShift);
-  size_t first_bytes_ = 0;
+  void MakeFirstTables();
+  size_t first_slots_;
+  std::atomic<bool> any_{false};  // a name was added
   Part* parts_ = nullptr;
-  Entry* first_ = nullptr;
+  std::once_flag first_once_;
+  void* first_block_ = nullptr;  // the first tables of every part
+  size_t first_bytes_ = 0;
 };
 
-// The macro names while files are parsed on several threads: the names of
-// the run's files by the file that defines them, and the file the main
-// thread parses itself (its place in the list and its names so far).
-struct ParallelMacroNames {
-  // A large tree has millions of names, a tenth of them function-like.
-  FileMacroNames names{4096}, function_names{512};
-  uint32_t file = 0;
-  MacroNames own_names, own_function_names;
+// The #define names a file's parse looks up: those of the macro file, known
+// before any file (each refuses a function, as a function-like #define
+// does), and those of the run's files, by the file that defines them. The
+// macro file's set does not change once the files are read.
+struct KnownMacros {
+  MacroNames from_macro_file;
+  FileMacroNames names, function_names;
 };

@@ -14,7 +14,7 @@ bool SkippedMacroLine(const char* line) {
 }
 
 void WriteDefaultMacroFile(FILE* fp, GlobalData* G) {
-  fprintf(fp, "# Tavrosk Version %s\n", G->program_version.c_str());
+  fprintf(fp, "# Tavrosk Version %s\n", G->set->program_version.c_str());
   fputs("# Predefined Language Macro File\n"
         "# Place each macro on a single line followed by a carriage return\n"
         "# Each line starting with a # sign denotes a comment line\n"
@@ -38,7 +38,7 @@ void WriteDefaultMacroFile(FILE* fp, GlobalData* G) {
 // The names loaded are known macros; they are no #define lines of a source
 // file, so they add nothing to macro_count.
 int LoadMacros(GlobalData* G) {
-  const char* path = G->macro_file.c_str();
+  const char* path = G->set->macro_file.c_str();
   bool created = false;
   FILE* fp = OpenConfigFile(path, created);
   if (!fp) return 0;
@@ -65,8 +65,6 @@ int LoadMacros(GlobalData* G) {
 
 int AddMacroName(const char* name, int line, int type, GlobalData* G) {
   if (!name || !AddNameNode(name, line, type, &G->run->macro_list, 0, G)) return 0;
-  G->run->function_macro_names.Add(name);
-  G->run->configured_macro_names.Add(name);
-  G->run->configured_macro_names.Size();  // entered now: looked up from any thread
+  G->run->macros->from_macro_file.Add(name);
   return 1;
 }

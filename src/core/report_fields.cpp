@@ -186,7 +186,7 @@ void MakeDiffCfgFile(const char* path, GlobalData* G) {
 int CreateCSVCfg(RepCfg* table, GlobalData* G) {
   // The field file is only read: a missing one is not written (the defaults
   // written on a miss are the differential file's).
-  int result = ReadReportFields(G->csv_cfg_file.c_str(), table);
+  int result = ReadReportFields(G->set->csv_cfg_file.c_str(), table);
   fputs("# TVK CSV file metrics\n"
         "#\n"
         "# This output is a template for a configurable CSV report.\n"

@@ -5,19 +5,19 @@
 namespace {
 
 void DestroyLists(GlobalData* G) {
-  LlistDestroy(&G->dir_stack, NameDataFree);
+  LlistDestroy(&G->run->dir_stack, NameDataFree);
   G->run->notice_list.Clear();
-  LlistDestroy(&G->file_list, FileDataFree);
-  LlistDestroy(&G->header_list, FileDataFree);
-  LlistDestroy(&G->source_list, FileDataFree);
+  LlistDestroy(&G->run->file_list, FileDataFree);
+  LlistDestroy(&G->run->header_list, FileDataFree);
+  LlistDestroy(&G->run->source_list, FileDataFree);
   LlistDestroy(&G->run->macro_list, NameDataFree);
   LlistDestroy(&G->run->class_list, NodeDataFree);
-  LlistDestroy(&G->dir_metrics_list, NodeDataFree);
+  LlistDestroy(&G->run->dir_metrics_list, NodeDataFree);
   LlistDestroy(&G->run->interface_list, NodeDataFree);
   LlistDestroy(&G->run->function_list, NodeDataFree);
   LlistDestroy(&G->run->namespace_list, NodeDataFree);
-  LlistDestroy(&G->old_work_list, NodeDataFree);
-  LlistDestroy(&G->new_work_list, NodeDataFree);
+  LlistDestroy(&G->run->old_work_list, NodeDataFree);
+  LlistDestroy(&G->run->new_work_list, NodeDataFree);
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ void ReleaseGlobals(GlobalData* G) {
 }
 
 void EndRun(GlobalData* G, int status) {
-  if (!FinishReport(G) || G->run_failed) status = 1;
+  if (!FinishReport(G) || G->run->run_failed) status = 1;
   ReleaseGlobals(G);
   fflush(gTVKOUT);
   exit(status);

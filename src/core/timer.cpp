@@ -92,13 +92,13 @@ void Timer(TimerData* t, int mode, GlobalData* G) {
 }
 
 void Benchmark(TimerData* t, GlobalData* G) {
-  if (!G->benchmark_flag || !t) return;
+  if (!G->set->benchmark_flag || !t) return;
   Timer(t, 1, G);
   WriteRule('_');
   const char* title = "~~ Performance Benchmark ~~";
   switch (PickForm(G, "HXCT")) {
     case Form::Html:
-      fprintf(gTVKOUT, "<b><font color=\"%s\">", G->html_header_color.c_str());
+      fprintf(gTVKOUT, "<b><font color=\"%s\">", G->set->html_header_color.c_str());
       Center(title);
       fputs("</font></b>", gTVKOUT);
       break;
@@ -108,7 +108,7 @@ void Benchmark(TimerData* t, GlobalData* G) {
     default:
       break;
   }
-  if (!G->csv_flag && !G->xml_flag) {
+  if (!G->set->csv_flag && !G->set->xml_flag) {
     fputs("\n  A process benchmark has been determined for this metrics analysis.\n"
           "  The elapsed time for processing is effected by the I/O response of\n"
           "  standard out or the redirection device.  The fastest TVK benchmarks\n"
@@ -118,9 +118,9 @@ void Benchmark(TimerData* t, GlobalData* G) {
           gTVKOUT);
   }
   Timer(t, 2, G);
-  if (G->line_total > 0) {
-    const float lines = static_cast<float>(static_cast<double>(G->line_total) / t->elapsed);
-    const float chars = static_cast<float>(static_cast<double>(G->char_total) / t->elapsed);
+  if (G->run->line_total > 0) {
+    const float lines = static_cast<float>(static_cast<double>(G->run->line_total) / t->elapsed);
+    const float chars = static_cast<float>(static_cast<double>(G->run->char_total) / t->elapsed);
     switch (PickForm(G, "XCT")) {
       case Form::Xml:
         fprintf(gTVKOUT,

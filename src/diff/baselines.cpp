@@ -14,7 +14,7 @@
 const char* const pstate[8] = {"Unp", "Equ", "Mod", "Dif", "Rem", "New", "Prc", "Tot"};
 
 const char* DiffStateLabel(int state, const GlobalData* G) {
-  if (state == kStateMod && G->code_diff_flag) return pstate[kStateDif];
+  if (state == kStateMod && G->set->code_diff_flag) return pstate[kStateDif];
   return state >= 0 && state < 8 ? pstate[state] : "";
 }
 
@@ -105,7 +105,7 @@ std::vector<LlistNode*> PairRows(Llist* old_list, Llist* new_list, const GlobalD
   for (size_t k = 0; k < older.size(); k++) {
     if (const char* name = Row(older[k])->name) pair_in(exact, k, std::string_view(name));
   }
-  if (!G->case_sensitive_names) {
+  if (!G->set->case_sensitive_names) {
     std::unordered_map<std::string, Slot> folded;
     folded.reserve(newer.size());
     for (size_t k = 0; k < newer.size(); k++) folded[Lower(Row(newer[k])->name)].rows.push_back(k);
@@ -129,7 +129,7 @@ class Matching {
   void CompareLines(const NodeData* o, const NodeData* n);
   void LineFigures(const std::vector<LcsOutcome>& kinds, WorkFigures& f) const;
   void ProgressStep(const NodeData* o, const NodeData* n);
-  int Plus(int field) const { return g_->diff_fields[field].plus != 0; }
+  int Plus(int field) const { return g_->set->diff_fields[field].plus != 0; }
 
   Llist* result_;
   int most_;  // rows of the longer list
@@ -139,13 +139,13 @@ class Matching {
 bool Matching::Hidden(int state) const {
   switch (state) {
     case kStateMod:
-      return g_->skip_modified_flag;
+      return g_->set->skip_modified_flag;
     case kStateEqu:
-      return g_->skip_equal_flag;
+      return g_->set->skip_equal_flag;
     case kStateRem:
-      return g_->skip_removed_flag;
+      return g_->set->skip_removed_flag;
   }
-  return g_->skip_new_flag;  // kStateNew, the one other state of a row
+  return g_->set->skip_new_flag;  // kStateNew, the one other state of a row
 }
 
 bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFigures& f,
@@ -165,20 +165,20 @@ bool Matching::AddRow(const NodeData* src, int64_t date, int state, const WorkFi
 }
 
 void Matching::ProgressStep(const NodeData* o, const NodeData* n) {
-  if (!g_->progress_flag) return;
-  if (g_->detailed_progress) {
+  if (!g_->set->progress_flag) return;
+  if (g_->set->detailed_progress) {
     fprintf(stderr, "  + %s vs %s\n", o->dif_path ? o->dif_path : "",
             n->dif_path ? n->dif_path : "");
     return;
   }
-  const int interval = g_->progress_interval > 0 ? g_->progress_interval : 1;
-  g_->diff_progress_counter += 1;
-  if (g_->diff_progress_counter % interval == 0) fputc('.', stderr);
-  if (g_->diff_progress_counter >= int64_t{65} * interval) {
-    g_->diff_progress_processed += g_->diff_progress_counter;
+  const int interval = g_->set->progress_interval > 0 ? g_->set->progress_interval : 1;
+  g_->run->diff_progress_counter += 1;
+  if (g_->run->diff_progress_counter % interval == 0) fputc('.', stderr);
+  if (g_->run->diff_progress_counter >= int64_t{65} * interval) {
+    g_->run->diff_progress_processed += g_->run->diff_progress_counter;
     fprintf(stderr, "(%4.1f%%)\n  ",
-            static_cast<double>(g_->diff_progress_processed) / (most_ > 0 ? most_ : 1) * 100.0);
-    g_->diff_progress_counter = 1;
+            static_cast<double>(g_->run->diff_progress_processed) / (most_ > 0 ? most_ : 1) * 100.0);
+    g_->run->diff_progress_counter = 1;
   }
 }
 
@@ -186,11 +186,11 @@ void Matching::ProgressStep(const NodeData* o, const NodeData* n) {
 // cannot be loaded or holds no records, no comparison is made and the line
 // counts of the pair stay 0 (the newer file is not tried after the older).
 void Matching::CompareLines(const NodeData* o, const NodeData* n) {
-  memset(g_->lcs_counts, 0, sizeof g_->lcs_counts);
+  memset(g_->run->lcs_counts, 0, sizeof g_->run->lcs_counts);
   std::vector<DiffData> older, newer;
-  if (LoadDiffData(o->dif_path, g_->old_work_dir.c_str(), &older, g_) != DiffLoad::kLoaded) return;
-  if (LoadDiffData(n->dif_path, g_->new_work_dir.c_str(), &newer, g_) != DiffLoad::kLoaded) return;
-  if (g_->diffdebug_flag) {
+  if (LoadDiffData(o->dif_path, g_->set->old_work_dir.c_str(), &older, g_) != DiffLoad::kLoaded) return;
+  if (LoadDiffData(n->dif_path, g_->set->new_work_dir.c_str(), &newer, g_) != DiffLoad::kLoaded) return;
+  if (g_->set->diffdebug_flag) {
     fprintf(gTVKOUT, "\n  Older Diff File: %s\n  Newer Diff File: %s\n",
             ShownText(o->dif_path ? o->dif_path : "", g_).c_str(),
             ShownText(n->dif_path ? n->dif_path : "", g_).c_str());
@@ -224,8 +224,8 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
       d.*f.member = Plus(f.rep) ? of.*f.member : FigureDifference(0, of.*f.member);
     }
     const float pct = Plus(kRepElocPct) ? 100.0f : -100.0f;
-    AddFigures(g_->old_totals, of);
-    AddFigures(g_->diff_totals, d);
+    AddFigures(g_->run->old_totals, of);
+    AddFigures(g_->run->diff_totals, d);
     return AddRow(o, o->date, kStateRem, d, pct, o->name);
   }
 
@@ -235,36 +235,36 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
   // The differences of the two rows; in code mode the line figures come from
   // the comparison of the lines.
   for (const Figure& f : kFigures) {
-    if (!g_->code_diff_flag || !f.line) d.*f.member = FigureDifference(nf.*f.member, of.*f.member);
+    if (!g_->set->code_diff_flag || !f.line) d.*f.member = FigureDifference(nf.*f.member, of.*f.member);
   }
   WorkFigures equal{};  // the unchanged lines (code mode)
-  if (g_->code_diff_flag) {
+  if (g_->set->code_diff_flag) {
     CompareLines(o, n);
-    const std::vector<LcsOutcome> changed = g_->removed_as_modified
+    const std::vector<LcsOutcome> changed = g_->set->removed_as_modified
                                                 ? std::vector<LcsOutcome>{kLcsAdded, kLcsRemoved}
                                                 : std::vector<LcsOutcome>{kLcsAdded};
     LineFigures(changed, d);
     LineFigures({kLcsEqual}, equal);
     equal.size = d.size;
-    memset(g_->lcs_counts, 0, sizeof g_->lcs_counts);
+    memset(g_->run->lcs_counts, 0, sizeof g_->run->lcs_counts);
   }
   const float pct =
       of.eloc > 0 ? static_cast<float>(I32(d.eloc)) / static_cast<float>(of.eloc) * 100.0f : 100.0f;
   bool modified = false;  // a size difference alone leaves a file equal
   for (const Figure& f : kFigures)
     modified = modified || (f.member != &WorkFigures::size && d.*f.member);
-  AddFigures(g_->old_totals, of);
-  AddFigures(g_->new_totals, nf);
+  AddFigures(g_->run->old_totals, of);
+  AddFigures(g_->run->new_totals, nf);
   if (modified) {
-    AddFigures(g_->diff_totals, d);
+    AddFigures(g_->run->diff_totals, d);
     if (!AddRow(o, n->date, kStateMod, d, pct, o->name)) return false;
-    if (g_->code_diff_flag) return AddRow(o, n->date, kStateEqu, equal, 0.0f, o->dif_path);
+    if (g_->set->code_diff_flag) return AddRow(o, n->date, kStateEqu, equal, 0.0f, o->dif_path);
     return true;
   }
   WorkFigures e{};
   e.size = d.size;
-  g_->diff_totals.size = FigureSum(g_->diff_totals.size, d.size);
-  if (g_->code_diff_flag) {
+  g_->run->diff_totals.size = FigureSum(g_->run->diff_totals.size, d.size);
+  if (g_->set->code_diff_flag) {
     e = equal;
     e.cyclo = of.cyclo;
     e.notices = of.notices;
@@ -277,21 +277,21 @@ bool Matching::Older(const NodeData* o, NodeData* n) {
 
 bool Matching::New(const NodeData* n) {
   WorkFigures f = FiguresOf(n);
-  AddFigures(g_->new_totals, f);
+  AddFigures(g_->run->new_totals, f);
   f.files = 0;
-  AddFigures(g_->diff_totals, f);
+  AddFigures(g_->run->diff_totals, f);
   return AddRow(n, n->date, kStateNew, f, 100.0f, n->name);
 }
 
 }  // namespace
 
 void DiffWorkLists(Llist* old_list, Llist* new_list, Llist* result, GlobalData* G) {
-  if (G->progress_flag) {
-    if (G->detailed_progress) {
+  if (G->set->progress_flag) {
+    if (G->set->detailed_progress) {
       fprintf(stderr, "  Processing %d Files - Status By File Name\n", old_list->count);
     } else {
       fprintf(stderr, "  Processing %d Files - Status(.) %d Files\n  ", old_list->count,
-              G->progress_interval);
+              G->set->progress_interval);
     }
   }
   const std::vector<LlistNode*> pair = PairRows(old_list, new_list, G);

@@ -11,7 +11,7 @@
 #include "core/context.h"
 #include "report/report.h"
 
-using WorkFigures = GlobalData::WorkFigures;
+using WorkFigures = RunState::WorkFigures;
 
 // ---- Differential states (the `returns` field of a differential row) ----
 enum DiffState {
@@ -49,7 +49,7 @@ std::string BaselineCopyName(const GlobalData* G);
 // Names the work file and opens it, headed; it is written to a new file
 // beside that name (work_file_temp) until CommitWorkFile puts it in place.
 FILE* CreateWorkFile(GlobalData* G);
-// Puts the complete work file (G->work_file) in place of any earlier one;
+// Puts the complete work file (G->run->work_file) in place of any earlier one;
 // 0 with an "Error:" line on standard error when it could not be written
 // (the earlier file then stays as it was).
 int CommitWorkFile(GlobalData* G);
@@ -137,7 +137,7 @@ int LoadDiffDataFile(const char* stored, const char* work_file, std::vector<Diff
 enum LcsType { kLcsL = 0, kLcsN, kLcsG, kLcsC, kLcsB };
 enum LcsOutcome { kLcsAdded = 0, kLcsEqual, kLcsRemoved };
 inline int64_t LcsCount(const GlobalData* G, LcsType t, LcsOutcome o) {
-  return G->lcs_counts[3 * t + o];
+  return G->run->lcs_counts[3 * t + o];
 }
 void diffMetric(char outcome, char type, GlobalData* G);
 void ShowDiffLine(uint32_t hist_line, char outcome, char type, uint32_t pres_line, GlobalData* G);

@@ -64,21 +64,21 @@ constexpr size_t kUnderlineMax = 130;
 // an HTML page).
 void HtmlTitle(GlobalData* G, const char* lead, const char* title) {
   fprintf(gTVKOUT, "%s<b><font color=\"%s\">%s</font></b>\n", lead,
-          HTML_esc(G->html_header_color, true).c_str(), title);
+          HTML_esc(G->set->html_header_color, true).c_str(), title);
 }
 
 const char* StateColour(int state, const GlobalData* G) {
   switch (state) {
     case kStateEqu:
-      return G->html_equal_code_color.c_str();
+      return G->set->html_equal_code_color.c_str();
     case kStateMod:
-      return G->html_modified_code_color.c_str();
+      return G->set->html_modified_code_color.c_str();
     case kStateRem:
-      return G->html_removed_code_color.c_str();
+      return G->set->html_removed_code_color.c_str();
     case kStateNew:
-      return G->html_new_code_color.c_str();
+      return G->set->html_new_code_color.c_str();
     case kStateTot:
-      return G->html_total_color.c_str();
+      return G->set->html_total_color.c_str();
     default:
       return "";
   }
@@ -87,7 +87,7 @@ const char* StateColour(int state, const GlobalData* G) {
 }  // namespace
 
 bool DiffFieldOn(const GlobalData* G, DiffFieldId f) {
-  return G->diff_fields[kDiffFields[f].rep].on != 0;
+  return G->set->diff_fields[kDiffFields[f].rep].on != 0;
 }
 
 void DiffRule36(GlobalData* G) {
@@ -128,17 +128,17 @@ void DiffDataHeader(GlobalData* G, int mode) {
   }
   if (underline < 79) underline = 72;
   if (underline > kUnderlineMax) underline = kUnderlineMax;
-  G->diff_underline.assign(underline, '-');
+  G->run->diff_underline.assign(underline, '-');
   if (form == Form::Html) fputs("<b>", gTVKOUT);
   fputs(line.c_str(), gTVKOUT);
   if (form == Form::Html) fputs("</b>", gTVKOUT);
-  fprintf(gTVKOUT, "  %s\n", G->diff_underline.c_str());
+  fprintf(gTVKOUT, "  %s\n", G->run->diff_underline.c_str());
 }
 
 void DiffDataShow(NodeData* row, GlobalData* G) {
   if (!row) return;
   const char* name = row->name ? row->name : "";
-  if (!G->totals_work_flag && row->nested != kHiddenRow) {
+  if (!G->set->totals_work_flag && row->nested != kHiddenRow) {
     const Form form = DiffForm(G);
     const char* label = DiffStateLabel(row->returns, G);
     const double pct = static_cast<double>(row->func_count);
@@ -176,7 +176,7 @@ void DiffDataShow(NodeData* row, GlobalData* G) {
         AdjNameLength(name, shown, 40, 56, G);
         if (form == Form::Html) {
           fprintf(gTVKOUT, " <font color=\"%s\">%s</font>\n",
-                  HTML_esc(G->html_function_color, true).c_str(), HTML_esc(shown).c_str());
+                  HTML_esc(G->set->html_function_color, true).c_str(), HTML_esc(shown).c_str());
         } else {
           fprintf(gTVKOUT, " %s\n", shown.c_str());
         }
@@ -255,8 +255,8 @@ void DiffTotalsSections(GlobalData* G) {
        "Total Metrics Size Differential Percdent = [(new-old)/old * 100]",
        "total_metrics_size_differential_percent", false},
   };
-  const WorkFigures& nt = G->new_totals;
-  const WorkFigures& ot = G->old_totals;
+  const WorkFigures& nt = G->run->new_totals;
+  const WorkFigures& ot = G->run->old_totals;
   WorkFigures diff{};
   double pct[kDiffFieldCount] = {};
   for (int f = 0; f < kDfElocPct; f++) {
@@ -316,9 +316,9 @@ void DiffReportGlossary(GlobalData* G) {
     fprintf(gTVKOUT, "\n  %s", "Metrics Differential Glossary\n");
   }
   fprintf(gTVKOUT, "  %s\n", kDiffRule);
-  const bool code = G->code_diff_flag != 0;
+  const bool code = G->set->code_diff_flag != 0;
   if (code) {
-    fputs(G->removed_as_modified
+    fputs(G->set->removed_as_modified
               ? "\n  Note: Lines in the older baseline which are not present in the\n"
                 "  current baseline are considered removed lines.  The TVK configuration\n"
                 "  file is set to add these line to the Dif metrics shown on this report.\n"
@@ -328,13 +328,13 @@ void DiffReportGlossary(GlobalData* G) {
                 "  this report.\n",
           gTVKOUT);
   }
-  if (!G->skip_new_flag) {
+  if (!G->set->skip_new_flag) {
     fputs(
         "\n  New - Indicates that a file exists in the current work file and not\n"
         "        in the old work file.  These are new files in the baseline.\n",
         gTVKOUT);
   }
-  if (!G->skip_removed_flag) {
+  if (!G->set->skip_removed_flag) {
     fputs(
         "\n  Rem - Indicates that a file exists in the old work file and not\n"
         "        in the current work file.  These are files that have been removed\n"
@@ -342,13 +342,13 @@ void DiffReportGlossary(GlobalData* G) {
         gTVKOUT);
   }
   if (code) {
-    if (!G->skip_equal_flag) {
+    if (!G->set->skip_equal_flag) {
       fputs(
           "\n  Equ - Indicates that the compared files are the same size and each\n"
           "        line is exactly the same.\n",
           gTVKOUT);
     }
-    if (!G->skip_modified_flag) {
+    if (!G->set->skip_modified_flag) {
       fputs(
           "\n  Dif - Indicates that the compared files differ by a code\n"
           "        differential algorithm.  Reference the TVK - Code Differential\n"
@@ -362,7 +362,7 @@ void DiffReportGlossary(GlobalData* G) {
         "  comparing the content and type of each line.\n",
         gTVKOUT);
   } else {
-    if (!G->skip_equal_flag) {
+    if (!G->set->skip_equal_flag) {
       fputs(
           "\n  Equ - Indicates that the compared files are the same size but each\n"
           "        line may be different.  The switch -wd when used to create a work\n"
@@ -371,7 +371,7 @@ void DiffReportGlossary(GlobalData* G) {
           "        Paper in the product documentation for further reference.\n",
           gTVKOUT);
     }
-    if (!G->skip_modified_flag) {
+    if (!G->set->skip_modified_flag) {
       fputs(
           "\n  Mod - Indicates that the compared files differ by a LOC, line\n"
           "        of code size metric.  Reference the TVK - Code Differential\n"

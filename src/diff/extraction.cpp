@@ -15,7 +15,7 @@ const char* const kYesNo[2] = {"No", "Yes"};
 // The report head: the format's header, the title and the basis of the
 // comparison.
 void ReportHead(GlobalData* G) {
-  const bool code = G->code_diff_flag != 0;
+  const bool code = G->set->code_diff_flag != 0;
   const char* basis = code ? "Based On Code Difference" : "Based On Code Size";
   switch (DiffForm(G)) {
     case Form::Csv:
@@ -62,19 +62,19 @@ void NoteLine(GlobalData* G, const char* text) {
 
 void Notes(GlobalData* G) {
   // The line-detail notes apply in code mode with -wD or -ws.
-  const bool lines = G->code_diff_flag && (G->dif_deterministic_flag || G->show_diff_details_flag);
+  const bool lines = G->set->code_diff_flag && (G->set->dif_deterministic_flag || G->set->show_diff_details_flag);
   const struct {
     bool on;
     const char* text;
   } notes[] = {
-      {G->skip_new_flag != 0, "New files are not processed for this report"},
-      {G->skip_removed_flag != 0, "Removed files are not processed for this report"},
-      {G->skip_modified_flag != 0, "Modified files are not processed for this report"},
-      {G->skip_equal_flag != 0, "Equal files are not processed for this report"},
-      {lines && !G->show_equal_lines,
+      {G->set->skip_new_flag != 0, "New files are not processed for this report"},
+      {G->set->skip_removed_flag != 0, "Removed files are not processed for this report"},
+      {G->set->skip_modified_flag != 0, "Modified files are not processed for this report"},
+      {G->set->skip_equal_flag != 0, "Equal files are not processed for this report"},
+      {lines && !G->set->show_equal_lines,
        "Not showing equal lines between older and present baselines"},
-      {lines && !G->show_added_lines, "Not showing modified lines to the present baseline"},
-      {lines && !G->show_removed_lines, "Not showing removed lines from the older baseline"},
+      {lines && !G->set->show_added_lines, "Not showing modified lines to the present baseline"},
+      {lines && !G->set->show_removed_lines, "Not showing removed lines from the older baseline"},
   };
   for (const auto& n : notes) {
     if (n.on) NoteLine(G, n.text);
@@ -112,13 +112,13 @@ void CheckSettings(int old_blank, int new_blank, int old_white, int new_white, G
 }
 
 void FileTable(Llist* result, GlobalData* G) {
-  if (!G->totals_work_flag) {
-    const char* title = G->code_diff_flag
+  if (!G->set->totals_work_flag) {
+    const char* title = G->set->code_diff_flag
                             ? "File Metrics Differentials Based on Code Line Differences"
                             : "File Metrics Differentials Based on Code Size Differences";
     if (DiffForm(G) == Form::Html) {
       fprintf(gTVKOUT, "  <b><font color=\"%s\">%s</font></b>\n",
-              HTML_esc(G->html_header_color, true).c_str(), title);
+              HTML_esc(G->set->html_header_color, true).c_str(), title);
     } else {
       NoteLine(G, title);
     }
@@ -134,8 +134,8 @@ void CloseReport(GlobalData* G, int from_command_line) {
   switch (DiffForm(G)) {
     case Form::Xml:
       fputs("</report>\n", gTVKOUT);
-      if (G->report_header_flag) {
-        fprintf(gTVKOUT, "<banner>%s</banner>\n", xml_encode(G->report_header_text).c_str());
+      if (G->set->report_header_flag) {
+        fprintf(gTVKOUT, "<banner>%s</banner>\n", xml_encode(G->set->report_header_text).c_str());
       }
       fputs("</zelvo>\n", gTVKOUT);
       break;
@@ -153,23 +153,23 @@ void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_c
   if (!older) older = "";
   if (!newer) newer = "";
   // Progress follows the configuration alone, not a report file named before.
-  G->progress_flag = G->show_progress;
-  const bool progress = G->progress_flag != 0;
+  G->setup->progress_flag = G->set->show_progress;
+  const bool progress = G->set->progress_flag != 0;
   if (progress) {
     fprintf(stderr, "  Work File Differential Extraction\n  Loading Report Configuration: %s\n",
-            G->workdiff_cfg_file.c_str());
+            G->set->workdiff_cfg_file.c_str());
   }
-  LoadReportCfg(G->workdiff_cfg_file.c_str(), G->diff_fields, G);
-  G->diff_mode_flag = 1;
-  const bool code = G->code_diff_flag != 0;
+  LoadReportCfg(G->set->workdiff_cfg_file.c_str(), G->setup->diff_fields, G);
+  G->setup->diff_mode_flag = 1;
+  const bool code = G->set->code_diff_flag != 0;
   if (code) {
     // The line comparison gives no complexity, function or notice figures.
     for (int f : {kRepFunctions, kRepCyclo, kRepInter, kRepTotal, kRepNotices}) {
-      G->diff_fields[f].on = 0;
+      G->setup->diff_fields[f].on = 0;
     }
   }
-  G->old_work_dir = older;
-  G->new_work_dir = newer;
+  G->setup->old_work_dir = older;
+  G->setup->new_work_dir = newer;
 
   ReportHead(G);
   ShowSortMethod(G);
@@ -179,18 +179,18 @@ void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_c
   int old_blank = 0, old_white = 0, new_blank = 0, new_white = 0;
   bool old_loaded = false, loaded = false;
   if (progress) fprintf(stderr, "  Loading Older Work File: %s\n", older);
-  old_loaded = LoadWorkFile(older, &old_created, &G->old_work_list, &old_blank, &old_white, G);
+  old_loaded = LoadWorkFile(older, &old_created, &G->run->old_work_list, &old_blank, &old_white, G);
   if (old_loaded) {
     if (progress) fprintf(stderr, "  Loading Newer Work File: %s\n", newer);
-    loaded = LoadWorkFile(newer, &new_created, &G->new_work_list, &new_blank, &new_white, G);
+    loaded = LoadWorkFile(newer, &new_created, &G->run->new_work_list, &new_blank, &new_white, G);
     if (!loaded)
       fprintf(gTVKOUT, "\n  Error: Failed to load work file, %s\n", ShownText(newer, G).c_str());
   } else {
     fprintf(gTVKOUT, "\n  Error: Failed to load work file, %s\n", ShownText(older, G).c_str());
   }
   // The blank lines column follows the setting the baselines were made with.
-  if (code && (old_loaded ? old_blank : G->ignore_diff_blank_lines)) {
-    G->diff_fields[kRepBlanks].on = 0;
+  if (code && (old_loaded ? old_blank : G->set->ignore_diff_blank_lines)) {
+    G->setup->diff_fields[kRepBlanks].on = 0;
   }
 
   Llist result{};
@@ -203,29 +203,29 @@ void ExtractWork(const char* older, const char* newer, GlobalData* G, int from_c
     }
     CheckSettings(old_blank, new_blank, old_white, new_white, G);
     WorkFileBlock(older, old_created, newer, new_created, work, G);
-    DiffWorkLists(&G->old_work_list, &G->new_work_list, &result, G);
-    if (G->sort_flag) LlistResort_NodeData(&result, G->sort_key, G);
+    DiffWorkLists(&G->run->old_work_list, &G->run->new_work_list, &result, G);
+    if (G->set->sort_flag) LlistResort_NodeData(&result, G->set->sort_key, G);
     if (progress) fputs("(100%)\n  Reporting Differentials\n", stderr);
     FileTable(&result, G);
   }
   const Form form = DiffForm(G);
-  if (!G->totals_work_flag && form != Form::Csv && form != Form::Xml) {
-    fprintf(gTVKOUT, "  %s\n", G->diff_underline.c_str());
+  if (!G->set->totals_work_flag && form != Form::Csv && form != Form::Xml) {
+    fprintf(gTVKOUT, "  %s\n", G->run->diff_underline.c_str());
   }
   WorkDiffProfile(0.0f, kStateTot, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 't', G);
   ProductivityEstimate(work, G);
   DiffTotalsSections(G);
-  if (G->work_basis_flag) WorkTimeBasis(G);
-  if (G->show_diff_details_flag) DiffDetailsGlossary(G);
-  if (G->work_glossary_flag) DiffReportGlossary(G);
+  if (G->set->work_basis_flag) WorkTimeBasis(G);
+  if (G->set->show_diff_details_flag) DiffDetailsGlossary(G);
+  if (G->set->work_glossary_flag) DiffReportGlossary(G);
   if (progress) {
     fprintf(stderr,
             "  %d Older Work Files\n  %d Newer Work Files\n  Work File Differential Extraction "
             "Complete\n",
-            G->old_work_list.count, G->new_work_list.count);
+            G->run->old_work_list.count, G->run->new_work_list.count);
   }
-  LlistDestroy(&G->old_work_list, NodeDataFree);
-  LlistDestroy(&G->new_work_list, NodeDataFree);
+  LlistDestroy(&G->run->old_work_list, NodeDataFree);
+  LlistDestroy(&G->run->new_work_list, NodeDataFree);
   LlistDestroy(&result, NodeDataFree);
   CloseReport(G, from_command_line);
 }

@@ -41,8 +41,8 @@ std::string GenerationSuffix(int generation) {
 // The longest flat name whose file name (flat name, generation and ".dif")
 // the directory accepts.
 size_t FlatNameLimit(const GlobalData* G) {
-  const int max = G->dif_name_max > 0 ? G->dif_name_max : kDefaultNameMax;
-  const size_t reserved = kDifSuffixLength + GenerationSuffix(G->dif_generation).size();
+  const int max = G->run->dif_name_max > 0 ? G->run->dif_name_max : kDefaultNameMax;
+  const size_t reserved = kDifSuffixLength + GenerationSuffix(G->run->dif_generation).size();
   return static_cast<size_t>(max) > reserved + 8 ? static_cast<size_t>(max) - reserved : 8;
 }
 
@@ -195,41 +195,41 @@ DiffData DecodeDiffRecord(const unsigned char in[kDiffRecordSize]) {
 }
 
 void WorkDiffDataPathName(GlobalData* G) {
-  if (G->dif_dir_made) return;
-  const std::string& work = G->work_file_name;
-  G->dif_dir = work + kDifSuffix;
+  if (G->run->dif_dir_made) return;
+  const std::string& work = G->set->work_file_name;
+  G->run->dif_dir = work + kDifSuffix;
   size_t slash = work.rfind('/');
-  G->dif_dir_rel = (slash == std::string::npos ? work : work.substr(slash + 1)) + kDifSuffix;
-  if (mkdir(G->dif_dir.c_str(), 0700) != 0 && errno != EEXIST) {
+  G->run->dif_dir_rel = (slash == std::string::npos ? work : work.substr(slash + 1)) + kDifSuffix;
+  if (mkdir(G->run->dif_dir.c_str(), 0700) != 0 && errno != EEXIST) {
     fprintf(gTVKOUT,
             "  Directory Create Error: %s\n"
             "                          %s\n"
             "                          Check permission on the parent directory\n",
-            ShownText(G->dif_dir, G).c_str(), strerror(errno));
+            ShownText(G->run->dif_dir, G).c_str(), strerror(errno));
     CloseHtml(G);
     EndRun(G, 1);
   }
-  long max = pathconf(G->dif_dir.c_str(), _PC_NAME_MAX);
-  G->dif_name_max = max > 0 && max < INT_MAX ? static_cast<int>(max) : kDefaultNameMax;
+  long max = pathconf(G->run->dif_dir.c_str(), _PC_NAME_MAX);
+  G->run->dif_name_max = max > 0 && max < INT_MAX ? static_cast<int>(max) : kDefaultNameMax;
   // The first generation that neither the work file this run replaces nor
   // the baseline copy names; where that cannot be told, the first of which
   // no file is there at all.
   std::set<int> used;
   struct stat dir;
-  const bool known = stat(G->dif_dir.c_str(), &dir) == 0 && NamedGenerations(work, dir, &used) &&
+  const bool known = stat(G->run->dif_dir.c_str(), &dir) == 0 && NamedGenerations(work, dir, &used) &&
                      NamedGenerations(BaselineCopyName(G), dir, &used);
-  if (!known) used = PresentGenerations(G->dif_dir);
+  if (!known) used = PresentGenerations(G->run->dif_dir);
   int generation = 1;
   while (used.count(generation)) generation++;
-  G->dif_generation = generation;
-  G->dif_dir_made = 1;
+  G->run->dif_generation = generation;
+  G->run->dif_dir_made = 1;
 }
 
 void MungDataFilename(char* buffer, size_t size, GlobalData* G) {
   if (!buffer || size == 0) return;
   const char* name = G->file_name.c_str();
-  const std::string& start = G->start_dir;
-  if (G->relative_work_files && !start.empty() && strncmp(name, start.c_str(), start.size()) == 0) {
+  const std::string& start = G->set->start_dir;
+  if (G->set->relative_work_files && !start.empty() && strncmp(name, start.c_str(), start.size()) == 0) {
     name += start.size();
     if (*name == '\\' || *name == '/') name++;
   }
@@ -243,14 +243,14 @@ void MungDataFilename(char* buffer, size_t size, GlobalData* G) {
   const size_t limit = FlatNameLimit(G);
   if (flat.size() > limit) flat.erase(0, flat.size() - limit);
   std::string unique = flat;
-  for (int n = 2; G->dif_flat_names.count(unique); n++) {
+  for (int n = 2; G->run->dif_flat_names.count(unique); n++) {
     std::string suffix = StrPrintf("_%d", n);
     std::string base = flat.size() + suffix.size() > limit
                            ? flat.substr(flat.size() + suffix.size() - limit)
                            : flat;
     unique = base + suffix;
   }
-  G->dif_flat_names.insert(unique);
+  G->run->dif_flat_names.insert(unique);
   size_t n = unique.size() < size - 1 ? unique.size() : size - 1;
   memcpy(buffer, unique.data(), n);
   buffer[n] = '\0';
@@ -259,12 +259,12 @@ void MungDataFilename(char* buffer, size_t size, GlobalData* G) {
 void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData* G) {
   if (stream) {
     // A failed write is kept for the close, which reports it once.
-    if (G->dif_file_errno) return;
+    if (G->run->dif_file_errno) return;
     DiffData d{G->line_no, type, LineFingerprint(line, G)};
     unsigned char rec[kDiffRecordSize];
     EncodeDiffRecord(d, rec);
     if (SysFwrite(rec, 1, sizeof rec, stream) != sizeof rec) {
-      G->dif_file_errno = errno ? errno : EIO;
+      G->run->dif_file_errno = errno ? errno : EIO;
     }
     return;
   }
@@ -274,16 +274,16 @@ void WorkDiffDataLineWrite(FILE* stream, char type, const char* line, GlobalData
 }
 
 void WorkDiffDataFileName(const char* flat, GlobalData* G) {
-  const std::string name = FingerprintFileName(flat ? flat : "", G->dif_generation);
-  G->dif_file_path = G->dif_dir + "/" + name;
-  G->dif_rel_path = G->dif_dir_rel + "/" + name;
+  const std::string name = FingerprintFileName(flat ? flat : "", G->run->dif_generation);
+  G->dif_file_path = G->run->dif_dir + "/" + name;
+  G->dif_rel_path = G->run->dif_dir_rel + "/" + name;
 }
 
 void WorkDiffDataFileCreate(GlobalData* G) {
   // No baseline names the file yet: it becomes one's with the work file, so
   // that a run that fails or is killed leaves the earlier baseline and its
   // fingerprint files as they were.
-  G->dif_file_errno = 0;
+  G->run->dif_file_errno = 0;
   int64_t ticket = -1;
   // A file left under the name goes (no baseline names it), or a link
   // planted there; any other kind of file stays, and is refused.
@@ -296,7 +296,7 @@ void WorkDiffDataFileCreate(GlobalData* G) {
   }
   G->dif_file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
   if (G->dif_file) {
-    G->dif_file_ticket = ticket;
+    G->run->dif_file_ticket = ticket;
     return;
   }
   const int err = errno;
@@ -308,78 +308,78 @@ void WorkDiffDataFileCreate(GlobalData* G) {
           SysErrorText(err));
   fprintf(stderr, "\n  Error: Cannot create the line-fingerprint file %s\n         %s\n\n",
           G->dif_file_path.c_str(), SysErrorText(err));
-  G->dif_failed = 1;
-  G->run_failed = 1;
+  G->run->dif_failed = 1;
+  G->run->run_failed = 1;
 }
 
 void WorkDiffDataFileClose(GlobalData* G) {
   if (!G->dif_file) return;
-  const int err = CloseChecked(G->dif_file, -1, false, G->dif_file_errno);
+  const int err = CloseChecked(G->dif_file, -1, false, G->run->dif_file_errno);
   G->dif_file = nullptr;
-  G->dif_file_errno = 0;
-  CreatedFile done{G->dif_file_path, G->dif_file_ticket};
-  G->dif_file_ticket = -1;
+  G->run->dif_file_errno = 0;
+  CreatedFile done{G->dif_file_path, G->run->dif_file_ticket};
+  G->run->dif_file_ticket = -1;
   if (!err) {
-    G->dif_finished.push_back(std::move(done));
+    G->run->dif_finished.push_back(std::move(done));
     return;
   }
   DropOwnFile(done.path, done.ticket);
   fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
           G->dif_file_path.c_str(), SysErrorText(err));
-  G->dif_failed = 1;
-  G->run_failed = 1;
+  G->run->dif_failed = 1;
+  G->run->run_failed = 1;
 }
 
 int SyncFingerprintFiles(GlobalData* G) {
-  if (G->dif_finished.empty()) return 1;
+  if (G->run->dif_finished.empty()) return 1;
   // The files reach the disk before the work file that names them does.
   int err = 0;
-  const int dir = open(G->dif_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = open(G->run->dif_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0 || syncfs(dir) != 0) err = errno;
   if (dir >= 0) close(dir);
   if (!err) return 1;
   fprintf(stderr, "\n  Error: Cannot write the line-fingerprint file %s\n         %s\n\n",
-          G->dif_dir.c_str(), SysErrorText(err));
+          G->run->dif_dir.c_str(), SysErrorText(err));
   AbandonFingerprintFiles(G);
-  G->dif_failed = 1;
-  G->run_failed = 1;
+  G->run->dif_failed = 1;
+  G->run->run_failed = 1;
   return 0;
 }
 
 void KeepFingerprintFiles(GlobalData* G) {
-  for (const CreatedFile& f : G->dif_finished) ForgetTemporary(f.ticket);
-  G->dif_finished.clear();
+  for (const CreatedFile& f : G->run->dif_finished) ForgetTemporary(f.ticket);
+  G->run->dif_finished.clear();
 }
 
 void AbandonFingerprintFiles(GlobalData* G) {
   if (G->dif_file) {
     fclose(G->dif_file);
     G->dif_file = nullptr;
-    DropOwnFile(G->dif_file_path, G->dif_file_ticket);
-    G->dif_file_ticket = -1;
+    DropOwnFile(G->dif_file_path, G->run->dif_file_ticket);
+    G->run->dif_file_ticket = -1;
   }
-  for (const CreatedFile& f : G->dif_finished) DropOwnFile(f.path, f.ticket);
-  G->dif_finished.clear();
+  for (const CreatedFile& f : G->run->dif_finished) DropOwnFile(f.path, f.ticket);
+  G->run->dif_finished.clear();
 }
 
 void SweepFingerprintFiles(GlobalData* G) {
-  if (!G->dif_dir_made) return;
+  if (!G->run->dif_dir_made) return;
   // Only what is known to be named by neither goes: when either file cannot
   // be read, nothing does.
   std::set<int> used;
   struct stat dir;
-  if (stat(G->dif_dir.c_str(), &dir) != 0 || !NamedGenerations(G->work_file_name, dir, &used) ||
+  if (stat(G->run->dif_dir.c_str(), &dir) != 0 || !NamedGenerations(G->set->work_file_name, dir, &used) ||
       !NamedGenerations(BaselineCopyName(G), dir, &used)) {
     return;
   }
   std::vector<std::string> gone;
-  if (DIR* d = opendir(G->dif_dir.c_str())) {
+  if (DIR* d = opendir(G->run->dif_dir.c_str())) {
     while (struct dirent* e = readdir(d)) {
       if (Unnamed(e->d_name, used)) gone.emplace_back(e->d_name);
     }
     closedir(d);
   }
-  for (const std::string& name : gone) SysUnlink((G->dif_dir + "/" + name).c_str());
+  for (const std::string& name : gone) SysUnlink((G->run->dif_dir + "/" + name).c_str());
 }
 
 DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vector<DiffData>* list,
@@ -408,7 +408,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
             ShownText(work_file ? work_file : "", G).c_str(), SysErrorText(err));
     return DiffLoad::kFailed;
   }
-  if (G->diffdebug_flag) fprintf(gTVKOUT, "  File Start: %s\n", ShownText(tried, G).c_str());
+  if (G->set->diffdebug_flag) fprintf(gTVKOUT, "  File Start: %s\n", ShownText(tried, G).c_str());
   const size_t before = list->size();
   unsigned char buf[kDiffRecordSize * 4096];
   size_t have = 0;  // bytes of an incomplete record carried to the next read
@@ -421,7 +421,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
         DiffData d = DecodeDiffRecord(buf + k);
         SysNeedMemory();
         list->push_back(d);
-        if (G->diffdebug_flag && d.type != ' ') {
+        if (G->set->diffdebug_flag && d.type != ' ') {
           fprintf(gTVKOUT, "  %-5d - %s %.14f\n", d.line,
                   ShownText(std::string(1, d.type), G).c_str(), d.code);
         }
@@ -437,7 +437,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
     return DiffLoad::kFailed;
   }
   fclose(fp);
-  if (G->diffdebug_flag) fputs("  File End:\n", gTVKOUT);
+  if (G->set->diffdebug_flag) fputs("  File End:\n", gTVKOUT);
   if (have > 0) {
     fprintf(gTVKOUT,
             "  Warning: Work Differential File: %s\n"

@@ -251,9 +251,9 @@ class Comparison {
         a_(older),
         b_(newer),
         g_(G),
-        details_(G->sort_descend_flag != 0),
-        show_(G->show_diff_details_flag != 0),
-        debug_(G->diffdebug_flag != 0) {}
+        details_(G->set->sort_descend_flag != 0),
+        show_(G->set->show_diff_details_flag != 0),
+        debug_(G->set->diffdebug_flag != 0) {}
 
   int Run();
 
@@ -361,7 +361,7 @@ void Comparison::Refuse(double bytes) {
       gTVKOUT,
       "\n  Error: Memory Allocation LCS Array\n         File - %s\n         Size - %.0f bytes\n",
       ShownText(name_, g_).c_str(), bytes);
-  memset(g_->lcs_counts, 0, sizeof g_->lcs_counts);
+  memset(g_->run->lcs_counts, 0, sizeof g_->run->lcs_counts);
   details_.Clear();
   OneSide(Segment{0, a_.size(), 0, b_.size()});
 }
@@ -370,13 +370,13 @@ void Comparison::Heading() const {
   switch (PickForm(g_, "HCT")) {
     case Form::Html:
       fprintf(gTVKOUT, "  <b>File:<font color=\"%s\"> %s</font></b>\n",
-              HTML_esc(g_->html_file_name_color, true).c_str(), HTML_esc(name_).c_str());
+              HTML_esc(g_->set->html_file_name_color, true).c_str(), HTML_esc(name_).c_str());
       fprintf(
           gTVKOUT,
           "  <b><font color=\"%s\">Older     </font>                  <font color=\"%s\">Newer  "
           "</font></b>\n",
-          HTML_esc(g_->html_old_file_color, true).c_str(),
-          HTML_esc(g_->html_new_file_color, true).c_str());
+          HTML_esc(g_->set->html_old_file_color, true).c_str(),
+          HTML_esc(g_->set->html_new_file_color, true).c_str());
       fprintf(gTVKOUT, "  %s\n", kDiffRule);
       fputs("  <b>Line Number    Diff  Type   Line Number</b>\n", gTVKOUT);
       break;
@@ -403,10 +403,10 @@ void Comparison::Listing() const {
                        LcsCount(g_, kLcsB, kLcsAdded) || LcsCount(g_, kLcsL, kLcsRemoved) ||
                        LcsCount(g_, kLcsN, kLcsRemoved) || LcsCount(g_, kLcsG, kLcsRemoved) ||
                        LcsCount(g_, kLcsC, kLcsRemoved) || LcsCount(g_, kLcsB, kLcsRemoved);
-  if (!changed && !g_->show_equal_lines) {
-    if (g_->html_flag) {
+  if (!changed && !g_->set->show_equal_lines) {
+    if (g_->set->html_flag) {
       fprintf(gTVKOUT, "       <b>*** <font color=\"%s\">File is Equivalent</font> ***</b>\n",
-              HTML_esc(g_->html_equal_code_color, true).c_str());
+              HTML_esc(g_->set->html_equal_code_color, true).c_str());
     } else {
       fputs("       *** File is Equivalent ***\n", gTVKOUT);
     }
@@ -415,7 +415,7 @@ void Comparison::Listing() const {
 }
 
 int Comparison::Run() {
-  memset(g_->lcs_counts, 0, sizeof g_->lcs_counts);
+  memset(g_->run->lcs_counts, 0, sizeof g_->run->lcs_counts);
   if (show_) Heading();
   const size_t n_old = a_.size(), n_new = b_.size();
   if (debug_) {
@@ -425,7 +425,7 @@ int Comparison::Run() {
 
   // The tables: one over all lines, or segments of S lines cut from the end
   // of both files and a remainder over their first lines.
-  const size_t S = g_->max_lcs_lines > 0 ? static_cast<size_t>(g_->max_lcs_lines) : 0;
+  const size_t S = g_->set->max_lcs_lines > 0 ? static_cast<size_t>(g_->set->max_lcs_lines) : 0;
   const size_t k_old = S > 0 ? n_old / S : 0;
   const size_t k_new = S > 0 ? n_new / S : 0;
   std::vector<Segment> tables;
@@ -445,7 +445,7 @@ int Comparison::Run() {
   if (rest.rows() > 0 && rest.cols() > 0) all.push_back(rest);
   for (const Segment& s : all) {
     const double bytes = TableBytes(s, debug_);
-    if (bytes > static_cast<double>(g_->lcs_memory_cap) ||
+    if (bytes > static_cast<double>(g_->set->lcs_memory_cap) ||
         bytes > static_cast<double>(PTRDIFF_MAX)) {
       Refuse(bytes);
       if (show_) Listing();
@@ -483,7 +483,7 @@ int Comparison::Run() {
     return 0;
   }
   if (debug_) {
-    const int64_t* n = g_->lcs_counts;
+    const int64_t* n = g_->run->lcs_counts;
     fprintf(gTVKOUT,
             "\nMod L%d N%d G%d C%d B%d\nEq  L%d N%d G%d C%d B%d\nRm  L%d N%d G%d C%d B%d\n",
             I32(n[0]), I32(n[3]), I32(n[6]), I32(n[9]), I32(n[12]), I32(n[1]), I32(n[4]), I32(n[7]),
@@ -543,8 +543,8 @@ void diffMetric(char outcome, char type, GlobalData* G) {
     default:
       return;
   }
-  G->lcs_counts[3 * row + o] += 1;
-  if (comment) G->lcs_counts[3 * kLcsC + o] += 1;
+  G->run->lcs_counts[3 * row + o] += 1;
+  if (comment) G->run->lcs_counts[3 * kLcsC + o] += 1;
 }
 
 void ShowDiffLine(uint32_t hist_line, char outcome, char type, uint32_t pres_line, GlobalData* G) {
@@ -552,16 +552,16 @@ void ShowDiffLine(uint32_t hist_line, char outcome, char type, uint32_t pres_lin
   int on = 0;
   switch (outcome) {
     case '-':
-      on = G->show_removed_lines;
-      colour = G->html_removed_code_color.c_str();
+      on = G->set->show_removed_lines;
+      colour = G->set->html_removed_code_color.c_str();
       break;
     case '+':
-      on = G->show_added_lines;
-      colour = G->html_modified_code_color.c_str();
+      on = G->set->show_added_lines;
+      colour = G->set->html_modified_code_color.c_str();
       break;
     case '=':
-      on = G->show_equal_lines;
-      colour = G->html_equal_code_color.c_str();
+      on = G->set->show_equal_lines;
+      colour = G->set->html_equal_code_color.c_str();
       break;
     default:
       return;

@@ -35,26 +35,26 @@ int ProfileIndex(int state) {
 bool RowHidden(int k, const GlobalData* G) {
   switch (k) {
     case kProfileNew:
-      return G->skip_new_flag;
+      return G->set->skip_new_flag;
     case kProfileRem:
-      return G->skip_removed_flag;
+      return G->set->skip_removed_flag;
     case kProfileMod:
-      return G->skip_modified_flag;
+      return G->set->skip_modified_flag;
     default:
-      return G->skip_equal_flag;
+      return G->set->skip_equal_flag;
   }
 }
 
 const char* RowColour(int k, const GlobalData* G) {
   switch (k) {
     case kProfileNew:
-      return G->html_new_code_color.c_str();
+      return G->set->html_new_code_color.c_str();
     case kProfileRem:
-      return G->html_removed_code_color.c_str();
+      return G->set->html_removed_code_color.c_str();
     case kProfileMod:
-      return G->html_modified_code_color.c_str();
+      return G->set->html_modified_code_color.c_str();
     default:
-      return G->html_equal_code_color.c_str();
+      return G->set->html_equal_code_color.c_str();
   }
 }
 
@@ -89,10 +89,10 @@ void ReportProfileLine(const WorkFigures& sums, float average, GlobalData* G) {
 void ProfileReport(GlobalData* G) {
   float average[4];
   for (int k = 0; k < 4; k++) {
-    const GlobalData::DiffProfileRow& r = G->diff_profile[k];
+    const RunState::DiffProfileRow& r = G->run->diff_profile[k];
     average[k] = r.sums.files >= 1 ? r.eloc_pct / static_cast<float>(r.sums.files) : 0.0f;
   }
-  const bool code = G->code_diff_flag != 0;
+  const bool code = G->set->code_diff_flag != 0;
   const char* basis = code ? "Code Line Differences" : "Code Size Differences";
   const Form form = DiffForm(G);
   auto label = [G](int k) { return DiffStateLabel(kProfileKinds[k].state, G); };
@@ -109,7 +109,7 @@ void ProfileReport(GlobalData* G) {
           if (code) note = "Differential code metrics for changed baseline files";
         }
         fprintf(gTVKOUT, "<%s>\n<note>%s</note>\n", e, note);
-        ReportProfileLine(G->diff_profile[k].sums, average[k], G);
+        ReportProfileLine(G->run->diff_profile[k].sums, average[k], G);
         fprintf(gTVKOUT, "</%s>\n", e);
       }
       fputs("</total_differentials>\n", gTVKOUT);
@@ -119,14 +119,14 @@ void ProfileReport(GlobalData* G) {
       fprintf(
           gTVKOUT,
           "  <b><font color=\"%s\">Source Metrics Differential Profile Based on %s</font></b>\n",
-          HTML_esc(G->html_header_color, true).c_str(), basis);
+          HTML_esc(G->set->html_header_color, true).c_str(), basis);
       DiffDataHeader(G, kHeaderProfile);
       for (int k : {kProfileNew, kProfileRem, kProfileEqu, kProfileMod}) {
         if (RowHidden(k, G)) continue;
         // The colour is quoted: the page is XHTML.
         fprintf(gTVKOUT, "  <b><font color=\"%s\">%-4s</font></b>",
                 HTML_esc(RowColour(k, G), true).c_str(), label(k));
-        ReportProfileLine(G->diff_profile[k].sums, average[k], G);
+        ReportProfileLine(G->run->diff_profile[k].sums, average[k], G);
       }
       return;
     default:
@@ -136,7 +136,7 @@ void ProfileReport(GlobalData* G) {
       for (int k : {kProfileNew, kProfileRem, kProfileMod, kProfileEqu}) {
         if (RowHidden(k, G)) continue;
         fprintf(gTVKOUT, form == Form::Csv ? "%s " : "  %-3s ", label(k));
-        ReportProfileLine(G->diff_profile[k].sums, average[k], G);
+        ReportProfileLine(G->run->diff_profile[k].sums, average[k], G);
       }
       return;
   }
@@ -149,7 +149,7 @@ void DiffProfileLine(GlobalData* G, double divisor) {
   for (int f = 0; f < kDfElocPct; f++) {
     if (!DiffFieldOn(G, static_cast<DiffFieldId>(f))) continue;
     const DiffField& d = kDiffFields[f];
-    const double v = static_cast<double>(G->diff_totals.*d.figure) / divisor;
+    const double v = static_cast<double>(G->run->diff_totals.*d.figure) / divisor;
     switch (form) {
       case Form::Xml:
         fprintf(gTVKOUT, "<%s>%7.0f</%s>\n", d.xml_productivity, v, d.xml_productivity);
@@ -178,13 +178,13 @@ WorkTime ComputeWorkTime(int64_t older, int64_t newer, const GlobalData* G) {
   w.minutes = static_cast<int>(rest / 60.0);
   w.seconds = static_cast<int>(rest - w.minutes * 60.0);
   w.calendar_days = delta / 86400.0;
-  w.work_days = (G->work_days_per_week / 7.0) * delta /
-                (static_cast<double>(G->work_seconds_per_hour) * 24.0);
-  w.man_hours = w.work_days * G->work_hours_per_shift * G->work_shifts_per_day;
-  w.man_days = w.man_hours / G->work_hours_per_man_day;
-  w.man_weeks = w.man_hours / G->work_hours_per_man_week;
-  w.man_months = w.man_hours / G->work_hours_per_man_month;
-  w.man_years = w.man_hours / G->work_hours_per_man_year;
+  w.work_days = (G->set->work_days_per_week / 7.0) * delta /
+                (static_cast<double>(G->set->work_seconds_per_hour) * 24.0);
+  w.man_hours = w.work_days * G->set->work_hours_per_shift * G->set->work_shifts_per_day;
+  w.man_days = w.man_hours / G->set->work_hours_per_man_day;
+  w.man_weeks = w.man_hours / G->set->work_hours_per_man_week;
+  w.man_months = w.man_hours / G->set->work_hours_per_man_month;
+  w.man_years = w.man_hours / G->set->work_hours_per_man_year;
   return w;
 }
 
@@ -214,20 +214,20 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
       fprintf(gTVKOUT, "<basis>\n<value>%d</value>\n<note>%s</note>\n</basis>\n", value, note);
     };
     fprintf(gTVKOUT, "<work_days>\n<value>%.2f</value>\n", w.work_days);
-    basis(G->work_days_per_week, "Work Days Per Week");
+    basis(G->set->work_days_per_week, "Work Days Per Week");
     fprintf(gTVKOUT, "</work_days>\n<man_hours>\n<value>%.2f</value>\n", w.man_hours);
-    basis(G->work_hours_per_shift, "Hours per shift");
-    basis(G->work_shifts_per_day, "Shifts per day");
+    basis(G->set->work_hours_per_shift, "Hours per shift");
+    basis(G->set->work_shifts_per_day, "Shifts per day");
     fputs("</man_hours>\n", gTVKOUT);
     const struct {
       const char* tag;
       double value;
       int basis;
       const char* note;
-    } per[] = {{"man_days", w.man_days, G->work_hours_per_man_day, "Hours per man day"},
-               {"man_weeks", w.man_weeks, G->work_hours_per_man_week, "Hours per man week"},
-               {"man_months", w.man_months, G->work_hours_per_man_month, "Hours per man month"},
-               {"man_years", w.man_years, G->work_hours_per_man_year, "Hours per man years"}};
+    } per[] = {{"man_days", w.man_days, G->set->work_hours_per_man_day, "Hours per man day"},
+               {"man_weeks", w.man_weeks, G->set->work_hours_per_man_week, "Hours per man week"},
+               {"man_months", w.man_months, G->set->work_hours_per_man_month, "Hours per man month"},
+               {"man_years", w.man_years, G->set->work_hours_per_man_year, "Hours per man years"}};
     for (const auto& p : per) {
       fprintf(gTVKOUT, "<%s>\n<value>%.2f</value>\n", p.tag, p.value);
       basis(p.basis, p.note);
@@ -250,15 +250,15 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
     auto open = [](const std::string& colour) {
       fprintf(gTVKOUT, "<b><font color=\"%s\">", HTML_esc(colour, true).c_str());
     };
-    open(G->html_old_file_color);
+    open(G->set->html_old_file_color);
     fprintf(gTVKOUT, "  Older Work File</font>: %s</b>\n", HTML_esc(older).c_str());
-    open(G->html_date_color);
+    open(G->set->html_date_color);
     fprintf(gTVKOUT, "  Creation Date</font>  : %s</b>\n", AscTime(older_created).c_str());
-    open(G->html_new_file_color);
+    open(G->set->html_new_file_color);
     fprintf(gTVKOUT, "  Newer Work File</font>: %s</b>\n", HTML_esc(newer).c_str());
-    open(G->html_date_color);
+    open(G->set->html_date_color);
     fprintf(gTVKOUT, "  Creation Date</font>  : %s</b>\n", AscTime(newer_created).c_str());
-    open(G->html_total_color);
+    open(G->set->html_total_color);
     fputs("  Work Time Differential Between Files:</font></b>\n", gTVKOUT);
     fprintf(gTVKOUT, "  <b>Time Delta:</b> %12.0f Seconds\n                %s Days:Hrs:Min:Sec\n",
             w.delta, dhms.c_str());
@@ -272,7 +272,7 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
             "  Time Delta: %12.0f Seconds\n                %s Days:Hrs:Min:Sec\n",
             w.delta, dhms.c_str());
   }
-  if (G->work_productivity_flag) {
+  if (G->set->work_productivity_flag) {
     const bool csv = form == Form::Csv;
     // Each line: the figure, then its text (CSV: after a comma).
     const char* hours = csv                  ? "Man Hours @ %d Hrs per Shift,%d,Shifts per Day\n"
@@ -283,12 +283,12 @@ void WorkFileBlock(const char* older, int64_t older_created, const char* newer,
       const char* text;
       int a, b;
     } lines[] = {
-        {w.work_days, "Work Days @ %d work days per week\n", G->work_days_per_week, 0},
-        {w.man_hours, hours, G->work_hours_per_shift, G->work_shifts_per_day},
-        {w.man_days, "Man Days  @ %d Hrs per Man Day\n", G->work_hours_per_man_day, 0},
-        {w.man_weeks, "Man Weeks @ %d Hrs per Man Week\n", G->work_hours_per_man_week, 0},
-        {w.man_months, "Man Month @ %d Hrs per Man Month\n", G->work_hours_per_man_month, 0},
-        {w.man_years, "Man Years @ %d Hrs per Man Year\n", G->work_hours_per_man_year, 0},
+        {w.work_days, "Work Days @ %d work days per week\n", G->set->work_days_per_week, 0},
+        {w.man_hours, hours, G->set->work_hours_per_shift, G->set->work_shifts_per_day},
+        {w.man_days, "Man Days  @ %d Hrs per Man Day\n", G->set->work_hours_per_man_day, 0},
+        {w.man_weeks, "Man Weeks @ %d Hrs per Man Week\n", G->set->work_hours_per_man_week, 0},
+        {w.man_months, "Man Month @ %d Hrs per Man Month\n", G->set->work_hours_per_man_month, 0},
+        {w.man_years, "Man Years @ %d Hrs per Man Year\n", G->set->work_hours_per_man_year, 0},
     };
     fputs(csv                  ? "\nWork Time\n"
           : form == Form::Html ? "\n  <b>Work Time</b>: "
@@ -326,14 +326,14 @@ void WorkDiffProfile(float eloc_pct, int state, int32_t loc, int32_t eloc, int32
   f.inter = inter;
   f.total = total;
   f.functions = functions;
-  AddFigures(G->diff_profile[k].sums, f);
-  G->diff_profile[k].eloc_pct += eloc_pct;
+  AddFigures(G->run->diff_profile[k].sums, f);
+  G->run->diff_profile[k].eloc_pct += eloc_pct;
 }
 
 void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
   const Form form = DiffForm(G);
   if (w.man_hours < 1.0) {
-    if (!G->work_productivity_flag) return;
+    if (!G->set->work_productivity_flag) return;
     switch (form) {
       case Form::Xml:
         break;
@@ -345,7 +345,7 @@ void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
             gTVKOUT,
             "\n  <b><font color=\"%s\">Productivity Estimate</font> cannot be calculated on Man "
             "Hours &lt; 1.0</b>\n",
-            HTML_esc(G->html_header_color, true).c_str());
+            HTML_esc(G->set->html_header_color, true).c_str());
         break;
       case Form::Text:
         fputs("\n  Productivity Estimate cannot be calculated on Man Hours < 1.0\n", gTVKOUT);
@@ -370,7 +370,7 @@ void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
     fputs("</productivity_estimate>\n", gTVKOUT);
     return;
   }
-  if (!G->work_productivity_flag) return;
+  if (!G->set->work_productivity_flag) return;
   const char* total = pstate[kStateTot];
   switch (form) {
     case Form::Csv:
@@ -378,7 +378,7 @@ void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
       break;
     case Form::Html:
       fprintf(gTVKOUT, "\n  <b><font color=\"%s\">Productivity Estimate</font></b>\n",
-              HTML_esc(G->html_header_color, true).c_str());
+              HTML_esc(G->set->html_header_color, true).c_str());
       break;
     default:
       fputs("\n  Productivity Estimate\n", gTVKOUT);
@@ -400,7 +400,7 @@ void ProductivityEstimate(const WorkTime& w, GlobalData* G) {
         break;
       case Form::Html:
         fprintf(gTVKOUT, "<b><font color=\"%s\">  %s </font></b>",
-                HTML_esc(G->html_total_color, true).c_str(), total);
+                HTML_esc(G->set->html_total_color, true).c_str(), total);
         break;
       default:
         fprintf(gTVKOUT, "  %s ", total);
@@ -415,7 +415,7 @@ void WorkTimeBasis(GlobalData* G) {
   const bool html = DiffForm(G) == Form::Html;
   if (html) {
     fprintf(gTVKOUT, "  <b><font color=\"%s\">Work Time Basis</font></b>\n",
-            HTML_esc(G->html_header_color, true).c_str());
+            HTML_esc(G->set->html_header_color, true).c_str());
   } else {
     fputs("  Work Time Basis\n", gTVKOUT);
   }
@@ -435,14 +435,14 @@ void WorkTimeBasis(GlobalData* G) {
     const char* pad;
     int value;
   } settings[] = {
-      {"Work Seconds per Hour", "   ", G->work_seconds_per_hour},
-      {"Work Hours per Shift", "    ", G->work_hours_per_shift},
-      {"Work Shifts per Day", "     ", G->work_shifts_per_day},
-      {"Work Days per Week", "      ", G->work_days_per_week},
-      {"Work Hours per Man Day", "  ", G->work_hours_per_man_day},
-      {"Work Hours per Man Week", " ", G->work_hours_per_man_week},
-      {"Work Hours per Man Month", "", G->work_hours_per_man_month},
-      {"Work Hours per Man Year", " ", G->work_hours_per_man_year},
+      {"Work Seconds per Hour", "   ", G->set->work_seconds_per_hour},
+      {"Work Hours per Shift", "    ", G->set->work_hours_per_shift},
+      {"Work Shifts per Day", "     ", G->set->work_shifts_per_day},
+      {"Work Days per Week", "      ", G->set->work_days_per_week},
+      {"Work Hours per Man Day", "  ", G->set->work_hours_per_man_day},
+      {"Work Hours per Man Week", " ", G->set->work_hours_per_man_week},
+      {"Work Hours per Man Month", "", G->set->work_hours_per_man_month},
+      {"Work Hours per Man Year", " ", G->set->work_hours_per_man_year},
   };
   for (const auto& s : settings) {
     fprintf(gTVKOUT, html ? "  <b>%s</b>%s: %d\n" : "  %s%s: %d\n", s.name, s.pad, s.value);

@@ -26,7 +26,7 @@ bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
 // Writes a work file's messages in the report's form.
 void LoadMessage(const GlobalData* G, const std::string& text, const std::string& xml_text) {
-  if (G->xml_flag) {
+  if (G->set->xml_flag) {
     fprintf(gTVKOUT, "<warning>%s</warning>\n", xml_encode(xml_text, std::string::npos).c_str());
   } else {
     fputs(text.c_str(), gTVKOUT);
@@ -102,13 +102,13 @@ void WorkFileRefused(const std::string& name, const char* why, GlobalData* G) {
           "\n  Error: The work file %s is not written:\n         %s.\n"
           "         The earlier file is kept as it was.\n\n",
           name.c_str(), why);
-  G->run_failed = 1;
+  G->run->run_failed = 1;
 }
 
 }  // namespace
 
 std::string WorkFileName(time_t now, const GlobalData* G) {
-  if (G->work_file_name != kDefaultWorkFile) return G->work_file_name;
+  if (G->set->work_file_name != kDefaultWorkFile) return G->set->work_file_name;
   struct tm tmv {};
   localtime_r(&now, &tmv);
   char md[16] = "";
@@ -117,7 +117,7 @@ std::string WorkFileName(time_t now, const GlobalData* G) {
   const int two_digit = year % 100;
   const int century = (year - two_digit) / 100;
   std::string name = StrPrintf("WorkFile_%s%d%02d.dat", md, century, two_digit);
-  const std::string& dir = G->work_file_path;
+  const std::string& dir = G->set->work_file_path;
   if (!dir.empty()) {
     unsigned char c = static_cast<unsigned char>(dir[0]);
     if (isalnum(c) || c == '.' || c == '/' || c == '\\') {
@@ -128,7 +128,7 @@ std::string WorkFileName(time_t now, const GlobalData* G) {
 }
 
 std::string BaselineCopyName(const GlobalData* G) {
-  const std::string& path = G->work_file_path;
+  const std::string& path = G->set->work_file_path;
   if (path.empty()) return kDefaultWorkFile;
   const unsigned char c = static_cast<unsigned char>(path[0]);
   if (!isalnum(c) && c != '.' && c != '/') return kDefaultWorkFile;
@@ -136,8 +136,8 @@ std::string BaselineCopyName(const GlobalData* G) {
 }
 
 FILE* CreateWorkFile(GlobalData* G) {
-  G->work_file_name = WorkFileName(time(nullptr), G);
-  const std::string& name = G->work_file_name;
+  G->setup->work_file_name = WorkFileName(time(nullptr), G);
+  const std::string& name = G->set->work_file_name;
   // The file is written beside its name and put in place only when it is
   // complete, so that a failed run never replaces a good work file.
   Replacement r;
@@ -149,54 +149,54 @@ FILE* CreateWorkFile(GlobalData* G) {
             SysErrorText(err));
     fprintf(stderr, "\n  Error: Cannot create the work file %s\n         %s\n\n", name.c_str(),
             SysErrorText(err));
-    G->run_failed = 1;
+    G->run->run_failed = 1;
     return nullptr;
   }
-  G->work_file_temp = r.temp;
-  G->work_file_ticket = r.ticket;
-  G->work_file_errno = 0;
+  G->run->work_file_temp = r.temp;
+  G->run->work_file_ticket = r.ticket;
+  G->run->work_file_errno = 0;
   // The work file and its baseline copy are outputs: the file list must not
   // name them.
-  AddRunOutput(name, GlobalData::kWorkOutput, G);
-  AddRunOutput(BaselineCopyName(G), GlobalData::kBaselineOutput, G);
-  if (!G->csv_flag && !G->xml_flag) {
+  AddRunOutput(name, RunState::kWorkOutput, G);
+  AddRunOutput(BaselineCopyName(G), RunState::kBaselineOutput, G);
+  if (!G->set->csv_flag && !G->set->xml_flag) {
     std::string shown;
     AdjNameLength(name.c_str(), shown, 52, 22, G);
-    if (G->html_flag) {
+    if (G->set->html_flag) {
       fprintf(gTVKOUT, "  <b><font color=\"%s\">Creating Work File</font></b>: %s\n",
-              HTML_esc(G->html_header_color, true).c_str(), HTML_esc(shown).c_str());
+              HTML_esc(G->set->html_header_color, true).c_str(), HTML_esc(shown).c_str());
     } else {
       fprintf(gTVKOUT, "\n  Creating Work File: %s\n", shown.c_str());
     }
   }
   const std::string header =
       StrPrintf("%s\n%s\n%s\n%lld\nIgnore Blank Lines: %d\nIgnore White Space: %d\n", kTitleLine,
-                kNoEditLine, G->program_version.c_str(), static_cast<long long>(time(nullptr)),
-                G->ignore_diff_blank_lines ? 1 : 0, G->ignore_diff_white_space ? 1 : 0);
+                kNoEditLine, G->set->program_version.c_str(), static_cast<long long>(time(nullptr)),
+                G->set->ignore_diff_blank_lines ? 1 : 0, G->set->ignore_diff_white_space ? 1 : 0);
   if (SysFwrite(header.data(), 1, header.size(), fp) != header.size()) {
-    G->work_file_errno = errno ? errno : EIO;
+    G->run->work_file_errno = errno ? errno : EIO;
   }
   return fp;
 }
 
 int CommitWorkFile(GlobalData* G) {
-  FILE* fp = G->work_file;
-  G->work_file = nullptr;
+  FILE* fp = G->run->work_file;
+  G->run->work_file = nullptr;
   if (!fp) {
     AbandonFingerprintFiles(G);
     return 0;
   }
   Replacement r;
-  r.target = G->work_file_name;
-  r.temp = G->work_file_temp;
-  r.ticket = G->work_file_ticket;
+  r.target = G->set->work_file_name;
+  r.temp = G->run->work_file_temp;
+  r.ticket = G->run->work_file_ticket;
   r.fd = fileno(fp);
-  G->work_file_temp.clear();
-  G->work_file_ticket = -1;
+  G->run->work_file_temp.clear();
+  G->run->work_file_ticket = -1;
   // The work file and its fingerprint files are complete before the work
   // file is put in place; its rename is the one step that commits them all,
   // since they go under names that no earlier baseline uses.
-  int err = FinishReplacement(&r, fp, G->work_file_errno, true);
+  int err = FinishReplacement(&r, fp, G->run->work_file_errno, true);
   if (!err && !SyncFingerprintFiles(G)) {
     AbandonReplacement(&r, nullptr);
     WorkFileRefused(r.target, kFingerprintFailed, G);
@@ -212,21 +212,21 @@ int CommitWorkFile(GlobalData* G) {
   fprintf(stderr,
           "\n  Error: Cannot write the work file %s\n         %s\n"
           "         The earlier file is kept as it was.\n\n",
-          G->work_file_name.c_str(), SysErrorText(err));
-  G->run_failed = 1;
+          G->set->work_file_name.c_str(), SysErrorText(err));
+  G->run->run_failed = 1;
   return 0;
 }
 
 void AbandonWorkFile(GlobalData* G) {
   AbandonFingerprintFiles(G);
-  if (!G->work_file) return;
+  if (!G->run->work_file) return;
   Replacement r;
-  r.temp = G->work_file_temp;
-  r.ticket = G->work_file_ticket;
-  AbandonReplacement(&r, G->work_file);
-  G->work_file = nullptr;
-  G->work_file_temp.clear();
-  G->work_file_ticket = -1;
+  r.temp = G->run->work_file_temp;
+  r.ticket = G->run->work_file_ticket;
+  AbandonReplacement(&r, G->run->work_file);
+  G->run->work_file = nullptr;
+  G->run->work_file_temp.clear();
+  G->run->work_file_ticket = -1;
 }
 
 namespace {
@@ -247,18 +247,18 @@ void BaselineKept(const std::string& baseline) {
 }  // namespace
 
 int WorkOutputsApart(GlobalData* G) {
-  if (!G->work_create_flag) return 1;
-  G->work_file_name = WorkFileName(time(nullptr), G);
+  if (!G->set->work_create_flag) return 1;
+  G->setup->work_file_name = WorkFileName(time(nullptr), G);
   struct stat sw {}, sb {}, sd {};
-  const bool work = stat(G->work_file_name.c_str(), &sw) == 0;
+  const bool work = stat(G->set->work_file_name.c_str(), &sw) == 0;
   const bool baseline = stat(BaselineCopyName(G).c_str(), &sb) == 0;
   const bool dif_dir =
-      G->code_diff_flag && stat((G->work_file_name + ".dif").c_str(), &sd) == 0;
-  auto same = [](const GlobalData::RunOutput& out, const struct stat& st) {
+      G->set->code_diff_flag && stat((G->set->work_file_name + ".dif").c_str(), &sd) == 0;
+  auto same = [](const RunState::RunOutput& out, const struct stat& st) {
     return out.dev == static_cast<uint64_t>(st.st_dev) && out.ino == static_cast<uint64_t>(st.st_ino);
   };
-  for (const GlobalData::RunOutput& out : G->run_outputs) {
-    if (out.kind != GlobalData::kReportOutput) continue;
+  for (const RunState::RunOutput& out : G->run->run_outputs) {
+    if (out.kind != RunState::kReportOutput) continue;
     const char* what = nullptr;
     if (work && same(out, sw)) {
       what = "the work file";
@@ -280,7 +280,7 @@ int WorkOutputsApart(GlobalData* G) {
             "         Nothing is written.\n\n",
             out.path.c_str(), what);
     DiscardReportFile(G);
-    G->run_failed = 1;
+    G->run->run_failed = 1;
     return 0;
   }
   return 1;
@@ -296,30 +296,30 @@ void CopyBaseline(const std::string& name, bool nothing, GlobalData* G) {
     BaselineKept(baseline);
     return;
   }
-  if (OutputIsInput(GlobalData::kBaselineOutput, G)) {
+  if (OutputIsInput(RunState::kBaselineOutput, G)) {
     fprintf(stderr,
             "\n  Error: The baseline work file %s is not written:\n"
             "         it is also a source file of this run.\n\n",
             baseline.c_str());
-    G->run_failed = 1;
+    G->run->run_failed = 1;
     return;
   }
   if (SameFile(baseline, name)) return;
   if (FileCopy(baseline.c_str(), name.c_str(), G, stderr) < 0) {
     fputs("\n", stderr);
-    G->run_failed = 1;
+    G->run->run_failed = 1;
   }
 }
 
 }  // namespace
 
 void FinishWorkFile(GlobalData* G) {
-  const std::string& name = G->work_file_name;
-  if (OutputIsInput(GlobalData::kWorkOutput, G)) {
+  const std::string& name = G->set->work_file_name;
+  if (OutputIsInput(RunState::kWorkOutput, G)) {
     WorkFileRefused(name, "it is also a source file of this run", G);
     return;
   }
-  if (G->dif_failed) {
+  if (G->run->dif_failed) {
     WorkFileRefused(name, kFingerprintFailed, G);
     return;
   }
@@ -327,7 +327,7 @@ void FinishWorkFile(GlobalData* G) {
   // by a run that analysed nothing.
   const std::string baseline = BaselineCopyName(G);
   struct stat sb;
-  const bool nothing = G->files_processed == 0 && stat(baseline.c_str(), &sb) == 0;
+  const bool nothing = G->run->files_processed == 0 && stat(baseline.c_str(), &sb) == 0;
   if (nothing && SameFile(baseline, name)) {
     AbandonWorkFile(G);
     BaselineKept(baseline);
@@ -358,8 +358,8 @@ bool WorkFileFingerprintPaths(const std::string& path, std::vector<std::string>*
 
 std::string WorkRelativeName(const char* name, const GlobalData* G) {
   if (!name) return std::string();
-  if (!G->relative_work_files || G->base_dir == ".") return name;
-  const std::string& base = G->base_dir;
+  if (!G->set->relative_work_files || G->set->base_dir == ".") return name;
+  const std::string& base = G->set->base_dir;
   const size_t n = base.size();
   if (strncmp(name, base.c_str(), n) != 0) return name;
   // The directory ends where a separator follows it (or the base ends in one).
@@ -386,8 +386,8 @@ void WorkLine(FILE* stream, const char* name, time_t mtime, long size, int loc, 
               static_cast<long long>(mtime), static_cast<long long>(size), loc, eloc, comments,
               blanks, lines, lloc, cyclo, notices, interface_complexity, functions,
               dif_path ? dif_path : "") < 0 &&
-      !G->work_file_errno) {
-    G->work_file_errno = errno ? errno : EIO;
+      !G->run->work_file_errno) {
+    G->run->work_file_errno = errno ? errno : EIO;
   }
 }
 
@@ -459,7 +459,7 @@ int LoadWorkFile(const char* path, int64_t* created, Llist* list, int* ignore_bl
 
   // The version: its leading decimal number; the integer parts must agree.
   const double version = strtod(header[2].c_str(), nullptr);
-  const double program = strtod(G->program_version.c_str(), nullptr);
+  const double program = strtod(G->set->program_version.c_str(), nullptr);
   const bool comparable = std::isfinite(version) && std::fabs(version) < 1e9;
   if (!comparable || static_cast<long>(version) != static_cast<long>(program)) {
     LoadMessage(G,
@@ -470,7 +470,7 @@ int LoadWorkFile(const char* path, int64_t* created, Llist* list, int* ignore_bl
                           "             Program: %s\n"
                           "             Version: %s\n\n",
                           ShownText(path, G).c_str(), comparable ? version : 0.0, "TVK",
-                          G->program_version.c_str()),
+                          G->set->program_version.c_str()),
                 "Work file version does not match the current version of TVK");
   }
   if (created) *created = LeadingInteger(header[3]);

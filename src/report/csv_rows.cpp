@@ -77,7 +77,7 @@ void FunctionRow(FILE* out, const char* name, const char* params, const Row& r, 
   // The name and parameter fields with the blank that opens each.
   const std::string n = CsvField(std::string(" ") + name);
   const std::string p = CsvField(std::string(" ") + params);
-  if (G->function_points_flag) {
+  if (G->set->function_points_flag) {
     fprintf(out,
             "%s,%s,%s, ,%s, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %s, %d, %d, "
             "%d, %d, %d, %d, %s\n",
@@ -97,7 +97,7 @@ void FunctionRow(FILE* out, const char* name, const char* params, const Row& r, 
 
 void FunctionExtremeRow(FILE* out, const Extreme& e, GlobalData* G) {
   const int64_t* v = e.v;
-  if (G->function_points_flag) {
+  if (G->set->function_points_flag) {
     fprintf(out,
             "%s, %s, %s, ,%s, %d/%-10.1f, %d/%-10.1f, %d/%-10.1f, %d, %d, %d, %.2f, %s, %d, %d, "
             "%d, %d, %d, %d, %s\n",
@@ -115,7 +115,7 @@ void FunctionExtremeRow(FILE* out, const Extreme& e, GlobalData* G) {
 }
 
 void FunctionAverageRow(FILE* out, const Running& s, GlobalData* G) {
-  if (G->function_points_flag) {
+  if (G->set->function_points_flag) {
     // Function points of each size average rounded up to a whole line count.
     auto fp = [&](int c, int kind) { return GetFP(static_cast<int64_t>(std::ceil(s.Avg(c))), kind, G); };
     fprintf(out,
@@ -137,7 +137,7 @@ void FunctionAverageRow(FILE* out, const Running& s, GlobalData* G) {
 }
 
 void FunctionSummaryRows(FILE* out, const Running& s, GlobalData* G) {
-  const bool fp = G->function_points_flag != 0;
+  const bool fp = G->set->function_points_flag != 0;
   FunctionExtremeRow(out, {fp ? "Function" : "\nFunction", fp ? "Total" : "Total,", s.T,
                            s.Tcommeloc, s.Tfiles}, G);
   FunctionAverageRow(out, s, G);
@@ -174,7 +174,7 @@ void FileRow(FILE* out, const char* type, const char* name, const char* date, co
 }
 
 void FileAverageRow(FILE* out, const Running& s, GlobalData* G) {
-  if (G->function_points_flag) {
+  if (G->set->function_points_flag) {
     const double n = static_cast<double>(s.Tfiles);
     fprintf(out,
             "%s, %s,, %s, %.2f, %.2f/%-10.1f, %.2f/%-10.1f, %.2f/%-10.1f, %.2f, %.2f, %.2f, %.2f, "
@@ -199,7 +199,7 @@ void FileSummaryRows(FILE* out, const Running& s, GlobalData* G) {
   fprintf(out, "%s, %d\n", "Files", I32(s.Tfiles));
   const double project_fp[3] = {G->fp_loc, G->fp_eloc, G->fp_lloc};
   FileRow(out, "File", "Total", "", s.T, s.Tcommeloc,
-          G->function_points_flag ? project_fp : nullptr);
+          G->set->function_points_flag ? project_fp : nullptr);
   FileAverageRow(out, s, G);
   FileRow(out, "File", "Maximum", "", s.M, s.Mcommeloc, nullptr);
   FileRow(out, "File", "Minimum", "", s.m, s.mcommeloc, nullptr);
@@ -208,9 +208,9 @@ void FileSummaryRows(FILE* out, const Running& s, GlobalData* G) {
 }  // namespace
 
 void CSV_LineHeader(const char* type, GlobalData* G) {
-  if (!G->csv_file_lines) return;
+  if (!G->set->csv_file_lines) return;
   const bool file = type && strcmp(type, "File") == 0;
-  const char* sizes = G->function_points_flag ? "LOC/FP, eLOC/FP, lLOC/FP" : "LOC, eLOC, lLOC";
+  const char* sizes = G->set->function_points_flag ? "LOC/FP, eLOC/FP, lLOC/FP" : "LOC, eLOC, lLOC";
   fprintf(gTVKOUT,
           "%s, %s, Comments, Blanks, Lines, Comment/eLOC, Classes, Functions, Parameters, "
           "Returns, InterComp, CycloComp, Total Complexity, Notices\n",
@@ -225,17 +225,10 @@ void CSV_Function_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
     figures = Running();
     return;
   }
-  if (!G->csv_function_lines) return;
-  if (!G->csv_function_header_shown) {
-    if (G->journal) {
-      // A worker does not know whether a file before this one wrote the
-      // heading: the commit writes it here if none did.
-      NoteFunctionHeading(G);
-    } else {
-      CSV_LineHeader("Function", G);
-      G->csv_function_header_shown = 1;
-    }
-  }
+  if (!G->set->csv_function_lines) return;
+  // A worker does not know whether a file before this one wrote the
+  // heading: the commit writes it here if none did.
+  NoteFunctionHeading(G);
   // A comma of the name would shift the columns: it is shown as a blank.
   std::string shown = f.name ? f.name : "";
   for (char& c : shown) {
@@ -258,12 +251,12 @@ void CSV_File_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
   const Row r = MakeRow(f.size, f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, f.classes,
                         f.functions, f.nparams, f.returns, f.cyclo, f.notices);
   const std::string when = RowDate(f.date);
-  if (G->function_points_flag) {
+  if (G->set->function_points_flag) {
     const double fp[3] = {GetFP(f.loc, 0, G), GetFP(f.eloc, 1, G), GetFP(f.lloc, 2, G)};
     FileRow(stream, "File", f.name ? f.name : "", when.c_str(), r.v, r.commeloc, fp);
   } else {
     FileRow(stream, "File", f.name ? f.name : "", when.c_str(), r.v, r.commeloc, nullptr);
   }
-  if (G->csv_function_lines) fputs("\n", stream);
+  if (G->set->csv_function_lines) fputs("\n", stream);
   figures.Add(r);
 }

@@ -101,12 +101,12 @@ void FunctionListingLine(Form form, bool inline_fn, bool templ, GlobalData* G) {
       fprintf(gTVKOUT,
               inline_fn ? "  <b>Inline <font color=\"%s\">%s</font></b>"
                         : "  <b><font color=\"%s\">%s</font></b>",
-              Attr(G->html_function_color).c_str(), HTML_esc(name).c_str());
-      fprintf(gTVKOUT, " <b><font color=\"%s\">%s</font></b>", Attr(G->html_parameter_color).c_str(),
+              Attr(G->set->html_function_color).c_str(), HTML_esc(name).c_str());
+      fprintf(gTVKOUT, " <b><font color=\"%s\">%s</font></b>", Attr(G->set->html_parameter_color).c_str(),
               HTML_esc(params).c_str());
       if (templ) {
         fprintf(gTVKOUT, " <b>template</b> <b><font color=\"%s\">%s</font></b>\n",
-                Attr(G->html_template_color).c_str(), HTML_esc(tmpl).c_str());
+                Attr(G->set->html_template_color).c_str(), HTML_esc(tmpl).c_str());
       } else {
         fputs("\n", gTVKOUT);
       }
@@ -142,36 +142,36 @@ void FunctionDetailLines(Form form, bool inline_fn, bool templ, GlobalData* G) {
     fprintf(gTVKOUT,
             "  <b><a href=\"%s\" target=\"_blank\">Function</a></b>: <b><font color=\"%s\">%s</font></b>\n",
             Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(),
-            Attr(G->html_function_color).c_str(), name.c_str());
+            Attr(G->set->html_function_color).c_str(), name.c_str());
   } else {
-    NamedLine("", label, G->html_function_color, name, form);
+    NamedLine("", label, G->set->html_function_color, name, form);
   }
-  NamedLine("", "Parameters", G->html_parameter_color, params, form);
+  NamedLine("", "Parameters", G->set->html_parameter_color, params, form);
   if (templ) {
-    NamedLine("", "Template", G->html_template_color, Labelled(G->func_template, label, html, G),
+    NamedLine("", "Template", G->set->html_template_color, Labelled(G->func_template, label, html, G),
               form);
   }
 }
 
 void WriteFunctionHeading(GlobalData* G) {
   StripLineEnds(G->func_name);
-  if (G->comment_doc_flag) fputs("\n", gTVKOUT);
+  if (G->set->comment_doc_flag) fputs("\n", gTVKOUT);
   const bool inline_fn =
-      (G->class_flag && G->lang->inline_members && !G->list_functions_flag) || G->inline_flag;
+      (G->class_flag && G->lang->inline_members && !G->set->list_functions_flag) || G->inline_flag;
   const bool templ = G->func_template_flag != 0;
   const Form form = PickForm(G, "HC");
-  if (G->list_functions_flag) {
+  if (G->set->list_functions_flag) {
     FunctionListingLine(form, inline_fn, templ, G);
   } else {
     FunctionDetailLines(form, inline_fn, templ, G);
   }
-  if (G->comment_doc_flag) DashLine();
-  if (G->notices_flag) fputs("\n", gTVKOUT);
+  if (G->set->comment_doc_flag) DashLine();
+  if (G->set->notices_flag) fputs("\n", gTVKOUT);
 }
 
 void WriteClassHeading(GlobalData* G) {
   const Form form = PickForm(G, "HC");
-  if (G->comment_doc_flag) fputs("\n", gTVKOUT);
+  if (G->set->comment_doc_flag) fputs("\n", gTVKOUT);
   const bool templ = G->class_template_flag != 0;
   ClassKind k = Classify(G);
   if (templ) k = Templated(k, G);
@@ -183,13 +183,13 @@ void WriteClassHeading(GlobalData* G) {
       break;
     case Form::Html: {
       const std::string& color =
-          templ && k.IsStruct() ? G->html_struct_color : G->html_class_color;
+          templ && k.IsStruct() ? G->set->html_struct_color : G->set->html_class_color;
       fprintf(gTVKOUT,
               "  <b><a href=\"%s\" target=\"_blank\">%s</a></b>: <b><font color=\"%s\">%s</font></b>\n",
               Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(), label.c_str(),
               Attr(color).c_str(), Labelled(k.shown, label, true, G).c_str());
       if (templ) {
-        NamedLine("", "Template", G->html_template_color,
+        NamedLine("", "Template", G->set->html_template_color,
                   Labelled(G->class_template, label, true, G), Form::Html, Colon::Inside);
       }
       break;
@@ -201,14 +201,14 @@ void WriteClassHeading(GlobalData* G) {
       }
       break;
   }
-  if (G->comment_doc_flag) DashLine();
-  if (G->notices_flag) fputs("\n", gTVKOUT);
+  if (G->set->comment_doc_flag) DashLine();
+  if (G->set->notices_flag) fputs("\n", gTVKOUT);
 }
 
 // A macro line: "  Macro: %s\n", after the given lead.
 void MacroLine(const char* lead, const char* name, GlobalData* G) {
   const Form form = LineForm(G);
-  NamedLine(lead, "Macro", G->html_macro_color,
+  NamedLine(lead, "Macro", G->set->html_macro_color,
             form == Form::Html ? HTML_esc(name) : std::string(name), form);
 }
 
@@ -224,33 +224,33 @@ void ShowStateLine(int line, const char* state) {
 }
 
 void FunctionBegin(GlobalData* G) {
-  if (G->totals_flag) return;
-  if (G->notices_flag) ShowStateLine(G->line_no, "Function Begin");
+  if (G->set->totals_flag) return;
+  if (G->set->notices_flag) ShowStateLine(G->line_no, "Function Begin");
   StripLineEnds(G->func_name);
   const Form form = LineForm(G);
   const bool html = form == Form::Html;
-  NamedLine("", "Function", G->html_function_color, Labelled(G->func_name, "Function", html, G),
+  NamedLine("", "Function", G->set->html_function_color, Labelled(G->func_name, "Function", html, G),
             form);
-  NamedLine("", "Parameters", G->html_parameter_color,
+  NamedLine("", "Parameters", G->set->html_parameter_color,
             Labelled(G->func_params, "Parameters", html, G), form, Colon::Inside);
   if (G->func_template_flag) {
-    NamedLine("", "Template", G->html_template_color,
+    NamedLine("", "Template", G->set->html_template_color,
               Labelled(G->func_template, "Function", html, G), form, Colon::Inside);
   }
 }
 
 void FunctionEnd(GlobalData* G) {
-  if (G->totals_flag) return;
+  if (G->set->totals_flag) return;
   StripLineEnds(G->func_name);
   const Form form = LineForm(G);
-  NamedLine("\n", "Function", G->html_function_color,
+  NamedLine("\n", "Function", G->set->html_function_color,
             Labelled(G->func_name, "Function", form == Form::Html, G), form);
 }
 
 void ClassBegin(GlobalData* G) {
-  if (G->totals_flag) return;
+  if (G->set->totals_flag) return;
   ClassKind k = Classify(G);
-  if (G->notices_flag) ShowStateLine(G->line_no, (k.Label() + " Begin").c_str());
+  if (G->set->notices_flag) ShowStateLine(G->line_no, (k.Label() + " Begin").c_str());
   const Form form = LineForm(G);
   const bool html = form == Form::Html;
   const bool templ = G->class_template_flag != 0;
@@ -258,28 +258,28 @@ void ClassBegin(GlobalData* G) {
   const std::string label = k.Label();
   const std::string name = Labelled(k.shown, label, html, G);
   // In HTML an interface's name is padded to 46 characters.
-  NamedLine("", label, k.IsStruct() ? G->html_struct_color : G->html_class_color,
+  NamedLine("", label, k.IsStruct() ? G->set->html_struct_color : G->set->html_class_color,
             html && k.IsInterface() ? StrPrintf("%-46s", name.c_str()) : name, form);
   if (templ) {
-    NamedLine("", "Template", G->html_template_color, Labelled(G->class_template, label, html, G),
+    NamedLine("", "Template", G->set->html_template_color, Labelled(G->class_template, label, html, G),
               form);
   }
 }
 
 void ClassEnd(GlobalData* G) {
-  if (G->totals_flag) return;
+  if (G->set->totals_flag) return;
   const ClassKind k = Classify(G);
   const std::string label = k.Label();
   const Form form = LineForm(G);
-  NamedLine("\n", label, G->html_class_color, Labelled(k.shown, label, form == Form::Html, G),
+  NamedLine("\n", label, G->set->html_class_color, Labelled(k.shown, label, form == Form::Html, G),
             form);
 }
 
 void MacroBegin(const char* name, GlobalData* G) {
-  if (!name || G->totals_flag) return;
-  if (G->notices_flag) ShowStateLine(G->line_no, "Macro Begin");
+  if (!name || G->set->totals_flag) return;
+  if (G->set->notices_flag) ShowStateLine(G->line_no, "Macro Begin");
   MacroLine("", name, G);
-  if (!G->notices_flag) return;
+  if (!G->set->notices_flag) return;
   fputs("\n", gTVKOUT);
   const bool html = HtmlForm(G);
   if (html) SectionTitleOpen(G);
@@ -288,13 +288,13 @@ void MacroBegin(const char* name, GlobalData* G) {
 }
 
 void MacroEnd(const char* name, GlobalData* G) {
-  if (G->totals_flag) return;
+  if (G->set->totals_flag) return;
   if (name) MacroLine("\n", name, G);
-  if (G->notices_flag) ShowStateLine(G->line_no, "Macro End");
+  if (G->set->notices_flag) ShowStateLine(G->line_no, "Macro End");
 }
 
 void EmitFunction(GlobalData* G) {
-  if (!G->function_forced_flag && !G->totals_flag) WriteFunctionHeading(G);
+  if (!G->set->function_forced_flag && !G->set->totals_flag) WriteFunctionHeading(G);
   if (G->func_template_flag) {
     G->func_template[0] = '\0';
     G->func_template_flag = 0;
@@ -306,7 +306,7 @@ void EmitFunction(GlobalData* G) {
 void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
                   GlobalData* G) {
   const int32_t cyclo = GetCycloComplexity(G);
-  if (G->csv_function_lines) {
+  if (G->set->csv_function_lines) {
     for (char* p = G->func_params; *p; ++p) {
       if (*p == ',') *p = ';';
     }
@@ -316,12 +316,12 @@ void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int
         .nparams = G->func_params_count, .returns = G->func_returns, .cyclo = cyclo}, G);
     return;
   }
-  if (G->totals_flag || G->comment_doc_flag) return;
+  if (G->set->totals_flag || G->set->comment_doc_flag) return;
   ComplexDetails(cyclo, G);
   ComplexLine(G->func_params_count, G->func_returns, cyclo, G);
   LOCLine(loc, eloc, lloc, comments, lines, G);
   FPLOCLine(nullptr, loc, eloc, lloc, G);
-  if (G->notices_flag) {
+  if (G->set->notices_flag) {
     G->state_line = G->line_no;
     ShowStateLine(G->line_no, "Function End");
   } else {
@@ -330,18 +330,18 @@ void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int
 }
 
 void EmitClass(GlobalData* G) {
-  if (!G->totals_flag) WriteClassHeading(G);
+  if (!G->set->totals_flag) WriteClassHeading(G);
   G->class_template[0] = '\0';
   G->class_template_flag = 0;
 }
 
 void EmitNamespace(GlobalData* G, int begin) {
   StripLineEnds(G->namespace_name);
-  if (G->totals_flag) return;
-  if (!G->class_analysis_flag) {
-    if (!G->comment_doc_flag) return;
+  if (G->set->totals_flag) return;
+  if (!G->set->class_analysis_flag) {
+    if (!G->set->comment_doc_flag) return;
     fputs("\n", gTVKOUT);
-  } else if (G->comment_doc_flag || (G->notices_flag && G->notice_total > 0)) {
+  } else if (G->set->comment_doc_flag || (G->set->notices_flag && G->notice_total > 0)) {
     fputs("\n", gTVKOUT);
   }
   std::string label = G->namespace_index >= 1 ? "Nested " : "";
@@ -356,7 +356,7 @@ void EmitNamespace(GlobalData* G, int begin) {
       fprintf(gTVKOUT,
               "  <b><a href=\"%s\" target=\"_blank\">%s</a></b>: <b><font color=\"%s\">%s</font></b>\n",
               Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(), label.c_str(),
-              Attr(G->html_notice_color).c_str(), Labelled(shown, label, true, G).c_str());
+              Attr(G->set->html_notice_color).c_str(), Labelled(shown, label, true, G).c_str());
       break;
     case Form::Csv:
       fprintf(gTVKOUT, "%s,%s\n", label.c_str(), CsvField(shown).c_str());
@@ -365,12 +365,12 @@ void EmitNamespace(GlobalData* G, int begin) {
       NamedLine("", label, "", Labelled(shown, label, false, G), Form::Text);
       break;
   }
-  if (!G->notices_flag && !G->csv_flag) fputs("\n", gTVKOUT);
-  if (G->comment_doc_flag) DashLine();
+  if (!G->set->notices_flag && !G->set->csv_flag) fputs("\n", gTVKOUT);
+  if (G->set->comment_doc_flag) DashLine();
 }
 
 void EmitMacro(const char* name, GlobalData* G) {
-  if (!name || G->totals_flag) return;
+  if (!name || G->set->totals_flag) return;
   MacroLine("", name, G);
   fputs("\n", gTVKOUT);
 }

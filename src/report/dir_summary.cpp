@@ -16,13 +16,13 @@ void AddTo(int32_t& sum, int32_t v) { sum = static_cast<int32_t>(static_cast<int
 
 void Add_File2DirMetrics(const char* path, int32_t loc, int32_t eloc, int32_t lloc,
                          int32_t comments, int32_t lines, GlobalData* G) {
-  if (!path || !G->dir_metrics_list.head) return;
+  if (!path || !G->run->dir_metrics_list.head) return;
   std::string dir(path);
   size_t slash = dir.rfind('/');
   if (slash != std::string::npos) dir.resize(slash);
   NodeData key{};
   key.name = dir.data();
-  LlistNode* node = LlistSearch(&G->dir_metrics_list, &key, IsInName_NodeType);
+  LlistNode* node = LlistSearch(&G->run->dir_metrics_list, &key, IsInName_NodeType);
   if (!node) return;
   auto* rec = static_cast<NodeData*>(node->data);
   AddTo(rec->loc, loc);
@@ -34,11 +34,11 @@ void Add_File2DirMetrics(const char* path, int32_t loc, int32_t eloc, int32_t ll
 }
 
 void ShowTotalDirSummary(GlobalData* G) {
-  if (!G->dir_metrics_list.head) return;
+  if (!G->run->dir_metrics_list.head) return;
   const char* title = "~~ Project Directory Summary ~~";
-  if (G->report_flag) {
-    if (!G->xml_flag && !G->csv_flag &&
-        !(G->function_flag && G->function_begin_count == 0 && G->notice_total == 0)) {
+  if (G->set->report_flag) {
+    if (!G->set->xml_flag && !G->set->csv_flag &&
+        !(G->set->function_flag && G->function_begin_count == 0 && G->notice_total == 0)) {
       WriteRule('-');
     }
     switch (PickForm(G, "HCXT")) {
@@ -58,7 +58,7 @@ void ShowTotalDirSummary(GlobalData* G) {
         break;
     }
   }
-  for (LlistNode* n = G->dir_metrics_list.head; n; n = n->next) {
+  for (LlistNode* n = G->run->dir_metrics_list.head; n; n = n->next) {
     const auto* rec = static_cast<const NodeData*>(n->data);
     const int files = static_cast<int>(rec->params);
     switch (PickForm(G, "CXHT")) {
@@ -77,8 +77,8 @@ void ShowTotalDirSummary(GlobalData* G) {
         break;
     }
     LOCLine(rec->loc, rec->eloc, rec->lloc, rec->comments, rec->lines, G);
-    if (G->xml_flag) fputs("</directory>\n", gTVKOUT);
-    if (!G->xml_flag && n->next) fputs("\n", gTVKOUT);
+    if (G->set->xml_flag) fputs("</directory>\n", gTVKOUT);
+    if (!G->set->xml_flag && n->next) fputs("\n", gTVKOUT);
   }
-  if (G->xml_flag) fputs("</project_directory_summary>\n", gTVKOUT);
+  if (G->set->xml_flag) fputs("</project_directory_summary>\n", gTVKOUT);
 }

@@ -134,7 +134,7 @@ void FunctionSummaryText(bool html, const FunctionFigures& f, const GlobalData* 
   fprintf(gTVKOUT, "%10d\n", I32(f.sum[kTotal]));
   fprintf(gTVKOUT, "  %s\n", kSummarySeparator);
   MaxAvgLines(html, f, kSizeLines);
-  if (!G->complexity_flag) return;
+  if (!G->set->complexity_flag) return;
   fprintf(gTVKOUT, "  %s\n", kSummarySeparator);
   MaxAvgLines(html, f, kComplexityLines);
 }
@@ -240,7 +240,7 @@ std::string VerboseHead(bool html, const char* left, const char* name, const cha
                         const GlobalData* G) {
   if (!html) return StrPrintf("  %s %s %s", left, name, right);
   return StrPrintf("  <b>%s <font color=\"%s\">%s</font> %s</b>", left,
-                   HTML_esc(G->html_header_color, true).c_str(), name, right);
+                   HTML_esc(G->set->html_header_color, true).c_str(), name, right);
 }
 
 void VerboseTable(bool html, const GlobalData* G) {
@@ -415,7 +415,7 @@ void VerboseXml(const GlobalData* G, int project) {
 }  // namespace
 
 void ShowFileFunctionSummary(GlobalData* G) {
-  if (G->function_begin_count < 1 || G->list_functions_flag) return;
+  if (G->function_begin_count < 1 || G->set->list_functions_flag) return;
   const FunctionFigures f = FileFunctionFigures(G);
   switch (PickForm(G, "HXCT")) {
     case Form::Html:

@@ -109,7 +109,7 @@ void TShowFunctionSummary(GlobalData* G) {
       break;
   }
   TotalLine(form, s);
-  if (!G->xml_flag) {
+  if (!G->set->xml_flag) {
     FPLine(G, s.fp[0], s.fp[1], s.fp[2]);
     SummaryRule();
   }

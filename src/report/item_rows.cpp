@@ -21,7 +21,7 @@ struct HeadLine {
   const char* text;  // the text label, up to the value
   int width;
   int indent;
-  std::string GlobalData::*color;
+  std::string Settings::*color;
   Shape shape;
   const char* xml;       // element name
   const char* csv;       // CSV label, or null
@@ -29,25 +29,25 @@ struct HeadLine {
 };
 
 const HeadLine kFunctionName = {"Function", "  Function: ", 62, 12,
-                                &GlobalData::html_function_color, Shape::Linked, "name", nullptr,
+                                &Settings::html_function_color, Shape::Linked, "name", nullptr,
                                 false};
 const HeadLine kFunctionParams = {"Parameters", "  Parameters: ", 60, 14,
-                                  &GlobalData::html_parameter_color, Shape::Plain, "parameters",
+                                  &Settings::html_parameter_color, Shape::Plain, "parameters",
                                   nullptr, false};
 const HeadLine kFunctionTemplate = {"Template", "  Template: ", 62, 12,
-                                    &GlobalData::html_template_color, Shape::Plain, "template",
+                                    &Settings::html_template_color, Shape::Plain, "template",
                                     nullptr, false};
 const HeadLine kClassTemplate = {"Template", "  Template: ", 65, 9,
-                                 &GlobalData::html_template_color, Shape::ClassTemplate,
+                                 &Settings::html_template_color, Shape::ClassTemplate,
                                  "template", "Template", false};
 const HeadLine kStructTemplate = {"Template", "  Template: ", 64, 10,
-                                  &GlobalData::html_struct_color, Shape::StructTemplate,
+                                  &Settings::html_struct_color, Shape::StructTemplate,
                                   "template", "Template", false};
 const HeadLine kInheritance = {"Inheritance", "  Inheritance: ", 59, 15,
-                               &GlobalData::html_inheritance_color, Shape::Plain, "inheritance",
+                               &Settings::html_inheritance_color, Shape::Plain, "inheritance",
                                "Inheritance", true};
 const HeadLine kNamespaceName = {"Namespace/Package", "  Namespace/Package: ", 53, 21,
-                                 &GlobalData::html_notice_color, Shape::Linked, "name", nullptr,
+                                 &Settings::html_notice_color, Shape::Linked, "name", nullptr,
                                  false};
 
 // The kinds of class records: element, heading (nested classes and structs
@@ -58,21 +58,21 @@ struct ClassKind {
 };
 const ClassKind kClassKinds[2][2] = {
     // not nested: class, struct
-    {{"class", {"Class", "  Class: ", 65, 9, &GlobalData::html_class_color, Shape::Linked, "name",
+    {{"class", {"Class", "  Class: ", 65, 9, &Settings::html_class_color, Shape::Linked, "name",
                 nullptr, false}},
-     {"struct", {"Struct", "  Struct: ", 64, 10, &GlobalData::html_class_color, Shape::Linked,
+     {"struct", {"Struct", "  Struct: ", 64, 10, &Settings::html_class_color, Shape::Linked,
                  "name", nullptr, false}}},
     // nested: class, struct
-    {{"nested_class", {"Nested Class", "  Nested Class: ", 58, 16, &GlobalData::html_class_color,
+    {{"nested_class", {"Nested Class", "  Nested Class: ", 58, 16, &Settings::html_class_color,
                        Shape::Plain, "name", nullptr, false}},
      {"nested_struct", {"Nested Struct", "  Nested Struct: ", 57, 17,
-                        &GlobalData::html_class_color, Shape::Plain, "name", nullptr, false}}},
+                        &Settings::html_class_color, Shape::Plain, "name", nullptr, false}}},
 };
 const ClassKind kInterfaceKinds[2] = {
-    {"interface", {"Interface", "  Interface: ", 61, 13, &GlobalData::html_macro_color,
+    {"interface", {"Interface", "  Interface: ", 61, 13, &Settings::html_macro_color,
                    Shape::Linked, "name", nullptr, false}},
     {"nested_interface", {"Nested Interface", "  Nested Interface: ", 55, 19,
-                          &GlobalData::html_class_color, Shape::Linked, "name", nullptr, false}},
+                          &Settings::html_class_color, Shape::Linked, "name", nullptr, false}},
 };
 
 void WriteHeadLine(Form form, const HeadLine& h, const char* text, const char* file,
@@ -93,7 +93,7 @@ void WriteHeadLine(Form form, const HeadLine& h, const char* text, const char* f
       fprintf(out, "%s%s\n", h.text, wrapped.c_str());
       break;
     case Form::Html: {
-      const std::string color = HTML_esc(G->*h.color, true);
+      const std::string color = HTML_esc(G->set->*h.color, true);
       const std::string shown = HTML_esc(wrapped);
       switch (h.shape) {
         case Shape::Linked:
@@ -158,7 +158,7 @@ void EndBlock(Form form, const char* xml) {
 void ClassBlock(NodeData* rec, const ClassKind& kind, const char* shown, bool templates,
                 GlobalData* G) {
   Form form = Form::Csv;
-  if (G->csv_flag) {
+  if (G->set->csv_flag) {
     WriteCsvRow(gTVKOUT, kClassCsv, rec->name, nullptr, CsvRowOf(rec));
   } else {
     form = PickForm(G, "XHT");
@@ -179,7 +179,7 @@ void ClassBlock(NodeData* rec, const ClassKind& kind, const char* shown, bool te
   EndBlock(form, kind.xml);
 }
 
-using Totals = GlobalData::FileDetailTotals;
+using Totals = RunState::FileDetailTotals;
 
 // One block of the file detail list: heading, quality, complexity, line and
 // function point lines.
@@ -222,7 +222,7 @@ Totals AveragesOf(const Totals& t, int64_t n) {
 
 void FunctionDataShow(NodeData* rec, GlobalData* G) {
   if (!rec || !IsItemName(rec->name)) return;
-  if (G->csv_flag) {
+  if (G->set->csv_flag) {
     if (rec->parameters) {
       for (char* p = strchr(rec->parameters, ','); p; p = strchr(p + 1, ',')) *p = ';';
     }
@@ -260,8 +260,8 @@ void NamespaceDataShow(NodeData* rec, GlobalData* G) {
   if (!rec || !IsItemName(rec->name)) return;
   const int32_t methods = rec->public_methods + rec->protected_methods + rec->private_methods;
   int32_t functions = methods;
-  if (G->namespace_cpp_flag) functions = std::max(methods, TruncCount(rec->func_count));
-  if (G->csv_flag) {
+  if (G->run->namespace_cpp_flag) functions = std::max(methods, TruncCount(rec->func_count));
+  if (G->set->csv_flag) {
     CsvRow row = CsvRowOf(rec);
     row.v[kFuncs] = functions;
     WriteCsvRow(gTVKOUT, kNamespaceCsv, rec->name, nullptr, row);
@@ -276,7 +276,7 @@ void NamespaceDataShow(NodeData* rec, GlobalData* G) {
 }
 
 void FileDetailShow(FileData* rec, GlobalData* G) {
-  Totals& t = G->file_detail_totals;
+  Totals& t = G->run->file_detail_totals;
   if (rec) {
     const Totals f = {1,           rec->func_count, rec->size,    rec->notices, rec->loc,
                       rec->eloc,   rec->lloc,       rec->comments, rec->lines,  rec->params,

@@ -116,22 +116,22 @@ int32_t NotBelowZero(int32_t v) { return v < 0 ? 0 : v; }
 
 // The counted constructs of the cyclomatic complexity breakdown, in order.
 struct ConstructLine {
-  int GlobalData::*enabled;
+  int Settings::*enabled;
   int GlobalData::*count;
   const char* format;
 };
 const ConstructLine kConstructLines[] = {
-    {&GlobalData::cc_while, &GlobalData::local_while, "      Loops while / do        : %-6d\n"},
-    {&GlobalData::cc_for, &GlobalData::local_for, "      Loops for / foreach     : %-6d\n"},
-    {&GlobalData::cc_switch, &GlobalData::local_switch, "      Selection switch        : %-6d\n"},
-    {&GlobalData::cc_case, &GlobalData::local_case, "      Selection case          : %-6d\n"},
-    {&GlobalData::cc_if, &GlobalData::local_if, "      Conditional if / else if: %-6d\n"},
-    {&GlobalData::cc_else, &GlobalData::local_else, "      Conditional else        : %-6d\n"},
-    {&GlobalData::cc_question, &GlobalData::local_question,
+    {&Settings::cc_while, &GlobalData::local_while, "      Loops while / do        : %-6d\n"},
+    {&Settings::cc_for, &GlobalData::local_for, "      Loops for / foreach     : %-6d\n"},
+    {&Settings::cc_switch, &GlobalData::local_switch, "      Selection switch        : %-6d\n"},
+    {&Settings::cc_case, &GlobalData::local_case, "      Selection case          : %-6d\n"},
+    {&Settings::cc_if, &GlobalData::local_if, "      Conditional if / else if: %-6d\n"},
+    {&Settings::cc_else, &GlobalData::local_else, "      Conditional else        : %-6d\n"},
+    {&Settings::cc_question, &GlobalData::local_question,
      "      Inlined if-else ( ? : ) : %-6d\n"},
-    {&GlobalData::cc_goto, &GlobalData::local_goto, "      goto                    : %-6d\n"},
-    {&GlobalData::cc_or, &GlobalData::local_or, "      Logical or ( || )       : %-6d\n"},
-    {&GlobalData::cc_and, &GlobalData::local_and, "      Logical and ( && )      : %-6d\n"},
+    {&Settings::cc_goto, &GlobalData::local_goto, "      goto                    : %-6d\n"},
+    {&Settings::cc_or, &GlobalData::local_or, "      Logical or ( || )       : %-6d\n"},
+    {&Settings::cc_and, &GlobalData::local_and, "      Logical and ( && )      : %-6d\n"},
 };
 // The HTML form of the and-line: the ampersands escaped so that the page stays
 // well-formed (a reader sees the same text).
@@ -142,7 +142,7 @@ const char kAndLineHtml[] = "      Logical and ( &amp;&amp; )      : %-6d\n";
 double GetFP(int64_t count, int kind, GlobalData* G) {
   // A name in no language's list has no divisor.
   if (kind < 0 || kind > 2 || !G->lang->listed) return 0.0;
-  const int divisor = G->fp_per_loc[G->lang->group][kind];
+  const int divisor = G->set->fp_per_loc[G->lang->group][kind];
   return divisor < 1 ? 0.0 : static_cast<double>(count) / divisor;
 }
 
@@ -159,14 +159,14 @@ void FPLine(GlobalData* G, double fp_loc, double fp_eloc, double fp_lloc) {
 }
 
 void FPLOCLine(const char* name, int32_t loc, int32_t eloc, int32_t lloc, GlobalData* G) {
-  if (!G->function_points_flag) return;
+  if (!G->set->function_points_flag) return;
   if (name) WhichFile(name, G, 0);
   const double v[] = {GetFP(loc, 0, G), GetFP(eloc, 1, G), GetFP(lloc, 2, G)};
   WriteLine(PickForm(G, "HCXT"), kFPLocFields, v, kFPFormats);
 }
 
 void ComplexLine(int32_t params, int32_t returns, int32_t cyclo, GlobalData* G) {
-  if (!G->complexity_flag) return;
+  if (!G->set->complexity_flag) return;
   const int32_t iface = params + returns;
   const int32_t total = iface + cyclo;
   switch (PickForm(G, "HCXT")) {
@@ -229,7 +229,7 @@ void ClassFuncLine(int32_t classes, int32_t functions, GlobalData* G) {
 }
 
 void ComplexDetails(int32_t cyclo, GlobalData* G) {
-  if (!G->complexity_flag || !G->cyclo_detail_flag || cyclo < 2) return;
+  if (!G->set->complexity_flag || !G->set->cyclo_detail_flag || cyclo < 2) return;
   // Not in CSV; an XML report never reaches the per-function lines.
   const Form form = PickForm(G, "HCXT");
   if (form == Form::Csv || form == Form::Xml) return;
@@ -240,8 +240,8 @@ void ComplexDetails(int32_t cyclo, GlobalData* G) {
   fputs("      Function Base           : 1\n", gTVKOUT);
   for (const ConstructLine& c : kConstructLines) {
     const int n = G->*c.count;
-    if (!(G->*c.enabled) || n <= 0) continue;
-    const bool and_line = c.enabled == &GlobalData::cc_and;
+    if (!(G->set->*c.enabled) || n <= 0) continue;
+    const bool and_line = c.enabled == &Settings::cc_and;
     fprintf(gTVKOUT, html && and_line ? kAndLineHtml : c.format, n);
   }
 }

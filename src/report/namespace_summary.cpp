@@ -39,7 +39,7 @@ void ShowProjectNamespaceSummary(GlobalData* G) { ShowProjectSummary(kNamespaceF
 void TShowNamespaceSummary(GlobalData* G) {
   if (G->run->namespace_list.count < 1) return;
   const SummaryStats s = WalkSummary(G->run->namespace_list, {nullptr, nullptr}, G);
-  if (G->csv_flag) {
+  if (G->set->csv_flag) {
     // The Functions column: the functions figure in the Total and Average
     // rows, the extremes of the records' methods in the others.
     CsvStatRows rows = CsvStatRowsOf(s);

@@ -12,23 +12,23 @@ struct LanguageRow {
   const char* xml;           // XML summary label
   const char* text_heading;  // text summary heading
   const char* html_heading;  // HTML summary heading
-  int GlobalData::*files;    // file count of the group
+  int RunState::*files;      // file count of the group
 };
 
 // Indexed by LanguageGroup: headers, C, C++, Java, C#, other.
 const LanguageRow kLanguageRows[kLanguageGroups] = {
     {"*.h*", " ,Header Include Files *.h*", "Header Files *.h*", "\n  Header Include Files *.h*\n",
-     "\n  <b>Header Include Files <i>*.h*</i></b>\n", &GlobalData::c_header_file_count},
+     "\n  <b>Header Include Files <i>*.h*</i></b>\n", &RunState::c_header_file_count},
     {"*.c", " ,C Source Files *.c", "C Files *.c", "\n  C Source Files *.c\n",
-     "\n  <b>C Source Files <i>*.c</i></b>\n", &GlobalData::c_file_count},
+     "\n  <b>C Source Files <i>*.c</i></b>\n", &RunState::c_file_count},
     {"*.c*", " ,C++ Source Files *.c*", "C++ Files *.cp*", "\n  C++ Source Files *.c*\n",
-     "\n  <b>C++ Source Files <i>*.c*</i></b>\n", &GlobalData::cpp_file_count},
+     "\n  <b>C++ Source Files <i>*.c*</i></b>\n", &RunState::cpp_file_count},
     {"*.java", " ,Java Source File *.java", "Java Files *.jav*", "\n  Java Source File *.jav*\n",
-     "\n  <b>Java Source File <i>*.jav*</i></b>\n", &GlobalData::java_file_count},
+     "\n  <b>Java Source File <i>*.jav*</i></b>\n", &RunState::java_file_count},
     {"*.cs", " ,C# Source File *.cs", "C Sharp Files *.cs", "\n  C# Source File *.cs\n",
-     "\n  <b>C# Source File <i>*.cs</i></b>\n", &GlobalData::csharp_file_count},
+     "\n  <b>C# Source File <i>*.cs</i></b>\n", &RunState::csharp_file_count},
     {"Other", " ,Other Source Files", "Other Files", "\n  Other Source Files\n",
-     "\n  <b>Other Source Files</b>\n", &GlobalData::other_file_count},
+     "\n  <b>Other Source Files</b>\n", &RunState::other_file_count},
 };
 
 // The profile, the CSV and the XML summary list C# before Java; the text and
@@ -45,7 +45,7 @@ struct Counts {
 
 Counts GroupCounts(const GlobalData* G, int group) {
   Counts c;
-  for (int k = 0; k < 6; k++) c.v[k] = I32(G->lang_totals[group][k]);
+  for (int k = 0; k < 6; k++) c.v[k] = I32(G->run->lang_totals[group][k]);
   return c;
 }
 
@@ -74,7 +74,7 @@ double GroupFP(int32_t count, int divisor) {
 
 void SummaryCsv(GlobalData* G) {
   FILE* out = gTVKOUT;
-  const bool fp = G->function_points_flag != 0;
+  const bool fp = G->set->function_points_flag != 0;
   fputs("\nLanguages\n", out);
   fputs(fp ? ", , , , LOC/FP,eLOC/FP,lLOC/FP,Comments,Blanks,Lines\n"
            : ", , , , LOC,eLOC,lLOC,Comments,Blanks,Lines\n",
@@ -83,7 +83,7 @@ void SummaryCsv(GlobalData* G) {
     const Counts c = GroupCounts(G, group);
     if (!HasLines(c)) continue;
     fputs(kLanguageRows[group].csv, out);
-    const int* d = G->fp_per_loc[group];
+    const int* d = G->set->fp_per_loc[group];
     if (fp) {
       fprintf(out, ", , , %d/%-10.1f,%d/%-10.1f,%d/%-10.1f,%d,%d,%d\n", c.v[0],
               GroupFP(c.v[0], d[0]), c.v[1], GroupFP(c.v[1], d[1]), c.v[2], GroupFP(c.v[2], d[2]),
@@ -108,7 +108,7 @@ void SummaryXml(GlobalData* G) {
   for (int group : kProfileOrder) {
     const Counts c = GroupCounts(G, group);
     if (!HasLines(c)) continue;
-    const int* d = G->fp_per_loc[group];
+    const int* d = G->set->fp_per_loc[group];
     EmitXMLLanguageMetrics(kLanguageRows[group].xml, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5],
                            d[0], d[1], d[2], 0);
   }
@@ -131,9 +131,9 @@ void SummaryTextHtml(Form form, GlobalData* G) {
     const LanguageRow& row = kLanguageRows[group];
     fputs(html ? row.html_heading : row.text_heading, gTVKOUT);
     LOCLine(c.v[0], c.v[1], c.v[2], c.v[3], c.v[5], G);
-    LOCFileAvg(c.v[0], c.v[1], c.v[2], c.v[3], c.v[5], G->*row.files, G);
-    if (G->function_points_flag) {
-      const int* d = G->fp_per_loc[group];
+    LOCFileAvg(c.v[0], c.v[1], c.v[2], c.v[3], c.v[5], G->run.get()->*row.files, G);
+    if (G->set->function_points_flag) {
+      const int* d = G->set->fp_per_loc[group];
       FPLine(G, GroupFP(c.v[0], d[0]), GroupFP(c.v[1], d[1]), GroupFP(c.v[2], d[2]));
     }
   }
@@ -312,9 +312,9 @@ double Share(int64_t count, int32_t total) {
 }
 
 void QualityRows(Form form, int32_t total, GlobalData* G) {
-  const std::string c_notice = HTML_esc(G->html_notice_color, true);
-  const std::string c_count = HTML_esc(G->html_function_color, true);
-  const std::string c_pct = HTML_esc(G->html_class_color, true);
+  const std::string c_notice = HTML_esc(G->set->html_notice_color, true);
+  const std::string c_count = HTML_esc(G->set->html_function_color, true);
+  const std::string c_pct = HTML_esc(G->set->html_class_color, true);
   for (int n = 1; n < kNoticeSlots; n++) {
     const int64_t count = G->notice_count[n];
     if (count <= 0) continue;
@@ -364,8 +364,8 @@ void QualityProfileTextHtml(Form form, int32_t total, GlobalData* G) {
     fprintf(gTVKOUT,
             "      <b><font color=\"%s\">%7d</font></b>  <b><font color=\"%s\">%6.2f</font></b>  "
             "<b>%s</b>\n\n",
-            HTML_esc(G->html_function_color, true).c_str(), total,
-            HTML_esc(G->html_class_color, true).c_str(), 100.0, "<b>Total Quality Notices</b>");
+            HTML_esc(G->set->html_function_color, true).c_str(), total,
+            HTML_esc(G->set->html_class_color, true).c_str(), 100.0, "<b>Total Quality Notices</b>");
   } else {
     fprintf(gTVKOUT, "      %7d  %6.2f  %s\n\n", total, 100.0, "Total Quality Notices");
   }
@@ -405,7 +405,7 @@ void QualityProfileXml(int32_t total, GlobalData* G) {
 void ShowQualityProfile(GlobalData* G) {
   int64_t sum = 0;
   for (int n = 1; n < kNoticeSlots; n++) sum += G->notice_count[n];
-  if (G->udqn_list.count > 0) sum += udqn_active_hits(G);
+  if (G->set->udqn_list.count > 0) sum += udqn_active_hits(G);
   const int32_t total = I32(sum);
   const Form form = PickForm(G, "CXHT");
   switch (form) {
@@ -555,7 +555,7 @@ const TotalPair kTotalPairs[] = {
 void SectionHeading(const char* title, const char* text_indent, bool html, const GlobalData* G) {
   if (html) {
     const std::string marked = StrPrintf("<b><font color=\"%s\">%s</font></b>",
-                                         HTML_esc(G->html_header_color, true).c_str(), title);
+                                         HTML_esc(G->set->html_header_color, true).c_str(), title);
     Center_HTML(title, marked.c_str());
     fputs("\n", gTVKOUT);
   } else {
@@ -567,7 +567,7 @@ void SectionHeading(const char* title, const char* text_indent, bool html, const
 
 void ShowEstimation(GlobalData* G) {
   if (G->run->function_list.count <= 0) return;
-  const bool html = G->html_flag != 0;
+  const bool html = G->set->html_flag != 0;
   const FunctionSums s = SumFunctions(G);
   FILE* out = gTVKOUT;
   fputs("\n", out);

@@ -17,10 +17,10 @@ const char* SortKeyName(int key) {
 }  // namespace
 
 void ShowSortMethod(GlobalData* G) {
-  const char* key = SortKeyName(G->sort_key);
+  const char* key = SortKeyName(G->set->sort_key);
   if (!key) return;
   const Form form = PickForm(G, "HXCT");
-  const bool down = G->sort_descend_flag != 0;
+  const bool down = G->set->sort_descend_flag != 0;
   const char* direction = form == Form::Xml ? (down ? "Descending" : "Ascending")
                                             : (down ? "- Descending" : "- Ascending");
   switch (form) {
@@ -29,7 +29,7 @@ void ShowSortMethod(GlobalData* G) {
       const std::string visible = StrPrintf("Sorted By: %s - %s", key, direction);
       const std::string marked =
           StrPrintf("<b><font color=\"%s\">Sorted By %s %s</font></b>",
-                    HTML_esc(G->html_header_color, true).c_str(), key, direction);
+                    HTML_esc(G->set->html_header_color, true).c_str(), key, direction);
       Center_HTML(visible.c_str(), marked.c_str());
       break;
     }

@@ -281,10 +281,10 @@ void WriteXmlSizeStats(const SummaryStats& s, bool members) {
 
 Form PickSummaryForm(const GlobalData* G, const char* order) {
   for (const char* p = order; *p; ++p) {
-    if (*p == 'M' && G->csv_mode) return Form::Csv;
-    if (*p == 'H' && G->html_flag) return Form::Html;
-    if (*p == 'C' && G->csv_flag) return Form::Csv;
-    if (*p == 'X' && G->xml_flag) return Form::Xml;
+    if (*p == 'M' && G->set->csv_mode) return Form::Csv;
+    if (*p == 'H' && G->set->html_flag) return Form::Html;
+    if (*p == 'C' && G->set->csv_flag) return Form::Csv;
+    if (*p == 'X' && G->set->xml_flag) return Form::Xml;
   }
   return Form::Text;
 }
@@ -304,8 +304,8 @@ void SummaryTitle(Form form, const char* title, const GlobalData* G) {
 void ShowProjectSummary(const SummaryFront& front, GlobalData* G) {
   Llist& list = G->run.get()->*front.list;
   if (list.count < 1) return;
-  if (front.needs_own_function_analysis && G->function_forced_flag) return;
-  if (G->sort_key > 0) LlistResort_NodeData(&list, G->sort_key, G);
+  if (front.needs_own_function_analysis && G->set->function_forced_flag) return;
+  if (G->set->sort_key > 0) LlistResort_NodeData(&list, G->set->sort_key, G);
   FILE* out = gTVKOUT;
   const Form form = PickSummaryForm(G, front.order);
   const bool note = front.nested_note && G->nested_class_flag;
@@ -339,11 +339,7 @@ void ShowProjectSummary(const SummaryFront& front, GlobalData* G) {
       fputs("\n", out);
       break;
   }
-  if (!G->totals_summaries_only_flag) {
-    for (LlistNode* n = list.head; n; n = n->next) {
-      if (n->data) front.row(static_cast<NodeData*>(n->data), G);
-    }
-  }
+  if (!G->set->totals_summaries_only_flag) WriteSummaryRows(list, front.row, G);
   front.engine(G);
   // The report element closes what the title opened.
   if (form == Form::Xml) fputs("</report>\n", out);

@@ -186,6 +186,8 @@ struct SummaryFront {
   void (*engine)(GlobalData* G);
 };
 void ShowProjectSummary(const SummaryFront& front, GlobalData* G);
+// The rows of a summary, in list order (a long list on several threads).
+void WriteSummaryRows(Llist& list, void (*row)(NodeData* rec, GlobalData* G), GlobalData* G);
 
 // The format of the first flag set in the order ('M' tests csv_mode).
 Form PickSummaryForm(const GlobalData* G, const char* order);

@@ -37,36 +37,36 @@ struct TotalStep {
 
 const TotalStep kTotalSteps[] = {
     {"function summary",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_functions_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_functions_flag; },
      ShowProjectFunctionSummary},
     {"class summary",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_classes_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_classes_flag; },
      ShowProjectClassSummary},
     {"interface summary",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_interfaces_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_interfaces_flag; },
      ShowProjectInterSummary},
     {"inheritance tree",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_tree_only_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_tree_only_flag; },
      ReportInheritanceTree},
     {"namespace summary",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_namespaces_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_namespaces_flag; },
      ShowProjectNamespaceSummary},
     {"quality profile",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_profile_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_profile_flag; },
      ShowQualityProfile},
     {"notice summary",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_notice_summary_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_notice_summary_flag; },
      ShowNoticeSummary},
     {"language profile and summary",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_language_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_language_flag; },
      [](GlobalData* G) {
        ShowLanguageProfile(G);
        ShowLanguageSummary(G);
      }},
-    {"directory summary", [](const GlobalData* G) { return G->list_input_flag != 0; },
+    {"directory summary", [](const GlobalData* G) { return G->set->list_input_flag != 0; },
      ShowTotalDirSummary},
     {"project summary",
-     [](const GlobalData* G) { return G->totals_all_flag || G->totals_summary_flag; },
+     [](const GlobalData* G) { return G->set->totals_all_flag || G->set->totals_summary_flag; },
      [](GlobalData* G) { ShowTotalSummary(G, 1, 1); }},
 };
 
@@ -129,10 +129,10 @@ const CountLine kMemoryCountLines[] = {
 // The project totals of an XML report, or of a CSV report asked for with -X too.
 void ProjectTotalsRecord(const LineFigures& f, GlobalData* G) {
   FILE* out = gTVKOUT;
-  if (G->csv_flag) {
+  if (G->set->csv_flag) {
     fputs("\n", out);
     if (G->skipped_lines > 0) fprintf(out, "Total,Skipped,Lines,%d\n", I32(G->skipped_lines));
-    if (G->function_points_flag) {
+    if (G->set->function_points_flag) {
       fputs("Function,Point,Totals\n", out);
       fprintf(out, "FP LOC,%10.1f,FP eLOC,%10.1f,FP lLOC,%10.1f,\n\n", G->fp_loc, G->fp_eloc,
               G->fp_lloc);
@@ -140,7 +140,7 @@ void ProjectTotalsRecord(const LineFigures& f, GlobalData* G) {
     fputs("Project,Totals\n", out);
     fprintf(out, "LOC,%d,eLOC,%d,lLOC,%d,Comment,%d,Lines,%d,Comment/eLOC,%.2f\n\n", f.loc, f.eloc,
             f.lloc, f.comments, f.lines, CommentRatio(f));
-  } else if (G->xml_flag) {
+  } else if (G->set->xml_flag) {
     fputs("<totals>\n", out);
     fprintf(out, "<loc>%d</loc>\n<eloc>%d</eloc>\n<lloc>%d</lloc>\n", f.loc, f.eloc, f.lloc);
     fprintf(out, "<comments>%d</comments>\n<lines>%d</lines>\n", f.comments, f.lines);
@@ -171,14 +171,14 @@ void ShowTotalReport(GlobalData* G) {
 
 void ShowTotalSummary(GlobalData* G, int project, int averages) {
   const LineFigures f = CurrentFigures(G);
-  if (G->xml_flag || G->list_functions_flag) {
+  if (G->set->xml_flag || G->set->list_functions_flag) {
     if (project) ProjectTotalsRecord(f, G);
     return;
   }
   const Form form = PickForm(G, "HCT");
-  if (G->report_flag) {
+  if (G->set->report_flag) {
     if (form != Form::Csv &&
-        (!G->function_flag || G->function_begin_count != 0 || G->notice_total != 0)) {
+        (!G->set->function_flag || G->function_begin_count != 0 || G->notice_total != 0)) {
       WriteRule('-');
     }
     const char* title = project ? "~~ Total Project Summary ~~" : "~~ Total File Summary ~~";
@@ -191,8 +191,8 @@ void ShowTotalSummary(GlobalData* G, int project, int averages) {
     }
   }
   LOCLine(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
-  if (averages) LOCFileAvg(f.loc, f.eloc, f.lloc, f.comments, f.lines, G->files_processed, G);
-  if (G->function_points_flag) FPLine(G, G->fp_loc, G->fp_eloc, G->fp_lloc);
+  if (averages) LOCFileAvg(f.loc, f.eloc, f.lloc, f.comments, f.lines, G->run->files_processed, G);
+  if (G->set->function_points_flag) FPLine(G, G->fp_loc, G->fp_eloc, G->fp_lloc);
   if (G->skipped_lines > 0) {
     fprintf(gTVKOUT,
             form == Form::Html
@@ -224,7 +224,7 @@ void LOCFileAvg(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32
 
 void ShowFileSummary(GlobalData* G) {
   const Form form = PickForm(G, "HCXT");
-  const bool details = G->totals_file_details_flag != 0;
+  const bool details = G->set->totals_file_details_flag != 0;
   const char* name = details ? "File Detail Summary" : "File Summary";
   const std::string title = StrPrintf("~~ %s ~~", name);
   switch (form) {
@@ -241,25 +241,25 @@ void ShowFileSummary(GlobalData* G) {
       break;
   }
   if (details) {
-    if (G->sort_flag) {
+    if (G->set->sort_flag) {
       ShowSortMethod(G);
-      LlistResort_FileData(&G->file_list, G->sort_key, G);
+      LlistResort_FileData(&G->run->file_list, G->set->sort_key, G);
     }
-    for (LlistNode* n = G->file_list.head; n; n = n->next) {
+    for (LlistNode* n = G->run->file_list.head; n; n = n->next) {
       FileDetailShow(static_cast<FileData*>(n->data), G);
     }
     FileDetailShow(nullptr, G);
   }
   const int32_t counts[] = {
-      G->c_file_count,      G->c_header_file_count, G->cpp_file_count,   G->cpp_header_file_count,
-      G->csharp_file_count, G->java_file_count,     G->other_file_count, 0};
+      G->run->c_file_count,      G->run->c_header_file_count, G->run->cpp_file_count,   G->run->cpp_header_file_count,
+      G->run->csharp_file_count, G->run->java_file_count,     G->run->other_file_count, 0};
   int32_t total = 0;
   for (int32_t c : counts) total += c;
   int32_t v[8];
   for (int i = 0; i < 7; i++) v[i] = counts[i];
   v[7] = total;
   if (form == Form::Xml) {
-    G->function_points_flag = 1;
+    G->setup->function_points_flag = 1;
     ShowTotalSummary(G, 1, 1);
     fputs("<file_counts>\n", gTVKOUT);
     WriteCounts(form, kFileCountLines, v, 8);

@@ -38,11 +38,11 @@ void RootLine(const TreeData* t, Form form, GlobalData* G) {
   switch (form) {
     case Form::Html:
       fprintf(out, "\n  <b>+ <font color=\"%s\">%s</font></b>",
-              HTML_esc(G->html_inheritance_color, true).c_str(), HTML_esc(t->name).c_str());
+              HTML_esc(G->set->html_inheritance_color, true).c_str(), HTML_esc(t->name).c_str());
       fprintf(out, " [<span><font color=\"%s\">D%d</font></span>",
-              HTML_esc(G->html_inheritance_depth_color, true).c_str(), t->depth);
+              HTML_esc(G->set->html_inheritance_depth_color, true).c_str(), t->depth);
       fprintf(out, ".<span><font color=\"%s\">C",
-              HTML_esc(G->html_inheritance_child_color, true).c_str());
+              HTML_esc(G->set->html_inheritance_child_color, true).c_str());
       fprintf(out, "%d</font></span>]<br />", c);
       break;
     case Form::Xml:
@@ -67,8 +67,8 @@ void DerivedLine(const TreeData* t, Form form, GlobalData* G) {
       Repeat(' ', 2 + 2 * static_cast<int64_t>(indent));
       fprintf(out, "<b>-</b> %s", HTML_esc(t->name).c_str());
       fprintf(out, " [<font color=\"%s\">D%d</font>",
-              HTML_esc(G->html_inheritance_depth_color, true).c_str(), t->depth);
-      fprintf(out, ".<font color=\"%s\">C", HTML_esc(G->html_inheritance_child_color, true).c_str());
+              HTML_esc(G->set->html_inheritance_depth_color, true).c_str(), t->depth);
+      fprintf(out, ".<font color=\"%s\">C", HTML_esc(G->set->html_inheritance_child_color, true).c_str());
       fprintf(out, "%d</font>.P%d]<br />", c, t->parents);
       break;
     case Form::Xml:
@@ -91,14 +91,14 @@ void DerivedLine(const TreeData* t, Form form, GlobalData* G) {
 
 // The figures, the line (unless -Tp) and the notices of one node.
 void ShowOneNode(const TreeData* t, GlobalData* G) {
-  auto& f = G->tree_figures;
+  auto& f = G->run->tree_figures;
   if (t->depth > f.max_depth) f.max_depth = t->depth;
   f.depth_sum += t->depth;
   if (t->children) {
     if (t->children->count > f.max_children) f.max_children = t->children->count;
     f.children_sum += t->children->count;
   }
-  if (!G->totals_profile_flag) {
+  if (!G->set->totals_profile_flag) {
     const Form form = PickForm(G, "HXCT");
     if (t->depth == 0) {
       RootLine(t, form, G);
@@ -107,8 +107,8 @@ void ShowOneNode(const TreeData* t, GlobalData* G) {
     }
   }
   const char* file = t->file ? t->file : "";
-  if (t->depth > G->max_inheritance_depth) EmitInheritanceDepthNotice(file, t->line, G);
-  if (t->children && t->children->count > G->max_derived_children) {
+  if (t->depth > G->set->max_inheritance_depth) EmitInheritanceDepthNotice(file, t->line, G);
+  if (t->children && t->children->count > G->set->max_derived_children) {
     EmitNumberOfChildrenNotice(file, t->line, G);
   }
 }
@@ -160,7 +160,7 @@ void TreeTitle(GlobalData* G) {
 }
 
 void TreeTotals(GlobalData* G) {
-  const auto& f = G->tree_figures;
+  const auto& f = G->run->tree_figures;
   const int32_t classes = I32(f.classes), base = I32(f.base_classes), derived = I32(f.derived_classes);
   const double ratio = base > 0 ? static_cast<double>(derived) / base : 0.0;
   const double avg_depth = classes > 0 ? static_cast<double>(I32(f.depth_sum)) / classes : 0.0;
@@ -228,7 +228,7 @@ void LostChildren(GlobalData* G) {
       fputs("Parents Not Found - Inheritance Tree\n", gTVKOUT);
       break;
   }
-  for (const LlistNode* n = G->lost_child_list.head; n; n = n->next) {
+  for (const LlistNode* n = G->run->lost_child_list.head; n; n = n->next) {
     LostChildNodeShow(static_cast<const TreeData*>(n->data), G);
   }
   if (PickForm(G, "X") == Form::Xml) fputs("</parents_not_found_tree>\n", gTVKOUT);
@@ -299,20 +299,20 @@ void UniqueClassesInTree(const Llist* tree, int64_t* base_classes, int64_t* deri
 }
 
 void ReportInheritanceTree(GlobalData* G) {
-  if (G->run->class_list.count <= 0 || G->tree_list.count <= 0) return;
-  G->tree_figures = {};
-  const bool silent = G->totals_profile_flag != 0;
+  if (G->run->class_list.count <= 0 || G->run->tree_list.count <= 0) return;
+  G->run->tree_figures = {};
+  const bool silent = G->set->totals_profile_flag != 0;
   const bool xml = PickForm(G, "X") == Form::Xml;
   if (!silent) TreeTitle(G);
   if (!silent && xml) fputs("<inheritance_tree>\n", gTVKOUT);
-  for (const LlistNode* n = G->tree_list.head; n; n = n->next) {
+  for (const LlistNode* n = G->run->tree_list.head; n; n = n->next) {
     TreeNodeShow(static_cast<const TreeData*>(n->data), G);
   }
   if (!silent && xml) fputs("</inheritance_tree>\n", gTVKOUT);
-  auto& f = G->tree_figures;
-  UniqueClassesInTree(&G->tree_list, &f.base_classes, &f.derived_classes, &f.classes);
+  auto& f = G->run->tree_figures;
+  UniqueClassesInTree(&G->run->tree_list, &f.base_classes, &f.derived_classes, &f.classes);
   if (silent) return;
   TreeTotals(G);
-  if (G->lost_child_list.count > 0) LostChildren(G);
+  if (G->run->lost_child_list.count > 0) LostChildren(G);
   if (xml) fputs("</report>\n", gTVKOUT);
 }

@@ -131,14 +131,14 @@ TEST(Baselines, ClassifiesNewRemovedEqualAndModifiedFiles) {
   EXPECT_EQ(sz.loc, 0);
   EXPECT_FLOAT_EQ(sz.pct, 0.0f);
 
-  const WorkFigures& o = G->old_totals;
+  const WorkFigures& o = G->run->old_totals;
   EXPECT_EQ(o.files, 4);
   EXPECT_EQ(o.loc, 20 + 5 + 1 + 7);
   EXPECT_EQ(o.total, 10 + 1 + 0 + 3);
-  const WorkFigures& n = G->new_totals;
+  const WorkFigures& n = G->run->new_totals;
   EXPECT_EQ(n.files, 4);
   EXPECT_EQ(n.loc, 25 + 5 + 1 + 3);
-  const WorkFigures& d = G->diff_totals;
+  const WorkFigures& d = G->run->diff_totals;
   EXPECT_EQ(d.loc, 5 - 7 + 3);
   EXPECT_EQ(d.size, 100 + 20 + 0 - 300 + 40);
   EXPECT_EQ(d.cyclo, 1 - 2 + 1);
@@ -162,7 +162,7 @@ TEST(Baselines, NamesPairIgnoringCaseUnlessConfigured) {
   n.name = "src/a.c";
   EXPECT_EQ(States(Match({o}, {n}, G.get())), "Src/A.c:Equ ");
   G = NewDefaultG();
-  G->case_sensitive_names = 1;
+  G->setup->case_sensitive_names = 1;
   EXPECT_EQ(States(Match({o}, {n}, G.get())), "Src/A.c:Rem src/a.c:New ");
 }
 
@@ -197,8 +197,8 @@ TEST(Baselines, ExactNamesPairFirstAndEachNewerFileOnlyOnce) {
     }
     Result r = Match(o, n, G.get());
     EXPECT_EQ(States(r), c.want);
-    EXPECT_EQ(G->old_totals.files, static_cast<int64_t>(c.older.size()));
-    EXPECT_EQ(G->new_totals.files, static_cast<int64_t>(c.newer.size()));
+    EXPECT_EQ(G->run->old_totals.files, static_cast<int64_t>(c.older.size()));
+    EXPECT_EQ(G->run->new_totals.files, static_cast<int64_t>(c.newer.size()));
   }
 }
 
@@ -207,27 +207,27 @@ TEST(Baselines, RemovedFileCountsByThePlusFlagsOfItsFields) {
   auto G = NewDefaultG();
   Result r = Match({gone}, {}, G.get());
   EXPECT_EQ(r.rows[0].loc, -100);
-  EXPECT_EQ(G->diff_totals.loc, -100);
+  EXPECT_EQ(G->run->diff_totals.loc, -100);
   G = NewDefaultG();
-  G->diff_fields[kRepLoc].plus = 1;
-  G->diff_fields[kRepElocPct].plus = 1;
-  G->diff_fields[kRepTotal].plus = 1;
+  G->setup->diff_fields[kRepLoc].plus = 1;
+  G->setup->diff_fields[kRepElocPct].plus = 1;
+  G->setup->diff_fields[kRepTotal].plus = 1;
   r = Match({gone}, {}, G.get());
   EXPECT_EQ(r.rows[0].loc, 100);
   EXPECT_EQ(r.rows[0].size, 300);  // size follows LOC
   EXPECT_EQ(r.rows[0].eloc, -80);
   EXPECT_EQ(r.rows[0].total, 12);
   EXPECT_FLOAT_EQ(r.rows[0].pct, 100.0f);
-  EXPECT_EQ(G->diff_totals.loc, 100);
-  EXPECT_EQ(G->diff_totals.eloc, -80);
-  EXPECT_EQ(G->old_totals.loc, 100);
-  EXPECT_EQ(G->new_totals.files, 0);
+  EXPECT_EQ(G->run->diff_totals.loc, 100);
+  EXPECT_EQ(G->run->diff_totals.eloc, -80);
+  EXPECT_EQ(G->run->old_totals.loc, 100);
+  EXPECT_EQ(G->run->new_totals.files, 0);
 }
 
 TEST(Baselines, HiddenRowsAreMarkedAndStillCounted) {
   auto G = NewDefaultG();
-  G->skip_removed_flag = 1;
-  G->skip_new_flag = 1;
+  G->setup->skip_removed_flag = 1;
+  G->setup->skip_new_flag = 1;
   W gone = kA, fresh = kA;
   gone.name = "gone.c";
   fresh.name = "new.c";
@@ -236,16 +236,16 @@ TEST(Baselines, HiddenRowsAreMarkedAndStillCounted) {
   EXPECT_EQ(r.rows[0].nested, 0);           // a.c Equ
   EXPECT_EQ(r.rows[1].nested, kHiddenRow);  // gone.c
   EXPECT_EQ(r.rows[2].nested, kHiddenRow);  // new.c
-  EXPECT_EQ(G->diff_totals.loc, 0);
-  EXPECT_EQ(G->old_totals.files, 2);
+  EXPECT_EQ(G->run->diff_totals.loc, 0);
+  EXPECT_EQ(G->run->old_totals.files, 2);
 }
 
 // A context in code mode with the two work files in the directory.
 testfiles::GPtr CodeContext(const TempDir& dir) {
   auto G = NewDefaultG();
-  G->code_diff_flag = 1;
-  G->old_work_dir = dir.File("o.dat");
-  G->new_work_dir = dir.File("n.dat");
+  G->setup->code_diff_flag = 1;
+  G->setup->old_work_dir = dir.File("o.dat");
+  G->setup->new_work_dir = dir.File("n.dat");
   return G;
 }
 
@@ -304,12 +304,12 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
   EXPECT_EQ(sequ.inter, 4);
   EXPECT_EQ(sequ.total, 7);
   EXPECT_EQ(sequ.functions, 1);
-  EXPECT_EQ(G->diff_totals.loc, 1);
-  EXPECT_EQ(G->diff_totals.comments, 0);
+  EXPECT_EQ(G->run->diff_totals.loc, 1);
+  EXPECT_EQ(G->run->diff_totals.comments, 0);
 
   // With removed lines counted as modified, the changed line counts twice.
   G = CodeContext(dir);
-  G->removed_as_modified = 1;
+  G->setup->removed_as_modified = 1;
   r = Match({a}, {an}, G.get());
   EXPECT_EQ(r.rows[1].loc, 2);
   EXPECT_EQ(r.rows[1].eloc, 2);
@@ -318,7 +318,7 @@ TEST(Baselines, CodeModeComparesTheLinesOfEachPair) {
   // The differential trace names the two fingerprint files of each pair it
   // compares, and the pair's figures do not change.
   G = CodeContext(dir);
-  G->diffdebug_flag = 1;
+  G->setup->diffdebug_flag = 1;
   const Result traced = Match({a}, {an}, G.get());
   EXPECT_NE(traced.report.find("\n  Older Diff File: o.dat.dif/a_c.dif\n"
                                "  Newer Diff File: n.dat.dif/a_c.dif\n"),
@@ -375,22 +375,22 @@ TEST(Baselines, PairWithAnEmptyFingerprintFileHasNoLineCounts) {
     EXPECT_EQ(r.rows[0].loc, 0);
     EXPECT_EQ(r.rows[0].comments, 0);
     EXPECT_EQ(r.rows[0].lines, 0);
-    EXPECT_EQ(G->diff_totals.loc, 0);
-    EXPECT_EQ(G->diff_totals.comments, 0);
+    EXPECT_EQ(G->run->diff_totals.loc, 0);
+    EXPECT_EQ(G->run->diff_totals.comments, 0);
   }
 }
 
 TEST(Baselines, ProgressOnStandardError) {
   TempDir dir;
   auto G = NewDefaultG();
-  G->progress_flag = 1;
-  G->detailed_progress = 1;
+  G->setup->progress_flag = 1;
+  G->setup->detailed_progress = 1;
   testing::internal::CaptureStderr();
   Match({kA}, {kA}, G.get());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "  Processing 1 Files - Status By File Name\n");
   G = NewDefaultG();
-  G->progress_flag = 1;
-  G->progress_interval = 2;
+  G->setup->progress_flag = 1;
+  G->setup->progress_interval = 2;
   testing::internal::CaptureStderr();
   Match({kA}, {kA}, G.get());
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "  Processing 1 Files - Status(.) 2 Files\n  ");
@@ -416,9 +416,9 @@ TEST(Baselines, LargeBaselinesPairEveryFile) {
   }
   DiffWorkLists(&o, &n, &r, G.get());
   EXPECT_EQ(r.count, kFiles);
-  EXPECT_EQ(G->old_totals.files, kFiles);
-  EXPECT_EQ(G->new_totals.files, kFiles);
-  EXPECT_EQ(G->diff_totals.loc, 0);
+  EXPECT_EQ(G->run->old_totals.files, kFiles);
+  EXPECT_EQ(G->run->new_totals.files, kFiles);
+  EXPECT_EQ(G->run->diff_totals.loc, 0);
   int equal = 0;
   for (LlistNode* x = r.head; x; x = x->next) equal += static_cast<NodeData*>(x->data)->returns == 1;
   EXPECT_EQ(equal, kFiles);

@@ -280,9 +280,9 @@ TEST_P(ClassMembers, CountsByAccess) {
   EXPECT_EQ(Members(rec), c.members) << c.title;
   // The counts do not depend on the report switches.
   auto H = NewG(c.lang, kClasses);
-  H->notices_flag = 1;
-  H->class_methods_flag = 1;
-  H->csv_flag = 1;
+  H->setup->notices_flag = 1;
+  H->setup->class_methods_flag = 1;
+  H->setup->csv_flag = 1;
   FeedLines(H.get(), c.lines);
   const NodeData* again = FindClass(H.get(), c.name);
   ASSERT_NE(again, nullptr) << c.title;
@@ -619,7 +619,7 @@ TEST(ClassRecords, TemplateHeaderBelongsToItsOwnClass) {
 TEST(ClassRecords, MethodsCountedWithoutFunctionAnalysis) {
   // The member counts come from the class recogniser alone.
   auto G = NewG(kCpp, kClasses);
-  G->function_flag = 0;
+  G->setup->function_flag = 0;
   FeedLines(G.get(), {"class A {", "  void f() { }", "  int g();", "  int x;", "};"});
   EXPECT_EQ(Members(Find(G->run->class_list, "A")), (Access{0, 0, 2, 0, 0, 1}));
 }
@@ -649,17 +649,17 @@ TEST(ClassRecords, OneLineBodiesMeasureTheirLine) {
   // Notice 16 sees the blanks of a function or class on one line.
   for (const char* line : {"int f() { return 1; }", "class A { int a; };"}) {
     auto G = NewG(kCpp, kClasses);
-    G->notices_flag = 1;
-    G->min_function_loc_content = 0;
-    G->min_class_loc_content = 0;
-    G->min_function_whitespace_pct = 10.0f;
+    G->setup->notices_flag = 1;
+    G->setup->min_function_loc_content = 0;
+    G->setup->min_class_loc_content = 0;
+    G->setup->min_function_whitespace_pct = 10.0f;
     FeedLines(G.get(), {line});
     EXPECT_EQ(G->notice_count[16], 0) << line;
   }
   auto G = NewG(kCpp, kClasses);
-  G->notices_flag = 1;
-  G->min_function_loc_content = 0;
-  G->min_function_whitespace_pct = 10.0f;
+  G->setup->notices_flag = 1;
+  G->setup->min_function_loc_content = 0;
+  G->setup->min_function_whitespace_pct = 10.0f;
   FeedLines(G.get(), {"int g(){return(1);}"});
   EXPECT_EQ(G->notice_count[16], 1);
 }
@@ -709,7 +709,7 @@ TEST(ClassRecords, NamespaceOfTheSameNameTakesNoClass) {
 
 TEST(ClassDetail, NamespaceBeginAndEndLines) {
   auto G = NewG(kCpp, kClasses);
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   const std::string out = FeedLines(G.get(), {"namespace A {", "namespace B {", "}", "}"});
   EXPECT_NE(out.find("  Namespace Begin: A\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Nested Namespace Begin: A::B\n"), std::string::npos) << out;
@@ -719,18 +719,18 @@ TEST(ClassDetail, NamespaceBeginAndEndLines) {
 
 TEST(ClassDetail, MemberListing) {
   auto G = NewG(kCpp, kClasses);
-  G->class_methods_flag = 1;
+  G->setup->class_methods_flag = 1;
   const std::string out =
       FeedLines(G.get(), {"class A {", "  void f(int);", "public:", "  int a;", "};"});
   EXPECT_NE(out.find("  Class Method Private  :     2 | A::f(int)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Class Data Public     :     4 | int a;\n"), std::string::npos) << out;
-  G->xml_flag = 1;
+  G->setup->xml_flag = 1;
   const std::string xml = FeedLines(G.get(), {"struct S {", "  int b;", "};"});
   EXPECT_NE(xml.find("<data_public>\n<lineno>7</lineno>\n<line>int b;</line>\n</data_public>\n"),
             std::string::npos)
       << xml;
   auto H = NewG(kCpp, kClasses);
-  H->class_methods_flag = H->html_flag = 1;
+  H->setup->class_methods_flag = H->setup->html_flag = 1;
   const std::string html =
       FeedLines(H.get(), {"class A {", "  bool f(int a, int b);", "public:", "  Map<int> m;", "};"});
   EXPECT_NE(html.find("  <i>Class Method Private  :     2 | A::f(int a, int b)</i>\n"),
@@ -743,8 +743,8 @@ TEST(ClassDetail, MemberListing) {
 
 TEST(ClassDetail, ClassEndLinesAndNotice39) {
   auto G = NewG(kCpp, kClasses);
-  G->notices_flag = 1;
-  G->max_class_methods = 1;
+  G->setup->notices_flag = 1;
+  G->setup->max_class_methods = 1;
   const std::string out =
       FeedLines(G.get(), {"// c", "class A {", "  void f();", "  void g();", "};"});
   EXPECT_NE(out.find("Class Begin Line: 2"), std::string::npos) << out;
@@ -756,10 +756,10 @@ TEST(ClassDetail, ClassEndLinesAndNotice39) {
 
 TEST(ClassDetail, Notice31TextAndNoComment52) {
   auto G = NewG(kCpp, kClasses);
-  G->notices_flag = 1;
-  G->notice_enable[52] = 1;
-  G->min_class_loc_content = 1;
-  G->min_class_comment_pct = 10.0f;
+  G->setup->notices_flag = 1;
+  G->setup->notice_enable[52] = 1;
+  G->setup->min_class_loc_content = 1;
+  G->setup->min_class_comment_pct = 10.0f;
   const std::string out = FeedLines(G.get(), {"class A {", "  int a;", "};"});
   EXPECT_NE(out.find("\n    Notice #31: Class comments, 0.0% are less than 10.0%.\n"),
             std::string::npos)
@@ -769,18 +769,18 @@ TEST(ClassDetail, Notice31TextAndNoComment52) {
 
 TEST(ClassDetail, Notice16ForLittleWhiteSpace) {
   auto G = NewG(kCpp, kClasses);
-  G->notices_flag = 1;
-  G->min_class_loc_content = 1;
-  G->min_function_whitespace_pct = 30.0f;
+  G->setup->notices_flag = 1;
+  G->setup->min_class_loc_content = 1;
+  G->setup->min_function_whitespace_pct = 30.0f;
   const std::string out = FeedLines(G.get(), {"class A{", "int a;int b;", "};"});
   EXPECT_NE(out.find("\n    Notice #16: Class white space, "), std::string::npos) << out;
   EXPECT_NE(out.find(" is less than 30.0%.\n"), std::string::npos) << out;
   EXPECT_EQ(G->notice_count[16], 1);
   // White space enough: no notice.
   auto H = NewG(kCpp, kClasses);
-  H->notices_flag = 1;
-  H->min_class_loc_content = 1;
-  H->min_function_whitespace_pct = 5.0f;
+  H->setup->notices_flag = 1;
+  H->setup->min_class_loc_content = 1;
+  H->setup->min_function_whitespace_pct = 5.0f;
   FeedLines(H.get(), {"class A {", "  int a; int b;", "};"});
   EXPECT_EQ(H->notice_count[16], 0);
 }
@@ -792,7 +792,7 @@ TEST(ScopeStacks, ThirtyThreeLevelsAndBack) {
   Strings lines;
   for (int i = 0; i < 34; i++) lines.push_back("class C" + std::to_string(i) + " {");
   for (int i = 0; i < 34; i++) lines.push_back("};");
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   const std::string out = FeedLines(G.get(), lines);
   EXPECT_EQ(out.find("Error"), std::string::npos) << out;
   EXPECT_EQ(G->class_index, 0);
@@ -924,7 +924,7 @@ TEST(RollUp, FunctionOfANamespaceCountsOnce) {
   Add_Func2namespace("N::g", 10, 6, 8, 2, 12, 3, 2, 1, G.get());
   EXPECT_EQ(ns->loc, 10);
   EXPECT_EQ(ns->func_count, 1.0f);
-  EXPECT_EQ(G->namespace_cpp_flag, 1);
+  EXPECT_EQ(G->run->namespace_cpp_flag, 1);
   // A function it has not seen yet is added; two levels of "::" add nothing.
   Add_Func2namespace("N::h", 5, 4, 4, 0, 6, 1, 0, 1, G.get());
   Add_Func2namespace("N::B::h", 5, 4, 4, 0, 6, 1, 0, 1, G.get());

@@ -102,14 +102,14 @@ const char kCloseHtml[] = "</pre></body></html>";
 
 // ---- Every switch's effect on the fields ----
 
-using Field = int GlobalData::*;
+using Field = int Settings::*;
 
 struct Named {
   const char* name;
   Field field;
 };
 
-#define N(f) {#f, &GlobalData::f}
+#define N(f) {#f, &Settings::f}
 // Every int field the switches may set; each case checks all of them.
 const Named kFields[] = {
     N(csv_mode), N(csv_flag), N(report_flag), N(complexity_flag), N(alloc_flag),
@@ -148,7 +148,7 @@ struct FlagCase {
   std::vector<Expect> expect;  // every other field keeps its default
 };
 
-#define E(f, v) Expect{&GlobalData::f, v}
+#define E(f, v) Expect{&Settings::f, v}
 #define ON(f) E(f, 1)
 #define T_COMMON ON(report_flag), ON(class_analysis_flag), ON(function_flag), \
                  ON(complexity_flag), ON(notices_flag), ON(totals_flag)
@@ -261,24 +261,24 @@ const FlagCase kFlagCases[] = {
 
 TEST(SwitchTable, EachSwitchSetsExactlyItsFields) {
   auto base = testfiles::NewDefaultG();
-  base->summary_flag = 1;  // always on after the parse
+  base->setup->summary_flag = 1;  // always on after the parse
   for (const FlagCase& c : kFlagCases) {
     std::string label;
     for (const std::string& a : c.args) label += a + " ";
     Parsed p = Parse(c.args);
     for (const Named& n : kFields) {
-      int want = base.get()->*n.field;
+      int want = base.get()->set->*n.field;
       for (const Expect& e : c.expect) {
         if (e.field == n.field) want = e.value;
       }
-      EXPECT_EQ(p.G.get()->*n.field, want) << label << "field " << n.name;
+      EXPECT_EQ(p.G.get()->set->*n.field, want) << label << "field " << n.name;
     }
   }
 }
 
 TEST(SwitchTable, SummaryModeIsAlwaysOnAfterTheParse) {
-  Parsed p = Parse({"-a"}, [](GlobalData* G) { G->summary_flag = 0; });
-  EXPECT_EQ(p.G->summary_flag, 1);
+  Parsed p = Parse({"-a"}, [](GlobalData* G) { G->setup->summary_flag = 0; });
+  EXPECT_EQ(p.G->setup->summary_flag, 1);
 }
 
 // ---- Text values ----
@@ -286,7 +286,7 @@ TEST(SwitchTable, SummaryModeIsAlwaysOnAfterTheParse) {
 TEST(SwitchValues, TextFieldsTakeTheirValues) {
   struct Case {
     std::vector<std::string> args;
-    std::string GlobalData::*field;
+    std::string Settings::*field;
     std::string want;
   };
   const std::string cwd = [] {
@@ -294,33 +294,33 @@ TEST(SwitchValues, TextFieldsTakeTheirValues) {
     return std::string(getcwd(buf, sizeof buf) ? buf : "");
   }();
   const Case cases[] = {
-      {{"-Flist.txt"}, &GlobalData::list_file_name, "list.txt"},
-      {{"-SMy Title"}, &GlobalData::page_header, "My Title"},
-      {{"-rc,cpp /src/my dir\nrest"}, &GlobalData::allowed_extensions, "c,cpp"},
-      {{"-rc,cpp /src/my dir\nrest"}, &GlobalData::base_dir, "/src/my dir"},
-      {{"-rjava"}, &GlobalData::base_dir, cwd},  // no directory: the current one
-      {{"-rh ."}, &GlobalData::base_dir, cwd},
-      {{"-rh /"}, &GlobalData::base_dir, cwd},
-      {{"-rh *.*"}, &GlobalData::base_dir, cwd},
-      {{"-rh ./"}, &GlobalData::base_dir, cwd},
-      {{"-rh .\\"}, &GlobalData::base_dir, cwd},
-      {{"-rh ./x"}, &GlobalData::base_dir, "./x"},
-      {{"-wCreate /proj/"}, &GlobalData::base_dir, "/proj"},
-      {{"-wCreate ."}, &GlobalData::base_dir, "."},
-      {{"-wCreate ./"}, &GlobalData::base_dir, "."},
-      {{"-wCreate ."}, &GlobalData::work_file_name, "workfile.dat"},
-      {{"-wFile dat /base/work 1.dat"}, &GlobalData::work_file_name, "/base/work 1.dat"},
-      {{"-wFile dat /base/work 1.dat"}, &GlobalData::work_file_path, "/base"},
-      {{"-wFile DAT plain.dat\r\n"}, &GlobalData::work_file_path, "."},
-      {{"-wFile dat plain.dat\r\n"}, &GlobalData::work_file_name, "plain.dat"},
-      {{"-uFile xsl ./style sheet.xsl"}, &GlobalData::xsl_file, "./style sheet.xsl"},
-      {{"-xFile csv fields.cfg"}, &GlobalData::csv_cfg_file, "fields.cfg"},
-      {{"-xFile csv"}, &GlobalData::csv_cfg_file, ""},
-      {{"-xfiles csv fields.cfg"}, &GlobalData::csv_cfg_file, ""},
+      {{"-Flist.txt"}, &Settings::list_file_name, "list.txt"},
+      {{"-SMy Title"}, &Settings::page_header, "My Title"},
+      {{"-rc,cpp /src/my dir\nrest"}, &Settings::allowed_extensions, "c,cpp"},
+      {{"-rc,cpp /src/my dir\nrest"}, &Settings::base_dir, "/src/my dir"},
+      {{"-rjava"}, &Settings::base_dir, cwd},  // no directory: the current one
+      {{"-rh ."}, &Settings::base_dir, cwd},
+      {{"-rh /"}, &Settings::base_dir, cwd},
+      {{"-rh *.*"}, &Settings::base_dir, cwd},
+      {{"-rh ./"}, &Settings::base_dir, cwd},
+      {{"-rh .\\"}, &Settings::base_dir, cwd},
+      {{"-rh ./x"}, &Settings::base_dir, "./x"},
+      {{"-wCreate /proj/"}, &Settings::base_dir, "/proj"},
+      {{"-wCreate ."}, &Settings::base_dir, "."},
+      {{"-wCreate ./"}, &Settings::base_dir, "."},
+      {{"-wCreate ."}, &Settings::work_file_name, "workfile.dat"},
+      {{"-wFile dat /base/work 1.dat"}, &Settings::work_file_name, "/base/work 1.dat"},
+      {{"-wFile dat /base/work 1.dat"}, &Settings::work_file_path, "/base"},
+      {{"-wFile DAT plain.dat\r\n"}, &Settings::work_file_path, "."},
+      {{"-wFile dat plain.dat\r\n"}, &Settings::work_file_name, "plain.dat"},
+      {{"-uFile xsl ./style sheet.xsl"}, &Settings::xsl_file, "./style sheet.xsl"},
+      {{"-xFile csv fields.cfg"}, &Settings::csv_cfg_file, "fields.cfg"},
+      {{"-xFile csv"}, &Settings::csv_cfg_file, ""},
+      {{"-xfiles csv fields.cfg"}, &Settings::csv_cfg_file, ""},
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.args);
-    EXPECT_EQ(p.G.get()->*c.field, c.want) << c.args[0];
+    EXPECT_EQ(p.G.get()->set->*c.field, c.want) << c.args[0];
   }
 }
 
@@ -340,7 +340,7 @@ TEST(SwitchValues, TheCurrentDirectoryLongOrGone) {
   }
   ASSERT_GT(deep.size(), 4096u);
   Parsed p = Parse({"-rh ."});
-  EXPECT_EQ(p.G->base_dir, deep);
+  EXPECT_EQ(p.G->setup->base_dir, deep);
   for (int i = 0; i < 24; i++) {
     ASSERT_EQ(chdir(".."), 0);
     ASSERT_EQ(rmdir(name.c_str()), 0);
@@ -348,46 +348,46 @@ TEST(SwitchValues, TheCurrentDirectoryLongOrGone) {
   ASSERT_EQ(mkdir("gone", 0700), 0);
   ASSERT_EQ(chdir("gone"), 0);
   ASSERT_EQ(rmdir((dir.path() + "/gone").c_str()), 0);
-  Parsed q = Parse({"-rh ."}, [](GlobalData* G) { G->start_dir = "/where/it/started"; });
-  EXPECT_EQ(q.G->base_dir, "/where/it/started");
+  Parsed q = Parse({"-rh ."}, [](GlobalData* G) { G->setup->start_dir = "/where/it/started"; });
+  EXPECT_EQ(q.G->setup->base_dir, "/where/it/started");
   ASSERT_EQ(fchdir(here), 0);
   close(here);
 }
 
 TEST(SwitchValues, WorkFileNameIsKeptByCreate) {
   Parsed p = Parse({"-wFile dat mine.dat", "-wCreate ."});
-  EXPECT_EQ(p.G->work_file_name, "mine.dat");
+  EXPECT_EQ(p.G->setup->work_file_name, "mine.dat");
 }
 
 TEST(SwitchValues, CutsToTheFieldSizes) {
   Parsed p = Parse({"-S" + std::string(5000, 't'), "-r" + std::string(400, 'c') + " dir"});
-  EXPECT_EQ(p.G->page_header, std::string(2047, 't'));
-  EXPECT_EQ(p.G->allowed_extensions, std::string(254, 'c'));
-  EXPECT_EQ(p.G->base_dir, "dir");
+  EXPECT_EQ(p.G->setup->page_header, std::string(2047, 't'));
+  EXPECT_EQ(p.G->setup->allowed_extensions, std::string(254, 'c'));
+  EXPECT_EQ(p.G->setup->base_dir, "dir");
 }
 
 TEST(SwitchValues, NumbersOutsideTheIntRangeAreHeldAtItsEnds) {
   Parsed p = Parse({"-L99999999999999999999", "-M-99999999999999999999", "-P12abc"});
-  EXPECT_EQ(p.G->line_length, 4096);  // and the listing's bound holds it
-  EXPECT_EQ(p.G->left_margin, 0);
-  EXPECT_EQ(p.G->page_length, 12);
+  EXPECT_EQ(p.G->setup->line_length, 4096);  // and the listing's bound holds it
+  EXPECT_EQ(p.G->setup->left_margin, 0);
+  EXPECT_EQ(p.G->setup->page_length, 12);
 }
 
 TEST(SwitchValues, ListingSizesAreHeldAtTheirBounds) {
   struct Case {
     const char* arg;
-    int GlobalData::*field;
+    int Settings::*field;
     int want;
   } cases[] = {
-      {"-M2000000000", &GlobalData::left_margin, 43},  {"-M43", &GlobalData::left_margin, 43},
-      {"-M42", &GlobalData::left_margin, 42},          {"-L4097", &GlobalData::line_length, 4096},
-      {"-L19", &GlobalData::line_length, 20},          {"-L4096", &GlobalData::line_length, 4096},
-      {"-B2147483647", &GlobalData::top_margin, 4096}, {"-B-3", &GlobalData::top_margin, 0},
-      {"-P2147483647", &GlobalData::page_length, 4096}, {"-P-2147483647", &GlobalData::page_length, -2147483647},
+      {"-M2000000000", &Settings::left_margin, 43},  {"-M43", &Settings::left_margin, 43},
+      {"-M42", &Settings::left_margin, 42},          {"-L4097", &Settings::line_length, 4096},
+      {"-L19", &Settings::line_length, 20},          {"-L4096", &Settings::line_length, 4096},
+      {"-B2147483647", &Settings::top_margin, 4096}, {"-B-3", &Settings::top_margin, 0},
+      {"-P2147483647", &Settings::page_length, 4096}, {"-P-2147483647", &Settings::page_length, -2147483647},
   };
   for (const Case& c : cases) {
     Parsed p = Parse({c.arg});
-    EXPECT_EQ(p.G.get()->*c.field, c.want) << c.arg;
+    EXPECT_EQ(p.G.get()->set->*c.field, c.want) << c.arg;
   }
 }
 
@@ -402,9 +402,9 @@ TEST(SwitchValues, SortKeyOutOfRangeWritesItsMessageAndGoesOn) {
                             " invalid sort key value.\n"
                             "         Defaulting to no sort\n"
                             "         Use -hs for help text\n");
-    EXPECT_EQ(p.G->sort_key, 0);
-    EXPECT_EQ(p.G->sort_flag, 1);
-    EXPECT_EQ(p.G->alloc_flag, 1) << "the parse goes on after the message";
+    EXPECT_EQ(p.G->setup->sort_key, 0);
+    EXPECT_EQ(p.G->setup->sort_flag, 1);
+    EXPECT_EQ(p.G->setup->alloc_flag, 1) << "the parse goes on after the message";
   }
 }
 
@@ -414,10 +414,10 @@ TEST(SwitchValues, UserConfigurationFileIsReadAtItsPlace) {
   ASSERT_NE(f, nullptr);
   fputs("Report Header Active: Yes\n", f);
   fclose(f);
-  Parsed p = Parse({"-uFile cfg " + cfg}, [](GlobalData* G) { G->user_cfg_flag = 1; });
-  EXPECT_EQ(p.G->cfg_file, cfg);
+  Parsed p = Parse({"-uFile cfg " + cfg}, [](GlobalData* G) { G->setup->user_cfg_flag = 1; });
+  EXPECT_EQ(p.G->setup->cfg_file, cfg);
   Parsed off = Parse({"-uFile cfg " + cfg});
-  EXPECT_NE(off.G->cfg_file, cfg) << "without the configuration's consent nothing happens";
+  EXPECT_NE(off.G->setup->cfg_file, cfg) << "without the configuration's consent nothing happens";
   remove(cfg.c_str());
 }
 
@@ -427,7 +427,7 @@ TEST(SwitchValues, DifferentialConfigurationFileMustBeReadable) {
   ASSERT_NE(f, nullptr);
   fclose(f);
   Parsed p = Parse({"-wFile cfg " + cfg});
-  EXPECT_EQ(p.G->workdiff_cfg_file, cfg);
+  EXPECT_EQ(p.G->setup->workdiff_cfg_file, cfg);
   remove(cfg.c_str());
 }
 
@@ -460,7 +460,7 @@ TEST(SwitchOrder, LaterSwitchesSeeEarlierOnes) {
     for (const Expect& e : c.expect) {
       for (const Named& n : kFields) {
         if (n.field == e.field) {
-          EXPECT_EQ(p.G.get()->*e.field, e.value) << c.args[0] << " " << c.args[1] << " " << n.name;
+          EXPECT_EQ(p.G.get()->set->*e.field, e.value) << c.args[0] << " " << c.args[1] << " " << n.name;
         }
       }
     }
@@ -505,8 +505,8 @@ TEST(FileIndex, OneWordPerSwitchAndFilesMovedBehind) {
     int first = 0;
     CaptureReport([&] { first = SetUpParams(a.argc(), a.argv(), G.get()); });
     EXPECT_EQ(first, c.first) << c.args[0];
-    EXPECT_EQ(G->file_args, c.file_args) << c.args[0];
-    EXPECT_EQ(G->files_given_flag, c.file_args > 0 ? 1 : 0) << c.args[0];
+    EXPECT_EQ(G->setup->file_args, c.file_args) << c.args[0];
+    EXPECT_EQ(G->setup->files_given_flag, c.file_args > 0 ? 1 : 0) << c.args[0];
     std::vector<std::string> files;
     for (int i = first; i < a.argc(); ++i) files.push_back(a.argv()[i]);
     EXPECT_EQ(files, c.files) << c.args[0];
@@ -517,8 +517,8 @@ TEST(FileIndex, ParsingTwiceInOneProcessStartsAfresh) {
   for (int round = 0; round < 3; ++round) {
     Parsed p = Parse({"-n", "a.c", "-k2"});
     EXPECT_EQ(p.first, 3);
-    EXPECT_EQ(p.G->sort_key, 2);
-    EXPECT_EQ(p.G->notices_flag, 1);
+    EXPECT_EQ(p.G->setup->sort_key, 2);
+    EXPECT_EQ(p.G->setup->notices_flag, 1);
   }
 }
 
@@ -664,7 +664,7 @@ TEST_P(EndingPathCases, MessageStatusAndHtmlClose) {
       if (html) args.insert(args.begin(), "-H");
       const bool user_cfg = c.user_cfg;
       std::string out = RunEnding(args, c.status, [user_cfg](GlobalData* G) {
-        G->user_cfg_flag = user_cfg ? 1 : 0;
+        G->setup->user_cfg_flag = user_cfg ? 1 : 0;
       });
       std::string want = c.message + (html && c.closes_html ? kCloseHtml : "");
       if (c.header_first) {
@@ -759,7 +759,7 @@ TEST(ReportFile, OpensTheFileAndAnnouncesItOnStandardOutput) {
         Argv a({"-O", report, "-k12"});
         int first = SetUpParams(a.argc(), a.argv(), G);
         fputs("report text\n", gTVKOUT);
-        bool ok = G->output_file_flag == 1 && G->progress_flag == 1 && G->output_file == report &&
+        bool ok = G->setup->output_file_flag == 1 && G->setup->progress_flag == 1 && G->setup->output_file == report &&
                   gTVKOUT != stdout && first == 3;
         EndRun(G, ok ? 0 : 2);
       },
@@ -798,7 +798,7 @@ TEST(ReportFile, HtmlFailureEscapesTheNameAndClosesThePage) {
 
 std::string CmdLineText(const std::string& text, const std::function<void(GlobalData*)>& prep) {
   auto G = testfiles::NewDefaultG();
-  G->command_line = text;
+  G->setup->command_line = text;
   if (prep) prep(G.get());
   return CaptureReport([&] { ShowCmdLine(gTVKOUT, G.get()); });
 }
@@ -807,8 +807,8 @@ TEST(CommandLineText, WrapsEvery58CharactersWhenLong) {
   const std::string pad = std::string("\n").append(16, ' ');
   std::string s58(58, 'a'), s116 = std::string(58, 'a') + std::string(58, 'b');
   std::string s130 = s116 + std::string(14, 'c');
-  auto wrap_on = [](GlobalData* G) { G->wrap_names_flag = 1; };
-  auto wrap_off = [](GlobalData* G) { G->wrap_names_flag = 0; };
+  auto wrap_on = [](GlobalData* G) { G->setup->wrap_names_flag = 1; };
+  auto wrap_off = [](GlobalData* G) { G->setup->wrap_names_flag = 0; };
   EXPECT_EQ(CmdLineText("-fa a.c", wrap_on), "-fa a.c ");
   EXPECT_EQ(CmdLineText(s58, wrap_on), s58 + " ");
   EXPECT_EQ(CmdLineText(s58 + "x", wrap_on), s58 + pad + "x ");
@@ -819,7 +819,7 @@ TEST(CommandLineText, WrapsEvery58CharactersWhenLong) {
 }
 
 TEST(CommandLineText, WrappedTextIsCutAt2046Characters) {
-  std::string out = CmdLineText(std::string(4095, 'q'), [](GlobalData* G) { G->wrap_names_flag = 1; });
+  std::string out = CmdLineText(std::string(4095, 'q'), [](GlobalData* G) { G->setup->wrap_names_flag = 1; });
   ASSERT_EQ(out.size(), 2047u);
   EXPECT_EQ(out.back(), ' ');
   EXPECT_EQ(out.substr(0, 58), std::string(58, 'q'));
@@ -828,20 +828,20 @@ TEST(CommandLineText, WrappedTextIsCutAt2046Characters) {
 
 TEST(CommandLineText, EachFormat) {
   const std::string text = "-S\"a<b>&'c\" x.c";
-  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->csv_flag = 1; }), text);
-  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->xml_flag = 1; }),
+  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->setup->csv_flag = 1; }), text);
+  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->setup->xml_flag = 1; }),
             "<command>-S&quot;a&lt;b&gt;&amp;&apos;c&quot; x.c</command>\n");
-  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->html_flag = 1; }),
+  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->setup->html_flag = 1; }),
             "-S\"a&lt;b&gt;&amp;&apos;c\" x.c ");
   EXPECT_EQ(CmdLineText(text, nullptr), text + " ");
   // CSV is tested before XML, XML before HTML.
-  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->csv_flag = G->xml_flag = 1; }), text);
-  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->html_flag = G->xml_flag = 1; }),
+  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->setup->csv_flag = G->setup->xml_flag = 1; }), text);
+  EXPECT_EQ(CmdLineText(text, [](GlobalData* G) { G->setup->html_flag = G->setup->xml_flag = 1; }),
             "<command>-S&quot;a&lt;b&gt;&amp;&apos;c&quot; x.c</command>\n");
 }
 
 TEST(CommandLineText, LongXmlTextIsNotCut) {
-  std::string out = CmdLineText(std::string(4095, '&'), [](GlobalData* G) { G->xml_flag = 1; });
+  std::string out = CmdLineText(std::string(4095, '&'), [](GlobalData* G) { G->setup->xml_flag = 1; });
   EXPECT_EQ(out.size(), std::string("<command></command>\n").size() + 4095 * 5);
 }
 
@@ -868,7 +868,7 @@ ParseOutcome ParseInChild(const std::vector<std::string>& args, const std::strin
       _exit(99);
     }
     GlobalData* G = NewG();
-    G->user_cfg_flag = 1;
+    G->setup->user_cfg_flag = 1;
     gTVKOUT = stdout;
     Argv a(args);
     SetUpParams(a.argc(), a.argv(), G);

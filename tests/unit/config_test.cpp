@@ -60,10 +60,10 @@ bool IsKeyRow(const CfgKey& k) {
 GPtr LoadText(const std::string& text, const std::function<void(GlobalData*)>& before = {}) {
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->cfg_file = dir.File("tvk.cfg");
+  G->setup->cfg_file = dir.File("tvk.cfg");
   if (before) before(G.get());
   // A current version line keeps the file as written.
-  WriteFile(G->cfg_file, "TVK CFG Version: 7.75\n" + text);
+  WriteFile(G->setup->cfg_file, "TVK CFG Version: 7.75\n" + text);
   EXPECT_EQ(LoadCfg(G.get()), 1);
   return G;
 }
@@ -74,172 +74,172 @@ TEST(ConfigDefaults, EverySettingHasItsDefault) {
   GPtr G = NewDefaultG();
   EXPECT_EQ(gTVKOUT, stdout);
   EXPECT_EQ(gTVKIN, stdin);
-  EXPECT_EQ(G->program_version, "7.75");
-  EXPECT_EQ(G->page_header, "TVK Code Listing");
-  EXPECT_EQ(G->allowed_extensions, "c,cc,cpp,cxx,C,CC,h,hh,H,hxx,java,jav,cs");
+  EXPECT_EQ(G->setup->program_version, "7.75");
+  EXPECT_EQ(G->setup->page_header, "TVK Code Listing");
+  EXPECT_EQ(G->setup->allowed_extensions, "c,cc,cpp,cxx,C,CC,h,hh,H,hxx,java,jav,cs");
   EXPECT_EQ(G->first_line_flag, 1);
-  EXPECT_EQ(G->ulpi_last, -1);
+  EXPECT_EQ(G->setup->ulpi_last, -1);
   EXPECT_EQ(G->ulpi_current, -1);
-  EXPECT_EQ(G->sort_key, 0);
-  EXPECT_EQ(G->list_file, nullptr);
+  EXPECT_EQ(G->setup->sort_key, 0);
+  EXPECT_EQ(G->run->list_file, nullptr);
   char* cwd = getcwd(nullptr, 0);
-  EXPECT_EQ(G->start_dir, cwd);
+  EXPECT_EQ(G->setup->start_dir, cwd);
   free(cwd);
-  EXPECT_EQ(G->cfg_version, "");
+  EXPECT_EQ(G->setup->cfg_version, "");
 
   struct IntCase {
     const char* name;
     int value;
     int want;
   } ints[] = {
-      {"validate_extensions", G->validate_extensions, 1},
-      {"case_sensitive_names", G->case_sensitive_names, 0},
-      {"pattern_filter_flag", G->pattern_filter_flag, 0},
-      {"exclude_dirs_flag", G->exclude_dirs_flag, 0},
-      {"skip_tokens_flag", G->skip_tokens_flag, 0},
-      {"report_header_flag", G->report_header_flag, 0},
-      {"user_cfg_flag", G->user_cfg_flag, 0},
-      {"show_progress", G->show_progress, 0},
-      {"progress_flag", G->progress_flag, 0},
-      {"detailed_progress", G->detailed_progress, 0},
-      {"progress_interval", G->progress_interval, 10},
-      {"show_file_date_size", G->show_file_date_size, 1},
-      {"wrap_names_flag", G->wrap_names_flag, 1},
-      {"reorder_notice_line", G->reorder_notice_line, 0},
-      {"relative_html_links", G->relative_html_links, 1},
-      {"cc_function_call", G->cc_function_call, 1},
-      {"cc_while", G->cc_while, 1},
-      {"cc_for", G->cc_for, 1},
-      {"cc_switch", G->cc_switch, 0},
-      {"cc_case", G->cc_case, 1},
-      {"cc_if", G->cc_if, 1},
-      {"cc_else", G->cc_else, 0},
-      {"cc_question", G->cc_question, 1},
-      {"cc_goto", G->cc_goto, 1},
-      {"cc_or", G->cc_or, 1},
-      {"cc_and", G->cc_and, 1},
-      {"max_line_length", G->max_line_length, 80},
-      {"max_function_name_length", G->max_function_name_length, 32},
-      {"default_in_case_break", G->default_in_case_break, 0},
-      {"max_return_points", G->max_return_points, 1},
-      {"goto_as_return", G->goto_as_return, 1},
-      {"max_cyclomatic", G->max_cyclomatic, 10},
-      {"max_interface_complexity", G->max_interface_complexity, 6},
-      {"ignore_public_event", G->ignore_public_event, 1},
-      {"ignore_public_const", G->ignore_public_const, 1},
-      {"ignore_public_delegate", G->ignore_public_delegate, 1},
-      {"max_class_methods", G->max_class_methods, 100},
-      {"max_inheritance_depth", G->max_inheritance_depth, 4},
-      {"max_derived_children", G->max_derived_children, 10},
-      {"zero_literal_flag", G->zero_literal_flag, 0},
-      {"max_scope_depth", G->max_scope_depth, 7},
-      {"min_function_loc_content", G->min_function_loc_content, 0},
-      {"min_class_loc_content", G->min_class_loc_content, 0},
-      {"max_function_eloc", G->max_function_eloc, 200},
-      {"min_function_lloc", G->min_function_lloc, 0},
-      {"tab_width", G->tab_width, 2},
-      {"key_string_flag", G->key_string_flag, 0},
-      {"ignore_diff_blank_lines", G->ignore_diff_blank_lines, 1},
-      {"ignore_diff_white_space", G->ignore_diff_white_space, 1},
-      {"max_lcs_lines", G->max_lcs_lines, 7000},
-      {"removed_as_modified", G->removed_as_modified, 0},
-      {"show_equal_lines", G->show_equal_lines, 0},
-      {"show_removed_lines", G->show_removed_lines, 0},
-      {"show_added_lines", G->show_added_lines, 0},
-      {"relative_work_files", G->relative_work_files, 1},
-      {"work_seconds_per_hour", G->work_seconds_per_hour, 3600},
-      {"work_hours_per_shift", G->work_hours_per_shift, 8},
-      {"work_shifts_per_day", G->work_shifts_per_day, 1},
-      {"work_days_per_week", G->work_days_per_week, 5},
-      {"work_hours_per_man_day", G->work_hours_per_man_day, 8},
-      {"work_hours_per_man_week", G->work_hours_per_man_week, 40},
-      {"work_hours_per_man_month", G->work_hours_per_man_month, 160},
-      {"work_hours_per_man_year", G->work_hours_per_man_year, 1960},
-      {"line_length", G->line_length, 80},
-      {"page_length", G->page_length, 55},
-      {"left_margin", G->left_margin, 5},
-      {"top_margin", G->top_margin, 1},
-      {"no_page_breaks", G->no_page_breaks, 1},
+      {"validate_extensions", G->setup->validate_extensions, 1},
+      {"case_sensitive_names", G->setup->case_sensitive_names, 0},
+      {"pattern_filter_flag", G->setup->pattern_filter_flag, 0},
+      {"exclude_dirs_flag", G->setup->exclude_dirs_flag, 0},
+      {"skip_tokens_flag", G->setup->skip_tokens_flag, 0},
+      {"report_header_flag", G->setup->report_header_flag, 0},
+      {"user_cfg_flag", G->setup->user_cfg_flag, 0},
+      {"show_progress", G->setup->show_progress, 0},
+      {"progress_flag", G->setup->progress_flag, 0},
+      {"detailed_progress", G->setup->detailed_progress, 0},
+      {"progress_interval", G->setup->progress_interval, 10},
+      {"show_file_date_size", G->setup->show_file_date_size, 1},
+      {"wrap_names_flag", G->setup->wrap_names_flag, 1},
+      {"reorder_notice_line", G->setup->reorder_notice_line, 0},
+      {"relative_html_links", G->setup->relative_html_links, 1},
+      {"cc_function_call", G->setup->cc_function_call, 1},
+      {"cc_while", G->setup->cc_while, 1},
+      {"cc_for", G->setup->cc_for, 1},
+      {"cc_switch", G->setup->cc_switch, 0},
+      {"cc_case", G->setup->cc_case, 1},
+      {"cc_if", G->setup->cc_if, 1},
+      {"cc_else", G->setup->cc_else, 0},
+      {"cc_question", G->setup->cc_question, 1},
+      {"cc_goto", G->setup->cc_goto, 1},
+      {"cc_or", G->setup->cc_or, 1},
+      {"cc_and", G->setup->cc_and, 1},
+      {"max_line_length", G->setup->max_line_length, 80},
+      {"max_function_name_length", G->setup->max_function_name_length, 32},
+      {"default_in_case_break", G->setup->default_in_case_break, 0},
+      {"max_return_points", G->setup->max_return_points, 1},
+      {"goto_as_return", G->setup->goto_as_return, 1},
+      {"max_cyclomatic", G->setup->max_cyclomatic, 10},
+      {"max_interface_complexity", G->setup->max_interface_complexity, 6},
+      {"ignore_public_event", G->setup->ignore_public_event, 1},
+      {"ignore_public_const", G->setup->ignore_public_const, 1},
+      {"ignore_public_delegate", G->setup->ignore_public_delegate, 1},
+      {"max_class_methods", G->setup->max_class_methods, 100},
+      {"max_inheritance_depth", G->setup->max_inheritance_depth, 4},
+      {"max_derived_children", G->setup->max_derived_children, 10},
+      {"zero_literal_flag", G->setup->zero_literal_flag, 0},
+      {"max_scope_depth", G->setup->max_scope_depth, 7},
+      {"min_function_loc_content", G->setup->min_function_loc_content, 0},
+      {"min_class_loc_content", G->setup->min_class_loc_content, 0},
+      {"max_function_eloc", G->setup->max_function_eloc, 200},
+      {"min_function_lloc", G->setup->min_function_lloc, 0},
+      {"tab_width", G->setup->tab_width, 2},
+      {"key_string_flag", G->setup->key_string_flag, 0},
+      {"ignore_diff_blank_lines", G->setup->ignore_diff_blank_lines, 1},
+      {"ignore_diff_white_space", G->setup->ignore_diff_white_space, 1},
+      {"max_lcs_lines", G->setup->max_lcs_lines, 7000},
+      {"removed_as_modified", G->setup->removed_as_modified, 0},
+      {"show_equal_lines", G->setup->show_equal_lines, 0},
+      {"show_removed_lines", G->setup->show_removed_lines, 0},
+      {"show_added_lines", G->setup->show_added_lines, 0},
+      {"relative_work_files", G->setup->relative_work_files, 1},
+      {"work_seconds_per_hour", G->setup->work_seconds_per_hour, 3600},
+      {"work_hours_per_shift", G->setup->work_hours_per_shift, 8},
+      {"work_shifts_per_day", G->setup->work_shifts_per_day, 1},
+      {"work_days_per_week", G->setup->work_days_per_week, 5},
+      {"work_hours_per_man_day", G->setup->work_hours_per_man_day, 8},
+      {"work_hours_per_man_week", G->setup->work_hours_per_man_week, 40},
+      {"work_hours_per_man_month", G->setup->work_hours_per_man_month, 160},
+      {"work_hours_per_man_year", G->setup->work_hours_per_man_year, 1960},
+      {"line_length", G->setup->line_length, 80},
+      {"page_length", G->setup->page_length, 55},
+      {"left_margin", G->setup->left_margin, 5},
+      {"top_margin", G->setup->top_margin, 1},
+      {"no_page_breaks", G->setup->no_page_breaks, 1},
   };
   for (const IntCase& c : ints) EXPECT_EQ(c.value, c.want) << c.name;
 
-  for (float pct : {G->min_function_whitespace_pct, G->min_function_comment_pct,
-                    G->min_class_comment_pct, G->min_function_blank_pct,
-                    G->min_file_whitespace_pct, G->min_file_comment_pct, G->min_file_blank_pct}) {
+  for (float pct : {G->setup->min_function_whitespace_pct, G->setup->min_function_comment_pct,
+                    G->setup->min_class_comment_pct, G->setup->min_function_blank_pct,
+                    G->setup->min_file_whitespace_pct, G->setup->min_file_comment_pct, G->setup->min_file_blank_pct}) {
     EXPECT_FLOAT_EQ(pct, 10.0f);
   }
 
   const std::set<int> off = {21, 46, 47, 51, 52, 53, 54, 57, 58};
-  for (int n = 1; n <= 58; n++) EXPECT_EQ(G->notice_enable[n], off.count(n) ? 0 : 1) << n;
+  for (int n = 1; n <= 58; n++) EXPECT_EQ(G->setup->notice_enable[n], off.count(n) ? 0 : 1) << n;
 
   const int fp[kLanguageGroups] = {0, 128, 53, 53, 53, 0};
   for (int row = 0; row < kLanguageGroups; row++) {
-    for (int col = 0; col < 3; col++) EXPECT_EQ(G->fp_per_loc[row][col], fp[row]);
+    for (int col = 0; col < 3; col++) EXPECT_EQ(G->setup->fp_per_loc[row][col], fp[row]);
   }
 
   struct TextCase {
     const std::string& value;
     const char* want;
   } texts[] = {
-      {G->c_extensions, "c"},
-      {G->c_header_extensions, "h"},
-      {G->cpp_extensions, "cc,cpp,cxx,CC"},
-      {G->cpp_header_extensions, "h,hh,H,hxx,hpp"},
-      {G->csharp_extensions, "cs"},
-      {G->java_extensions, "java"},
-      {G->other_extensions, ""},
-      {G->excluded_dirs, "sccs,cvs,rcs,svn"},
-      {G->work_file_path, ""},
-      {G->pattern_filter, ""},
-      {G->key_string, ""},
-      {G->udqn_file, ""},
-      {G->report_header_text, ""},
-      {G->report_header_html, ""},
-      {G->skip_code_begin, "TVK_IGNORE_BEGIN"},
-      {G->skip_code_end, "TVK_IGNORE_END"},
-      {G->skip_quality_begin, "TVK_IGNORE_QUALITY_BEGIN"},
-      {G->skip_quality_end, "TVK_IGNORE_QUALITY_END"},
-      {G->html_tvk_color, "#0000FF"},
-      {G->html_date_color, "#0000FF"},
-      {G->html_text_color, "#000000"},
-      {G->html_vlink_color, "#660099"},
-      {G->html_link_color, "#0000EE"},
-      {G->html_alink_color, "#CCCCCC"},
-      {G->html_background_color, "#F8F8F8"},
-      {G->html_error_color, "#FF0000"},
-      {G->html_line_color, "#003399"},
-      {G->html_old_file_color, "#CC0033"},
-      {G->html_new_file_color, "#336666"},
-      {G->html_file_name_color, "#0000FF"},
-      {G->html_function_color, "#0000FF"},
-      {G->html_parameter_color, "#006600"},
-      {G->html_template_color, "#006699"},
-      {G->html_macro_color, "#33CCFF"},
-      {G->html_class_color, "#663300"},
-      {G->html_inheritance_color, "#FF3300"},
-      {G->html_struct_color, "#990000"},
-      {G->html_notice_color, "#CC0000"},
-      {G->html_header_color, "#993300"},
-      {G->html_new_code_color, "#3366CC"},
-      {G->html_removed_code_color, "#FF0000"},
-      {G->html_modified_code_color, "#993300"},
-      {G->html_equal_code_color, "#00CC00"},
-      {G->html_total_color, "#993300"},
-      {G->html_inheritance_depth_color, "#333300"},
-      {G->html_inheritance_child_color, "#CC6600"},
+      {G->setup->c_extensions, "c"},
+      {G->setup->c_header_extensions, "h"},
+      {G->setup->cpp_extensions, "cc,cpp,cxx,CC"},
+      {G->setup->cpp_header_extensions, "h,hh,H,hxx,hpp"},
+      {G->setup->csharp_extensions, "cs"},
+      {G->setup->java_extensions, "java"},
+      {G->setup->other_extensions, ""},
+      {G->setup->excluded_dirs, "sccs,cvs,rcs,svn"},
+      {G->setup->work_file_path, ""},
+      {G->setup->pattern_filter, ""},
+      {G->setup->key_string, ""},
+      {G->setup->udqn_file, ""},
+      {G->setup->report_header_text, ""},
+      {G->setup->report_header_html, ""},
+      {G->setup->skip_code_begin, "TVK_IGNORE_BEGIN"},
+      {G->setup->skip_code_end, "TVK_IGNORE_END"},
+      {G->setup->skip_quality_begin, "TVK_IGNORE_QUALITY_BEGIN"},
+      {G->setup->skip_quality_end, "TVK_IGNORE_QUALITY_END"},
+      {G->setup->html_tvk_color, "#0000FF"},
+      {G->setup->html_date_color, "#0000FF"},
+      {G->setup->html_text_color, "#000000"},
+      {G->setup->html_vlink_color, "#660099"},
+      {G->setup->html_link_color, "#0000EE"},
+      {G->setup->html_alink_color, "#CCCCCC"},
+      {G->setup->html_background_color, "#F8F8F8"},
+      {G->setup->html_error_color, "#FF0000"},
+      {G->setup->html_line_color, "#003399"},
+      {G->setup->html_old_file_color, "#CC0033"},
+      {G->setup->html_new_file_color, "#336666"},
+      {G->setup->html_file_name_color, "#0000FF"},
+      {G->setup->html_function_color, "#0000FF"},
+      {G->setup->html_parameter_color, "#006600"},
+      {G->setup->html_template_color, "#006699"},
+      {G->setup->html_macro_color, "#33CCFF"},
+      {G->setup->html_class_color, "#663300"},
+      {G->setup->html_inheritance_color, "#FF3300"},
+      {G->setup->html_struct_color, "#990000"},
+      {G->setup->html_notice_color, "#CC0000"},
+      {G->setup->html_header_color, "#993300"},
+      {G->setup->html_new_code_color, "#3366CC"},
+      {G->setup->html_removed_code_color, "#FF0000"},
+      {G->setup->html_modified_code_color, "#993300"},
+      {G->setup->html_equal_code_color, "#00CC00"},
+      {G->setup->html_total_color, "#993300"},
+      {G->setup->html_inheritance_depth_color, "#333300"},
+      {G->setup->html_inheritance_child_color, "#CC6600"},
   };
   for (const TextCase& c : texts) EXPECT_EQ(c.value, c.want);
 }
 
 TEST(ConfigDefaults, InitGlobalsClearsEverythingElse) {
   GPtr G = NewDefaultG();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   G->loc_count = 5;
-  G->max_line_length = 3;
+  G->setup->max_line_length = 3;
   InitGlobals(G.get());
-  EXPECT_EQ(G->html_flag, 0);
+  EXPECT_EQ(G->setup->html_flag, 0);
   EXPECT_EQ(G->loc_count, 0);
-  EXPECT_EQ(G->max_line_length, 80);
+  EXPECT_EQ(G->setup->max_line_length, 80);
 }
 
 // ---- The template ----
@@ -274,10 +274,10 @@ TEST(ConfigTemplate, KeysOfTheTemplateAreTheTablesWrittenKeys) {
 
 TEST(ConfigTemplate, LayoutOfLinesOrderAndQuirks) {
   GPtr G = NewDefaultG();
-  G->cfg_version = "7.75";
-  G->start_dir = "/start";
-  G->cfg_file = "/home/tvk.cfg";
-  G->macro_file = "/home/tvk_macro.cfg";
+  G->setup->cfg_version = "7.75";
+  G->setup->start_dir = "/start";
+  G->setup->cfg_file = "/home/tvk.cfg";
+  G->setup->macro_file = "/home/tvk_macro.cfg";
   const std::string text = Template(G.get());
   const std::vector<std::string> lines = Lines(text);
 
@@ -373,9 +373,9 @@ TEST(ConfigTemplate, LayoutOfLinesOrderAndQuirks) {
 
 TEST(ConfigTemplate, HtmlFormOnlyOnTheReportStream) {
   GPtr G = NewDefaultG();
-  G->html_flag = 1;
-  G->report_header_html = "<b>Acme & Co</b>";
-  G->html_class_color = "red\"x";
+  G->setup->html_flag = 1;
+  G->setup->report_header_html = "<b>Acme & Co</b>";
+  G->setup->html_class_color = "red\"x";
   std::string page = Template(G.get());
   const std::string head = "<html><header><title>\"TVK Configuration\"</title></header><body><pre># Tavrosk\n";
   EXPECT_EQ(page.substr(0, head.size()), head);
@@ -390,13 +390,13 @@ TEST(ConfigTemplate, HtmlFormOnlyOnTheReportStream) {
 
   // The file written by an HTML run is plain, and reads back the same values.
   TempDir dir;
-  G->cfg_file = dir.File("tvk.cfg");
+  G->setup->cfg_file = dir.File("tvk.cfg");
   ASSERT_EQ(LoadCfg(G.get()), 1);
-  std::string file = ReadFile(G->cfg_file);
+  std::string file = ReadFile(G->setup->cfg_file);
   EXPECT_EQ(file.find("<html>"), std::string::npos);
   EXPECT_EQ(file.find("<font"), std::string::npos);
   EXPECT_NE(file.find("Report Header HTML Line                 : <b>Acme & Co</b>\n"), std::string::npos);
-  G->html_flag = 0;
+  G->setup->html_flag = 0;
   EXPECT_EQ(file, Template(G.get()));
 }
 
@@ -446,11 +446,11 @@ TEST(ConfigRead, EveryWrittenKeyReadsBackToItsValue) {
   TempDir dir;
   GPtr want = NewDefaultG();
   SetDistinctValues(want.get());
-  want->cfg_file = dir.File("tvk.cfg");
-  WriteFile(want->cfg_file, Template(want.get()));
+  want->setup->cfg_file = dir.File("tvk.cfg");
+  WriteFile(want->setup->cfg_file, Template(want.get()));
 
   GPtr got = NewDefaultG();
-  got->cfg_file = want->cfg_file;
+  got->setup->cfg_file = want->setup->cfg_file;
   ASSERT_EQ(LoadCfg(got.get()), 1);
   GPtr defaults = NewDefaultG();
   int checked = 0;
@@ -470,10 +470,10 @@ TEST(ConfigRead, EveryWrittenKeyReadsBackToItsValue) {
     checked++;
   }
   EXPECT_GT(checked, 190);
-  EXPECT_EQ(got->key_string_flag, 1);
+  EXPECT_EQ(got->setup->key_string_flag, 1);
   // The file was current, so it was left alone, and both print the same template.
-  EXPECT_EQ(ReadFile(want->cfg_file), Template(want.get()));
-  got->html_inheritance_color = want->html_inheritance_color;
+  EXPECT_EQ(ReadFile(want->setup->cfg_file), Template(want.get()));
+  got->setup->html_inheritance_color = want->setup->html_inheritance_color;
   EXPECT_EQ(Template(got.get()), Template(want.get()));
 }
 
@@ -488,142 +488,142 @@ struct KindCase {
 TEST(ConfigRead, KindsBoundsAndLineForms) {
   const std::vector<KindCase> cases = {
       // Integers: a digit first; trailing text ignored; 32-bit modulo 2^32.
-      {"Maximum Line Length: 120abc\n", {}, [](GlobalData* G) { EXPECT_EQ(G->max_line_length, 120); }},
-      {"Maximum Line Length: -5\n", {}, [](GlobalData* G) { EXPECT_EQ(G->max_line_length, 80); }},
-      {"Maximum Line Length: abc\n", {}, [](GlobalData* G) { EXPECT_EQ(G->max_line_length, 80); }},
-      {"Maximum Line Length: +7\n", {}, [](GlobalData* G) { EXPECT_EQ(G->max_line_length, 80); }},
-      {"Maximum Line Length: 4294967297\n", {}, [](GlobalData* G) { EXPECT_EQ(G->max_line_length, 1); }},
+      {"Maximum Line Length: 120abc\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->max_line_length, 120); }},
+      {"Maximum Line Length: -5\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->max_line_length, 80); }},
+      {"Maximum Line Length: abc\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->max_line_length, 80); }},
+      {"Maximum Line Length: +7\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->max_line_length, 80); }},
+      {"Maximum Line Length: 4294967297\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->max_line_length, 1); }},
       {"Maximum Line Length: 2147483648\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->max_line_length, INT32_MIN); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->max_line_length, INT32_MIN); }},
       {"Maximum Line Length: 99999999999999999999999\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->max_line_length, -1); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->max_line_length, -1); }},
       // Bounds on the stored 32-bit value.
       {"Maximum number of methods per class: 4294967295\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->max_class_methods, 100); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->max_class_methods, 100); }},
       {"Maximum depth of inheritance tree: 2147483648\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->max_inheritance_depth, 4); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->max_inheritance_depth, 4); }},
       {"Maximum number of derived child classes: 4294967286\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->max_derived_children, 10); }},
-      {"Maximum depth of scope: 0\n", {}, [](GlobalData* G) { EXPECT_EQ(G->max_scope_depth, 7); }},
-      {"Maximum depth of scope: 3\n", {}, [](GlobalData* G) { EXPECT_EQ(G->max_scope_depth, 3); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->max_derived_children, 10); }},
+      {"Maximum depth of scope: 0\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->max_scope_depth, 7); }},
+      {"Maximum depth of scope: 3\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->max_scope_depth, 3); }},
       {"Progress status interval number of files: 0\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->progress_interval, 1); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->progress_interval, 1); }},
       {"Min. Function LOC for content analysis: 3000000000\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->min_function_loc_content, 0); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->min_function_loc_content, 0); }},
       {"Min. Class/Struct LOC content analysis: 12\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->min_class_loc_content, 12); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->min_class_loc_content, 12); }},
       {"Maximum Function eLOC: 4294967295\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->max_function_eloc, 200); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->max_function_eloc, 200); }},
       {"Minimum Function lLOC: 4294967295\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->min_function_lloc, 0); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->min_function_lloc, 0); }},
       {"C File Function Points per eLOC: 0\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->fp_per_loc[kGroupC][1], 0); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->fp_per_loc[kGroupC][1], 0); }},
       {"Work Hours per Man Year: 2000\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->work_hours_per_man_year, 2000); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->work_hours_per_man_year, 2000); }},
       // The sizes of the listing and the tab conversion: within their bounds,
       // a larger value is taken as the bound.
-      {"Printed Line Length: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->line_length, 4096); }},
-      {"Printed Line Length: 4096\n", {}, [](GlobalData* G) { EXPECT_EQ(G->line_length, 4096); }},
-      {"Printed Line Length: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->line_length, 20); }},
-      {"Printed Line Length: 7\n", {}, [](GlobalData* G) { EXPECT_EQ(G->line_length, 20); }},
-      {"Printed Left Margin: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->left_margin, 43); }},
-      {"Printed Left Margin: 43\n", {}, [](GlobalData* G) { EXPECT_EQ(G->left_margin, 43); }},
-      {"Printed Left Margin: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->left_margin, 0); }},
-      {"Printed Top Margin: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->top_margin, 4096); }},
-      {"Printed Top Margin: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->top_margin, 0); }},
-      {"Printed Page Length: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->page_length, 4096); }},
-      {"Printed Page Length: 60\n", {}, [](GlobalData* G) { EXPECT_EQ(G->page_length, 60); }},
+      {"Printed Line Length: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->line_length, 4096); }},
+      {"Printed Line Length: 4096\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->line_length, 4096); }},
+      {"Printed Line Length: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->line_length, 20); }},
+      {"Printed Line Length: 7\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->line_length, 20); }},
+      {"Printed Left Margin: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->left_margin, 43); }},
+      {"Printed Left Margin: 43\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->left_margin, 43); }},
+      {"Printed Left Margin: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->left_margin, 0); }},
+      {"Printed Top Margin: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->top_margin, 4096); }},
+      {"Printed Top Margin: 4294967295\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->top_margin, 0); }},
+      {"Printed Page Length: 2147483647\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->page_length, 4096); }},
+      {"Printed Page Length: 60\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->page_length, 60); }},
       {"A TAB is equivalent to n space: 2147483647\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->tab_width, 64); }},
-      {"A TAB is equivalent to n space: 8\n", {}, [](GlobalData* G) { EXPECT_EQ(G->tab_width, 8); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->tab_width, 64); }},
+      {"A TAB is equivalent to n space: 8\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->tab_width, 8); }},
       // Decimals.
       {"Minimum Function Comment Line Percent: 12.5\n", {},
-       [](GlobalData* G) { EXPECT_FLOAT_EQ(G->min_function_comment_pct, 12.5f); }},
+       [](GlobalData* G) { EXPECT_FLOAT_EQ(G->setup->min_function_comment_pct, 12.5f); }},
       {"Minimum Function Comment Line Percent: 7.25xyz\n", {},
-       [](GlobalData* G) { EXPECT_FLOAT_EQ(G->min_function_comment_pct, 7.25f); }},
+       [](GlobalData* G) { EXPECT_FLOAT_EQ(G->setup->min_function_comment_pct, 7.25f); }},
       {"Minimum Function Comment Line Percent: -3\n", {},
-       [](GlobalData* G) { EXPECT_FLOAT_EQ(G->min_function_comment_pct, 10.0f); }},
+       [](GlobalData* G) { EXPECT_FLOAT_EQ(G->setup->min_function_comment_pct, 10.0f); }},
       {"Minimum File Blank Line Percent: .5\n", {},
-       [](GlobalData* G) { EXPECT_FLOAT_EQ(G->min_file_blank_pct, 10.0f); }},
+       [](GlobalData* G) { EXPECT_FLOAT_EQ(G->setup->min_file_blank_pct, 10.0f); }},
       // Yes/No: only 'n' or 'N' first means No; empty means Yes.
-      {"Quality Notice 21: off\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[21], 1); }},
-      {"Quality Notice 21:\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[21], 1); }},
-      {"Quality Notice 3: no\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[3], 0); }},
-      {"Quality Notice 3: Nope\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[3], 0); }},
+      {"Quality Notice 21: off\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[21], 1); }},
+      {"Quality Notice 21:\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[21], 1); }},
+      {"Quality Notice 3: no\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[3], 0); }},
+      {"Quality Notice 3: Nope\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[3], 0); }},
       {"Page breaks in code print format: Yes\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->no_page_breaks, 0); }},
-      {"Page breaks in code print format: no\n", [](GlobalData* G) { G->no_page_breaks = 0; },
-       [](GlobalData* G) { EXPECT_EQ(G->no_page_breaks, 1); }},
-      {"Treat C headers as C++: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[25], 0); }},
-      {"quality notice 25: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[25], 0); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->no_page_breaks, 0); }},
+      {"Page breaks in code print format: no\n", [](GlobalData* G) { G->setup->no_page_breaks = 0; },
+       [](GlobalData* G) { EXPECT_EQ(G->setup->no_page_breaks, 1); }},
+      {"Treat C headers as C++: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[25], 0); }},
+      {"quality notice 25: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[25], 0); }},
       // Keys: any letter case, blanks around the colon; an indented key never matches.
-      {"quality notice 7: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[7], 0); }},
-      {"QUALITY NOTICE 7 \t :  no\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[7], 0); }},
-      {"qUaLiTy NoTiCe 7\t:\tNo\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[7], 0); }},
-      {" Quality Notice 7: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[7], 1); }},
-      {"# Quality Notice 7: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[7], 1); }},
-      {"Quality Notice 7 No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[7], 1); }},
+      {"quality notice 7: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[7], 0); }},
+      {"QUALITY NOTICE 7 \t :  no\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[7], 0); }},
+      {"qUaLiTy NoTiCe 7\t:\tNo\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[7], 0); }},
+      {" Quality Notice 7: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[7], 1); }},
+      {"# Quality Notice 7: No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[7], 1); }},
+      {"Quality Notice 7 No\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[7], 1); }},
       {"Quality Notice 7: No\nQuality Notice 7: Yes\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->notice_enable[7], 1); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[7], 1); }},
       // A last line without a line end is used.
-      {"Quality Notice 7: No", {}, [](GlobalData* G) { EXPECT_EQ(G->notice_enable[7], 0); }},
+      {"Quality Notice 7: No", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->notice_enable[7], 0); }},
       // Texts: an empty value never clears; the special keys take it.
-      {"Pattern Filter:\n", [](GlobalData* G) { G->pattern_filter = "keep"; },
-       [](GlobalData* G) { EXPECT_EQ(G->pattern_filter, "keep"); }},
+      {"Pattern Filter:\n", [](GlobalData* G) { G->setup->pattern_filter = "keep"; },
+       [](GlobalData* G) { EXPECT_EQ(G->setup->pattern_filter, "keep"); }},
       {"Pattern Filter:   gen/,tmp  \n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->pattern_filter, "gen/,tmp"); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->pattern_filter, "gen/,tmp"); }},
       {"TVK KEY String:\n", {},
        [](GlobalData* G) {
-         EXPECT_EQ(G->key_string, "");
-         EXPECT_EQ(G->key_string_flag, 0);
+         EXPECT_EQ(G->setup->key_string, "");
+         EXPECT_EQ(G->setup->key_string_flag, 0);
        }},
       {"TVK KEY String: (c) Acme\n", {},
        [](GlobalData* G) {
-         EXPECT_EQ(G->key_string, "(c) Acme");
-         EXPECT_EQ(G->key_string_flag, 1);
+         EXPECT_EQ(G->setup->key_string, "(c) Acme");
+         EXPECT_EQ(G->setup->key_string_flag, 1);
        }},
       {"Local directory names not processed:\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->excluded_dirs, ""); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->excluded_dirs, ""); }},
       {"allowable source code extensions:\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->allowed_extensions, ""); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->allowed_extensions, ""); }},
       {"allowable source code extensions: c,zz\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->allowed_extensions, "c,zz"); }},
-      {"Work file location path:\n", [](GlobalData* G) { G->work_file_path = "old"; },
-       [](GlobalData* G) { EXPECT_EQ(G->work_file_path, ""); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->allowed_extensions, "c,zz"); }},
+      {"Work file location path:\n", [](GlobalData* G) { G->setup->work_file_path = "old"; },
+       [](GlobalData* G) { EXPECT_EQ(G->setup->work_file_path, ""); }},
       {"Work file location path: C:\\work:dir\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->work_file_path, "C:\\work:dir"); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->work_file_path, "C:\\work:dir"); }},
       {"Printed Page Header: -draft-\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->page_header, "TVK Code Listing"); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->page_header, "TVK Code Listing"); }},
       {"Printed Page Header: 2nd Draft\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->page_header, "2nd Draft"); }},
-      {"C File Extensions: .c\n", {}, [](GlobalData* G) { EXPECT_EQ(G->c_extensions, "c"); }},
-      {"C File Extensions: c,ec\n", {}, [](GlobalData* G) { EXPECT_EQ(G->c_extensions, "c,ec"); }},
-      {"Other File Extensions: txt\n", {}, [](GlobalData* G) { EXPECT_EQ(G->other_extensions, "txt"); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->page_header, "2nd Draft"); }},
+      {"C File Extensions: .c\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->c_extensions, "c"); }},
+      {"C File Extensions: c,ec\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->c_extensions, "c,ec"); }},
+      {"Other File Extensions: txt\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->other_extensions, "txt"); }},
       // Colours.
-      {"HTML TVK Color: red\n", {}, [](GlobalData* G) { EXPECT_EQ(G->html_tvk_color, "red"); }},
-      {"HTML TVK Color: -red\n", {}, [](GlobalData* G) { EXPECT_EQ(G->html_tvk_color, "#0000FF"); }},
+      {"HTML TVK Color: red\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->html_tvk_color, "red"); }},
+      {"HTML TVK Color: -red\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->html_tvk_color, "#0000FF"); }},
       {"HTML TVK Color: #0123456789ABCDEF0123456789\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->html_tvk_color, "#0123456789ABCDEF012"); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->html_tvk_color, "#0123456789ABCDEF012"); }},
       {"HTML Inheritance Color: #000000\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->html_inheritance_color, "#FF3300"); }},
-      {"html ALINK color: #123456\n", {}, [](GlobalData* G) { EXPECT_EQ(G->html_alink_color, "#123456"); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->html_inheritance_color, "#FF3300"); }},
+      {"html ALINK color: #123456\n", {}, [](GlobalData* G) { EXPECT_EQ(G->setup->html_alink_color, "#123456"); }},
       // CR LF line ends: every value loses its carriage return.
       {"Pattern Filter: abc\r\nQuality Notice 21:\r\nReport Header Text Line:\r\n"
        "Work file location path:\r\nMaximum Line Length: 90\r\n",
        [](GlobalData* G) {
-         G->work_file_path = "old";
-         G->report_header_text = "keep";
+         G->setup->work_file_path = "old";
+         G->setup->report_header_text = "keep";
        },
        [](GlobalData* G) {
-         EXPECT_EQ(G->pattern_filter, "abc");
-         EXPECT_EQ(G->notice_enable[21], 1);
-         EXPECT_EQ(G->report_header_text, "keep");
-         EXPECT_EQ(G->work_file_path, "");
-         EXPECT_EQ(G->max_line_length, 90);
+         EXPECT_EQ(G->setup->pattern_filter, "abc");
+         EXPECT_EQ(G->setup->notice_enable[21], 1);
+         EXPECT_EQ(G->setup->report_header_text, "keep");
+         EXPECT_EQ(G->setup->work_file_path, "");
+         EXPECT_EQ(G->setup->max_line_length, 90);
        }},
       // Inert keys change nothing.
       {"force use of linear lookahead algorithm: Yes\nUse LLA for files > LCS file size: 5\n", {},
-       [](GlobalData* G) { EXPECT_EQ(G->max_lcs_lines, 7000); }},
+       [](GlobalData* G) { EXPECT_EQ(G->setup->max_lcs_lines, 7000); }},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.file);
@@ -652,18 +652,18 @@ TEST(ConfigRead, UserDefinedNoticeFileAndTheConfigurationDirectory) {
     SCOPED_TRACE(std::string(c.cfg_home) + " | " + c.value);
     GPtr G = LoadText(std::string("TVK user defined quality notice file: ") + c.value + "\n",
                       [&](GlobalData* G) {
-                        G->TVKCFGHOME = c.cfg_home;
-                        G->udqn_file = "earlier";
+                        G->setup->TVKCFGHOME = c.cfg_home;
+                        G->setup->udqn_file = "earlier";
                       });
-    EXPECT_EQ(G->udqn_file, c.want);
+    EXPECT_EQ(G->setup->udqn_file, c.want);
   }
 }
 
 TEST(ConfigRead, DeprecatedKeyWritesItsNoticeEachTime) {
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->cfg_file = dir.File("tvk.cfg");
-  WriteFile(G->cfg_file,
+  G->setup->cfg_file = dir.File("tvk.cfg");
+  WriteFile(G->setup->cfg_file,
             "TVK CFG Version: 7.75\n"
             "include cyclo complexity in work files: Yes\n"
             "INCLUDE CYCLO COMPLEXITY IN WORK FILES: No\n");
@@ -680,11 +680,11 @@ TEST(ConfigRead, LongLinesAreReadInPiecesOf2047) {
   // The rest of a long line is a line of its own.
   std::string padding = "# " + std::string(2045, 'x');
   GPtr G = LoadText(padding + "Quality Notice 7: No\n");
-  EXPECT_EQ(G->notice_enable[7], 0);
+  EXPECT_EQ(G->setup->notice_enable[7], 0);
   // A text value is cut where the piece ends.
   const std::string key = "TVK Code Skip Start Token: ";
   G = LoadText(key + std::string(3000, 'y') + "\n");
-  EXPECT_EQ(G->skip_code_begin, std::string(2047 - key.size(), 'y'));
+  EXPECT_EQ(G->setup->skip_code_begin, std::string(2047 - key.size(), 'y'));
 }
 
 // ---- Creation and the version rule ----
@@ -692,30 +692,30 @@ TEST(ConfigRead, LongLinesAreReadInPiecesOf2047) {
 TEST(ConfigFile, MissingFileIsCreatedFromTheDefaultsAndThenLeftAlone) {
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->cfg_file = dir.File("tvk.cfg");
-  G->macro_file = dir.File("tvk_macro.cfg");
+  G->setup->cfg_file = dir.File("tvk.cfg");
+  G->setup->macro_file = dir.File("tvk_macro.cfg");
   ASSERT_EQ(LoadCfg(G.get()), 1);
-  EXPECT_EQ(G->cfg_version, "7.75");
-  const std::string created = ReadFile(G->cfg_file);
+  EXPECT_EQ(G->setup->cfg_version, "7.75");
+  const std::string created = ReadFile(G->setup->cfg_file);
   EXPECT_EQ(created, Template(G.get()));
   EXPECT_NE(created.find("\nTVK CFG Version: 7.75\n"), std::string::npos);
   // The settings are the defaults.
   GPtr defaults = NewDefaultG();
-  defaults->cfg_file = G->cfg_file;
-  defaults->macro_file = G->macro_file;
-  defaults->cfg_version = "7.75";
+  defaults->setup->cfg_file = G->setup->cfg_file;
+  defaults->setup->macro_file = G->setup->macro_file;
+  defaults->setup->cfg_version = "7.75";
   EXPECT_EQ(Template(defaults.get()), created);
 
   // A second run leaves the file byte for byte as it was.
   GPtr again = NewDefaultG();
-  again->cfg_file = G->cfg_file;
-  again->macro_file = G->macro_file;
+  again->setup->cfg_file = G->setup->cfg_file;
+  again->setup->macro_file = G->setup->macro_file;
   ASSERT_EQ(LoadCfg(again.get()), 1);
-  EXPECT_EQ(ReadFile(G->cfg_file), created);
+  EXPECT_EQ(ReadFile(G->setup->cfg_file), created);
   // A current file keeps the user's own lines.
-  WriteFile(G->cfg_file, created + "# my note\n");
+  WriteFile(G->setup->cfg_file, created + "# my note\n");
   ASSERT_EQ(LoadCfg(again.get()), 1);
-  EXPECT_EQ(ReadFile(G->cfg_file), created + "# my note\n");
+  EXPECT_EQ(ReadFile(G->setup->cfg_file), created + "# my note\n");
 }
 
 // A configuration file of the program that exists but cannot be read (here
@@ -728,22 +728,22 @@ TEST(ConfigFile, AnExistingFileThatCannotBeReadIsNeverRewritten) {
   } cases[] = {
       {"tvk.cfg",
        [](GlobalData* G, const std::string& path) {
-         G->cfg_file = path;
+         G->setup->cfg_file = path;
          LoadCfg(G);
        }},
       {"tvk_macro.cfg",
        [](GlobalData* G, const std::string& path) {
-         G->macro_file = path;
+         G->setup->macro_file = path;
          LoadMacros(G);
        }},
       {"tvk_workdiff.cfg",
        [](GlobalData* G, const std::string& path) {
-         LoadReportCfg(path.c_str(), G->diff_fields, G);
+         LoadReportCfg(path.c_str(), G->setup->diff_fields, G);
        }},
       {"fields.csv",
        [](GlobalData* G, const std::string& path) {
-         G->csv_cfg_file = path;
-         CaptureReport([&] { CreateCSVCfg(G->csv_fields, G); });
+         G->setup->csv_cfg_file = path;
+         CaptureReport([&] { CreateCSVCfg(G->setup->csv_fields, G); });
        }},
   };
   for (const Case& c : cases) {
@@ -762,7 +762,7 @@ TEST(ConfigFile, AnExistingFileThatCannotBeReadIsNeverRewritten) {
           }
           if (chmod(path.c_str(), 0200) != 0) _exit(4);
           GPtr G = NewDefaultG();
-          G->macro_file = dir.File("m.cfg");
+          G->setup->macro_file = dir.File("m.cfg");
           c.load(G.get(), path);
           _exit(0);
         },
@@ -777,19 +777,19 @@ TEST(ConfigFile, CreatedFileNamesTheNoticeFileOfTheConfigurationDirectory) {
   // The created template is read back before it is written again.
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->TVKCFGHOME = dir.path() + "/";
-  G->cfg_file = dir.File("tvk.cfg");
+  G->setup->TVKCFGHOME = dir.path() + "/";
+  G->setup->cfg_file = dir.File("tvk.cfg");
   ASSERT_EQ(LoadCfg(G.get()), 1);
-  EXPECT_EQ(G->udqn_file, dir.path() + "/tvk_udqn.cfg");
-  EXPECT_NE(ReadFile(G->cfg_file).find("TVK user defined quality notice file    : " + dir.path() +
+  EXPECT_EQ(G->setup->udqn_file, dir.path() + "/tvk_udqn.cfg");
+  EXPECT_NE(ReadFile(G->setup->cfg_file).find("TVK user defined quality notice file    : " + dir.path() +
                                        "/tvk_udqn.cfg\n"),
             std::string::npos);
   // Reading that file again keeps the path.
   GPtr again = NewDefaultG();
-  again->TVKCFGHOME = G->TVKCFGHOME;
-  again->cfg_file = G->cfg_file;
+  again->setup->TVKCFGHOME = G->setup->TVKCFGHOME;
+  again->setup->cfg_file = G->setup->cfg_file;
   ASSERT_EQ(LoadCfg(again.get()), 1);
-  EXPECT_EQ(again->udqn_file, G->udqn_file);
+  EXPECT_EQ(again->setup->udqn_file, G->setup->udqn_file);
 }
 
 TEST(ConfigFile, OtherOrMissingVersionIsRewrittenWithTheValuesRead) {
@@ -797,15 +797,15 @@ TEST(ConfigFile, OtherOrMissingVersionIsRewrittenWithTheValuesRead) {
     SCOPED_TRACE(version_line);
     TempDir dir;
     GPtr G = NewDefaultG();
-    G->cfg_file = dir.File("tvk.cfg");
-    WriteFile(G->cfg_file, std::string(version_line) +
+    G->setup->cfg_file = dir.File("tvk.cfg");
+    WriteFile(G->setup->cfg_file, std::string(version_line) +
                                "# my note\nQuality Notice 3: No\nMaximum Line Length: 120\n"
                                "Obsolete Key: 1\n");
     ASSERT_EQ(LoadCfg(G.get()), 1);
-    EXPECT_EQ(G->notice_enable[3], 0);
-    EXPECT_EQ(G->max_line_length, 120);
-    EXPECT_EQ(G->cfg_version, "7.75");
-    const std::string file = ReadFile(G->cfg_file);
+    EXPECT_EQ(G->setup->notice_enable[3], 0);
+    EXPECT_EQ(G->setup->max_line_length, 120);
+    EXPECT_EQ(G->setup->cfg_version, "7.75");
+    const std::string file = ReadFile(G->setup->cfg_file);
     EXPECT_EQ(file, Template(G.get()));
     EXPECT_NE(file.find("\nTVK CFG Version: 7.75\n"), std::string::npos);
     EXPECT_NE(file.find("\nQuality Notice 3                        : No\n"), std::string::npos);
@@ -818,36 +818,36 @@ TEST(ConfigFile, OtherOrMissingVersionIsRewrittenWithTheValuesRead) {
 TEST(ConfigFile, VersionMatchesIgnoringCase) {
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->program_version = "7.75b";
-  G->cfg_file = dir.File("tvk.cfg");
+  G->setup->program_version = "7.75b";
+  G->setup->cfg_file = dir.File("tvk.cfg");
   const std::string text = "tvk cfg VERSION: 7.75B\nQuality Notice 3: No\n";
-  WriteFile(G->cfg_file, text);
+  WriteFile(G->setup->cfg_file, text);
   ASSERT_EQ(LoadCfg(G.get()), 1);
-  EXPECT_EQ(ReadFile(G->cfg_file), text);
-  EXPECT_EQ(G->notice_enable[3], 0);
+  EXPECT_EQ(ReadFile(G->setup->cfg_file), text);
+  EXPECT_EQ(G->setup->notice_enable[3], 0);
 }
 
 TEST(ConfigFile, UserConfigurationFile) {
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->cfg_file = dir.File("tvk.cfg");
+  G->setup->cfg_file = dir.File("tvk.cfg");
   ASSERT_EQ(LoadCfg(G.get()), 1);
 
   // No version line: applied over the settings, the file left alone.
   const std::string user = "Maximum Line Length: 100\nQuality Notice 9: No\n";
-  G->cfg_file = dir.File("user.cfg");
-  WriteFile(G->cfg_file, user);
-  G->max_cyclomatic = 15;  // as a switch given before it would
+  G->setup->cfg_file = dir.File("user.cfg");
+  WriteFile(G->setup->cfg_file, user);
+  G->setup->max_cyclomatic = 15;  // as a switch given before it would
   ASSERT_EQ(LoadCfg(G.get()), 1);
-  EXPECT_EQ(G->max_line_length, 100);
-  EXPECT_EQ(G->notice_enable[9], 0);
-  EXPECT_EQ(G->max_cyclomatic, 15);
-  EXPECT_EQ(ReadFile(G->cfg_file), user);
+  EXPECT_EQ(G->setup->max_line_length, 100);
+  EXPECT_EQ(G->setup->notice_enable[9], 0);
+  EXPECT_EQ(G->setup->max_cyclomatic, 15);
+  EXPECT_EQ(ReadFile(G->setup->cfg_file), user);
 
   // Another version: rewritten with the complete current settings.
-  WriteFile(G->cfg_file, "TVK CFG Version: 7.70\nQuality Notice 10: No\n");
+  WriteFile(G->setup->cfg_file, "TVK CFG Version: 7.70\nQuality Notice 10: No\n");
   ASSERT_EQ(LoadCfg(G.get()), 1);
-  const std::string file = ReadFile(G->cfg_file);
+  const std::string file = ReadFile(G->setup->cfg_file);
   EXPECT_EQ(file, Template(G.get()));
   EXPECT_NE(file.find("\nMaximum functional cyclomatic complexity: 15\n"), std::string::npos);
   EXPECT_NE(file.find("\nQuality Notice 10                       : No\n"), std::string::npos);
@@ -858,22 +858,22 @@ TEST(ConfigFile, UnusableLocations) {
   TempDir dir;
   // Missing and not creatable: 0, the defaults stand.
   GPtr G = NewDefaultG();
-  G->cfg_file = dir.File("no/such/dir/tvk.cfg");
+  G->setup->cfg_file = dir.File("no/such/dir/tvk.cfg");
   EXPECT_EQ(LoadCfg(G.get()), 0);
-  EXPECT_EQ(G->max_line_length, 80);
-  G->cfg_file = "";
+  EXPECT_EQ(G->setup->max_line_length, 80);
+  G->setup->cfg_file = "";
   EXPECT_EQ(LoadCfg(G.get()), 0);
   // A directory, FIFO or device in its place is no configuration file: 0,
   // the defaults stand, nothing is rewritten or created, no hang.
-  G->cfg_file = dir.path();
+  G->setup->cfg_file = dir.path();
   EXPECT_EQ(LoadCfg(G.get()), 0);
-  EXPECT_EQ(G->max_line_length, 80);
+  EXPECT_EQ(G->setup->max_line_length, 80);
   const std::string fifo = dir.File("fifo.cfg");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& path : {fifo, std::string("/dev/zero")}) {
-    G->cfg_file = path;
+    G->setup->cfg_file = path;
     EXPECT_EQ(LoadCfg(G.get()), 0) << path;
-    EXPECT_EQ(G->max_line_length, 80) << path;
+    EXPECT_EQ(G->setup->max_line_length, 80) << path;
   }
   struct stat st;
   ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
@@ -890,7 +890,7 @@ TEST(ConfigHostile, BinaryGarbage) {
   for (size_t i = 0; i < text.size(); i += 97) text[i] = ':';
   for (size_t i = 50; i + 20 < text.size(); i += 4099) text.replace(i, 20, "\nQuality Notice 7:N\n");
   GPtr G = LoadText(text);
-  EXPECT_EQ(G->notice_enable[7], 0);
+  EXPECT_EQ(G->setup->notice_enable[7], 0);
 }
 
 TEST(ConfigHostile, VeryLongLines) {
@@ -900,8 +900,8 @@ TEST(ConfigHostile, VeryLongLines) {
   }
   text += "Maximum Line Length: 99\n";
   GPtr G = LoadText(text);
-  EXPECT_EQ(G->max_line_length, 99);
-  EXPECT_EQ(G->pattern_filter.size(), 2047u - strlen("Pattern Filter: "));
+  EXPECT_EQ(G->setup->max_line_length, 99);
+  EXPECT_EQ(G->setup->pattern_filter.size(), 2047u - strlen("Pattern Filter: "));
 }
 
 TEST(ConfigHostile, HundredThousandKeys) {
@@ -912,14 +912,14 @@ TEST(ConfigHostile, HundredThousandKeys) {
   }
   text += "Maximum Line Length: 77\n";
   GPtr G = LoadText(text);
-  EXPECT_EQ(G->max_line_length, 77);
+  EXPECT_EQ(G->setup->max_line_length, 77);
   // Each notice takes the value of its last line.
   for (int n = 1; n <= 58; n++) {
     int last = -1;
     for (int i = 0; i < 100000; i++) {
       if (1 + i % 58 == n) last = i;
     }
-    EXPECT_EQ(G->notice_enable[n], last % 2) << n;
+    EXPECT_EQ(G->setup->notice_enable[n], last % 2) << n;
   }
 }
 

@@ -49,23 +49,23 @@ TEST_F(EnvTest, HomeDirectoriesKeepOneTrailingSlash) {
     setenv("TVKHOME", c.value, 1);
     setenv("TVKCFGHOME", c.value, 1);
     LoadEnv(G.get());
-    EXPECT_EQ(G->TVKHOME, c.want);
-    EXPECT_EQ(G->TVKCFGHOME, c.want);
+    EXPECT_EQ(G->setup->TVKHOME, c.want);
+    EXPECT_EQ(G->setup->TVKCFGHOME, c.want);
   }
   std::string longer(3000, 'd');
   setenv("TVKHOME", longer.c_str(), 1);
   G = std::make_unique<GlobalData>();
   LoadEnv(G.get());
-  EXPECT_EQ(G->TVKHOME.size(), 1023u);
-  EXPECT_EQ(G->TVKHOME.back(), '/');
+  EXPECT_EQ(G->setup->TVKHOME.size(), 1023u);
+  EXPECT_EQ(G->setup->TVKHOME.back(), '/');
 }
 
 TEST_F(EnvTest, DebugAndClassMethodSwitchesCountWhenPresentEvenIfEmpty) {
   setenv("TVKDEBUG", "", 1);
   setenv("TVKCLASSMF", "", 1);
   LoadEnv(G.get());
-  EXPECT_EQ(G->debug_flag, 1);
-  EXPECT_EQ(G->class_methods_flag, 1);
+  EXPECT_EQ(G->setup->debug_flag, 1);
+  EXPECT_EQ(G->setup->class_methods_flag, 1);
   std::string out_text = Output();
   EXPECT_EQ(out_text.rfind("*** Debug: Global Data Size = ", 0), 0u);
   EXPECT_NE(out_text.find("\n  Showing Class Methods and Functions\n"), std::string::npos);
@@ -91,27 +91,27 @@ TEST_F(EnvTest, ConfigurationPathsFollowTheProgramAndHomeDirectories) {
     if (c.tvkhome) setenv("TVKHOME", c.tvkhome, 1);
     if (c.tvkcfghome) setenv("TVKCFGHOME", c.tvkcfghome, 1);
     G = std::make_unique<GlobalData>();
-    G->prog_name = c.prog;
+    G->setup->prog_name = c.prog;
     LoadEnv(G.get());
     SetProgPath(G.get());
     SetConfigPaths(G.get());
-    EXPECT_EQ(G->cfg_file, c.cfg) << c.prog;
-    EXPECT_EQ(G->macro_file, c.macro) << c.prog;
+    EXPECT_EQ(G->setup->cfg_file, c.cfg) << c.prog;
+    EXPECT_EQ(G->setup->macro_file, c.macro) << c.prog;
   }
 }
 
 TEST_F(EnvTest, GetProgFileLeavesPathsWithADirectoryAlone) {
-  G->TVKHOME = "/home/u/";
+  G->setup->TVKHOME = "/home/u/";
   std::string dest = "unchanged";
   GetProgFile(dest, "dir/notices.cfg", G.get());
   EXPECT_EQ(dest, "unchanged");
   GetProgFile(dest, "notices.cfg", G.get());
   EXPECT_EQ(dest, "/home/u/notices.cfg");
-  G->TVKHOME.assign(1, '/');
+  G->setup->TVKHOME.assign(1, '/');
   GetProgFile(dest, "n.cfg", G.get());
   EXPECT_EQ(dest, "./n.cfg");  // a home of fewer than two characters means the current directory
   char buf[1024] = "x";
-  G->TVKHOME = "/h/";
+  G->setup->TVKHOME = "/h/";
   EXPECT_STREQ(GetProgFile(buf, "tvk_udqn.cfg", G.get()), "/h/tvk_udqn.cfg");
 }
 
@@ -129,7 +129,7 @@ TEST(CommandLine, StopsAppendingOnceOver3995Characters) {
   auto G = std::make_unique<GlobalData>();
   const char* plain[] = {"tvk", "-fa", "a.c"};
   BuildCommandLine(3, const_cast<char**>(plain), G.get());
-  EXPECT_EQ(G->command_line, "-fa a.c");
+  EXPECT_EQ(G->setup->command_line, "-fa a.c");
 
   std::vector<std::string> args = {"tvk"};
   for (int i = 0; i < 500; i++) args.push_back("file" + std::to_string(i) + ".c");
@@ -137,10 +137,10 @@ TEST(CommandLine, StopsAppendingOnceOver3995Characters) {
   for (auto& a : args) argv.push_back(a.data());
   G = std::make_unique<GlobalData>();
   BuildCommandLine(static_cast<int>(argv.size()), argv.data(), G.get());
-  EXPECT_GT(G->command_line.size(), 3995u);
-  EXPECT_LE(G->command_line.size(), 3995u + 1 + 11);  // ends after the argument that passed 3,995
-  std::string last = G->command_line.substr(G->command_line.rfind(' ') + 1);
-  std::string without_last = G->command_line.substr(0, G->command_line.rfind(' '));
+  EXPECT_GT(G->setup->command_line.size(), 3995u);
+  EXPECT_LE(G->setup->command_line.size(), 3995u + 1 + 11);  // ends after the argument that passed 3,995
+  std::string last = G->setup->command_line.substr(G->setup->command_line.rfind(' ') + 1);
+  std::string without_last = G->setup->command_line.substr(0, G->setup->command_line.rfind(' '));
   EXPECT_LE(without_last.size(), 3995u);
   EXPECT_EQ(last.substr(0, 4), "file");
 
@@ -148,7 +148,7 @@ TEST(CommandLine, StopsAppendingOnceOver3995Characters) {
   char* one[] = {const_cast<char*>("tvk"), huge.data(), const_cast<char*>("x.c")};
   G = std::make_unique<GlobalData>();
   BuildCommandLine(3, one, G.get());
-  EXPECT_EQ(G->command_line, std::string(4095, 'h'));
+  EXPECT_EQ(G->setup->command_line, std::string(4095, 'h'));
 }
 
 }  // namespace

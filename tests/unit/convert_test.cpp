@@ -41,11 +41,11 @@ struct Converted {
 
 GPtr ConvertG(int modes, int tab_width) {
   GPtr G = testfiles::NewDefaultG();
-  G->decharacter_flag = G->report_flag = 1;
-  G->detab_flag = (modes & kTabs) != 0;
-  G->unix_lines_flag = (modes & kUnix) != 0;
-  G->dos_lines_flag = (modes & kDos) != 0;
-  G->tab_width = tab_width;
+  G->setup->decharacter_flag = G->setup->report_flag = 1;
+  G->setup->detab_flag = (modes & kTabs) != 0;
+  G->setup->unix_lines_flag = (modes & kUnix) != 0;
+  G->setup->dos_lines_flag = (modes & kDos) != 0;
+  G->setup->tab_width = tab_width;
   return G;
 }
 
@@ -58,7 +58,7 @@ Converted ConvertPath(const std::string& path, int modes, int tab_width = 2) {
   EXPECT_NE(f, nullptr) << path;
   if (!f) return r;
   std::string out = CaptureReport([&] { r.rc = DeFile(f, path.c_str(), G.get()); });
-  r.run_failed = G->run_failed;
+  r.run_failed = G->run->run_failed;
   // The file heading ends with a rule and an empty line.
   size_t heading = out.find("__\n\n");
   r.messages = heading == std::string::npos ? out : out.substr(heading + 4);
@@ -466,10 +466,10 @@ TEST(DeFile, TheFileFiguresAreTakenForTheHeading) {
   const std::string path = dir.File("s.c");
   WriteFile(path, "12345\n");
   GPtr G = ConvertG(kUnix, 2);
-  G->total_bytes = 10;
+  G->run->total_bytes = 10;
   FILE* f = fopen(path.c_str(), "r+b");
   std::string out = CaptureReport([&] { DeFile(f, path.c_str(), G.get()); });
-  EXPECT_EQ(G->total_bytes, 16);
+  EXPECT_EQ(G->run->total_bytes, 16);
   EXPECT_EQ(G->file_size, 6u);
   EXPECT_NE(out.find("File: " + path), std::string::npos);
 }
@@ -493,7 +493,7 @@ TEST(DeFile, NothingWithoutAStreamOrAName) {
   close(after);
   EXPECT_EQ(ReadFile(path), "\tx;\n");
   EXPECT_FALSE(Exists(Own(path)));
-  EXPECT_EQ(G->run_failed, 0);
+  EXPECT_EQ(G->run->run_failed, 0);
 }
 
 TEST(FileCopy, CopiesEveryByteAndCreatesWithMode0660) {
@@ -609,7 +609,7 @@ TEST(FileCopy, ALinkAtTheDestinationIsReplacedNotWrittenThrough) {
 
 TEST(FileCopy, PathsAreEscapedInAnHtmlReport) {
   GPtr G = testfiles::NewDefaultG();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   std::string out = CaptureReport([&] { FileCopy("d", "/nonexistent/<a&b>", G.get()); });
   EXPECT_EQ(out, "\n  Error: Failed to open the file /nonexistent/&lt;a&amp;b&gt;\n  No such file or directory");
 }

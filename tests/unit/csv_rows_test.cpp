@@ -59,8 +59,8 @@ class CsvRows : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     G = NewContext();
-    G->csv_flag = G->csv_mode = 1;
-    G->csv_file_lines = G->csv_function_lines = 1;
+    G->setup->csv_flag = G->setup->csv_mode = 1;
+    G->setup->csv_file_lines = G->setup->csv_function_lines = 1;
     DefaultDivisors(G.get());
     SetLanguage(G.get(), &GlobalData::lang_cpp);
     // Start from cleared running figures whatever ran before.
@@ -101,7 +101,7 @@ TEST_F(CsvRows, FunctionRowsAndTheirSummary) {
 }
 
 TEST_F(CsvRows, FunctionRowsWithFunctionPoints) {
-  G->function_points_flag = 1;
+  G->setup->function_points_flag = 1;
   const Fn two[] = {{"g", "()", 12, 10, 8, 1, 0, 14, 0, 1, 1},
                     {"h", "(int)", 13, 11, 9, 0, 2, 15, 1, 2, 2}};
   const std::string rows = WithoutFunctionHeader(CaptureReport([&] {
@@ -126,7 +126,7 @@ TEST_F(CsvRows, FunctionRowsWithFunctionPoints) {
 }
 
 TEST_F(CsvRows, FunctionRowsOnlyWithTheirSwitch) {
-  G->csv_function_lines = 0;  // -C -s: file rows only
+  G->setup->csv_function_lines = 0;  // -C -s: file rows only
   EXPECT_EQ(CaptureReport([&] {
               AddFunction(kThree[0], G.get());
               FunctionSummary(G.get());
@@ -135,7 +135,7 @@ TEST_F(CsvRows, FunctionRowsOnlyWithTheirSwitch) {
 }
 
 TEST_F(CsvRows, FileRowsAndTheirSummary) {
-  G->csv_function_lines = 0;
+  G->setup->csv_function_lines = 0;
   const std::string rows = CaptureReport([&] {
     CSV_File_Line(gTVKOUT, {.name = "a.c", .date = kDate, .size = 500, .loc = 100, .eloc = 90,
         .lloc = 80, .comments = 20, .blanks = 10, .lines = 130, .classes = 1, .functions = 4,
@@ -167,7 +167,7 @@ TEST_F(CsvRows, FileRowsAndTheirSummary) {
 }
 
 TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
-  G->function_points_flag = 1;
+  G->setup->function_points_flag = 1;
   SetLanguage(G.get(), &GlobalData::lang_c);
   const std::string fp_header =
       "Type, Name, , Date, Size, LOC/FP, eLOC/FP, lLOC/FP, Comments, Blanks, Lines, "
@@ -198,7 +198,7 @@ TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {
 TEST_F(CsvRows, HeadersNeedFileRows) {
   EXPECT_EQ(CaptureReport([&] { CSV_LineHeader("File", G.get()); }), kFileHeader);
   EXPECT_EQ(CaptureReport([&] { CSV_LineHeader("Function", G.get()); }), kFunctionHeader);
-  G->csv_file_lines = 0;
+  G->setup->csv_file_lines = 0;
   EXPECT_EQ(CaptureReport([&] { CSV_LineHeader("File", G.get()); }), "");
   EXPECT_EQ(CaptureReport([&] { FileSummary(G.get()); }), "");
 }
@@ -210,7 +210,7 @@ TEST(CsvRowsRun, FunctionHeaderOnceInARun) {
   EXPECT_EXIT(
       {
         auto G = NewContext();
-        G->csv_flag = G->csv_file_lines = G->csv_function_lines = 1;
+        G->setup->csv_flag = G->setup->csv_file_lines = G->setup->csv_function_lines = 1;
         const std::string first = CaptureReport([&] {
           AddFunction(kThree[0], G.get());
           AddFunction(kThree[1], G.get());

@@ -25,20 +25,20 @@ void Set(char* field, const std::string& text) {
 // The colours of the detail lines: functions, parameters, templates,
 // classes, structs, macros, notices and section titles.
 void SetColours(GlobalData* G, const char* const (&colours)[8]) {
-  static std::string GlobalData::*const kFields[8] = {
-      &GlobalData::html_function_color, &GlobalData::html_parameter_color,
-      &GlobalData::html_template_color, &GlobalData::html_class_color,
-      &GlobalData::html_struct_color,   &GlobalData::html_macro_color,
-      &GlobalData::html_notice_color,   &GlobalData::html_header_color};
-  for (int i = 0; i < 8; i++) G->*kFields[i] = colours[i];
+  static std::string Settings::*const kFields[8] = {
+      &Settings::html_function_color, &Settings::html_parameter_color,
+      &Settings::html_template_color, &Settings::html_class_color,
+      &Settings::html_struct_color,   &Settings::html_macro_color,
+      &Settings::html_notice_color,   &Settings::html_header_color};
+  for (int i = 0; i < 8; i++) G->setup->*kFields[i] = colours[i];
 }
 
 std::unique_ptr<GlobalData> DetailContext() {
   auto G = NewContext();
   SetColours(G.get(), {"#F1", "#P2", "#T3", "#C4", "#S5", "#M6", "#N7", "#993300"});
-  G->start_dir = "/w";
+  G->setup->start_dir = "/w";
   G->file_name = "src/a.cpp";
-  G->relative_html_links = 1;
+  G->setup->relative_html_links = 1;
   G->line_no = 42;
   return G;
 }
@@ -82,7 +82,7 @@ TEST(ShowStateLine, RuleOf72ColumnsAroundTheText) {
 
 TEST(FunctionLines, BeginAndEndInTextAndHtml) {
   auto G = DetailContext();
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   Set(G->func_name, "Shape::area\r\n");
   Set(G->func_params, "(int a, char b)");
   const std::string begin_rule = "\n  " + Rule("Function Begin", 42, 24) + "\n";
@@ -97,8 +97,8 @@ TEST(FunctionLines, BeginAndEndInTextAndHtml) {
                 "template<class T>\n");
   EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }), "\n  Function: Shape::area\n");
 
-  G->html_flag = 1;
-  G->csv_flag = 1;  // HTML before CSV
+  G->setup->html_flag = 1;
+  G->setup->csv_flag = 1;  // HTML before CSV
   Set(G->func_name, "operator<<&'");
   Set(G->func_params, "(std::map<int, char>& m)");
   Set(G->func_template, "template<class T>");
@@ -112,14 +112,14 @@ TEST(FunctionLines, BeginAndEndInTextAndHtml) {
             "\n  <b>Function</b>: <b><font color=\"#F1\">operator&lt;&lt;&amp;&apos;</font></b>\n");
 
   // A CSV report has no form of its own: the text lines, without notices no rule.
-  G->html_flag = 0;
-  G->notices_flag = 0;
+  G->setup->html_flag = 0;
+  G->setup->notices_flag = 0;
   G->func_template_flag = 0;
   Set(G->func_name, "f");
   Set(G->func_params, "()");
   EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }), "  Function: f\n  Parameters: ()\n");
 
-  G->totals_flag = 1;
+  G->setup->totals_flag = 1;
   EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }), "");
   EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }), "");
 }
@@ -140,11 +140,11 @@ TEST(FunctionLines, LongNamesWrapAtTheirLabel) {
   EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }), wrapped_begin);
   EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }),
             "\n  Function: " + n62 + "\n" + std::string(12, ' ') + "X\n");
-  G->wrap_names_flag = 0;
+  G->setup->wrap_names_flag = 0;
   EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }), "\n  Function: " + n62 + "X\n");
   // In HTML the escapes come after the wrapping: an entity is never split.
-  G->wrap_names_flag = 1;
-  G->html_flag = 1;
+  G->setup->wrap_names_flag = 1;
+  G->setup->html_flag = 1;
   Set(G->func_name, std::string(61, 'n') + "<<");
   EXPECT_EQ(CaptureReport([&] { FunctionEnd(G.get()); }),
             "\n  <b>Function</b>: <b><font color=\"#F1\">" + std::string(61, 'n') + "&lt;\n" +
@@ -182,12 +182,12 @@ TEST(ClassLines, EveryKindBeginsAndEnds) {
         << c.name;
     EXPECT_STREQ(G->class_name, c.name);
     EXPECT_EQ(CaptureReport([&] { ClassEnd(G.get()); }), "\n  " + label + ": " + c.shown + "\n");
-    G->notices_flag = 1;
+    G->setup->notices_flag = 1;
     const std::string rule = Rule(c.state, 42);
     EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
               "\n  " + rule + "\n  " + label + ": " + c.shown + "\n");
 
-    G->html_flag = 1;
+    G->setup->html_flag = 1;
     const bool iface = strstr(c.name, "Interface-") != nullptr;
     char shown_html[128];
     snprintf(shown_html, sizeof shown_html, iface ? "%-46s" : "%s", c.shown);
@@ -197,7 +197,7 @@ TEST(ClassLines, EveryKindBeginsAndEnds) {
     // The end line: every kind in the class colour, the name not padded.
     EXPECT_EQ(CaptureReport([&] { ClassEnd(G.get()); }),
               "\n  <b>" + label + "</b>: <b><font color=\"#C4\">" + c.shown + "</font></b>\n");
-    G->totals_flag = 1;
+    G->setup->totals_flag = 1;
     EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }), "");
     EXPECT_EQ(CaptureReport([&] { ClassEnd(G.get()); }), "");
   }
@@ -213,22 +213,22 @@ TEST(ClassLines, TemplatesAndWrapping) {
   G->class_index = 1;
   EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
             "  Nested Struct: Box\n  Template: template<class T>\n");
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
             "  <b>Nested Struct</b>: <b><font color=\"#S5\">Box</font></b>\n"
             "  <b>Template</b>: <b><font color=\"#T3\">template&lt;class T&gt;</font></b>\n");
   // A templated interface is written as a class, under its stored name; its
   // trace rule still names the interface.
-  G->html_flag = 0;
+  G->setup->html_flag = 0;
   G->struct_flag = 0;
   G->class_index = 0;
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   Set(G->class_name, "Interface-IRun");
   EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
             "\n  " + Rule("Interface Begin", 42) +
                 "\n  Class: Interface-IRun\n  Template: template<class T>\n");
   // The template line wraps with the pair of the name's label (class 65/9).
-  G->notices_flag = 0;
+  G->setup->notices_flag = 0;
   const std::string t65(65, 't');
   Set(G->class_template, t65 + "u");
   Set(G->class_name, std::string(65, 'c') + "d");
@@ -250,7 +250,7 @@ TEST(MacroLines, BeginEndAndTheParseTimeLine) {
   EXPECT_EQ(CaptureReport([&] { EmitMacro("SQR", G.get()); }), "  Macro: SQR\n\n");
   EXPECT_EQ(CaptureReport([&] { MacroBegin(nullptr, G.get()); }), "");
   EXPECT_EQ(CaptureReport([&] { EmitMacro(nullptr, G.get()); }), "");
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   G->line_no = 9;
   EXPECT_EQ(CaptureReport([&] { MacroBegin("SQR", G.get()); }),
             "\n  " + Rule("Macro Begin", 9) + "\n  Macro: SQR\n\n" +
@@ -258,16 +258,16 @@ TEST(MacroLines, BeginEndAndTheParseTimeLine) {
   EXPECT_EQ(CaptureReport([&] { MacroEnd("SQR", G.get()); }),
             "\n  Macro: SQR\n  " + Rule("Macro End", 9) + "\n");
   EXPECT_EQ(CaptureReport([&] { MacroEnd(nullptr, G.get()); }), "  " + Rule("Macro End", 9) + "\n");
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { MacroBegin("M<&>", G.get()); }),
             "\n  " + Rule("Macro Begin", 9) +
                 "\n  <b>Macro</b>: <b><font color=\"#M6\">M&lt;&amp;&gt;</font></b>\n\n"
                 "<b><font color=\"#993300\">" +
                 Centred("~~ Macro Quality Notices ~~") + "</font></b>");
-  G->notices_flag = 0;
+  G->setup->notices_flag = 0;
   EXPECT_EQ(CaptureReport([&] { EmitMacro("M<&>", G.get()); }),
             "  <b>Macro</b>: <b><font color=\"#M6\">M&lt;&amp;&gt;</font></b>\n\n");
-  G->totals_flag = 1;
+  G->setup->totals_flag = 1;
   EXPECT_EQ(CaptureReport([&] {
               MacroBegin("SQR", G.get());
               MacroEnd("SQR", G.get());
@@ -322,9 +322,9 @@ TEST(EmitFunction, EveryFormOfTheHeading) {
   };
   for (const FunctionForm& f : forms) {
     auto G = DetailContext();
-    G->html_flag = f.html;
-    G->csv_flag = f.csv;
-    G->list_functions_flag = f.list;
+    G->setup->html_flag = f.html;
+    G->setup->csv_flag = f.csv;
+    G->setup->list_functions_flag = f.list;
     G->inline_flag = f.inline_kw;
     G->func_template_flag = f.templ;
     Set(G->func_name, "f\n");
@@ -347,10 +347,10 @@ TEST(EmitFunction, InlineInACppClassBodyOnly) {
   SetLanguage(G.get(), &GlobalData::lang_cpp);
   EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  Inline Function: A::g\n  Parameters: ()\n");
   // The listing form shows the C++ member as a plain function.
-  G->list_functions_flag = 1;
+  G->setup->list_functions_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  A::g ()\n");
   // A C# method in its class body is not inline.
-  G->list_functions_flag = 0;
+  G->setup->list_functions_flag = 0;
   SetLanguage(G.get(), &GlobalData::lang_csharp);
   EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), "  Function: A::g\n  Parameters: ()\n");
   // The inline wrap pair is 55/19.
@@ -365,13 +365,13 @@ TEST(EmitFunction, DocumentationRulesAndSilentModes) {
   auto G = DetailContext();
   Set(G->func_name, "f");
   Set(G->func_params, "()");
-  G->comment_doc_flag = 1;
-  G->notices_flag = 1;
+  G->setup->comment_doc_flag = 1;
+  G->setup->notices_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }),
             "\n  Function: f\n  Parameters: ()\n" + kDashLine + "\n");
   for (int mode = 0; mode < 2; mode++) {
     auto S = DetailContext();
-    (mode ? S->totals_flag : S->function_forced_flag) = 1;
+    (mode ? S->setup->totals_flag : S->setup->function_forced_flag) = 1;
     S->func_template_flag = 1;
     Set(S->func_template, "template<T>");
     S->instantiate_colon_flag = 1;
@@ -390,7 +390,7 @@ TEST(ShowFunction, MetricLinesAfterAFunction) {
   auto G = DetailContext();
   DefaultDivisors(G.get());
   SetLanguage(G.get(), &GlobalData::lang_c);
-  G->cc_function_call = G->cc_if = G->cc_for = 1;
+  G->setup->cc_function_call = G->setup->cc_if = G->setup->cc_for = 1;
   G->local_if = 3;
   G->local_for = 1;
   G->local_else = 5;  // not counted: its switch is off
@@ -399,9 +399,9 @@ TEST(ShowFunction, MetricLinesAfterAFunction) {
   // Without complexity, function points or notices: the LOC line and an empty line.
   EXPECT_EQ(CaptureReport([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); }),
             "  LOC 10       eLOC 8        lLOC 6        Comment 2        Lines       12\n\n");
-  G->complexity_flag = 1;
-  G->function_points_flag = 1;
-  G->notices_flag = 1;
+  G->setup->complexity_flag = 1;
+  G->setup->function_points_flag = 1;
+  G->setup->notices_flag = 1;
   G->line_no = 77;
   EXPECT_EQ(CaptureReport([&] { ShowFunction(256, 8, 6, 2, 12, G.get()); }),
             "  Complexity   Param 2       Return 1      Cyclo Vg 5       Total        8\n"
@@ -410,8 +410,8 @@ TEST(ShowFunction, MetricLinesAfterAFunction) {
             "  " + Rule("Function End", 77) + "\n");
   EXPECT_EQ(G->state_line, 77);
   // The breakdown with -fd comes first.
-  G->cyclo_detail_flag = 1;
-  G->function_points_flag = 0;
+  G->setup->cyclo_detail_flag = 1;
+  G->setup->function_points_flag = 0;
   const std::string out = CaptureReport([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); });
   EXPECT_EQ(out.rfind("    Cyclomatic Complexity Vg Detail\n      Function Base           : 1\n"
                       "      Loops for / foreach     : 1     \n"
@@ -420,18 +420,18 @@ TEST(ShowFunction, MetricLinesAfterAFunction) {
             0u)
       << out;
   for (int mode = 0; mode < 2; mode++) {
-    (mode ? G->totals_flag : G->comment_doc_flag) = 1;
+    (mode ? G->setup->totals_flag : G->setup->comment_doc_flag) = 1;
     EXPECT_EQ(CaptureReport([&] { ShowFunction(10, 8, 6, 2, 12, G.get()); }), "");
-    G->totals_flag = G->comment_doc_flag = 0;
+    G->setup->totals_flag = G->setup->comment_doc_flag = 0;
   }
 }
 
 TEST(ShowFunction, CsvRowInEveryModeWithSemicolonsForCommas) {
   auto G = DetailContext();
-  G->csv_flag = G->csv_file_lines = G->csv_function_lines = 1;
-  G->totals_flag = 1;  // the row is written in totals-only mode too
-  G->notices_flag = 1;
-  G->cc_function_call = 1;
+  G->setup->csv_flag = G->setup->csv_file_lines = G->setup->csv_function_lines = 1;
+  G->setup->totals_flag = 1;  // the row is written in totals-only mode too
+  G->setup->notices_flag = 1;
+  G->setup->cc_function_call = 1;
   Set(G->func_name, "f");
   Set(G->func_params, "(int a, int b, int c)");
   G->func_params_count = 3;
@@ -481,17 +481,17 @@ TEST(EmitClass, EveryFormAndTheCleanUp) {
     G->class_index = c.nested;
     G->class_template_flag = c.templ;
     Set(G->class_template, "template<T>");
-    G->html_flag = c.html;
-    G->csv_flag = c.csv;
+    G->setup->html_flag = c.html;
+    G->setup->csv_flag = c.csv;
     EXPECT_EQ(CaptureReport([&] { EmitClass(G.get()); }), c.want) << c.name;
     EXPECT_EQ(G->class_template_flag, 0);
     EXPECT_STREQ(G->class_template, "");
   }
   auto G = DetailContext();
   Set(G->class_name, "Shape");
-  G->comment_doc_flag = G->notices_flag = 1;
+  G->setup->comment_doc_flag = G->setup->notices_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitClass(G.get()); }), "\n  Class: Shape\n" + kDashLine + "\n");
-  G->totals_flag = 1;
+  G->setup->totals_flag = 1;
   G->class_template_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitClass(G.get()); }), "");
   EXPECT_EQ(G->class_template_flag, 0);
@@ -519,7 +519,7 @@ TEST(EmitNamespace, BeginEndNestedAndPackages) {
   };
   for (const Case& c : cases) {
     auto G = DetailContext();
-    G->class_analysis_flag = 1;
+    G->setup->class_analysis_flag = 1;
     Set(G->namespace_name, c.name);
     SetLanguage(G.get(), c.java ? &GlobalData::lang_java : &GlobalData::lang_cpp);
     G->namespace_index = c.nested;
@@ -528,9 +528,9 @@ TEST(EmitNamespace, BeginEndNestedAndPackages) {
               "  " + label + ": " + c.shown + "\n\n")
         << c.name;
     EXPECT_EQ(strchr(G->namespace_name, '\n'), nullptr);
-    G->csv_flag = 1;
+    G->setup->csv_flag = 1;
     EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), c.begin); }), label + "," + c.shown + "\n");
-    G->html_flag = 1;
+    G->setup->html_flag = 1;
     EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), c.begin); }),
               "  <b><a href=\"src/a.cpp\" target=\"_blank\">" + label +
                   "</a></b>: <b><font color=\"#N7\">" + c.shown + "</font></b>\n");
@@ -542,28 +542,28 @@ TEST(EmitNamespace, EmptyLinesRulesAndWrapping) {
   Set(G->namespace_name, "N");
   // Without class analysis: nothing, unless documenting comments.
   EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 1); }), "");
-  G->comment_doc_flag = 1;
+  G->setup->comment_doc_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 1); }),
             "\n  Namespace Begin: N\n\n" + kDashLine);
   // With class analysis and notices: an empty line first once the file has notices.
-  G->comment_doc_flag = 0;
-  G->class_analysis_flag = 1;
-  G->notices_flag = 1;
+  G->setup->comment_doc_flag = 0;
+  G->setup->class_analysis_flag = 1;
+  G->setup->notices_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 0); }), "  Namespace End: N\n");
   G->notice_total = 1;
   EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 0); }), "\n  Namespace End: N\n");
-  G->totals_flag = 1;
+  G->setup->totals_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), 0); }), "");
   // Begin and end lines have wrap pairs of their own: 55/19 and 57/17.
   auto W = DetailContext();
-  W->class_analysis_flag = 1;
-  W->notices_flag = 1;
+  W->setup->class_analysis_flag = 1;
+  W->setup->notices_flag = 1;
   Set(W->namespace_name, std::string(56, 'n'));
   EXPECT_EQ(CaptureReport([&] { EmitNamespace(W.get(), 1); }),
             "  Namespace Begin: " + std::string(55, 'n') + "\n" + std::string(19, ' ') + "n\n");
   EXPECT_EQ(CaptureReport([&] { EmitNamespace(W.get(), 0); }),
             "  Namespace End: " + std::string(56, 'n') + "\n");
-  W->html_flag = 1;
+  W->setup->html_flag = 1;
   Set(W->namespace_name, "A<&>");
   EXPECT_EQ(CaptureReport([&] { EmitNamespace(W.get(), 0); }),
             "  <b><a href=\"src/a.cpp\" target=\"_blank\">Namespace End</a></b>: <b><font "
@@ -585,10 +585,10 @@ bool WellFormed(const std::string& doc) {
 std::unique_ptr<GlobalData> HostileContext() {
   auto G = DetailContext();
   SetColours(G.get(), {"#F1\"", "<p>", "&t", "'c'", "\"s\"", "<m>", "&n'", "\"h\""});
-  G->start_dir = "/w/<&>";
+  G->setup->start_dir = "/w/<&>";
   G->file_name = std::string("src/") + kHostile + ".cpp";
-  G->notices_flag = G->class_analysis_flag = G->complexity_flag = G->function_points_flag = 1;
-  G->cyclo_detail_flag = G->cc_and = G->local_and = 2;
+  G->setup->notices_flag = G->setup->class_analysis_flag = G->setup->complexity_flag = G->setup->function_points_flag = 1;
+  G->setup->cyclo_detail_flag = G->setup->cc_and = G->local_and = 2;
   SetLanguage(G.get(), &GlobalData::lang_cpp);
   Set(G->func_name, std::string("N::operator<<") + kHostile);
   Set(G->func_params, std::string("(std::map<int, char>& m, const char* s = \"<&>\")") + kHostile);
@@ -602,7 +602,7 @@ std::unique_ptr<GlobalData> HostileContext() {
 // Every HTML detail writer, in each of its forms.
 void WriteDetailLines(GlobalData* G) {
   for (int relative = 0; relative < 2; relative++) {
-    G->relative_html_links = relative;
+    G->setup->relative_html_links = relative;
     FunctionBegin(G);
     G->func_template_flag = 1;
     FunctionBegin(G);
@@ -610,7 +610,7 @@ void WriteDetailLines(GlobalData* G) {
     for (int list = 0; list < 2; list++) {
       for (int inl = 0; inl < 2; inl++) {
         for (int templ = 0; templ < 2; templ++) {
-          G->list_functions_flag = list;
+          G->setup->list_functions_flag = list;
           G->inline_flag = inl;
           G->func_template_flag = templ;
           Set(G->func_template, std::string("template<T>") + kHostile);
@@ -618,7 +618,7 @@ void WriteDetailLines(GlobalData* G) {
         }
       }
     }
-    G->list_functions_flag = 0;
+    G->setup->list_functions_flag = 0;
     ShowFunction(10, 8, 6, 2, 12, G);
     for (int kind = 0; kind < 4; kind++) {
       G->struct_flag = kind == 1;
@@ -647,7 +647,7 @@ void WriteDetailLines(GlobalData* G) {
 TEST(DetailWellFormed, HtmlDetailLinesWithHostileNames) {
   if (system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xmllint";
   auto G = HostileContext();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   const std::string body = CaptureReport([&] {
     WriteDetailLines(G.get());
     G->function_begin_count = 2;
@@ -663,7 +663,7 @@ TEST(DetailWellFormed, HtmlDetailLinesWithHostileNames) {
 TEST(DetailWellFormed, XmlPerFileReports) {
   if (system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xmllint";
   auto G = HostileContext();
-  G->xml_flag = G->totals_flag = 1;
+  G->setup->xml_flag = G->setup->totals_flag = 1;
   G->function_begin_count = 2;
   const std::string doc = CaptureReport([&] {
     fputs("<zelvo>\n<file>\n", gTVKOUT);

@@ -68,11 +68,11 @@ class DiffReport : public testing::Test {
 
   testfiles::GPtr Context() {
     auto G = NewDefaultG();
-    G->workdiff_cfg_file = dir_.File("tvk_workdiff.cfg");
-    MakeDiffCfgFile(G->workdiff_cfg_file.c_str(), G.get());
+    G->setup->workdiff_cfg_file = dir_.File("tvk_workdiff.cfg");
+    MakeDiffCfgFile(G->setup->workdiff_cfg_file.c_str(), G.get());
     // Switches as -w sets them; no header lines that change from run to run.
-    G->totals_flag = G->report_flag = G->totals_no_file_names_flag = 1;
-    G->no_header_flag = G->no_config_flag = G->no_command_flag = 1;
+    G->setup->totals_flag = G->setup->report_flag = G->setup->totals_no_file_names_flag = 1;
+    G->setup->no_header_flag = G->setup->no_config_flag = G->setup->no_command_flag = 1;
     return G;
   }
 
@@ -124,24 +124,24 @@ std::string Xmllint(const std::string& doc) {
 
 struct Form4 {
   const char* name;
-  int GlobalData::*flag;  // null: text
+  int Settings::*flag;  // null: text
 };
 const Form4 kForms[] = {{"text", nullptr},
-                        {"html", &GlobalData::html_flag},
-                        {"csv", &GlobalData::csv_flag},
-                        {"xml", &GlobalData::xml_flag}};
+                        {"html", &Settings::html_flag},
+                        {"csv", &Settings::csv_flag},
+                        {"xml", &Settings::xml_flag}};
 
 TEST_F(DiffReport, SizeModeInEveryForm) {
   for (const Form4& f : kForms) {
     auto G = Context();
-    if (f.flag) G.get()->*f.flag = 1;
-    G->work_productivity_flag = G->work_basis_flag = G->work_glossary_flag = 1;
+    if (f.flag) G->setup->*f.flag = 1;
+    G->setup->work_productivity_flag = G->setup->work_basis_flag = G->setup->work_glossary_flag = 1;
     const std::string out = Extract(G.get());
     ExpectGolden(std::string("size.") + f.name, out);
-    if (f.flag == &GlobalData::xml_flag && HaveXmllint()) {
+    if (f.flag == &Settings::xml_flag && HaveXmllint()) {
       EXPECT_EQ(Xmllint(out), "");
     }
-    if (f.flag == &GlobalData::html_flag && HaveXmllint()) {
+    if (f.flag == &Settings::html_flag && HaveXmllint()) {
       EXPECT_EQ(Xmllint(out + "</pre></body></html>"), "");
     }
   }
@@ -150,16 +150,16 @@ TEST_F(DiffReport, SizeModeInEveryForm) {
 TEST_F(DiffReport, CodeModeInEveryForm) {
   for (const Form4& f : kForms) {
     auto G = Context();
-    if (f.flag) G.get()->*f.flag = 1;
-    G->code_diff_flag = G->show_diff_details_flag = G->work_glossary_flag = 1;
-    G->show_added_lines = G->show_removed_lines = 1;
-    G->work_productivity_flag = 1;
+    if (f.flag) G->setup->*f.flag = 1;
+    G->setup->code_diff_flag = G->setup->show_diff_details_flag = G->setup->work_glossary_flag = 1;
+    G->setup->show_added_lines = G->setup->show_removed_lines = 1;
+    G->setup->work_productivity_flag = 1;
     const std::string out = Extract(G.get());
     ExpectGolden(std::string("code.") + f.name, out);
-    if (f.flag == &GlobalData::xml_flag && HaveXmllint()) {
+    if (f.flag == &Settings::xml_flag && HaveXmllint()) {
       EXPECT_EQ(Xmllint(out), "");
     }
-    if (f.flag == &GlobalData::html_flag && HaveXmllint()) {
+    if (f.flag == &Settings::html_flag && HaveXmllint()) {
       EXPECT_EQ(Xmllint(out + "</pre></body></html>"), "");
     }
   }
@@ -173,9 +173,9 @@ TEST_F(DiffReport, SizesAtTheEndsOfTheirRangeLeaveTheReportAsItWas) {
     for (const Form4& f : kForms) {
       for (int code = 0; code < 2; code++) {
         auto G = Context();
-        if (f.flag) G.get()->*f.flag = 1;
-        G->code_diff_flag = code;
-        G->work_productivity_flag = G->work_glossary_flag = 1;
+        if (f.flag) G->setup->*f.flag = 1;
+        G->setup->code_diff_flag = code;
+        G->setup->work_productivity_flag = G->setup->work_glossary_flag = 1;
         all += Extract(G.get());
       }
     }
@@ -200,9 +200,9 @@ TEST_F(DiffReport, SizesAtTheEndsOfTheirRangeLeaveTheReportAsItWas) {
 
 TEST_F(DiffReport, HiddenKindsAndNoFileTable) {
   auto G = Context();
-  G->skip_new_flag = G->skip_equal_flag = G->totals_work_flag = 1;
-  G->code_diff_flag = G->dif_deterministic_flag = 1;
-  G->show_equal_lines = 1;
+  G->setup->skip_new_flag = G->setup->skip_equal_flag = G->setup->totals_work_flag = 1;
+  G->setup->code_diff_flag = G->setup->dif_deterministic_flag = 1;
+  G->setup->show_equal_lines = 1;
   ExpectGolden("hidden.text", Extract(G.get()));
 }
 
@@ -218,7 +218,7 @@ TEST_F(DiffReport, MissingOlderWorkFileStillEndsTheReport) {
 TEST_F(DiffReport, OlderWorkFileMadeLaterIsWarnedAbout) {
   WriteFile(dir_.File("late.dat"), Header(981777907, 1));
   auto G = Context();
-  G->work_productivity_flag = 1;
+  G->setup->work_productivity_flag = 1;
   std::string cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_.path());
   std::string out = CaptureReport([&] { ExtractWork("late.dat", "n.dat", G.get(), 1); });
@@ -235,14 +235,14 @@ TEST_F(DiffReport, OlderWorkFileMadeLaterIsWarnedAbout) {
 
 TEST(DiffTables, ColumnHeaderAndItsUnderline) {
   auto G = report_test::NewContext();
-  for (int k = 1; k < kRepCfgFields; k++) G->diff_fields[k].on = 0;
-  for (const DiffField& f : kDiffFields) G->diff_fields[f.rep].on = 1;
+  for (int k = 1; k < kRepCfgFields; k++) G->setup->diff_fields[k].on = 0;
+  for (const DiffField& f : kDiffFields) G->setup->diff_fields[f.rep].on = 1;
   EXPECT_EQ(
       CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }),
       "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
       "Quality    eLOC% File\n  " +
           std::string(106, '-') + "\n");
-  EXPECT_EQ(G->diff_underline, std::string(106, '-'));
+  EXPECT_EQ(G->run->diff_underline, std::string(106, '-'));
   EXPECT_EQ(
       CaptureReport([&] { DiffDataHeader(G.get(), kHeaderProfile); }),
       "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
@@ -253,23 +253,23 @@ TEST(DiffTables, ColumnHeaderAndItsUnderline) {
       "  State    LOC    eLOC    lLOC Comment  Blanks   Lines  Fcount   Cyclo   Inter Complex "
       "Quality Av.eLOC%\n  " +
           std::string(101, '-') + "\n");
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(
       CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }),
       "State,LOC,eLOC,lLOC,Comment,Blanks,Lines,Fcount,Cyclo,Inter,Complex,Quality,eLOC%,File\n");
   EXPECT_EQ(
       CaptureReport([&] { DiffDataHeader(G.get(), kHeaderProductivity); }),
       "State,LOC,eLOC,lLOC,Comment,Blanks,Lines,Fcount,Cyclo,Inter,Complex,Quality,Av.eLOC%\n");
-  G->csv_flag = 0;
-  G->xml_flag = 1;
+  G->setup->csv_flag = 0;
+  G->setup->xml_flag = 1;
   EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }), "");
   // A short header gets the default underline.
-  G->xml_flag = 0;
-  for (const DiffField& f : kDiffFields) G->diff_fields[f.rep].on = 0;
-  G->diff_fields[kRepLoc].on = 1;
+  G->setup->xml_flag = 0;
+  for (const DiffField& f : kDiffFields) G->setup->diff_fields[f.rep].on = 0;
+  G->setup->diff_fields[kRepLoc].on = 1;
   EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }),
             "  State    LOC File\n  " + std::string(72, '-') + "\n");
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { DiffDataHeader(G.get(), kHeaderFiles); }),
             "<b>  State    LOC File\n</b>  " + std::string(72, '-') + "\n");
 }
@@ -292,7 +292,7 @@ TEST(DiffTables, FieldRowsMatchTheReportFieldNames) {
 
 TEST(DiffTables, LongNamesWrapInTextAndStayWholeInCsv) {
   auto G = report_test::NewContext();
-  G->diff_fields[kRepLoc].on = 1;
+  G->setup->diff_fields[kRepLoc].on = 1;
   const std::string name(100, 'n');
   NodeData row{};
   row.name = const_cast<char*>(name.c_str());
@@ -301,29 +301,29 @@ TEST(DiffTables, LongNamesWrapInTextAndStayWholeInCsv) {
   EXPECT_EQ(CaptureReport([&] { DiffDataShow(&row, G.get()); }),
             "  New        7 " + name.substr(0, 40) + "\n" + std::string(56, ' ') +
                 name.substr(40, 40) + "\n" + std::string(56, ' ') + name.substr(80) + "\n");
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(CaptureReport([&] { DiffDataShow(&row, G.get()); }), "New,      7," + name + "\n");
   // Hidden rows and -Tw write nothing but still reach the profile.
-  G->csv_flag = 0;
+  G->setup->csv_flag = 0;
   row.nested = kHiddenRow;
   EXPECT_EQ(CaptureReport([&] { DiffDataShow(&row, G.get()); }), "");
   row.nested = 0;
-  G->totals_work_flag = 1;
+  G->setup->totals_work_flag = 1;
   EXPECT_EQ(CaptureReport([&] { DiffDataShow(&row, G.get()); }), "");
-  EXPECT_EQ(G->diff_profile[0].sums.files, 4);
-  EXPECT_EQ(G->diff_profile[0].sums.loc, 28);
+  EXPECT_EQ(G->run->diff_profile[0].sums.files, 4);
+  EXPECT_EQ(G->run->diff_profile[0].sums.loc, 28);
 }
 
 // In HTML each row's state label takes its state's colour; a state of no
 // row kind (unprocessed) has none.
 TEST(DiffTables, HtmlRowsInTheColourOfTheirState) {
   auto G = report_test::NewContext();
-  G->html_flag = 1;
-  G->html_equal_code_color = "#E";
-  G->html_modified_code_color = "#M";
-  G->html_removed_code_color = "#R";
-  G->html_new_code_color = "#N";
-  G->html_total_color = "#T";
+  G->setup->html_flag = 1;
+  G->setup->html_equal_code_color = "#E";
+  G->setup->html_modified_code_color = "#M";
+  G->setup->html_removed_code_color = "#R";
+  G->setup->html_new_code_color = "#N";
+  G->setup->html_total_color = "#T";
   NodeData row{};
   row.name = const_cast<char*>("a.c");
   const struct {
@@ -350,18 +350,18 @@ TEST(DiffTables, ARowOfNoKindAddsToNoProfileRow) {
   auto G = report_test::NewContext();
   WorkDiffProfile(5.0f, 0, 10, 8, 6, 2, 1, 3, 1, 2, 5, 1, 12, ' ', G.get());
   for (int k = 0; k < 4; k++) {
-    EXPECT_EQ(G->diff_profile[k].sums.files, 0) << k;
-    EXPECT_EQ(G->diff_profile[k].sums.loc, 0) << k;
+    EXPECT_EQ(G->run->diff_profile[k].sums.files, 0) << k;
+    EXPECT_EQ(G->run->diff_profile[k].sums.loc, 0) << k;
   }
   WorkDiffProfile(5.0f, kStateRem, 10, 8, 6, 2, 1, 3, 1, 2, 5, 1, 12, ' ', G.get());
-  EXPECT_EQ(G->diff_profile[1].sums.files, 1);
-  EXPECT_EQ(G->diff_profile[1].sums.loc, 10);
+  EXPECT_EQ(G->run->diff_profile[1].sums.files, 1);
+  EXPECT_EQ(G->run->diff_profile[1].sums.loc, 10);
 }
 
 TEST(DiffTables, ModifiedRowIsADifElementInCodeMode) {
   auto G = report_test::NewContext();
-  G->xml_flag = G->code_diff_flag = 1;
-  G->diff_fields[kRepLoc].on = G->diff_fields[kRepElocPct].on = 1;
+  G->setup->xml_flag = G->setup->code_diff_flag = 1;
+  G->setup->diff_fields[kRepLoc].on = G->setup->diff_fields[kRepElocPct].on = 1;
   NodeData row{};
   row.name = const_cast<char*>("a&b.c");
   row.returns = kStateMod;
@@ -374,10 +374,10 @@ TEST(DiffTables, ModifiedRowIsADifElementInCodeMode) {
 
 TEST(DiffTables, PercentBlockEndsWithAnEmptyLineOnlyWithQuality) {
   auto G = report_test::NewContext();
-  G->diff_fields[kRepLoc].on = 1;
+  G->setup->diff_fields[kRepLoc].on = 1;
   double pct[kDiffFieldCount] = {-16.666};
   EXPECT_EQ(CaptureReport([&] { DiffLine(G.get(), pct); }), "  LOC       -16.67 %\n");
-  G->diff_fields[kRepNotices].on = 1;
+  G->setup->diff_fields[kRepNotices].on = 1;
   EXPECT_EQ(CaptureReport([&] { DiffLine(G.get(), pct); }),
             "  LOC       -16.67 %\n  Quality     0.00 %\n\n");
 }
@@ -398,29 +398,29 @@ TEST(WorkTime, AWeekBetweenTheBaselines) {
   WorkTime far = ComputeWorkTime(INT64_MIN, INT64_MAX, G.get());
   EXPECT_GT(far.days, 0);
   // A setting of 0 divides as the C library divides.
-  G->work_hours_per_man_day = 0;
+  G->setup->work_hours_per_man_day = 0;
   EXPECT_TRUE(std::isinf(ComputeWorkTime(0, 604800, G.get()).man_days));
 }
 
 TEST(WorkTime, ProductivityPerManHour) {
   auto G = report_test::NewContext();
-  G->work_productivity_flag = 1;
-  G->work_hours_per_shift = 8;
-  G->work_shifts_per_day = 1;
-  G->work_days_per_week = 5;
-  G->work_seconds_per_hour = 3600;
-  G->work_hours_per_man_day = 8;
-  G->work_hours_per_man_week = 40;
-  G->work_hours_per_man_month = 160;
-  G->work_hours_per_man_year = 1960;
-  G->diff_fields[kRepLoc].on = 1;
-  G->diff_totals.loc = 400;
+  G->setup->work_productivity_flag = 1;
+  G->setup->work_hours_per_shift = 8;
+  G->setup->work_shifts_per_day = 1;
+  G->setup->work_days_per_week = 5;
+  G->setup->work_seconds_per_hour = 3600;
+  G->setup->work_hours_per_man_day = 8;
+  G->setup->work_hours_per_man_week = 40;
+  G->setup->work_hours_per_man_month = 160;
+  G->setup->work_hours_per_man_year = 1960;
+  G->setup->diff_fields[kRepLoc].on = 1;
+  G->run->diff_totals.loc = 400;
   WorkTime w = ComputeWorkTime(0, 604800, G.get());
   std::string out = CaptureReport([&] { ProductivityEstimate(w, G.get()); });
   EXPECT_NE(out.find("  Tot       10    Per Man Hour\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  Tot      400    Per Man Week\n"), std::string::npos) << out;
-  G->xml_flag = 1;
-  G->work_productivity_flag = 0;  // XML writes the estimate without -wp
+  G->setup->xml_flag = 1;
+  G->setup->work_productivity_flag = 0;  // XML writes the estimate without -wp
   EXPECT_EQ(
       CaptureReport([&] { ProductivityEstimate(w, G.get()); }),
       "<productivity_estimate>\n<totals_man_hour>\n<loc>     10</loc>\n</totals_man_hour>\n"

@@ -21,7 +21,7 @@ struct Sums {
 
 std::vector<Sums> Records(const GlobalData* G) {
   std::vector<Sums> out;
-  for (LlistNode* n = G->dir_metrics_list.head; n; n = n->next) {
+  for (LlistNode* n = G->run->dir_metrics_list.head; n; n = n->next) {
     auto* r = static_cast<NodeData*>(n->data);
     out.push_back({r->name, r->params, r->loc, r->eloc, r->lloc, r->comments, r->lines});
     EXPECT_EQ(r->blanks, 0);
@@ -85,7 +85,7 @@ TEST(DirSummary, EmptyNameTakesEveryFile) {
 
 TEST(DirSummary, NoRecordsNoSummary) {
   auto G = NewContext();
-  G->report_flag = 1;
+  G->setup->report_flag = 1;
   EXPECT_EQ(CaptureReport([&] {
               Add_File2DirMetrics("/src/a.c", 1, 1, 1, 1, 1, G.get());
               ShowTotalDirSummary(G.get());
@@ -115,7 +115,7 @@ const std::string kTitle = std::string(23, ' ') + "~~ Project Directory Summary 
 
 TEST(DirSummary, TextReport) {
   SummaryRun r;
-  r.G->report_flag = 1;
+  r.G->setup->report_flag = 1;
   std::string got = r.Run();
   EXPECT_EQ(got, kRule + kTitle + "\n" + "  Files 2 - /a&b\n" + r.loc1 + "\n" +
                      "  Files 0 - /z<1>\n" + r.loc2);
@@ -134,8 +134,8 @@ TEST(DirSummary, RuleLeftOutWithFunctionAnalysisAndNothingFound) {
   } cases[] = {{0, 0, false}, {3, 0, true}, {0, 2, true}};
   for (const Case& c : cases) {
     SummaryRun r;
-    r.G->report_flag = 1;
-    r.G->function_flag = 1;
+    r.G->setup->report_flag = 1;
+    r.G->setup->function_flag = 1;
     r.G->function_begin_count = c.functions;
     r.G->notice_total = c.notices;
     std::string got = r.Run();
@@ -146,9 +146,9 @@ TEST(DirSummary, RuleLeftOutWithFunctionAnalysisAndNothingFound) {
 
 TEST(DirSummary, HtmlReport) {
   SummaryRun r;
-  r.G->report_flag = 1;
-  r.G->html_flag = 1;
-  r.G->html_header_color = "#0000FF";
+  r.G->setup->report_flag = 1;
+  r.G->setup->html_flag = 1;
+  r.G->setup->html_header_color = "#0000FF";
   std::string got = r.Run();
   EXPECT_EQ(got, kRule + "<b><font color=\"#0000FF\">" + kTitle + "</font></b>\n" +
                      "  <b>Files</b> 2 - /a&amp;b\n" + r.loc1 + "\n" +
@@ -157,16 +157,16 @@ TEST(DirSummary, HtmlReport) {
 
 TEST(DirSummary, CsvReport) {
   SummaryRun r;
-  r.G->report_flag = 1;
-  r.G->csv_flag = 1;
+  r.G->setup->report_flag = 1;
+  r.G->setup->csv_flag = 1;
   std::string got = r.Run();
   EXPECT_EQ(got, "Files,2,/a&b\n" + r.loc1 + "\n" + "Files,0,/z<1>\n" + r.loc2);
 }
 
 TEST(DirSummary, XmlReport) {
   SummaryRun r;
-  r.G->report_flag = 1;
-  r.G->xml_flag = 1;
+  r.G->setup->report_flag = 1;
+  r.G->setup->xml_flag = 1;
   std::string got = r.Run();
   EXPECT_EQ(got, "<project_directory_summary>\n"
                  "<directory>\n<name>/a&amp;b</name>\n<file_count>2</file_count>\n" +
@@ -178,16 +178,16 @@ TEST(DirSummary, XmlReport) {
 TEST(DirSummary, FormatTestOrders) {
   // Title: HTML before CSV; directory lines: CSV before XML before HTML.
   SummaryRun r;
-  r.G->report_flag = 1;
-  r.G->html_flag = 1;
-  r.G->csv_flag = 1;
+  r.G->setup->report_flag = 1;
+  r.G->setup->html_flag = 1;
+  r.G->setup->csv_flag = 1;
   std::string got = r.Run();
   EXPECT_EQ(got.rfind("<b><font color=\"", 0), 0u);  // no rule with CSV on
   EXPECT_NE(got.find("Files,2,/a&b\n"), std::string::npos);
   SummaryRun x;
-  x.G->report_flag = 1;
-  x.G->html_flag = 1;
-  x.G->xml_flag = 1;
+  x.G->setup->report_flag = 1;
+  x.G->setup->html_flag = 1;
+  x.G->setup->xml_flag = 1;
   got = x.Run();
   EXPECT_NE(got.find("<directory>\n<name>/a&amp;b</name>"), std::string::npos);
   EXPECT_NE(got.find("</directory>\n<directory>"), std::string::npos);  // no empty line in XML

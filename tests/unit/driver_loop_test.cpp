@@ -73,7 +73,7 @@ LoopResult RunLoop(const std::string& path, GlobalData* G) {
 std::unique_ptr<GlobalData> NewG() {
   auto G = std::make_unique<GlobalData>();
   InitGlobals(G.get());
-  G->notices_flag = 0;
+  G->setup->notices_flag = 0;
   return G;
 }
 
@@ -154,11 +154,11 @@ TEST(LineLoop, AFileLargerThanOneReadBlock) {
 // A context with the skip tokens of the default configuration.
 std::unique_ptr<GlobalData> SkipTokensG() {
   auto G = NewG();
-  G->skip_tokens_flag = 1;
-  G->skip_code_begin = "TVK_IGNORE_BEGIN";
-  G->skip_code_end = "TVK_IGNORE_END";
-  G->skip_quality_begin = "TVK_IGNORE_QUALITY_BEGIN";
-  G->skip_quality_end = "TVK_IGNORE_QUALITY_END";
+  G->setup->skip_tokens_flag = 1;
+  G->setup->skip_code_begin = "TVK_IGNORE_BEGIN";
+  G->setup->skip_code_end = "TVK_IGNORE_END";
+  G->setup->skip_quality_begin = "TVK_IGNORE_QUALITY_BEGIN";
+  G->setup->skip_quality_end = "TVK_IGNORE_QUALITY_END";
   return G;
 }
 
@@ -175,8 +175,8 @@ TEST(LineLoop, SkipTokens) {
             "// TVK_IGNORE_BEGIN TVK_IGNORE_END both on one line\n"
             "still skipped\n");
   auto G = SkipTokensG();
-  G->notice_enable[57] = 1;
-  G->notice_enable[58] = 1;
+  G->setup->notice_enable[57] = 1;
+  G->setup->notice_enable[58] = 1;
   LoopResult r = RunLoop(path, G.get());
   EXPECT_EQ(r.lines, 9);
   // begin, skipped, end; then the begin of the second region and the line after it.
@@ -201,8 +201,8 @@ TEST(LineLoop, SkipNoticesRegionEndsAtItsEndToken) {
             "// TVK_IGNORE_BEGIN\n"
             "// TVK_IGNORE_END\n");
   auto G = SkipTokensG();
-  G->notice_enable[57] = 1;
-  G->notice_enable[58] = 1;
+  G->setup->notice_enable[57] = 1;
+  G->setup->notice_enable[58] = 1;
   RunLoop(path, G.get());
   EXPECT_EQ(G->skip_quality_flag, 0);
   EXPECT_EQ(G->notice_count[58], 1);
@@ -214,8 +214,8 @@ TEST(LineLoop, SkipLinesNoticeIsWrittenWithNoticesOn) {
   std::string path = TempPath("skip57");
   WriteFile(path, "x\nTVK_IGNORE_BEGIN\n");
   auto G = SkipTokensG();
-  G->notice_enable[57] = 1;
-  G->notices_flag = 1;
+  G->setup->notice_enable[57] = 1;
+  G->setup->notices_flag = 1;
   LoopResult r = RunLoop(path, G.get());
   EXPECT_EQ(r.messages,
             "\n    Notice #57: Line 2, A TVK skip lines token match.\n"

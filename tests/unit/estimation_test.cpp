@@ -72,16 +72,16 @@ TEST(Estimation, Text) {
       "  lLOC per Function Complexity (Cyclomatic+Interface Complex.):       2.73\n";
   EXPECT_EQ(Estimation(G.get()), want);
   // CSV and XML runs get the text form.
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(Estimation(G.get()), want);
-  G->csv_flag = 0;
-  G->xml_flag = 1;
+  G->setup->csv_flag = 0;
+  G->setup->xml_flag = 1;
   EXPECT_EQ(Estimation(G.get()), want);
 }
 
 TEST(Estimation, Html) {
   GPtr G = TenFunctions();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   const std::string h = "<b><font color=\"#993300\">";
   auto centred = [&](const std::string& title) {
     return Blanks(38 - static_cast<int>(title.size()) / 2) + h + title + "</font></b>\n\n";
@@ -136,7 +136,7 @@ TEST(Estimation, DivisorsBelowOneGiveZero) {
   EXPECT_EQ(out.find("inf"), std::string::npos);
   EXPECT_EQ(out.find("nan"), std::string::npos);
   // The two lLOC lines of the HTML form whose wording follows the divisor.
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   const std::string html = Estimation(G.get());
   EXPECT_NE(html.find("  <b>Logical Lines of Code, lLOC, per Function Return State</b> ...:"
                       "       0.00\n"),
@@ -160,7 +160,7 @@ TEST(Estimation, ParametersAloneMakeTheInterface) {
 TEST(Estimation, NothingWithoutFunctions) {
   GPtr G = NewDefaultG();
   EXPECT_EQ(Estimation(G.get()), "");
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(Estimation(G.get()), "");
 }
 

@@ -20,13 +20,13 @@ GPtr ExtractG(const char* mode, int html = 0, int xml = 0) {
   GPtr G = testfiles::NewDefaultG();
   G->lang_c = 1;
   G->lang = LanguageTraitsOf(G.get());
-  G->report_flag = 1;
-  G->html_flag = html;
-  G->xml_flag = xml;
+  G->setup->report_flag = 1;
+  G->setup->html_flag = html;
+  G->setup->xml_flag = xml;
   const std::string m = mode;
-  if (m == "s") G->extract_flag = G->extract_strings_flag = 1;
-  if (m == "c") G->extract_flag = G->extract_comments_flag = 1;
-  if (m == "C") G->comment_doc_flag = G->extract_comments_flag = 1;
+  if (m == "s") G->setup->extract_flag = G->setup->extract_strings_flag = 1;
+  if (m == "c") G->setup->extract_flag = G->setup->extract_comments_flag = 1;
+  if (m == "C") G->setup->comment_doc_flag = G->setup->extract_comments_flag = 1;
   return G;
 }
 

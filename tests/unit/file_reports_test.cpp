@@ -52,7 +52,7 @@ TEST(FileFunctionSummary, Text) {
       "  Max Function eLOC .....:         25  Average Function eLOC .:      16.67\n"
       "  Max Function lLOC .....:         20  Average Function lLOC .:      13.33\n";
   EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }), head + body);
-  G->complexity_flag = 1;
+  G->setup->complexity_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }),
             head + body + kSeparator +
                 "  Max Function Parameters:          2  Avg Function Parameters:       1.33\n"
@@ -64,22 +64,22 @@ TEST(FileFunctionSummary, Text) {
 
 TEST(FileFunctionSummary, NothingWithoutFunctionsOrWhenListing) {
   auto G = ThreeFunctions();
-  G->list_functions_flag = 1;
+  G->setup->list_functions_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }), "");
-  G->list_functions_flag = 0;
+  G->setup->list_functions_flag = 0;
   G->function_begin_count = 0;
   for (int form = 0; form < 4; form++) {
-    G->html_flag = form == 1;
-    G->csv_flag = form == 2;
-    G->xml_flag = form == 3;
+    G->setup->html_flag = form == 1;
+    G->setup->csv_flag = form == 2;
+    G->setup->xml_flag = form == 3;
     EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }), "");
   }
 }
 
 TEST(FileFunctionSummary, Html) {
   auto G = ThreeFunctions();
-  G->html_flag = 1;
-  G->complexity_flag = 1;
+  G->setup->html_flag = 1;
+  G->setup->complexity_flag = 1;
   const std::string out = CaptureReport([&] { ShowFileFunctionSummary(G.get()); });
   const std::string head = kDashRule + "<b><font color=\"#993300\">" +
                            Centred("~~ File Functional Summary ~~") + "</font></b>\n" +
@@ -97,7 +97,7 @@ TEST(FileFunctionSummary, Html) {
 
 TEST(FileFunctionSummary, CsvCarriesEveryGroup) {
   auto G = ThreeFunctions();
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }),
             "File Functional Summary\n"
             "Functions,3\n"
@@ -115,8 +115,8 @@ TEST(FileFunctionSummary, CsvCarriesEveryGroup) {
 
 TEST(FileFunctionSummary, XmlBeforeCsv) {
   auto G = ThreeFunctions();
-  G->xml_flag = 1;
-  G->csv_flag = 1;
+  G->setup->xml_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowFileFunctionSummary(G.get()); }),
             "<file_function_summary>\n<file_function_totals>\n<functions>3</functions>\n"
             "<LOC>61</LOC>\n<eLOC>50</eLOC>\n<lLOC>40</lLOC>\n<comments>12</comments>\n"
@@ -233,7 +233,7 @@ TEST(ShowVerbose, FileAndProjectTablesInText) {
   EXPECT_EQ(CaptureReport([&] { ShowVerbose(G.get(), 0); }),
             rule + Centred("~~ File Keywords and Metrics ~~") + kVerboseTable);
   // CSV takes the text form.
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowVerbose(G.get(), 1); }),
             rule + Centred("~~ Project Keywords and Metrics ~~") + kVerboseTable);
 }
@@ -252,8 +252,8 @@ TEST(ShowVerbose, EmptyFileAndNoFunctions) {
 
 TEST(ShowVerbose, HtmlLabels) {
   auto G = VerboseFile();
-  G->html_flag = 1;
-  G->xml_flag = 1;  // HTML before XML
+  G->setup->html_flag = 1;
+  G->setup->xml_flag = 1;  // HTML before XML
   const std::string out = CaptureReport([&] { ShowVerbose(G.get(), 0); });
   const std::string want =
       "\n" + kDashRule + "<b><font color=\"#993300\">" +
@@ -282,8 +282,8 @@ TEST(ShowVerbose, HtmlLabels) {
 
 TEST(ShowVerbose, XmlElementsInOrder) {
   auto G = VerboseFile();
-  G->xml_flag = 1;
-  G->csv_flag = 1;  // XML before CSV
+  G->setup->xml_flag = 1;
+  G->setup->csv_flag = 1;  // XML before CSV
   const std::string out = CaptureReport([&] { ShowVerbose(G.get(), 0); });
   EXPECT_EQ(out,
             "<report>\n<name>File Verbose Metrics</name>\n"
@@ -329,7 +329,7 @@ TEST(ShowVerbose, XmlElementsInOrder) {
             "<quality_notice_count>42</quality_notice_count>\n</report>\n");
   // The project title; an empty file writes its line percentages as the integer 0.
   auto E = NewContext();
-  E->xml_flag = 1;
+  E->setup->xml_flag = 1;
   const std::string empty = CaptureReport([&] { ShowVerbose(E.get(), 1); });
   EXPECT_EQ(empty.rfind("<report>\n<name>Total Verbose Metrics</name>\n", 0), 0u);
   EXPECT_NE(empty.find("<loc_percent_logical_lines>0</loc_percent_logical_lines>\n"

@@ -20,19 +20,19 @@ inline Context NewContext() {
   FILE* report = gTVKOUT;  // InitGlobals points the report stream at standard output
   Context G = testfiles::NewDefaultG();
   if (report) gTVKOUT = report;
-  G->other_extensions = "";
-  G->c_extensions = "c";
-  G->c_header_extensions = "h";
-  G->cpp_extensions = "cc,cpp,cxx,CC";
-  G->cpp_header_extensions = "h,hh,H,hxx,hpp";
-  G->java_extensions = "java";
-  G->csharp_extensions = "cs";
-  G->excluded_dirs = "sccs,cvs,rcs,svn";
-  G->validate_extensions = 1;
-  G->case_sensitive_names = 0;
-  G->c_headers_as_cpp = 1;
-  G->progress_flag = 0;
-  G->start_dir.clear();
+  G->setup->other_extensions = "";
+  G->setup->c_extensions = "c";
+  G->setup->c_header_extensions = "h";
+  G->setup->cpp_extensions = "cc,cpp,cxx,CC";
+  G->setup->cpp_header_extensions = "h,hh,H,hxx,hpp";
+  G->setup->java_extensions = "java";
+  G->setup->csharp_extensions = "cs";
+  G->setup->excluded_dirs = "sccs,cvs,rcs,svn";
+  G->setup->validate_extensions = 1;
+  G->setup->case_sensitive_names = 0;
+  G->setup->c_headers_as_cpp = 1;
+  G->setup->progress_flag = 0;
+  G->setup->start_dir.clear();
   return G;
 }
 

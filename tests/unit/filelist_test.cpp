@@ -40,8 +40,8 @@ int BuildFromArgs(GlobalData* G, std::vector<std::string>& args) {
   argv.clear();
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  G->argc = static_cast<int>(args.size());
-  G->argv = argv.data();
+  G->setup->argc = static_cast<int>(args.size());
+  G->setup->argv = argv.data();
   return BuildFileList(1, G);
 }
 
@@ -59,12 +59,12 @@ TEST(FileList, ArgumentsHeadersFirstAndRefusedTypes) {
   auto G = NewRegistry();
   std::vector<std::string> args = {"tvk", a, b, c};
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 2); }), Refused(c));
-  EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{b, a}));
-  EXPECT_EQ(G->header_list.count, 0);
-  EXPECT_EQ(G->source_list.count, 0);
-  EXPECT_EQ(G->header_list.head, nullptr);
-  EXPECT_EQ(G->source_list.head, nullptr);
-  auto* rec = static_cast<FileData*>(G->file_list.tail->data);
+  EXPECT_EQ(Names(G->run->file_list), (std::vector<std::string>{b, a}));
+  EXPECT_EQ(G->run->header_list.count, 0);
+  EXPECT_EQ(G->run->source_list.count, 0);
+  EXPECT_EQ(G->run->header_list.head, nullptr);
+  EXPECT_EQ(G->run->source_list.head, nullptr);
+  auto* rec = static_cast<FileData*>(G->run->file_list.tail->data);
   EXPECT_EQ(rec->size, 7);
   EXPECT_EQ(rec->date, 981173106);
   EXPECT_EQ(rec->language, -1);  // set when the driver processes the file
@@ -74,27 +74,27 @@ TEST(FileList, ArgumentsWithoutValidationTakeAnyExtension) {
   TempDir d;
   std::string a = Put(d, "a.c"), b = Put(d, "b.h"), c = Put(d, "c.txt");
   auto G = NewRegistry();
-  G->validate_extensions = 0;
+  G->setup->validate_extensions = 0;
   std::vector<std::string> args = {"tvk", a, b, c};
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 3); }), "");
-  EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{b, a, c}));
+  EXPECT_EQ(Names(G->run->file_list), (std::vector<std::string>{b, a, c}));
 }
 
 TEST(FileList, ArgumentsSkippedSilently) {
   TempDir d;
   auto G = NewRegistry();
-  G->output_file = d.File("report.txt");
-  G->pattern_filter_flag = 1;
-  G->pattern_filter = "GEN_,old/";
+  G->setup->output_file = d.File("report.txt");
+  G->setup->pattern_filter_flag = 1;
+  G->setup->pattern_filter = "GEN_,old/";
   std::vector<std::string> args = {"tvk",        d.File("report.txt"), d.File("Makefile"),
                                    d.File("gen_x.c"), d.File("Old/y.c"),   d.File("missing.c")};
   // The -O file, no extension, filtered: no message.
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 1); }), "");
-  EXPECT_EQ(Names(G->file_list), (std::vector<std::string>{d.File("missing.c")}));
-  auto* rec = static_cast<FileData*>(G->file_list.head->data);
+  EXPECT_EQ(Names(G->run->file_list), (std::vector<std::string>{d.File("missing.c")}));
+  auto* rec = static_cast<FileData*>(G->run->file_list.head->data);
   EXPECT_EQ(rec->size, 0);  // no status: size and date 0
   EXPECT_EQ(rec->date, 0);
-  EXPECT_EQ(G->pattern_filter, "gen_,old/");  // lower-cased in place
+  EXPECT_EQ(G->setup->pattern_filter, "gen_,old/");  // lower-cased in place
 }
 
 TEST(FileList, ArgumentCaseFollowsTheSetting) {
@@ -102,7 +102,7 @@ TEST(FileList, ArgumentCaseFollowsTheSetting) {
   std::vector<std::string> args = {"tvk", "MAIN.C", "x.JAVA"};
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 2); }), "");
   auto S = NewRegistry();
-  S->case_sensitive_names = 1;
+  S->setup->case_sensitive_names = 1;
   std::vector<std::string> args2 = {"tvk", "MAIN.C", "x.JAVA"};
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(S.get(), args2), 0); }),
             Refused("MAIN.C") + Refused("x.JAVA"));
@@ -114,16 +114,16 @@ TEST(FileList, SortByNameWithinEachGroup) {
   std::vector<std::string> args = {"tvk"};
   args.insert(args.end(), names.begin(), names.end());
   BuildFromArgs(G.get(), args);
-  EXPECT_EQ(Names(G->file_list),
+  EXPECT_EQ(Names(G->run->file_list),
             (std::vector<std::string>{"y.h", "b.hpp", "c.H", "z.c", "a.c", "m.java"}));
   auto S = NewRegistry();
-  S->sort_files_flag = 1;
+  S->setup->sort_files_flag = 1;
   std::vector<std::string> args2 = {"tvk"};
   args2.insert(args2.end(), names.begin(), names.end());
   EXPECT_EQ(BuildFromArgs(S.get(), args2), 6);
-  EXPECT_EQ(Names(S->file_list),
+  EXPECT_EQ(Names(S->run->file_list),
             (std::vector<std::string>{"b.hpp", "c.H", "y.h", "a.c", "m.java", "z.c"}));
-  EXPECT_EQ(S->header_list.count + S->source_list.count, 0);
+  EXPECT_EQ(S->run->header_list.count + S->run->source_list.count, 0);
 }
 
 // ---- Pattern filter ----
@@ -143,13 +143,13 @@ TEST(FileList, FilenamePatternMatch) {
   };
   for (const Case& c : cases) {
     auto G = NewRegistry();
-    G->pattern_filter_flag = 1;
-    G->pattern_filter = c.filter;
-    G->case_sensitive_names = c.case_sensitive;
+    G->setup->pattern_filter_flag = 1;
+    G->setup->pattern_filter = c.filter;
+    G->setup->case_sensitive_names = c.case_sensitive;
     EXPECT_EQ(FilenamePatternMatch(c.path, G.get()), c.want) << c.filter << " / " << c.path;
   }
   auto G = NewRegistry();
-  G->pattern_filter = "a";
+  G->setup->pattern_filter = "a";
   EXPECT_EQ(FilenamePatternMatch("a.c", G.get()), 0);  // filter off
 }
 
@@ -196,7 +196,7 @@ TEST(FileList, ExpandEnvarString) {
   EXPECT_EQ(std::string(ExpandEnvarString(gTVKOUT, "%TVKT_BIG%/a.c", result, G.get())),
             big + "/a.c");
   // With the listing switch the expanded line is shown.
-  G->list_files_flag = 1;
+  G->setup->list_files_flag = 1;
   auto expand = [&](const char* line) {
     return CaptureReport([&] { ExpandEnvarString(gTVKOUT, line, result, G.get()); });
   };
@@ -260,11 +260,11 @@ TEST(FileList, WalkTakesMatchingFilesInDirectoryOrder) {
   MakeTree(d);
   auto G = NewRegistry();
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(ReadDir((d.File("src")).c_str(), "c,h", G.get()), 1); }), "");
-  LlistSplice(&G->file_list, &G->header_list);
-  LlistSplice(&G->file_list, &G->source_list);
-  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, true));
-  EXPECT_EQ(G->file_list.count, 6);  // a.c b.h .hidden.c c.c e.h CVS/f.c
-  for (LlistNode* n = G->file_list.head; n; n = n->next) {
+  LlistSplice(&G->run->file_list, &G->run->header_list);
+  LlistSplice(&G->run->file_list, &G->run->source_list);
+  EXPECT_EQ(Names(G->run->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, true));
+  EXPECT_EQ(G->run->file_list.count, 6);  // a.c b.h .hidden.c c.c e.h CVS/f.c
+  for (LlistNode* n = G->run->file_list.head; n; n = n->next) {
     auto* f = static_cast<FileData*>(n->data);
     if (std::string(f->name) == d.File("src/a.c")) {
       EXPECT_EQ(f->size, 4);
@@ -278,24 +278,24 @@ TEST(FileList, WalkExtensionListForms) {
   for (const char* list : {"*.c,*.h", " .c\t.h\r\n", "c, h"}) {
     auto G = NewRegistry();
     ReadDir((d.File("src")).c_str(), list, G.get());
-    EXPECT_EQ(G->header_list.count + G->source_list.count, 6) << list;
+    EXPECT_EQ(G->run->header_list.count + G->run->source_list.count, 6) << list;
   }
   auto G = NewRegistry();
   ReadDir((d.File("src")).c_str(), "C,hpp", G.get());
-  EXPECT_EQ(Names(G->source_list), (std::vector<std::string>{d.File("src/Main.C")}));
-  EXPECT_EQ(Names(G->header_list), (std::vector<std::string>{d.File("src/sub/d.hpp")}));
+  EXPECT_EQ(Names(G->run->source_list), (std::vector<std::string>{d.File("src/Main.C")}));
+  EXPECT_EQ(Names(G->run->header_list), (std::vector<std::string>{d.File("src/sub/d.hpp")}));
 }
 
 TEST(FileList, WalkWithoutRecursion) {
   TempDir d;
   MakeTree(d);
   auto G = NewRegistry();
-  G->no_recursion_flag = 1;
+  G->setup->no_recursion_flag = 1;
   EXPECT_EQ(ReadDir((d.File("src/")).c_str(), "c,h", G.get()), 1);
-  LlistSplice(&G->file_list, &G->header_list);
-  LlistSplice(&G->file_list, &G->source_list);
-  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, false));
-  EXPECT_EQ(G->file_list.count, 3);
+  LlistSplice(&G->run->file_list, &G->run->header_list);
+  LlistSplice(&G->run->file_list, &G->run->source_list);
+  EXPECT_EQ(Names(G->run->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, false));
+  EXPECT_EQ(G->run->file_list.count, 3);
 }
 
 TEST(FileList, ExcludedDirectoriesByLastComponent) {
@@ -303,11 +303,11 @@ TEST(FileList, ExcludedDirectoriesByLastComponent) {
   MakeTree(d);
   auto count = [&](int exclude, int case_sensitive, const std::string& names, const char* top) {
     auto G = NewRegistry();
-    G->exclude_dirs_flag = exclude;
-    G->case_sensitive_names = case_sensitive;
-    G->excluded_dirs = names;
+    G->setup->exclude_dirs_flag = exclude;
+    G->setup->case_sensitive_names = case_sensitive;
+    G->setup->excluded_dirs = names;
     EXPECT_EQ(ReadDir((d.File(top)).c_str(), "c,h", G.get()), 1);
-    return G->header_list.count + G->source_list.count;
+    return G->run->header_list.count + G->run->source_list.count;
   };
   EXPECT_EQ(count(0, 0, "sccs,cvs,rcs,svn", "src"), 6);
   EXPECT_EQ(count(1, 0, "sccs,cvs,rcs,svn", "src"), 5);  // CVS not entered
@@ -322,10 +322,10 @@ TEST(FileList, WalkPatternFilter) {
   TempDir d;
   MakeTree(d);
   auto G = NewRegistry();
-  G->pattern_filter_flag = 1;
-  G->pattern_filter = "/sub/";
+  G->setup->pattern_filter_flag = 1;
+  G->setup->pattern_filter = "/sub/";
   ReadDir((d.File("src")).c_str(), "c,h", G.get());
-  EXPECT_EQ(G->header_list.count + G->source_list.count, 4);  // sub/c.c and sub/deep/e.h filtered
+  EXPECT_EQ(G->run->header_list.count + G->run->source_list.count, 4);  // sub/c.c and sub/deep/e.h filtered
 }
 
 TEST(FileList, SymbolicLinkCyclesEnd) {
@@ -337,7 +337,7 @@ TEST(FileList, SymbolicLinkCyclesEnd) {
   ASSERT_EQ(symlink("../..", (d.File("top/inner/upup")).c_str()), 0);  // leaves the walked tree
   auto G = NewRegistry();
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(ReadDir((d.File("top")).c_str(), "c", G.get()), 1); }), "");
-  std::vector<std::string> got = Names(G->source_list);
+  std::vector<std::string> got = Names(G->run->source_list);
   std::sort(got.begin(), got.end());
   // upup leads to the scratch directory, above the start: walked once, and
   // its way back into top is cut, as top is on the path.
@@ -353,7 +353,7 @@ TEST(FileList, LinksToDirectoriesAndFiles) {
   ASSERT_EQ(symlink("nowhere", (d.File("top/dangling.c")).c_str()), 0);
   auto G = NewRegistry();
   ReadDir((d.File("top")).c_str(), "c", G.get());
-  std::vector<std::string> got = Names(G->source_list);
+  std::vector<std::string> got = Names(G->run->source_list);
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (std::vector<std::string>{d.File("top/a.c"), d.File("top/alias.c"), d.File("top/dangling.c"),
                                            d.File("top/lib/x.c")}));
@@ -429,7 +429,7 @@ TEST(FileList, AnUnreadableDirectoryIsReportedAndTheWalkGoesOn) {
     RunUnprivileged(out, [](void*) -> int {
       auto G = NewRegistry();
       if (ReadDir(top.c_str(), "c", G.get()) != 0) return 1;
-      std::vector<std::string> got = Names(G->source_list);
+      std::vector<std::string> got = Names(G->run->source_list);
       std::sort(got.begin(), got.end());
       names.clear();
       for (const std::string& n : got) names += n.substr(top.size() + 1) + "\n";
@@ -481,7 +481,7 @@ TEST(FileList, EachFailedCallOfAWalkLosesOnlyItsDirectory) {
     EXPECT_TRUE(out == own || (failed != top && out == own + parent)) << where;
     EXPECT_NE(own.find("Input/output error"), std::string::npos) << where;
     // Every file outside it is on the list.
-    std::vector<std::string> got = Names(G->source_list);
+    std::vector<std::string> got = Names(G->run->source_list);
     for (const char* f : {"a.c", "s1/b.c", "s1/deep/c.c", "s2/d.c", "s2/e.c", "s3/f.c", "z.c"}) {
       const std::string path = top + "/" + f;
       if (path.compare(0, failed.size() + 1, failed + "/") == 0) continue;
@@ -520,7 +520,7 @@ TEST(FileList, FewDescriptorsWalkTheWholeTree) {
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
     out = CaptureReport([&] { r = ReadDir(d.File("top").c_str(), "c", G.get()); });
     setrlimit(RLIMIT_NOFILE, &saved);
-    std::vector<std::string> got = Names(G->source_list);
+    std::vector<std::string> got = Names(G->run->source_list);
     std::sort(got.begin(), got.end());
     if (spare == 1) {
       EXPECT_EQ(r, 1);
@@ -568,8 +568,8 @@ TEST(FileList, PathLongerThan4096Characters) {
 
   auto G = NewRegistry();
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(ReadDir((d.File("long")).c_str(), "c", G.get()), 1); }), "");
-  ASSERT_EQ(G->source_list.count, 1);
-  auto* rec = static_cast<FileData*>(G->source_list.head->data);
+  ASSERT_EQ(G->run->source_list.count, 1);
+  auto* rec = static_cast<FileData*>(G->run->source_list.head->data);
   EXPECT_EQ(std::string(rec->name), path);
   EXPECT_EQ(rec->size, 7);
 
@@ -580,7 +580,7 @@ TEST(FileList, PathLongerThan4096Characters) {
   std::string dir = path.substr(0, path.rfind('/'));
   auto H = NewRegistry();
   EXPECT_EQ(ReadDir(dir.c_str(), "c", H.get()), 1);
-  EXPECT_EQ(Names(H->source_list), (std::vector<std::string>{path}));
+  EXPECT_EQ(Names(H->run->source_list), (std::vector<std::string>{path}));
 }
 
 // ---- List file ----
@@ -590,18 +590,18 @@ struct ListFileRun {
   std::string text;
 
   int Run(const std::string& content) {
-    G->list_input_flag = 1;
-    G->list_file = fmemopen(const_cast<char*>(content.data()), content.size(), "rb");
+    G->setup->list_input_flag = 1;
+    G->run->list_file = fmemopen(const_cast<char*>(content.data()), content.size(), "rb");
     int n = 0;
     text = CaptureReport([&] { n = BuildFileList(1, G.get()); });
-    EXPECT_EQ(G->list_file, nullptr) << "the list file is closed once read";
+    EXPECT_EQ(G->run->list_file, nullptr) << "the list file is closed once read";
     return n;
   }
 };
 
 std::vector<std::string> DirRecords(const GlobalData* G) {
   std::vector<std::string> out;
-  for (LlistNode* n = G->dir_metrics_list.head; n; n = n->next) {
+  for (LlistNode* n = G->run->dir_metrics_list.head; n; n = n->next) {
     out.emplace_back(static_cast<NodeData*>(n->data)->name);
   }
   return out;
@@ -646,7 +646,7 @@ TEST(FileList, ListFileLines) {
                         "         Read  : -r src\n\n"
                         "  Error: Expanding environment variable from -F file.\n"
                         "         Environment Variable: TVKT_NONE does not exist\n\n");
-  std::vector<std::string> got = Names(r.G->file_list);
+  std::vector<std::string> got = Names(r.G->run->file_list);
   std::vector<std::string> want = {root + "/two.h", root + "/my dir/m.h", root + "/one.c",
                                     root + "/my dir/m.cpp", root + "/three.c"};
   std::vector<std::string> tree = ReferenceWalk(root + "/tree", {"c"}, true);
@@ -656,9 +656,9 @@ TEST(FileList, ListFileLines) {
   want.push_back(root + "/last.c");       // a last line without a line end
   EXPECT_EQ(got, want);
   EXPECT_EQ(n, 10);
-  EXPECT_EQ(static_cast<FileData*>(r.G->file_list.tail->prev->prev->data)->size, 0);  // four.c
+  EXPECT_EQ(static_cast<FileData*>(r.G->run->file_list.tail->prev->prev->data)->size, 0);  // four.c
   EXPECT_EQ(DirRecords(r.G.get()), (std::vector<std::string>{root + "/my dir", root + "/tree"}));
-  EXPECT_EQ(r.G->no_recursion_flag, 0);  // set by the last directory line
+  EXPECT_EQ(r.G->setup->no_recursion_flag, 0);  // set by the last directory line
 }
 
 // A long list's files are looked up on several threads ahead of their
@@ -688,7 +688,7 @@ TEST(FileList, ALongListReadOnSeveralThreadsGivesTheSameRecords) {
   list += "-n c " + root + "/dir\n";
   auto records = [](const GlobalData* G) {
     std::vector<std::string> out;
-    for (LlistNode* n = G->file_list.head; n; n = n->next) {
+    for (LlistNode* n = G->run->file_list.head; n; n = n->next) {
       const auto* f = static_cast<const FileData*>(n->data);
       out.push_back(std::string(f->name) + " " + std::to_string(f->size) + " " +
                     std::to_string(f->date));
@@ -696,9 +696,9 @@ TEST(FileList, ALongListReadOnSeveralThreadsGivesTheSameRecords) {
     return out;
   };
   ListFileRun one, many, starved;
-  one.G->jobs = 1;
-  many.G->jobs = 4;
-  starved.G->jobs = 4;
+  one.G->setup->jobs = 1;
+  many.G->setup->jobs = 4;
+  starved.G->setup->jobs = 4;
   const int n_one = one.Run(list);
   const int n_many = many.Run(list);
   // The second of the helper threads cannot be started: the others do its
@@ -764,7 +764,7 @@ TEST(FileList, ListFileDirectoryLineForms) {
     EXPECT_EQ(r.text, "\n  Error: Malformed directory entry line in file.\n"
                       "         Format: -r\"c,h,cpp d:\\proj\\src\"\n"
                       "         Read  : " + shown + "\n\n") << bad;
-    EXPECT_EQ(r.G->dir_metrics_list.count, 0);
+    EXPECT_EQ(r.G->run->dir_metrics_list.count, 0);
   }
 }
 
@@ -789,12 +789,12 @@ TEST(FileList, RecursiveModeWalksBaseDir) {
   TempDir d;
   MakeTree(d);
   auto G = NewRegistry();
-  G->recursive_flag = 1;
-  G->base_dir = d.File("src");
-  G->allowed_extensions = "c,h";
+  G->setup->recursive_flag = 1;
+  G->setup->base_dir = d.File("src");
+  G->setup->allowed_extensions = "c,h";
   EXPECT_EQ(BuildFileList(1, G.get()), 6);
-  EXPECT_EQ(G->list_file_name, d.File("src"));
-  EXPECT_EQ(Names(G->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, true));
+  EXPECT_EQ(G->setup->list_file_name, d.File("src"));
+  EXPECT_EQ(Names(G->run->file_list), ReferenceWalk(d.File("src"), {"c", "h"}, true));
 }
 
 // ---- Listing mode ----
@@ -822,12 +822,12 @@ TEST(FileList, ListingEndsTheRun) {
     std::string out = d.File("listing.txt");
     auto run = [&]() {
       auto G = NewRegistry();
-      G->list_files_flag = 1;
-      G->html_flag = c.html;
-      G->csv_flag = c.csv;
-      G->report_header_flag = c.banner;
-      G->report_header_text = "BANNER";
-      G->report_header_html = "<b>BANNER</b>";
+      G->setup->list_files_flag = 1;
+      G->setup->html_flag = c.html;
+      G->setup->csv_flag = c.csv;
+      G->setup->report_header_flag = c.banner;
+      G->setup->report_header_text = "BANNER";
+      G->setup->report_header_html = "<b>BANNER</b>";
       gTVKOUT = fopen(out.c_str(), "w");
       std::vector<std::string> args = {"tvk", a, h};
       BuildFromArgs(G.release(), args);
@@ -842,8 +842,8 @@ TEST(FileList, ListingEndsTheRun) {
 
 TEST(FileList, ListingIsNotActedOnInXml) {
   auto G = NewRegistry();
-  G->list_files_flag = 1;
-  G->xml_flag = 1;
+  G->setup->list_files_flag = 1;
+  G->setup->xml_flag = 1;
   std::vector<std::string> args = {"tvk", "a.c"};
   EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(G.get(), args), 1); }), "");
 }
@@ -854,7 +854,7 @@ TEST(FileList, FileShowWritesThePath) {
   char name[] = "dir/<x>.c";
   f.name = name;
   EXPECT_EQ(CaptureReport([&] { FileShow(&f, G.get()); }), "dir/<x>.c\n");
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { FileShow(&f, G.get()); }), "dir/&lt;x&gt;.c\n");
 }
 

@@ -275,7 +275,7 @@ TEST(RunOutputs, AReportFileOfTheRunIsNoSourceAndAnEarlierOneIsLeftAlone) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "\n  Error: The report file " + earlier + " is also a source file of this run\n"
             "         It is left as it was.\n\n");
-  EXPECT_EQ(G->run_failed, 1);
+  EXPECT_EQ(G->run->run_failed, 1);
   EXPECT_EQ(ReadFile(earlier), "int kept;\n");
   EXPECT_EQ(gTVKOUT, stdout);
   gTVKOUT = saved;
@@ -296,7 +296,7 @@ TEST(RunOutputs, AnEarlierReportFileThatIsNoSourceGetsTheWholeReport) {
   fputs("body\n", gTVKOUT);
   EXPECT_EQ(FinishReport(G.get()), 1);
   EXPECT_EQ(ReadFile(earlier), "header\nbody\n");
-  EXPECT_EQ(G->run_failed, 0);
+  EXPECT_EQ(G->run->run_failed, 0);
   gTVKOUT = saved;
 }
 
@@ -318,7 +318,7 @@ TEST(RunOutputs, ASecondEarlierReportFileTakesTheRest) {
   EXPECT_EQ(FinishReport(G.get()), 1);
   EXPECT_EQ(ReadFile(one), "header\n");
   EXPECT_EQ(ReadFile(two), "rest\nbody\n");
-  EXPECT_EQ(G->run_failed, 0);
+  EXPECT_EQ(G->run->run_failed, 0);
   gTVKOUT = saved;
 }
 
@@ -327,15 +327,15 @@ TEST(RunOutputs, WorkFilesThatAreSourcesAreNotedButStillRead) {
   const std::string work = dir.File("a.c");
   WriteFile(work, "int a;\n");
   GPtr G = testfiles::NewDefaultG();
-  AddRunOutput(work, GlobalData::kWorkOutput, G.get());
-  AddRunOutput(dir.File("missing.dat"), GlobalData::kBaselineOutput, G.get());
-  EXPECT_EQ(G->run_outputs.size(), 1u);
-  EXPECT_FALSE(OutputIsInput(GlobalData::kWorkOutput, G.get()));
+  AddRunOutput(work, RunState::kWorkOutput, G.get());
+  AddRunOutput(dir.File("missing.dat"), RunState::kBaselineOutput, G.get());
+  EXPECT_EQ(G->run->run_outputs.size(), 1u);
+  EXPECT_FALSE(OutputIsInput(RunState::kWorkOutput, G.get()));
   struct stat st;
   ASSERT_EQ(stat(work.c_str(), &st), 0);
   EXPECT_FALSE(SkipRunOutput(st, G.get()));
-  EXPECT_TRUE(OutputIsInput(GlobalData::kWorkOutput, G.get()));
-  EXPECT_FALSE(OutputIsInput(GlobalData::kBaselineOutput, G.get()));
+  EXPECT_TRUE(OutputIsInput(RunState::kWorkOutput, G.get()));
+  EXPECT_FALSE(OutputIsInput(RunState::kBaselineOutput, G.get()));
 }
 
 TEST(RunOutputs, AReportThatCannotBeWrittenFailsTheRun) {
@@ -347,7 +347,7 @@ TEST(RunOutputs, AReportThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(FinishReport(G.get()), 0);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "\n  Error: Cannot write the report to /dev/full\n         No space left on device\n\n");
-  EXPECT_EQ(G->run_failed, 1);
+  EXPECT_EQ(G->run->run_failed, 1);
   EXPECT_EQ(gTVKOUT, stdout);
   gTVKOUT = saved;
 }
@@ -397,7 +397,7 @@ TEST(FileCalls, ReportFileFailuresAreReported) {
   ASSERT_EQ(OpenReportFile(next.c_str(), G.get()), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Error: Cannot write the report to /dev/full"), std::string::npos) << err;
-  EXPECT_EQ(G->run_failed, 1);
+  EXPECT_EQ(G->run->run_failed, 1);
   EXPECT_EQ(FinishReport(G.get()), 1);
 
   const std::string earlier = dir.File("earlier.txt");

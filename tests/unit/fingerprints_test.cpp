@@ -56,7 +56,7 @@ TEST(Fingerprints, WriterWeightsEachCountedCharacterByItsRank) {
       {"\x0b\xe9x\r\n", 0, 11.0 / 1 + 120.0 / 2},
   };
   for (const Case& c : cases) {
-    G->ignore_diff_white_space = c.white;
+    G->setup->ignore_diff_white_space = c.white;
     G->line_no = 42;
     std::string bytes =
         testfiles::Capture([&](FILE* f) { WorkDiffDataLineWrite(f, 'L', c.line, G.get()); });
@@ -90,10 +90,10 @@ TEST(Fingerprints, FlatNames) {
       {1, "/x", "./a.c", "__a_c"},
   };
   for (const Case& c : cases) {
-    G->relative_work_files = c.relative;
-    G->start_dir = c.start;
+    G->setup->relative_work_files = c.relative;
+    G->setup->start_dir = c.start;
     G->file_name = c.name;
-    G->dif_flat_names.clear();
+    G->run->dif_flat_names.clear();
     char buf[2048];
     MungDataFilename(buf, sizeof buf, G.get());
     EXPECT_STREQ(buf, c.want) << c.name;
@@ -102,7 +102,7 @@ TEST(Fingerprints, FlatNames) {
 
 TEST(Fingerprints, FlatNamesNeverCollideWithinARun) {
   auto G = NewDefaultG();
-  G->relative_work_files = 0;
+  G->setup->relative_work_files = 0;
   char buf[2048];
   std::vector<std::string> got;
   for (const char* name : {"src/a.c", "src_a.c", "src.a.c", "src_a_c_2"}) {
@@ -115,7 +115,7 @@ TEST(Fingerprints, FlatNamesNeverCollideWithinARun) {
 
 TEST(Fingerprints, FlatNamesFitTheDirectorysNameLimit) {
   auto G = NewDefaultG();
-  G->relative_work_files = 0;
+  G->setup->relative_work_files = 0;
   std::string name = "/" + std::string(150, 'd') + "/" + std::string(146, 'f') + ".c";  // 300
   ASSERT_EQ(name.size(), 300u);
   G->file_name = name;
@@ -141,32 +141,32 @@ TEST(Fingerprints, FlatNamesFitTheDirectorysNameLimit) {
 TEST(Fingerprints, DirectoryNamedAfterTheWorkFileAndMadeOnce) {
   TempDir dir;
   auto G = NewDefaultG();
-  G->work_file_name = dir.File("WorkFile_09022009.dat");
+  G->setup->work_file_name = dir.File("WorkFile_09022009.dat");
   WorkDiffDataPathName(G.get());
-  EXPECT_EQ(G->dif_dir, dir.File("WorkFile_09022009.dat.dif"));
-  EXPECT_EQ(G->dif_dir_rel, "WorkFile_09022009.dat.dif");
+  EXPECT_EQ(G->run->dif_dir, dir.File("WorkFile_09022009.dat.dif"));
+  EXPECT_EQ(G->run->dif_dir_rel, "WorkFile_09022009.dat.dif");
   struct stat st;
-  ASSERT_EQ(stat(G->dif_dir.c_str(), &st), 0);
+  ASSERT_EQ(stat(G->run->dif_dir.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_GT(G->dif_name_max, 0);
+  EXPECT_GT(G->run->dif_name_max, 0);
   // Later calls change nothing; an existing directory is accepted.
-  G->work_file_name = "elsewhere.dat";
+  G->setup->work_file_name = "elsewhere.dat";
   WorkDiffDataPathName(G.get());
-  EXPECT_EQ(G->dif_dir, dir.File("WorkFile_09022009.dat.dif"));
+  EXPECT_EQ(G->run->dif_dir, dir.File("WorkFile_09022009.dat.dif"));
   auto G2 = NewDefaultG();
-  G2->work_file_name = dir.File("WorkFile_09022009.dat");
+  G2->setup->work_file_name = dir.File("WorkFile_09022009.dat");
   WorkDiffDataPathName(G2.get());
-  EXPECT_EQ(G2->dif_dir_made, 1);
+  EXPECT_EQ(G2->run->dif_dir_made, 1);
   // A work file named without a directory.
-  G2->dif_dir_made = 0;
-  G2->work_file_name = "plain.dat";
+  G2->run->dif_dir_made = 0;
+  G2->setup->work_file_name = "plain.dat";
   std::string cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   WorkDiffDataPathName(G2.get());
   std::filesystem::current_path(cwd);
-  EXPECT_EQ(G2->dif_dir, "plain.dat.dif");
-  EXPECT_EQ(G2->dif_dir_rel, "plain.dat.dif");
+  EXPECT_EQ(G2->run->dif_dir, "plain.dat.dif");
+  EXPECT_EQ(G2->run->dif_dir_rel, "plain.dat.dif");
 }
 
 const char kWorkHeader[] =
@@ -220,23 +220,23 @@ TEST(Fingerprints, TheFirstGenerationNoBaselineNames) {
     if (*c.work) WriteFile(dir.File("b.dat"), header + c.work);
     if (*c.baseline) WriteFile(dir.File("workfile.dat"), header + c.baseline);
     auto G = NewDefaultG();
-    G->work_file_name = dir.File("b.dat");
-    G->work_file_path = dir.path();
+    G->setup->work_file_name = dir.File("b.dat");
+    G->setup->work_file_path = dir.path();
     WorkDiffDataPathName(G.get());
-    EXPECT_EQ(G->dif_generation, c.want) << c.work << c.baseline;
+    EXPECT_EQ(G->run->dif_generation, c.want) << c.work << c.baseline;
   }
   // Room for ".2" within the limit.
   WriteFile(dir.File("b.dat"), header + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.dif\n");
   auto G = NewDefaultG();
-  G->work_file_name = dir.File("b.dat");
-  G->work_file_path = dir.path();
+  G->setup->work_file_name = dir.File("b.dat");
+  G->setup->work_file_path = dir.path();
   WorkDiffDataPathName(G.get());
-  ASSERT_EQ(G->dif_generation, 2);
-  G->relative_work_files = 0;
+  ASSERT_EQ(G->run->dif_generation, 2);
+  G->setup->relative_work_files = 0;
   G->file_name = std::string(300, 'f');
   char buf[2048];
   MungDataFilename(buf, sizeof buf, G.get());
-  EXPECT_EQ(FingerprintFileName(buf, G->dif_generation).size(), static_cast<size_t>(G->dif_name_max));
+  EXPECT_EQ(FingerprintFileName(buf, G->run->dif_generation).size(), static_cast<size_t>(G->run->dif_name_max));
 }
 
 // Once the work file and its copy are in place, the files of generations
@@ -253,10 +253,10 @@ TEST(Fingerprints, TheSweepRemovesOnlyWhatNoBaselineNames) {
   ASSERT_EQ(mkdir(dir.File("b.dat.dif/sub.4.dif").c_str(), 0700), 0);
   WriteFile(dir.File("b.dat"), header + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.2.dif\n");
   auto G = NewDefaultG();
-  G->work_file_name = dir.File("b.dat");
-  G->work_file_path = dir.path();
-  G->dif_dir = dir.File("b.dat.dif");
-  G->dif_dir_made = 1;
+  G->setup->work_file_name = dir.File("b.dat");
+  G->setup->work_file_path = dir.path();
+  G->run->dif_dir = dir.File("b.dat.dif");
+  G->run->dif_dir_made = 1;
   // The copy cannot be read: nothing goes.
   ASSERT_EQ(mkdir(dir.File("workfile.dat").c_str(), 0700), 0);
   SweepFingerprintFiles(G.get());
@@ -266,7 +266,7 @@ TEST(Fingerprints, TheSweepRemovesOnlyWhatNoBaselineNames) {
   WriteFile(dir.File("workfile.dat"), header + "a.c| 1 2 3 4 5 6 7 8 9 10 11 12 b.dat.dif/a_c.dif\n");
   SweepFingerprintFiles(G.get());
   std::vector<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(G->dif_dir)) {
+  for (const auto& e : std::filesystem::directory_iterator(G->run->dif_dir)) {
     left.push_back(e.path().filename().string());
   }
   std::sort(left.begin(), left.end());
@@ -276,7 +276,7 @@ TEST(Fingerprints, TheSweepRemovesOnlyWhatNoBaselineNames) {
 
 TEST(FingerprintsDeathTest, DirectoryThatCannotBeMadeEndsTheRun) {
   auto G = NewDefaultG();
-  G->work_file_name = "/nonexistent-dir/w.dat";
+  G->setup->work_file_name = "/nonexistent-dir/w.dat";
   EXPECT_EXIT(
       {
         gTVKOUT = stderr;
@@ -395,7 +395,7 @@ TEST(Fingerprints, DebugListingOfALoadedFile) {
   TempDir dir;
   WriteFile(dir.File("d.dif"), Record(1, 'L', 146.5) + Record(2, ' ', 0.0) + Record(3, '<', 1.0));
   auto G = NewDefaultG();
-  G->diffdebug_flag = 1;
+  G->setup->diffdebug_flag = 1;
   EXPECT_EQ(Load("d.dif", dir.File("w.dat"), G.get()).report, "  File Start: " + dir.File("d.dif") +
                                                                   "\n" +
                                                                   "  1     - L 146.50000000000000\n"

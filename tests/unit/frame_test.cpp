@@ -32,9 +32,9 @@ std::string Today() {
 
 std::unique_ptr<GlobalData> HeaderContext() {
   auto G = NewContext();
-  G->cfg_file = "/home/u/tvk.cfg";
-  G->command_line = "-fa -n main.c";
-  G->workdiff_cfg_file = "/home/u/tvk_workdiff.cfg";
+  G->setup->cfg_file = "/home/u/tvk.cfg";
+  G->setup->command_line = "-fa -n main.c";
+  G->setup->workdiff_cfg_file = "/home/u/tvk_workdiff.cfg";
   return G;
 }
 
@@ -110,12 +110,12 @@ TEST_F(Frame, TextHeaderBuildDateIsPaddedToFifteen) {
 
 TEST_F(Frame, TextHeaderSwitchesBannerAndTitle) {
   auto G = HeaderContext();
-  G->report_header_flag = 1;
-  G->report_header_text = "ACME & Co <internal>";
-  G->title_flag = 1;
-  G->page_header = "Nightly";
-  G->diff_mode_flag = 1;
-  G->no_command_flag = 1;
+  G->setup->report_header_flag = 1;
+  G->setup->report_header_text = "ACME & Co <internal>";
+  G->setup->title_flag = 1;
+  G->setup->page_header = "Nightly";
+  G->setup->diff_mode_flag = 1;
+  G->setup->no_command_flag = 1;
   EXPECT_EQ(MaskDates(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); })),
             "                            ACME & Co <internal>\n"
             "\n"
@@ -130,25 +130,25 @@ TEST_F(Frame, TextHeaderSwitchesBannerAndTitle) {
                 "                                   Nightly\n"
                 "\n");
   // -xNOHEADER keeps the Diff Config line only; the title goes too.
-  G->no_header_flag = 1;
+  G->setup->no_header_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); }),
             "  Diff Config.: /home/u/tvk_workdiff.cfg\n");
   // -xNOCONFIG removes the Diff Config line as well.
-  G->no_config_flag = 1;
+  G->setup->no_config_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); }), "");
 }
 
 TEST_F(Frame, TextHeaderWrapsALongConfigPath) {
   auto G = HeaderContext();
-  G->no_command_flag = 1;
-  G->cfg_file = "/" + std::string(57, 'a') + "/tvk.cfg";  // 66 characters
+  G->setup->no_command_flag = 1;
+  G->setup->cfg_file = "/" + std::string(57, 'a') + "/tvk.cfg";  // 66 characters
   std::string out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
   EXPECT_NE(out.find("  Config. File: /" + std::string(57, 'a') + "\n" + std::string(22, ' ') +
                      "/tvk.cfg\n"),
             std::string::npos);
-  G->wrap_names_flag = 0;
+  G->setup->wrap_names_flag = 0;
   out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
-  EXPECT_NE(out.find("  Config. File: " + G->cfg_file + "\n"), std::string::npos);
+  EXPECT_NE(out.find("  Config. File: " + G->setup->cfg_file + "\n"), std::string::npos);
 }
 
 const char kHtmlPrologue[] =
@@ -161,7 +161,7 @@ const char kHtmlPrologue[] =
 
 TEST_F(Frame, HtmlHeader) {
   auto G = HeaderContext();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   const std::string out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
   EXPECT_NE(out.find("Run Date</font></b>: " + Today() + " \n"), std::string::npos);
   EXPECT_EQ(
@@ -182,21 +182,21 @@ TEST_F(Frame, HtmlHeader) {
 
 TEST_F(Frame, HtmlHeaderNoHeaderTitleAndEscapes) {
   auto G = HeaderContext();
-  G->html_flag = 1;
-  G->title_flag = 1;
-  G->page_header = "R&D <beta>";
-  G->report_header_flag = 1;
-  G->report_header_html = "<i>Banner</i>";
-  G->no_command_flag = 1;
-  G->cfg_file = "/tmp/a&b/tvk.cfg";
+  G->setup->html_flag = 1;
+  G->setup->title_flag = 1;
+  G->setup->page_header = "R&D <beta>";
+  G->setup->report_header_flag = 1;
+  G->setup->report_header_html = "<i>Banner</i>";
+  G->setup->no_command_flag = 1;
+  G->setup->cfg_file = "/tmp/a&b/tvk.cfg";
   const std::string out = MaskDates(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); }));
   EXPECT_NE(out.find("<pre>\n<i>Banner</i>\n<b><font"), std::string::npos);
   EXPECT_NE(out.find("Config. File</font></b>: /tmp/a&amp;b/tvk.cfg\n"), std::string::npos);
   // The title is centred by its 10 visible characters.
   EXPECT_NE(out.find("\n\n" + std::string(33, ' ') + "<b><i>R&amp;D &lt;beta&gt;</i></b>\n\n"),
             std::string::npos);
-  G->no_header_flag = 1;
-  G->diff_mode_flag = 1;
+  G->setup->no_header_flag = 1;
+  G->setup->diff_mode_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); }),
             std::string(kHtmlPrologue) +
                 "<body text=\"#000000\" vlink=\"#660099\" link=\"#0000ee\" alink=\"#CCCCCC\">\n"
@@ -227,13 +227,13 @@ TEST_F(Frame, HtmlBodyTagVariants) {
   };
   for (const Case& c : cases) {
     auto G = HeaderContext();
-    G->html_flag = 1;
-    G->no_header_flag = 1;
-    G->html_background_color = c.bg;
-    G->html_text_color = c.text;
-    G->html_vlink_color = c.vlink;
-    G->html_link_color = c.link;
-    G->html_alink_color = "#CCCCCC";
+    G->setup->html_flag = 1;
+    G->setup->no_header_flag = 1;
+    G->setup->html_background_color = c.bg;
+    G->setup->html_text_color = c.text;
+    G->setup->html_vlink_color = c.vlink;
+    G->setup->html_link_color = c.link;
+    G->setup->html_alink_color = "#CCCCCC";
     const std::string out = CaptureReport([&] { ShowHeader(gTVKOUT, G.get()); });
     EXPECT_EQ(out, std::string(kHtmlPrologue) + c.want + "<pre>\n");
   }
@@ -241,9 +241,9 @@ TEST_F(Frame, HtmlBodyTagVariants) {
 
 TEST_F(Frame, CsvHeader) {
   auto G = HeaderContext();
-  G->command_line = "-C -fa \"a<b>&c\".c";
-  G->title_flag = 1;
-  G->page_header = "Nightly";
+  G->setup->command_line = "-C -fa \"a<b>&c\".c";
+  G->setup->title_flag = 1;
+  G->setup->page_header = "Nightly";
   EXPECT_EQ(MaskDates(CaptureReport([&] { CSV_Header(gTVKOUT, G.get()); })),
             "Tavrosk\n"
             "Version,7.75\n"
@@ -253,20 +253,20 @@ TEST_F(Frame, CsvHeader) {
             "Configuration File,/home/u/tvk.cfg\n"
             "\n"
             "Nightly\n");
-  G->report_header_flag = 1;
-  G->report_header_text = "Banner";
-  G->no_command_flag = G->no_config_flag = G->no_header_flag = 1;
+  G->setup->report_header_flag = 1;
+  G->setup->report_header_text = "Banner";
+  G->setup->no_command_flag = G->setup->no_config_flag = G->setup->no_header_flag = 1;
   EXPECT_EQ(MaskDates(CaptureReport([&] { CSV_Header(gTVKOUT, G.get()); })),
             "Banner\n\nTavrosk\nVersion,7.75\nDate Processed,@NOW@\n\n");
 }
 
 TEST_F(Frame, XmlHeader) {
   auto G = HeaderContext();
-  G->command_line = "-X -o \"it's\" <a&b>.c";
-  G->title_flag = 1;
-  G->page_header = "T&C";
-  G->report_header_flag = 1;
-  G->report_header_text = "<Banner>";
+  G->setup->command_line = "-X -o \"it's\" <a&b>.c";
+  G->setup->title_flag = 1;
+  G->setup->page_header = "T&C";
+  G->setup->report_header_flag = 1;
+  G->setup->report_header_text = "<Banner>";
   EXPECT_EQ(MaskDates(CaptureReport([&] { XML_Header(gTVKOUT, G.get()); })),
             "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
             "<zelvo>\n"
@@ -277,8 +277,8 @@ TEST_F(Frame, XmlHeader) {
             "<command>-X -o &quot;it&apos;s&quot; &lt;a&amp;b&gt;.c</command>\n"
             "<config_file>/home/u/tvk.cfg</config_file>\n"
             "<title>T&amp;C</title>\n");
-  G->no_header_flag = G->no_command_flag = G->no_config_flag = 1;
-  G->report_header_flag = 0;
+  G->setup->no_header_flag = G->setup->no_command_flag = G->setup->no_config_flag = 1;
+  G->setup->report_header_flag = 0;
   EXPECT_EQ(MaskDates(CaptureReport([&] { XML_Header(gTVKOUT, G.get()); })),
             "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<zelvo>\n<program>Tavrosk</program>\n"
             "<version>7.75</version>\n<date>@NOW@</date>\n");
@@ -286,7 +286,7 @@ TEST_F(Frame, XmlHeader) {
 
 TEST_F(Frame, XmlHeaderKeepsTheWholeEscapedCommandLine) {
   auto G = HeaderContext();
-  G->command_line = std::string(4095, '&');
+  G->setup->command_line = std::string(4095, '&');
   const std::string out = CaptureReport([&] { XML_Header(gTVKOUT, G.get()); });
   std::string want = "<command>";
   for (int i = 0; i < 4095; i++) want += "&amp;";
@@ -307,8 +307,8 @@ TEST_F(Frame, XslReference) {
   };
   for (const Case& c : cases) {
     auto G = HeaderContext();
-    G->xsl_flag = 1;
-    G->xsl_file = c.xsl;
+    G->setup->xsl_flag = 1;
+    G->setup->xsl_file = c.xsl;
     const std::string out = CaptureReport([&] { XML_Header(gTVKOUT, G.get()); });
     EXPECT_EQ(out.substr(0, out.find("<zelvo>")),
               std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
@@ -336,22 +336,22 @@ TEST_F(Frame, EveryHeaderLoadsTheUserNoticeFileWhenNoticesAreOn) {
   for (const Case& c : cases) {
     for (int w = 0; w < 4; w++) {
       auto G = HeaderContext();
-      G->html_flag = w == 3;
-      G->TVKHOME = "/opt/tvk/";
-      G->notices_flag = c.notices;
-      G->no_header_flag = c.no_header;
-      G->udqn_file = c.file;
+      G->setup->html_flag = w == 3;
+      G->setup->TVKHOME = "/opt/tvk/";
+      G->setup->notices_flag = c.notices;
+      G->setup->no_header_flag = c.no_header;
+      G->setup->udqn_file = c.file;
       CaptureReport([&] { writers[w](gTVKOUT, G.get()); });
-      EXPECT_EQ(G->udqn_file, c.want) << c.file << " writer " << w;
+      EXPECT_EQ(G->setup->udqn_file, c.want) << c.file << " writer " << w;
     }
   }
 }
 
 TEST_F(Frame, ModeBannersInTableOrder) {
   auto G = NewContext();
-  G->macro_flag = G->function_flag = G->class_analysis_flag = G->template_id_flag = 1;
-  G->deterministic_flag = G->comment_doc_flag = G->complexity_flag = G->cyclo_detail_flag = 1;
-  G->alloc_flag = G->extract_strings_flag = G->extract_comments_flag = 1;
+  G->setup->macro_flag = G->setup->function_flag = G->setup->class_analysis_flag = G->setup->template_id_flag = 1;
+  G->setup->deterministic_flag = G->setup->comment_doc_flag = G->setup->complexity_flag = G->setup->cyclo_detail_flag = 1;
+  G->setup->alloc_flag = G->setup->extract_strings_flag = G->setup->extract_comments_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowFMCHeader(G.get()); }),
             Centred("~~ Macro Metrics ~~") + Centred("~~ Function Metrics ~~") +
                 Centred("~~ Class/Struct Metrics ~~") + Centred("~~ Template Identification ~~") +
@@ -362,14 +362,14 @@ TEST_F(Frame, ModeBannersInTableOrder) {
                 Centred("~~ Literal String Extraction Mode ~~") +
                 Centred("~~ Comment Extraction Mode ~~"));
   // Notices on: no macro banner, the quality banner; -l lists functions.
-  G->notices_flag = G->list_functions_flag = 1;
-  G->cyclo_detail_flag = G->template_id_flag = G->deterministic_flag = G->comment_doc_flag = 0;
-  G->alloc_flag = G->extract_strings_flag = G->extract_comments_flag = 0;
+  G->setup->notices_flag = G->setup->list_functions_flag = 1;
+  G->setup->cyclo_detail_flag = G->setup->template_id_flag = G->setup->deterministic_flag = G->setup->comment_doc_flag = 0;
+  G->setup->alloc_flag = G->setup->extract_strings_flag = G->setup->extract_comments_flag = 0;
   EXPECT_EQ(CaptureReport([&] { ShowFMCHeader(G.get()); }),
             Centred("~~ Function Listing ~~") + Centred("~~ Class/Struct Metrics ~~") +
                 Centred("~~ Complexity Analysis ~~") + Centred("~~ Quality Analysis ~~"));
-  G->html_flag = 1;
-  G->class_analysis_flag = G->complexity_flag = G->function_flag = 0;
+  G->setup->html_flag = 1;
+  G->setup->class_analysis_flag = G->setup->complexity_flag = G->setup->function_flag = 0;
   EXPECT_EQ(CaptureReport([&] { ShowFMCHeader(G.get()); }),
             "<b><font color=\"#993300\">" + Centred("~~ Quality Analysis ~~") + "</font></b>");
 }
@@ -394,12 +394,12 @@ TEST_F(Frame, ModeBannersInCsvAndTotalsOnlyTheVisualStudioNote) {
   };
   for (const Case& c : cases) {
     auto G = NewContext();
-    G->notices_flag = 1;
-    G->csv_flag = c.csv;
-    G->totals_flag = c.totals;
-    G->html_flag = c.html;
-    G->notice_vs_format = c.vs;
-    G->notice_list_flag = c.list;
+    G->setup->notices_flag = 1;
+    G->setup->csv_flag = c.csv;
+    G->setup->totals_flag = c.totals;
+    G->setup->html_flag = c.html;
+    G->setup->notice_vs_format = c.vs;
+    G->setup->notice_list_flag = c.list;
     EXPECT_EQ(CaptureReport([&] { ShowFMCHeader(G.get()); }), c.want);
   }
 }

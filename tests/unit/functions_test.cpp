@@ -315,7 +315,7 @@ TEST(FunctionNames, RefusedWordsAndCharacters) {
   for (const char* word : {"unsigned", "char", "short", "int", "long", "float", "double", "void",
                            "signed", "while", "if", "else", "for"}) {
     GPtr G = NewG(kC, kFunctionRecords);
-    G->debug_flag = 0;
+    G->setup->debug_flag = 0;
     FeedLines(G.get(), {std::string(word) + " (a)", "{", "}"});
     EXPECT_TRUE(Functions(G.get()).empty()) << word;
   }
@@ -323,7 +323,7 @@ TEST(FunctionNames, RefusedWordsAndCharacters) {
   FeedLines(G.get(), {"int a::b(void) {", "}"});
   EXPECT_TRUE(Functions(G.get()).empty());
   GPtr debug = NewG(kC, kFunctionRecords);
-  debug->debug_flag = 1;
+  debug->setup->debug_flag = 1;
   const std::string out = FeedLines(debug.get(), {"while (x)"});
   EXPECT_NE(out.find("*** Debug:\n  Warning: Line No. 1\n           Function name is a system type - "
                      "while\n           This may occur if a macro name is equivalent\n"),
@@ -1028,7 +1028,7 @@ TEST(FunctionMetrics, EachComplexityKeySwitchesItsTerm) {
     testfiles::TempDir home;
     testfiles::WriteFile(home.File("tvk.cfg"), cfg);
     GPtr G = NewG(kC, kFunctionRecords);
-    G->cfg_file = home.File("tvk.cfg");
+    G->setup->cfg_file = home.File("tvk.cfg");
     CaptureReport([&] { LoadCfg(G.get()); });
     FeedLines(G.get(), {"int f(void)", "{"});
     for (const Term& t : terms) {
@@ -1055,7 +1055,7 @@ TEST(FunctionMetrics, EachComplexityKeySwitchesItsTerm) {
 
 TEST(FunctionMetrics, RecordsFollowTheSortKey) {
   GPtr G = NewG(kC, kFunctionRecords);
-  G->sort_key = 2;  // LOC
+  G->setup->sort_key = 2;  // LOC
   FeedLines(G.get(), {"int big(void)", "{", "a;", "b;", "}", "int small(void) { }", "int mid(void)",
                       "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"small", "mid", "big"}));
@@ -1078,7 +1078,7 @@ TEST(FunctionMetrics, BodyWithoutEndAndSurplusBraces) {
 // just after '(' is no keyword: the blank before it here makes it one.)
 TEST(FunctionMetrics, BracesThatOpenNoDepthCloseNone) {
   GPtr G = NewG(kJava, kFunctionRecords);
-  G->max_scope_depth = 1;
+  G->setup->max_scope_depth = 1;
   FeedLines(G.get(), {"int f(int a)", "{", "  g(a, new int[] {1, 2});", "  int[] b = {3, 4};",
                       "  if (a) {", "    h();", "  }", "}"});
   const std::vector<Fn> fns = Functions(G.get());
@@ -1091,7 +1091,7 @@ TEST(FunctionMetrics, BracesThatOpenNoDepthCloseNone) {
 
 TEST(FunctionMetrics, NestedBlocksRaiseTheScopeAndNotice55) {
   GPtr G = NewG(kC, kFunctionRecords);
-  G->max_scope_depth = 2;
+  G->setup->max_scope_depth = 2;
   FeedLines(G.get(), {"int f(void) {", "{", "{"});
   EXPECT_EQ(G->function_scope, 3);
   EXPECT_EQ(G->notice_count[55], 1);
@@ -1142,13 +1142,13 @@ TEST(FunctionNotices, CountedWhenTheirConditionsHold) {
 
 TEST(FunctionNotices, LongFormsInTheirOrder) {
   GPtr G = NewG(kC, kDetail);
-  G->notices_flag = 1;
-  G->notice_enable[17] = 0;
-  G->notice_enable[16] = 0;
-  G->notice_enable[48] = 0;
-  G->notice_enable[51] = 0;
-  G->max_function_name_length = 3;
-  G->default_in_case_break = 1;
+  G->setup->notices_flag = 1;
+  G->setup->notice_enable[17] = 0;
+  G->setup->notice_enable[16] = 0;
+  G->setup->notice_enable[48] = 0;
+  G->setup->notice_enable[51] = 0;
+  G->setup->max_function_name_length = 3;
+  G->setup->default_in_case_break = 1;
   FeedLines(G.get(), {"int abcd(a)", "int a;", "{"});
   G->local_switch = 1;
   G->local_case = 3;
@@ -1189,19 +1189,19 @@ TEST(FunctionNotices, LongFormsInTheirOrder) {
 
 TEST(FunctionNotices, ReorderedAndHtmlForms) {
   GPtr G = NewG(kC, kDetail);
-  G->notices_flag = 1;
-  G->reorder_notice_line = 1;
+  G->setup->notices_flag = 1;
+  G->setup->reorder_notice_line = 1;
   FeedLines(G.get(), {"int f(a)", "int a;", "{"});
   std::string out = FeedLines(G.get(), {"}"});
   EXPECT_NE(out.find("\n    Line 4: Notice #10: Identified a Non-ANSI function prototype\n"
                      "           Function parameters will not be type checked.\n"),
             std::string::npos);
   GPtr H = NewG(kC, kDetail);
-  H->notices_flag = 1;
-  H->html_flag = 1;
-  H->html_notice_color = "#CC0000";
-  H->min_function_whitespace_pct = 99.0f;
-  H->min_function_loc_content = 0;
+  H->setup->notices_flag = 1;
+  H->setup->html_flag = 1;
+  H->setup->html_notice_color = "#CC0000";
+  H->setup->min_function_whitespace_pct = 99.0f;
+  H->setup->min_function_loc_content = 0;
   FeedLines(H.get(), {"int f(a)", "int a;", "{", "  x = 1;"});
   out = FeedLines(H.get(), {"}"});
   EXPECT_NE(out.find("\n    <font color=\"#CC0000\"><b>Notice</b></font> #10: Identified a "
@@ -1215,13 +1215,13 @@ TEST(FunctionNotices, ReorderedAndHtmlForms) {
 
 TEST(FunctionNotices, CaseBreakWithoutDefaultAndPercentForms) {
   GPtr G = NewG(kC, kDetail);
-  G->notices_flag = 1;
-  G->default_in_case_break = 0;
-  G->notice_enable[46] = 1;
-  G->min_function_loc_content = 0;
-  G->min_function_comment_pct = 50.0f;
-  G->min_function_blank_pct = 50.0f;
-  G->min_function_whitespace_pct = 0.0f;
+  G->setup->notices_flag = 1;
+  G->setup->default_in_case_break = 0;
+  G->setup->notice_enable[46] = 1;
+  G->setup->min_function_loc_content = 0;
+  G->setup->min_function_comment_pct = 50.0f;
+  G->setup->min_function_blank_pct = 50.0f;
+  G->setup->min_function_whitespace_pct = 0.0f;
   FeedLines(G.get(), {"int f(int a)", "{", "  x;"});
   G->local_case = 2;
   G->local_default = 5;
@@ -1237,7 +1237,7 @@ TEST(FunctionNotices, CaseBreakWithoutDefaultAndPercentForms) {
 
 TEST(FunctionNotices, UnbalancedParenthesesDoNotKeepTheBodyOpen) {
   GPtr G = NewG(kC, kDetail);
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   const std::string out =
       FeedLines(G.get(), {"int f(int a)", "{", "  g(a,", "}", "int h(void)", "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
@@ -1251,7 +1251,7 @@ TEST(FunctionNotices, ConditionalBranchesThatRepeatAnOpeningKeepTheFirstOnesStru
   // nothing more, so the parentheses balance and the function ends where the
   // compiler sees it end.
   GPtr G = NewG(kC, kDetail);
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   FeedLines(G.get(), {"int f(int a)", "{", "#if X", "  g(a,", "#else", "  g(b,", "#endif",
                       "    c);", "}", "int h(void)", "{", "}"});
   EXPECT_EQ(Names(G.get()), (Strings{"f", "h"}));
@@ -1284,8 +1284,8 @@ TEST(FunctionNotices, ConditionalBranchesThatRepeatAnOpeningKeepTheFirstOnesStru
 TEST(FunctionNotices, ParenthesisNoticeOnlyInPrintedRuns) {
   for (int csv : {0, 1}) {
     GPtr G = NewG(kC, kDetail);
-    G->notices_flag = 1;
-    G->csv_flag = csv;
+    G->setup->notices_flag = 1;
+    G->setup->csv_flag = csv;
     FeedLines(G.get(), {"int f(int a)", "{"});
     G->local_paren = -1;
     FeedLines(G.get(), {"}"});
@@ -1315,12 +1315,12 @@ TEST(FunctionMetrics, AStaticBlockTakesTheCommentsBeforeIt) {
 }
 
 // A worker's function record that cannot be made fails the file's journal
-// (the commit parses the file again) and leaves no operation in it.
+// (the commit parses the file again) and leaves an empty entry in it.
 TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a)", "{"});
   RecordJournal journal;
-  journal.run = G->run.get();
+  journal.seam = true;
   G->journal = &journal;
   // The first allocation is the journal's room for the entry, the second
   // the record.
@@ -1331,8 +1331,9 @@ TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   G->journal = nullptr;
   EXPECT_TRUE(reached);
   EXPECT_EQ(journal.failed, 1);
-  ASSERT_EQ(journal.ops.size(), 1u);
-  EXPECT_EQ(journal.ops[0].node, nullptr);
+  ASSERT_EQ(journal.entries.size(), 1u);
+  ASSERT_TRUE(std::holds_alternative<FunctionRecord>(journal.entries[0].op));
+  EXPECT_EQ(std::get<FunctionRecord>(journal.entries[0].op).node, nullptr);
   EXPECT_TRUE(Functions(G.get()).empty());
   journal.Clear();
   // Made, the record waits in the journal for the commit.
@@ -1340,9 +1341,13 @@ TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   G->journal = &journal;
   FeedLines(G.get(), {"}"});
   G->journal = nullptr;
-  ASSERT_EQ(journal.ops.size(), 1u);
-  EXPECT_EQ(journal.ops[0].kind, RecordOp::kFunction);
-  EXPECT_NE(journal.ops[0].node, nullptr);
+  ASSERT_EQ(journal.entries.size(), 1u);
+  ASSERT_TRUE(std::holds_alternative<FunctionRecord>(journal.entries[0].op));
+  EXPECT_NE(std::get<FunctionRecord>(journal.entries[0].op).node, nullptr);
+  EXPECT_TRUE(Functions(G.get()).empty());
+  // The commit places it.
+  ReplayJournal(journal, G.get());
+  EXPECT_EQ(Functions(G.get()).size(), 1u);
 }
 
 // A journal that cannot grow throws before the record is made: the worker
@@ -1352,13 +1357,13 @@ TEST(FunctionRecords, AJournalThatCannotGrowThrowsBeforeTheRecordIsMade) {
   GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a)", "{"});
   RecordJournal journal;
-  journal.run = G->run.get();
+  journal.seam = true;
   G->journal = &journal;
   ArmFault(FaultKind::kAlloc, 1);
   EXPECT_THROW(FeedLines(G.get(), {"}"}), std::bad_alloc);
   ArmFault(FaultKind::kAlloc, 0);
   G->journal = nullptr;
-  EXPECT_TRUE(journal.ops.empty());
+  EXPECT_TRUE(journal.entries.empty());
   EXPECT_TRUE(Functions(G.get()).empty());
 }
 
@@ -1366,8 +1371,8 @@ TEST(FunctionRecords, AJournalThatCannotGrowThrowsBeforeTheRecordIsMade) {
 
 TEST(FunctionDetail, BeginAndEndLinesWithNotices) {
   GPtr G = NewG(kC, kDetail);
-  G->notices_flag = 1;
-  for (int n = 1; n < kNoticeSlots; n++) G->notice_enable[n] = 0;
+  G->setup->notices_flag = 1;
+  for (int n = 1; n < kNoticeSlots; n++) G->setup->notice_enable[n] = 0;
   const std::string out = FeedLines(G.get(), {"int f(int a)", "{", "}"});
   EXPECT_EQ(out.find("\n  ------------------------ Function Begin Line: 2 ------------------------\n"
                      "  Function: f\n  Parameters: (int a)\n"),
@@ -1378,7 +1383,7 @@ TEST(FunctionDetail, BeginAndEndLinesWithNotices) {
 
 TEST(FunctionDetail, ListingModeNamesEachFunctionOnce) {
   GPtr G = NewG(kC, kDetail);
-  G->list_functions_flag = 1;
+  G->setup->list_functions_flag = 1;
   const std::string out = FeedLines(G.get(), {"int f(int a)", "{", "}", "int g(void) { }"});
   EXPECT_EQ(out, "  f (int a)\n  g (void)\n");
   EXPECT_EQ(Functions(G.get()).size(), 2u);
@@ -1386,7 +1391,7 @@ TEST(FunctionDetail, ListingModeNamesEachFunctionOnce) {
 
 TEST(FunctionDetail, CsvRowsKeepTheRecordsCommas) {
   GPtr G = NewG(kC, kDetail);
-  G->csv_flag = G->csv_mode = G->csv_function_lines = 1;
+  G->setup->csv_flag = G->setup->csv_mode = G->setup->csv_function_lines = 1;
   const std::string out = FeedLines(G.get(), {"int f(int a, int b)", "{", "}"});
   EXPECT_NE(out.find("f, (int a; int b), "), std::string::npos);
   EXPECT_EQ(Functions(G.get())[0].params, "(int a, int b)");

@@ -21,15 +21,15 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 testfiles::GPtr NewG(bool html = false) {
   auto G = testfiles::NewDefaultG();
-  G->prog_name = "tvk";
-  G->html_flag = html ? 1 : 0;
+  G->setup->prog_name = "tvk";
+  G->setup->html_flag = html ? 1 : 0;
   return G;
 }
 
 std::string Display(void (*show)(GlobalData*), bool html = false,
                     const char* prog = "tvk") {
   auto G = NewG(html);
-  G->prog_name = prog;
+  G->setup->prog_name = prog;
   return testfiles::CaptureReport([&] { show(G.get()); });
 }
 
@@ -62,7 +62,7 @@ TEST(SyntaxScreen, QuotedTextWithTheProgramName) {
   };
   for (const auto& c : cases) {
     auto G = NewG();
-    G->prog_name = c.prog;
+    G->setup->prog_name = c.prog;
     std::string out = SyntaxScreen(G.get());
     EXPECT_TRUE(EndsWith(out, std::string("  Syntax: ") + c.shown +
                                   " -option or -switch[option]\n"
@@ -79,14 +79,14 @@ TEST(SyntaxScreen, QuotedTextWithTheProgramName) {
 
 TEST(SyntaxScreen, PauseSleepsWhenTheReportIsAFile) {
   auto G = NewG();
-  G->syntax_pause_flag = 1;
+  G->setup->syntax_pause_flag = 1;
   std::string out = SyntaxScreen(G.get());  // the report stream is a file here
   EXPECT_EQ(out.find("Press Enter"), std::string::npos);
 }
 
 TEST(SyntaxScreen, HtmlEscapesTheProgramName) {
   auto G = NewG(true);
-  G->prog_name = "/opt/a&b/tvk";
+  G->setup->prog_name = "/opt/a&b/tvk";
   std::string out = SyntaxScreen(G.get());
   EXPECT_NE(out.find("  Syntax: /opt/a&amp;b/tvk -option"), std::string::npos);
 }

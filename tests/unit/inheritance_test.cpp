@@ -20,6 +20,7 @@ using testfiles::GPtr;
 using testfiles::NewDefaultG;
 using treetest::AddClass;
 using treetest::BuildTree;
+using treetest::BuildTreeInSteps;
 using treetest::Dump;
 using treetest::TreeFaults;
 
@@ -94,52 +95,52 @@ std::string InheritanceLine(GlobalData* G, const char* clause) {
 
 TEST(InheritanceLine, EveryForm) {
   GPtr G = NewDefaultG();
-  G->class_analysis_flag = 1;
+  G->setup->class_analysis_flag = 1;
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "  Inheritance: A<x&y>,B\n");
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"), "Inheritance,\"A<x&y>,B\"\n");
-  G->html_flag = 1;  // HTML is tested first
+  G->setup->html_flag = 1;  // HTML is tested first
   EXPECT_EQ(InheritanceLine(G.get(), "A<x&y>,B"),
             "  <b>Inheritance</b>: <b><font color=\"#FF3300\">A&lt;x&amp;y&gt;,B</font></b>\n");
-  G->html_flag = G->csv_flag = 0;
-  G->totals_flag = 1;
+  G->setup->html_flag = G->setup->csv_flag = 0;
+  G->setup->totals_flag = 1;
   EXPECT_EQ(InheritanceLine(G.get(), "A,B"), "");
-  G->totals_flag = 0;
-  G->class_analysis_flag = 0;
+  G->setup->totals_flag = 0;
+  G->setup->class_analysis_flag = 0;
   EXPECT_EQ(InheritanceLine(G.get(), "A,B"), "");
-  G->class_analysis_flag = 1;
+  G->setup->class_analysis_flag = 1;
   G->inherit_pending = 0;
   EXPECT_EQ(CaptureReport([&] { EmitInheritanceLine(G.get()); }), "");
 }
 
 TEST(InheritanceLine, LongClauseWrapsEvery59Characters) {
   GPtr G = NewDefaultG();
-  G->class_analysis_flag = 1;
-  G->wrap_names_flag = 1;
+  G->setup->class_analysis_flag = 1;
+  G->setup->wrap_names_flag = 1;
   const std::string a(59, 'a'), b(59, 'b');
   const std::string pad(15, ' ');
   EXPECT_EQ(InheritanceLine(G.get(), (a + b + "c").c_str()),
             "  Inheritance: " + a + "\n" + pad + b + "\n" + pad + "c\n");
   EXPECT_EQ(InheritanceLine(G.get(), a.c_str()), "  Inheritance: " + a + "\n");
-  G->csv_flag = 1;  // CSV keeps the clause on one line
+  G->setup->csv_flag = 1;  // CSV keeps the clause on one line
   EXPECT_EQ(InheritanceLine(G.get(), (a + b).c_str()), "Inheritance," + a + b + "\n");
-  G->csv_flag = 0;
-  G->html_flag = 1;  // escaped after wrapping: no entity is cut
+  G->setup->csv_flag = 0;
+  G->setup->html_flag = 1;  // escaped after wrapping: no entity is cut
   const std::string amps(58, 'a');
   EXPECT_EQ(InheritanceLine(G.get(), (amps + "&&").c_str()),
             "  <b>Inheritance</b>: <b><font color=\"#FF3300\">" + amps + "&amp;\n" + pad +
                 "&amp;</font></b>\n");
-  G->html_flag = 0;
-  G->wrap_names_flag = 0;
+  G->setup->html_flag = 0;
+  G->setup->wrap_names_flag = 0;
   EXPECT_EQ(InheritanceLine(G.get(), (a + b).c_str()), "  Inheritance: " + a + b + "\n");
 }
 
 // Whether the notice emitters count what they raise (they are built apart).
 bool EmittersCount(int notice) {
   GPtr G = NewDefaultG();
-  G->notice_enable[notice] = 1;
-  G->notices_flag = 1;
-  G->totals_flag = 1;
+  G->setup->notice_enable[notice] = 1;
+  G->setup->notices_flag = 1;
+  G->setup->totals_flag = 1;
   CaptureReport([&] {
     if (notice == 40) EmitInheritanceDepthNotice("f.cpp", 1, G.get());
     if (notice == 41) EmitNumberOfChildrenNotice("f.cpp", 1, G.get());
@@ -156,8 +157,8 @@ TEST(InheritanceLine, MultipleInheritanceNotice) {
   } cases[] = {{"A,B", 1}, {"A,B<x,y>", 1}, {"A<x>,B", 0}, {"Base<A,B>,C", 0}, {"A", 0}};
   for (const auto& c : cases) {
     GPtr G = NewDefaultG();
-    G->notices_flag = G->totals_flag = 1;
-    G->notice_enable[42] = 1;
+    G->setup->notices_flag = G->setup->totals_flag = 1;
+    G->setup->notice_enable[42] = 1;
     InheritanceLine(G.get(), c.clause);
     EXPECT_EQ(G->notice_count[42], c.raised) << c.clause;
   }
@@ -376,8 +377,8 @@ TEST(Forest, DuplicateRootIsReported) {
   const std::string out = CaptureReport([&] { BuildTree(G.get()); });
   EXPECT_EQ(out, "  Error: Duplicate Root Node: A - Inheritance \n");
   EXPECT_EQ(Dump(G.get()), "A <-> d0 l10 p0 c0\nB <-> d0 l12 p1 c0\nlost:\n");
-  G->html_flag = 1;
-  LlistDestroy(&G->tree_list, TreeDataFree);
+  G->setup->html_flag = 1;
+  LlistDestroy(&G->run->tree_list, TreeDataFree);
   LlistDestroy(&G->run->class_list, NodeDataFree);
   AddClass(G.get(), "<A&>");
   AddClass(G.get(), "<A&>");
@@ -410,8 +411,8 @@ TEST(Forest, DeepChainsInEitherOrder) {
     GPtr G = Chain(10000, reverse);
     BuildTree(G.get());
     EXPECT_EQ(TreeFaults(G.get()), "");
-    EXPECT_EQ(G->tree_list.count, 1);
-    EXPECT_EQ(G->lost_child_list.count, 0);
+    EXPECT_EQ(G->run->tree_list.count, 1);
+    EXPECT_EQ(G->run->lost_child_list.count, 0);
   }
 }
 
@@ -421,9 +422,9 @@ TEST(Forest, DeepChainReportIndentsByDepth) {
     GPtr G = Chain(2000, reverse);
     BuildTree(G.get());
     const std::string report = CaptureReport([&] { ReportInheritanceTree(G.get()); });
-    EXPECT_EQ(G->tree_figures.max_depth, 1999);
-    EXPECT_EQ(G->tree_figures.classes, 2000);
-    EXPECT_EQ(G->tree_figures.derived_classes, 1999);
+    EXPECT_EQ(G->run->tree_figures.max_depth, 1999);
+    EXPECT_EQ(G->run->tree_figures.classes, 2000);
+    EXPECT_EQ(G->run->tree_figures.derived_classes, 1999);
     const size_t last = report.rfind("- C1999 [D1999.C0.P1]\n");
     const size_t indent = 2 + 2 * 1999;
     ASSERT_TRUE(last != std::string::npos && last > indent);
@@ -437,7 +438,7 @@ TEST(Forest, LargeWorkloadsBuildSoundForests) {
   for (int n : {5000, 20000}) {
     GPtr G = treetest::Workload(n);
     BuildTree(G.get());
-    EXPECT_EQ(G->lost_child_list.count, 0) << n;
+    EXPECT_EQ(G->run->lost_child_list.count, 0) << n;
     EXPECT_EQ(TreeFaults(G.get()), "") << n;
   }
 }
@@ -482,19 +483,27 @@ TEST(Forest, EachFailedAllocationEndsTheBuildSoundly) {
   EXPECT_GT(n, 10);
 }
 
-TEST(Forest, IndexedBuildMatchesPlainWalks) {
+// Two builds of the same random workloads place every class alike and
+// write the same messages.
+void ExpectSameForests(void (*build_a)(GlobalData*), void (*build_b)(GlobalData*)) {
   for (unsigned seed = 1; seed <= 300; seed++) {
     const int count = 5 + static_cast<int>(seed % 7) * (seed % 5 == 0 ? 40 : 6);
     const int names = 3 + static_cast<int>(seed % 11) * 4;
     GPtr a = RandomClasses(seed, count, names);
     GPtr b = RandomClasses(seed, count, names);
-    const std::string out_a = CaptureReport([&] { BuildTree(a.get()); });
-    const std::string out_b = CaptureReport([&] { BuildTreeReference(b.get()); });
+    const std::string out_a = CaptureReport([&] { build_a(a.get()); });
+    const std::string out_b = CaptureReport([&] { build_b(b.get()); });
     ASSERT_EQ(Dump(a.get()), Dump(b.get())) << "seed " << seed;
     ASSERT_EQ(out_a, out_b) << "seed " << seed;
     ASSERT_EQ(TreeFaults(a.get()), "") << "seed " << seed << "\n" << Dump(a.get());
   }
 }
+
+TEST(Forest, IndexedBuildMatchesPlainWalks) { ExpectSameForests(BuildTree, BuildTreeReference); }
+
+// One index over the three steps builds the forest that the steps build each
+// over an index of their own.
+TEST(Forest, OneIndexMatchesAnIndexPerStep) { ExpectSameForests(BuildTree, BuildTreeInSteps); }
 
 // Deep chains whose classes have a second base (placed in the forest twice,
 // so that every placement meets a name already there), declared base first

@@ -61,7 +61,7 @@ TEST(ItemRows, LongNamesWrapAtTheirWriterWidthAndIndent) {
                              shown.substr(2 * c.width) + "\n";
     EXPECT_EQ(0u, got.find(want)) << got;
     // Without wrapping the name stands on one line.
-    one.G->wrap_names_flag = 0;
+    one.G->setup->wrap_names_flag = 0;
     EXPECT_EQ(0u, one.Show(c.writer).find(c.label + shown + "\n"));
   }
 }
@@ -126,7 +126,7 @@ TEST(ItemRows, FunctionBlockInEveryForm) {
 
 TEST(ItemRows, WithoutComplexityTheXmlFunctionHasOneParametersElement) {
   OneRecord one("X", {.name = "f", .params = 2, .parameters = "(a, b)"});
-  one.G->complexity_flag = 0;
+  one.G->setup->complexity_flag = 0;
   const std::string got = one.Show(FunctionDataShow);
   EXPECT_EQ(got.find("<parameters>"), got.rfind("<parameters>"));
 }
@@ -243,7 +243,7 @@ TEST(ItemRows, NamespaceFunctionsFollowTheCppFlag) {
   EXPECT_TRUE(Contains(one.Show(NamespaceDataShow),
                        "  Namespace/Package: geo\n"
                        "  Total Classses 2           Total Functions 4 "));
-  one.G->namespace_cpp_flag = 1;
+  one.G->run->namespace_cpp_flag = 1;
   EXPECT_TRUE(Contains(one.Show(NamespaceDataShow), "Total Functions 6 "));
   OneRecord html("H", r);
   EXPECT_EQ(0u, html.Show(NamespaceDataShow)
@@ -289,7 +289,7 @@ TEST(ItemRows, HostileTextsAreEscapedAndTheBlocksWellFormed) {
     for (const Rec& r : recs) {
       for (auto writer : writers) {
         OneRecord one(forms, r);
-        one.G->html_class_color = "\"><&";
+        one.G->setup->html_class_color = "\"><&";
         body += one.Show(writer);
       }
     }

@@ -20,27 +20,27 @@ TEST(Languages, BuiltinRecordsInRegistryOrder) {
   auto G = NewRegistry();
   const char* names[] = {"Other", "C", "C Header", "C++", "C++ Header", "Java", "C#"};
   for (int i = 0; i < 7; i++) {
-    ASSERT_NE(G->ulpi[i], nullptr);
-    EXPECT_EQ(G->ulpi[i]->id, i);
-    EXPECT_STREQ(G->ulpi[i]->name, names[i]);
+    ASSERT_NE(G->setup->ulpi[i], nullptr);
+    EXPECT_EQ(G->setup->ulpi[i]->id, i);
+    EXPECT_STREQ(G->setup->ulpi[i]->name, names[i]);
   }
-  EXPECT_EQ(G->ulpi[7], nullptr);
-  EXPECT_EQ(G->ulpi_last, 6);
+  EXPECT_EQ(G->setup->ulpi[7], nullptr);
+  EXPECT_EQ(G->setup->ulpi_last, 6);
   EXPECT_EQ(G->ulpi_current, 6);
-  EXPECT_TRUE(G->ulpi[0]->extensions[0].empty());
-  EXPECT_EQ(G->ulpi[3]->extensions[3], "CC");
-  EXPECT_TRUE(G->ulpi[3]->extensions[4].empty());
+  EXPECT_TRUE(G->setup->ulpi[0]->extensions[0].empty());
+  EXPECT_EQ(G->setup->ulpi[3]->extensions[3], "CC");
+  EXPECT_TRUE(G->setup->ulpi[3]->extensions[4].empty());
 }
 
 TEST(Languages, AllowedExtensionsFromTheDefaults) {
   auto G = NewRegistry();
-  EXPECT_EQ(G->allowed_extensions, "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs");
-  G->other_extensions = "txt doc";
-  G->java_extensions = "";
+  EXPECT_EQ(G->setup->allowed_extensions, "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs");
+  G->setup->other_extensions = "txt doc";
+  G->setup->java_extensions = "";
   clearUlpi(G.get());
   RegisterBuiltinLanguages(G.get());
   RebuildAllowedExtensions(G.get());
-  EXPECT_EQ(G->allowed_extensions, "txt,doc,c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,cs");
+  EXPECT_EQ(G->setup->allowed_extensions, "txt,doc,c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,cs");
 }
 
 TEST(Languages, AllowedExtensionsFromTheConfigurationDefaults) {
@@ -49,7 +49,7 @@ TEST(Languages, AllowedExtensionsFromTheConfigurationDefaults) {
   gTVKOUT = report;
   RegisterBuiltinLanguages(G.get());
   RebuildAllowedExtensions(G.get());
-  EXPECT_EQ(G->allowed_extensions, "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs");
+  EXPECT_EQ(G->setup->allowed_extensions, "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs");
 }
 
 TEST(Languages, GetExtension) {
@@ -115,9 +115,9 @@ TEST(Languages, WhichFileSetsLanguageAndFlags) {
   };
   for (const Case& c : cases) {
     auto G = NewContext();
-    G->other_extensions = c.other;
-    G->case_sensitive_names = c.case_sensitive;
-    G->c_headers_as_cpp = c.headers_as_cpp;
+    G->setup->other_extensions = c.other;
+    G->setup->case_sensitive_names = c.case_sensitive;
+    G->setup->c_headers_as_cpp = c.headers_as_cpp;
     RegisterBuiltinLanguages(G.get());
     G->lang_java = G->lang_other = 1;  // stale flags from an earlier name
     std::string tag = std::string(c.name) + " cs=" + std::to_string(c.case_sensitive) +
@@ -166,8 +166,8 @@ TEST(Languages, EachRowAgreesWithTheLanguageFlags) {
   };
   for (const Case& k : cases) {
     auto G = NewContext();
-    G->other_extensions = k.other;
-    G->c_headers_as_cpp = k.headers_as_cpp;
+    G->setup->other_extensions = k.other;
+    G->setup->c_headers_as_cpp = k.headers_as_cpp;
     RegisterBuiltinLanguages(G.get());
     WhichFile(k.name, G.get(), 0);
     const LanguageTraits& L = *G->lang;
@@ -199,7 +199,7 @@ TEST(Languages, EachRowAgreesWithTheLanguageFlags) {
         {"c_family", &LanguageTraits::c_family, c || cpp},
         {"operator_overloads", &LanguageTraits::operator_overloads, !c},
         {"dotted_classes", &LanguageTraits::dotted_classes, java || cs},
-        {"namespaces", &LanguageTraits::namespaces, cpp || cs || (header && G->c_headers_as_cpp)},
+        {"namespaces", &LanguageTraits::namespaces, cpp || cs || (header && G->setup->c_headers_as_cpp)},
         {"packages", &LanguageTraits::packages, java},
         {"member_functions", &LanguageTraits::member_functions, !c},
         {"inline_members", &LanguageTraits::inline_members, cpp},
@@ -245,16 +245,16 @@ TEST(Languages, NoFileReadsTheRowOfNoLanguage) {
 TEST(Languages, WhichFileCountsOnlyWithTheCountSwitch) {
   auto G = NewRegistry();
   WhichFile("a.c", G.get(), 0);
-  EXPECT_EQ(G->c_file_count, 0);
+  EXPECT_EQ(G->run->c_file_count, 0);
   const char* names[] = {"a.c", "b.c", "c.h", "d.cpp", "e.hpp", "f.java", "g.cs", "h.txt"};
   for (const char* n : names) WhichFile(n, G.get(), 1);
-  EXPECT_EQ(G->c_file_count, 2);
-  EXPECT_EQ(G->c_header_file_count, 1);
-  EXPECT_EQ(G->cpp_file_count, 1);
-  EXPECT_EQ(G->cpp_header_file_count, 1);
-  EXPECT_EQ(G->java_file_count, 1);
-  EXPECT_EQ(G->csharp_file_count, 1);
-  EXPECT_EQ(G->other_file_count, 0);
+  EXPECT_EQ(G->run->c_file_count, 2);
+  EXPECT_EQ(G->run->c_header_file_count, 1);
+  EXPECT_EQ(G->run->cpp_file_count, 1);
+  EXPECT_EQ(G->run->cpp_header_file_count, 1);
+  EXPECT_EQ(G->run->java_file_count, 1);
+  EXPECT_EQ(G->run->csharp_file_count, 1);
+  EXPECT_EQ(G->run->other_file_count, 0);
 }
 
 TEST(Languages, ValidExt) {
@@ -273,7 +273,7 @@ TEST(Languages, ValidExt) {
     EXPECT_EQ(valid_ext(c.ext, c.list, c.case_sensitive, G.get()), c.want)
         << (c.ext ? c.ext : "(null)") << " in " << (c.list ? c.list : "(null)");
   }
-  G->validate_extensions = 0;
+  G->setup->validate_extensions = 0;
   EXPECT_EQ(valid_ext("txt", "c,h", 1, G.get()), 1);
   EXPECT_EQ(valid_ext(nullptr, nullptr, 1, G.get()), 1);
 }
@@ -291,23 +291,23 @@ std::string EightyTwoExtensions() {
 
 TEST(Languages, EightyTwoExtensionsKeepEightyOneAndSayItOnce) {
   auto G = NewContext();
-  G->c_extensions = EightyTwoExtensions();
+  G->setup->c_extensions = EightyTwoExtensions();
   EXPECT_EQ(CaptureReport([&] { RegisterBuiltinLanguages(G.get()); }),
             "\n  Error: Max ULPI extensions reached\n");
-  EXPECT_EQ(G->ulpi[1]->extensions[80], "dc");
+  EXPECT_EQ(G->setup->ulpi[1]->extensions[80], "dc");
   EXPECT_EQ(WhichFile("x.dc", G.get(), 0), 1);
   EXPECT_EQ(WhichFile("x.dd", G.get(), 0), -1);
 
   // The same list given again to the record: 82 pieces, so 81 is returned.
   EXPECT_EQ(CaptureReport([&] {
-              EXPECT_EQ(parseUlpiExtensions(G->ulpi[1], G->c_extensions.c_str(), G.get()), 81);
+              EXPECT_EQ(parseUlpiExtensions(G->setup->ulpi[1], G->setup->c_extensions.c_str(), G.get()), 81);
             }),
             "\n  Error: Max ULPI extensions reached\n");
 
   // 83 pieces: the message once per piece left out.
   std::string more = EightyTwoExtensions() + ",zz";
   EXPECT_EQ(CaptureReport([&] {
-              EXPECT_EQ(parseUlpiExtensions(G->ulpi[1], more.c_str(), G.get()), 82);
+              EXPECT_EQ(parseUlpiExtensions(G->setup->ulpi[1], more.c_str(), G.get()), 82);
             }),
             "\n  Error: Max ULPI extensions reached\n"
             "\n  Error: Max ULPI extensions reached\n");
@@ -315,7 +315,7 @@ TEST(Languages, EightyTwoExtensionsKeepEightyOneAndSayItOnce) {
 
 TEST(Languages, ParseUlpiExtensionsReplacesTheSlots) {
   auto G = NewRegistry();
-  Ulpi* cpp = G->ulpi[3];
+  Ulpi* cpp = G->setup->ulpi[3];
   EXPECT_EQ(parseUlpiExtensions(nullptr, "c", G.get()), -1);
   EXPECT_EQ(parseUlpiExtensions(cpp, nullptr, G.get()), -1);
   EXPECT_EQ(parseUlpiExtensions(cpp, " , \t", G.get()), -1);
@@ -327,21 +327,21 @@ TEST(Languages, ParseUlpiExtensionsReplacesTheSlots) {
   EXPECT_EQ(WhichFile("a.c++", G.get(), 0), 3);
   EXPECT_EQ(WhichFile("a.cxx", G.get(), 0), -1);
   // allowed_extensions is not rebuilt by it.
-  EXPECT_EQ(G->allowed_extensions, "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs");
+  EXPECT_EQ(G->setup->allowed_extensions, "c,h,cc,cpp,cxx,CC,h,hh,H,hxx,hpp,java,cs");
 }
 
 TEST(Languages, ListsAreReadUpTo254Characters) {
   auto G = NewContext();
   // Only what lies in the first 254 characters of a list counts.
   std::string list = std::string(250, 'q') + ",abc";
-  G->java_extensions = list;
+  G->setup->java_extensions = list;
   RegisterBuiltinLanguages(G.get());
-  EXPECT_EQ(G->ulpi[5]->extensions[0], std::string(250, 'q'));
-  EXPECT_EQ(G->ulpi[5]->extensions[1], "abc");
-  G->java_extensions = std::string(252, 'q') + ",abc";
+  EXPECT_EQ(G->setup->ulpi[5]->extensions[0], std::string(250, 'q'));
+  EXPECT_EQ(G->setup->ulpi[5]->extensions[1], "abc");
+  G->setup->java_extensions = std::string(252, 'q') + ",abc";
   clearUlpi(G.get());
   RegisterBuiltinLanguages(G.get());
-  EXPECT_EQ(G->ulpi[5]->extensions[1], "a");
+  EXPECT_EQ(G->setup->ulpi[5]->extensions[1], "a");
 }
 
 TEST(Languages, RegistryHoldsAtMost1024Records) {
@@ -352,19 +352,19 @@ TEST(Languages, RegistryHoldsAtMost1024Records) {
   std::string want;
   for (int i = 0; i < 5; i++) want += "\n  Error: Max Universal Language PlugIn reached\n";
   EXPECT_EQ(out, want);
-  EXPECT_EQ(G->ulpi_last, 1023);
-  EXPECT_EQ(G->ulpi[1023]->id, 1023);
+  EXPECT_EQ(G->setup->ulpi_last, 1023);
+  EXPECT_EQ(G->setup->ulpi[1023]->id, 1023);
   // Records above the built-in ids classify as Other; the first match still wins.
   EXPECT_EQ(WhichFile("a.c", G.get(), 1), 1);
   clearUlpi(G.get());
-  EXPECT_EQ(G->ulpi[0], nullptr);
-  EXPECT_EQ(G->ulpi_last, -1);
+  EXPECT_EQ(G->setup->ulpi[0], nullptr);
+  EXPECT_EQ(G->setup->ulpi_last, -1);
   EXPECT_EQ(WhichFile("a.c", G.get(), 0), -1);
 }
 
 TEST(Languages, DebugWritesTheExtension) {
   auto G = NewContext();
-  G->debug_flag = 1;
+  G->setup->debug_flag = 1;
   EXPECT_EQ(CaptureReport([&] { getExtension("x.cpp", G.get()); }),
             "*** Debug: File Extension: cpp\n\n");
 }
@@ -381,22 +381,22 @@ TEST(Languages, UserConfigurationRewritesTheExtensionSlots) {
   auto G = testfiles::NewDefaultG();
   RegisterBuiltinLanguages(G.get());
   RebuildAllowedExtensions(G.get());
-  const std::string allowed = G->allowed_extensions;
+  const std::string allowed = G->setup->allowed_extensions;
   EXPECT_EQ(WhichFile("x.inc", G.get(), 0), -1);
   testfiles::WriteFile(dir.File("user.cfg"),
                        "TVK CFG Version: 7.75\n"
                        "C File Extensions: c,inc\n"
                        "Java File Extensions: jav\n");
-  G->cfg_file = dir.File("user.cfg");
+  G->setup->cfg_file = dir.File("user.cfg");
   LoadCfg(G.get());
   EXPECT_EQ(WhichFile("x.inc", G.get(), 0), 1);
   EXPECT_EQ(WhichFile("X.jav", G.get(), 0), 5);
   EXPECT_EQ(WhichFile("X.java", G.get(), 0), -1);  // the shorter list replaced the old one
-  EXPECT_EQ(G->allowed_extensions, allowed);
+  EXPECT_EQ(G->setup->allowed_extensions, allowed);
   testfiles::WriteFile(dir.File("user.cfg"),
                        "TVK CFG Version: 7.75\nallowable source code extensions: c,inc\n");
   LoadCfg(G.get());
-  EXPECT_EQ(G->allowed_extensions, "c,inc");
+  EXPECT_EQ(G->setup->allowed_extensions, "c,inc");
 }
 
 }  // namespace

@@ -161,8 +161,8 @@ std::vector<DiffData> RandomLines(std::mt19937& rng, int n, int alphabet) {
 
 std::unique_ptr<GlobalData> Context(int S) {
   auto G = report_test::NewContext();
-  G->max_lcs_lines = S;
-  G->lcs_memory_cap = int64_t{1} << 30;
+  G->setup->max_lcs_lines = S;
+  G->setup->lcs_memory_cap = int64_t{1} << 30;
   return G;
 }
 
@@ -184,14 +184,14 @@ TEST(Lcs, CountsAndListingMatchTheSpecifiedAlgorithmOnRandomLines) {
     ref.Compare(a, b, S);
 
     auto G = Context(S);
-    G->show_diff_details_flag = 1;
-    G->show_equal_lines = G->show_added_lines = G->show_removed_lines = 1;
-    G->sort_descend_flag = descend;
+    G->setup->show_diff_details_flag = 1;
+    G->setup->show_equal_lines = G->setup->show_added_lines = G->setup->show_removed_lines = 1;
+    G->setup->sort_descend_flag = descend;
     int result = 0;
     std::string out = CaptureReport([&] { result = CompareCodeLCS("f.c", a, b, G.get()); });
     ASSERT_EQ(result, 1);
     for (int k = 0; k < 15; k++) {
-      ASSERT_EQ(G->lcs_counts[k], ref.counts[k]) << "round " << round << " counter " << k;
+      ASSERT_EQ(G->run->lcs_counts[k], ref.counts[k]) << "round " << round << " counter " << k;
     }
     const std::string head =
         "  File: f.c\n  Older                       Newer\n"
@@ -214,7 +214,7 @@ TEST(Lcs, LongFilesAreComparedInSegmentsCutFromTheEnd) {
     ref.Compare(a, b, S);
     auto G = Context(S);
     CompareCodeLCS("f.c", a, b, G.get());
-    for (int k = 0; k < 15; k++) ASSERT_EQ(G->lcs_counts[k], ref.counts[k]) << round;
+    for (int k = 0; k < 15; k++) ASSERT_EQ(G->run->lcs_counts[k], ref.counts[k]) << round;
   }
 }
 
@@ -224,8 +224,8 @@ TEST(Lcs, ChangedLineIsListedAsItsAdditionBeforeItsRemoval) {
   std::vector<DiffData> a = {Line(1, 'L', 65), Line(2, 'L', 88), Line(3, 'L', 67)};
   std::vector<DiffData> b = {Line(1, 'L', 65), Line(2, 'L', 89), Line(3, 'L', 67)};
   auto G = Context(7000);
-  G->show_diff_details_flag = 1;
-  G->show_equal_lines = G->show_added_lines = G->show_removed_lines = 1;
+  G->setup->show_diff_details_flag = 1;
+  G->setup->show_equal_lines = G->setup->show_added_lines = G->setup->show_removed_lines = 1;
   std::string out = CaptureReport([&] { CompareCodeLCS("x.c", a, b, G.get()); });
   EXPECT_NE(out.find("            1     =     L     1          \n"
                      "                  +     L     2          \n"
@@ -241,9 +241,9 @@ TEST(Lcs, ChangedLineIsListedAsItsAdditionBeforeItsRemoval) {
 TEST(Lcs, DescendingListingRunsBackwards) {
   std::vector<DiffData> a = {Line(1, 'C', 1), Line(2, 'L', 2), Line(3, 'G', 3)};
   auto G = Context(7000);
-  G->show_diff_details_flag = 1;
-  G->show_equal_lines = 1;
-  G->sort_descend_flag = 1;
+  G->setup->show_diff_details_flag = 1;
+  G->setup->show_equal_lines = 1;
+  G->setup->sort_descend_flag = 1;
   std::string out = CaptureReport([&] { CompareCodeLCS("x.c", a, a, G.get()); });
   EXPECT_NE(out.find("            3     =     G     3          \n"
                      "            2     =     L     2          \n"
@@ -255,18 +255,18 @@ TEST(Lcs, DescendingListingRunsBackwards) {
 TEST(Lcs, EquivalentFileShowsItsHeadingNoteAndRule) {
   std::vector<DiffData> a = {Line(1, 'L', 1), Line(2, 'B', 0)};
   auto G = Context(7000);
-  G->show_diff_details_flag = 1;
+  G->setup->show_diff_details_flag = 1;
   EXPECT_EQ(CaptureReport([&] { CompareCodeLCS("same.c", a, a, G.get()); }),
             "  File: same.c\n  Older                       Newer\n"
             "  ----------------------------------------\n"
             "  Line Number    Diff  Type   Line Number\n"
             "       *** File is Equivalent ***\n"
             "  ------------------------------------\n\n");
-  G->html_flag = 1;
-  G->html_file_name_color = "#F00";
-  G->html_old_file_color = "#0F0";
-  G->html_new_file_color = "#00F";
-  G->html_equal_code_color = "#0C0";
+  G->setup->html_flag = 1;
+  G->setup->html_file_name_color = "#F00";
+  G->setup->html_old_file_color = "#0F0";
+  G->setup->html_new_file_color = "#00F";
+  G->setup->html_equal_code_color = "#0C0";
   EXPECT_EQ(
       CaptureReport([&] { CompareCodeLCS("a<b>.c", a, a, G.get()); }),
       "  <b>File:<font color=\"#F00\"> a&lt;b&gt;.c</font></b>\n"
@@ -280,8 +280,8 @@ TEST(Lcs, EquivalentFileShowsItsHeadingNoteAndRule) {
 
 TEST(Lcs, DetailLinesInEveryForm) {
   auto G = Context(7000);
-  G->show_equal_lines = G->show_added_lines = G->show_removed_lines = 1;
-  G->html_removed_code_color = "#F00";
+  G->setup->show_equal_lines = G->setup->show_added_lines = G->setup->show_removed_lines = 1;
+  G->setup->html_removed_code_color = "#F00";
   auto all = [&] {
     return CaptureReport([&] {
       ShowDiffLine(4, '-', 'l', 0, G.get());
@@ -293,15 +293,15 @@ TEST(Lcs, DetailLinesInEveryForm) {
             "            4     -     l                \n"
             "                  +     G     5          \n"
             "            6     =     C     7          \n");
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(
       all(),
       "          4,-,l,           \n           ,+,G,5          \n          6,=,C,7          \n");
-  G->csv_flag = 0;
-  G->html_flag = 1;
+  G->setup->csv_flag = 0;
+  G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowDiffLine(4, '-', '<', 0, G.get()); }),
             "<b><font color=\"#F00\">            4     -     &lt;                \n</font></b>");
-  G->show_removed_lines = 0;
+  G->setup->show_removed_lines = 0;
   EXPECT_EQ(CaptureReport([&] { ShowDiffLine(4, '-', 'L', 0, G.get()); }), "");
   // An outcome that is none of the three shows nothing.
   EXPECT_EQ(CaptureReport([&] { ShowDiffLine(4, '?', 'L', 5, G.get()); }), "");
@@ -322,7 +322,7 @@ TEST(Lcs, SegmentsAndRemainderCoverEveryLineOnce) {
   for (int k = 1; k <= 7; k++) a.push_back(Line(k, 'G', k));
   for (int k = 1; k <= 8; k++) b.push_back(Line(k, 'G', 100 + k));
   auto G = Context(3);
-  G->diffdebug_flag = 1;
+  G->setup->diffdebug_flag = 1;
   std::string out = CaptureReport([&] { CompareCodeLCS("f.c", a, b, G.get()); });
   EXPECT_EQ(LcsCount(G.get(), kLcsG, kLcsRemoved), 7);
   EXPECT_EQ(LcsCount(G.get(), kLcsG, kLcsAdded), 8);
@@ -343,7 +343,7 @@ TEST(Lcs, DebugDumpShowsTheSubsequenceLengths) {
   std::vector<DiffData> a = {Line(1, 'L', 1), Line(2, 'L', 2)};
   std::vector<DiffData> b = {Line(1, 'L', 2)};
   auto G = Context(7000);
-  G->diffdebug_flag = 1;
+  G->setup->diffdebug_flag = 1;
   std::string out = CaptureReport([&] { CompareCodeLCS("f.c", a, b, G.get()); });
   EXPECT_NE(
       out.find("**** No Increments \n\nshow_d2IA 3,2\n    0      1      \n    --------------\n"
@@ -373,7 +373,7 @@ TEST(Lcs, OutcomeCountersByTypeLetter) {
     auto G = Context(7000);
     diffMetric(c.outcome, c.type, G.get());
     for (int k = 0; k < 15; k++) {
-      EXPECT_EQ(G->lcs_counts[k], k == c.row1 || k == c.row2 ? 1 : 0)
+      EXPECT_EQ(G->run->lcs_counts[k], k == c.row1 || k == c.row2 ? 1 : 0)
           << c.outcome << c.type << " counter " << k;
     }
   }
@@ -386,7 +386,7 @@ TEST(Lcs, TableOverTheMemoryCapIsRefusedAndItsLinesCountAsRemovedAndAdded) {
     b.push_back(Line(k, 'L', k));  // equal lines, never counted equal here
   }
   auto G = Context(7000);
-  G->lcs_memory_cap = 100;
+  G->setup->lcs_memory_cap = 100;
   int result = 1;
   std::string out = CaptureReport([&] { result = CompareCodeLCS("big.c", a, b, G.get()); });
   EXPECT_EQ(result, 0);
@@ -398,7 +398,7 @@ TEST(Lcs, TableOverTheMemoryCapIsRefusedAndItsLinesCountAsRemovedAndAdded) {
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsAdded), 10);
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsEqual), 0);
   // The same pair under the cap: all equal.
-  G->lcs_memory_cap = 168;
+  G->setup->lcs_memory_cap = 168;
   EXPECT_EQ(CompareCodeLCS("big.c", a, b, G.get()), 1);
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsEqual), 10);
 }
@@ -410,10 +410,10 @@ TEST(Lcs, CapAppliesToEachSegmentTable) {
     b.push_back(Line(k, 'L', k));
   }
   auto G = Context(100);  // four tables of 100 x 100 lines
-  G->lcs_memory_cap = 100 * 2 * 8 + 2 * 101 * 4;
+  G->setup->lcs_memory_cap = 100 * 2 * 8 + 2 * 101 * 4;
   EXPECT_EQ(CompareCodeLCS("f.c", a, b, G.get()), 1);
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsEqual), 400);
-  G->lcs_memory_cap -= 1;
+  G->setup->lcs_memory_cap -= 1;
   CaptureReport([&] { EXPECT_EQ(CompareCodeLCS("f.c", a, b, G.get()), 0); });
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsEqual), 0);
   EXPECT_EQ(LcsCount(G.get(), kLcsL, kLcsAdded), 400);
@@ -426,11 +426,11 @@ TEST(Lcs, LargeFilesCompareQuickly) {
   auto b = a;
   for (int k = 0; k < 200; k++) b[rng() % b.size()].code = 4242.0;
   auto G = Context(7000);
-  G->show_diff_details_flag = 1;
-  G->show_added_lines = 1;
+  G->setup->show_diff_details_flag = 1;
+  G->setup->show_added_lines = 1;
   std::string out = CaptureReport([&] { EXPECT_EQ(CompareCodeLCS("f.c", a, b, G.get()), 1); });
   int64_t all = 0;
-  for (int k = 0; k < 15; k++) all += G->lcs_counts[k];
+  for (int k = 0; k < 15; k++) all += G->run->lcs_counts[k];
   EXPECT_GE(all, 20000);
 }
 

@@ -213,7 +213,7 @@ TEST(Lexical, LineFingerprint) {
   EXPECT_DOUBLE_EQ(LineFingerprint("", G.get()), 0.0);
   EXPECT_DOUBLE_EQ(LineFingerprint("\xE9\v", G.get()), 11.0);
   EXPECT_NE(LineFingerprint("a = b", G.get()), LineFingerprint("a=b", G.get()));
-  G->ignore_diff_white_space = 1;
+  G->setup->ignore_diff_white_space = 1;
   EXPECT_DOUBLE_EQ(LineFingerprint("a = b", G.get()), LineFingerprint("a=b", G.get()));
 }
 

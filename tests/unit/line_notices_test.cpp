@@ -31,7 +31,7 @@ struct NoticeCase {
 
 // Inside a function body, with function analysis on.
 void InBody(GlobalData* G) {
-  G->function_flag = 1;
+  G->setup->function_flag = 1;
   G->function_scope = 1;
 }
 
@@ -131,14 +131,14 @@ class Notices : public testing::TestWithParam<NoticeCase> {};
 TEST_P(Notices, FireAtTheirLinesInBothForms) {
   const NoticeCase& c = GetParam();
   auto G = NewG(c.lang);
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   if (c.setup) c.setup(G.get());
   const std::string long_out = FeedCapture(G.get(), c.text);
   EXPECT_EQ(LongFormLines(long_out, c.notice), c.lines) << long_out;
   EXPECT_EQ(G->notice_count[c.notice], static_cast<int64_t>(c.lines.size()));
 
   auto S = NewG(c.lang);
-  S->notices_flag = S->notice_list_flag = S->notice_single_line = 1;
+  S->setup->notices_flag = S->setup->notice_list_flag = S->setup->notice_single_line = 1;
   if (c.setup) c.setup(S.get());
   const std::string short_out = FeedCapture(S.get(), c.text);
   EXPECT_EQ(ShortFormLines(short_out, c.notice), c.lines) << short_out;
@@ -257,13 +257,13 @@ class LongForms : public testing::TestWithParam<TextCase> {};
 TEST_P(LongForms, ByteForByte) {
   const TextCase& c = GetParam();
   auto G = NewG(c.lang);
-  G->notices_flag = 1;
-  G->html_flag = c.html;
-  G->reorder_notice_line = c.reorder;
-  G->html_notice_color = "#CC0000";
+  G->setup->notices_flag = 1;
+  G->setup->html_flag = c.html;
+  G->setup->reorder_notice_line = c.reorder;
+  G->setup->html_notice_color = "#CC0000";
   // Only the notice under test: the others of the line are switched off.
-  for (int n = 1; n < kNoticeSlots; n++) G->notice_enable[n] = 0;
-  G->notice_enable[atoi(c.name)] = 1;
+  for (int n = 1; n < kNoticeSlots; n++) G->setup->notice_enable[n] = 0;
+  G->setup->notice_enable[atoi(c.name)] = 1;
   if (c.setup) c.setup(G.get());
   EXPECT_EQ(FeedCapture(G.get(), c.text), c.want);
 }
@@ -281,7 +281,7 @@ TEST(LineNotices, CountedWithoutNoticesNotWrittenInTotalsMode) {
   EXPECT_EQ(G->notice_count[50], 1);
   EXPECT_EQ(G->notice_total, 3);
   auto T = NewG(kC);
-  T->notices_flag = T->totals_flag = 1;
+  T->setup->notices_flag = T->setup->totals_flag = 1;
   EXPECT_EQ(FeedCapture(T.get(), "\tx = 5 ? b : c;\n"), "");
   EXPECT_EQ(T->notice_total, 3);
 }
@@ -294,8 +294,8 @@ TEST(LineNotices, EllipsisAndUnbalancedNeedNoticesOn) {
   EXPECT_EQ(G->close_paren_count, G->open_paren_count);  // resynchronised all the same
   for (const char* format : {"xml", "csv"}) {
     auto X = NewG(kC);
-    X->notices_flag = 1;
-    (std::string(format) == "xml" ? X->xml_flag : X->csv_flag) = 1;
+    X->setup->notices_flag = 1;
+    (std::string(format) == "xml" ? X->setup->xml_flag : X->setup->csv_flag) = 1;
     EXPECT_EQ(FeedCapture(X.get(), "a);\n"), "") << format;
     EXPECT_EQ(X->notice_count[12], 0) << format;
   }
@@ -303,7 +303,7 @@ TEST(LineNotices, EllipsisAndUnbalancedNeedNoticesOn) {
 
 TEST(LineNotices, SkipRegionStopsAllButUnbalanced) {
   auto G = NewG(kC);
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   G->skip_quality_flag = 1;
   FeedCapture(G.get(), "\tgoto x; a);\n");
   EXPECT_EQ(G->notice_count[30] + G->notice_count[9], 0);
@@ -312,7 +312,7 @@ TEST(LineNotices, SkipRegionStopsAllButUnbalanced) {
 
 TEST(LineNotices, FunctionLikeMacrosHideNoticeTwentyThree) {
   auto G = NewG(kC);
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   FeedCapture(G.get(), "#define MAX(a, b) \\\n  ((a) > (b) ? (a) : (b))\nx = a ? b : c;\n");
   EXPECT_EQ(G->notice_count[23], 1);  // only the one outside the macro
 }
@@ -320,7 +320,7 @@ TEST(LineNotices, FunctionLikeMacrosHideNoticeTwentyThree) {
 // Reading the name of a friend class leaves the open function as it is.
 TEST(LineNotices, FriendClassKeepsTheFunctionCandidate) {
   auto G = NewG(kCpp);
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   G->function_scope = 2;
   G->funcname_flag = 1;
   strcpy(G->func_name, "outer");

@@ -26,11 +26,11 @@ GPtr ListingG(int line_length = 80, int left_margin = 5, int top_margin = 1) {
   setenv("TZ", "UTC", 1);
   tzset();
   GPtr G = testfiles::NewDefaultG();
-  G->print_flag = 1;
-  G->line_length = line_length;
-  G->left_margin = left_margin;
-  G->top_margin = top_margin;
-  if (G->left_margin > 0) G->left_margin_text.append(static_cast<size_t>(G->left_margin), ' ');
+  G->setup->print_flag = 1;
+  G->setup->line_length = line_length;
+  G->setup->left_margin = left_margin;
+  G->setup->top_margin = top_margin;
+  if (G->setup->left_margin > 0) G->run->left_margin_text.append(static_cast<size_t>(G->setup->left_margin), ' ');
   SetBars(G.get());
   return G;
 }
@@ -73,11 +73,11 @@ std::string DefaultHead(const std::string& path, int page, bool paging) {
 
 TEST(ListingFrame, DefaultsBuildTheBarsAndTheCentredTitle) {
   GPtr G = ListingG();
-  EXPECT_EQ(G->bar_line, Rule(5, 80, "\n\n"));
-  EXPECT_EQ(G->page_end_bar, Rule(5, 80, "\n"));
+  EXPECT_EQ(G->run->bar_line, Rule(5, 80, "\n\n"));
+  EXPECT_EQ(G->run->page_end_bar, Rule(5, 80, "\n"));
   // ceil(5 + 80/2 - 16/2) = 37 blanks before the 16-character title.
-  EXPECT_EQ(G->page_title_line, std::string(37, ' ') + "TVK Code Listing\n");
-  EXPECT_EQ(G->no_page_breaks, 1) << "the configuration default is no page breaks";
+  EXPECT_EQ(G->run->page_title_line, std::string(37, ' ') + "TVK Code Listing\n");
+  EXPECT_EQ(G->setup->no_page_breaks, 1) << "the configuration default is no page breaks";
 }
 
 TEST(ListingFrame, TitleCentringRoundsUpInDoublePrecision) {
@@ -93,25 +93,25 @@ TEST(ListingFrame, TitleCentringRoundsUpInDoublePrecision) {
   };
   for (const Case& c : cases) {
     GPtr G = testfiles::NewDefaultG();
-    G->line_length = c.length;
-    G->left_margin = c.margin;
-    G->page_header = c.title;
+    G->setup->line_length = c.length;
+    G->setup->left_margin = c.margin;
+    G->setup->page_header = c.title;
     SetBars(G.get());
-    EXPECT_EQ(G->page_title_line, std::string(c.blanks, ' ') + c.title + "\n") << c.length;
+    EXPECT_EQ(G->run->page_title_line, std::string(c.blanks, ' ') + c.title + "\n") << c.length;
   }
 }
 
 TEST(ListingFrame, ConfiguredWidthsGetTheSwitchBounds) {
   GPtr G = testfiles::NewDefaultG();
-  G->line_length = 5;
-  G->left_margin = -3;
-  G->top_margin = -2;
+  G->setup->line_length = 5;
+  G->setup->left_margin = -3;
+  G->setup->top_margin = -2;
   SetBars(G.get());
-  EXPECT_EQ(G->line_length, 20);
-  EXPECT_EQ(G->left_margin, 0);
-  EXPECT_EQ(G->top_margin, 0);
-  EXPECT_EQ(G->left_margin_text, "");
-  EXPECT_EQ(G->bar_line, std::string(20, '_') + "\n\n");
+  EXPECT_EQ(G->setup->line_length, 20);
+  EXPECT_EQ(G->setup->left_margin, 0);
+  EXPECT_EQ(G->setup->top_margin, 0);
+  EXPECT_EQ(G->run->left_margin_text, "");
+  EXPECT_EQ(G->run->bar_line, std::string(20, '_') + "\n\n");
 }
 
 // The exact message, captured in a child process through a pipe.
@@ -124,9 +124,9 @@ TEST(ListingFrameDeath, TheLongTitleMessageIsExact) {
       GlobalData* G = new GlobalData{};
       InitGlobals(G);
       gTVKOUT = fopen(out.c_str(), "wb");
-      G->html_flag = html;
-      G->line_length = 20;
-      G->page_header = "A <title> of 25 letters.";
+      G->setup->html_flag = html;
+      G->setup->line_length = 20;
+      G->setup->page_header = "A <title> of 25 letters.";
       SetBars(G);
     };
     EXPECT_EXIT(run(), testing::ExitedWithCode(1), "");
@@ -153,8 +153,8 @@ TEST(Listing, DefaultsListEveryLineOnOnePageWithoutPageNumber) {
 
 TEST(Listing, PagingBreaksAfterTheRowsOfAPageAndFillsTheLastPage) {
   GPtr G = ListingG();
-  G->no_page_breaks = 0;
-  G->page_length = 10;  // a page holds rows while they do not exceed 4
+  G->setup->no_page_breaks = 0;
+  G->setup->page_length = 10;  // a page holds rows while they do not exceed 4
   TempDir dir;
   std::string out = ListFile(G.get(), dir, "p.c", "1\n2\n3\n4\n");
   const std::string path = dir.File("p.c");
@@ -245,10 +245,10 @@ TEST(Listing, ALastLineWithoutLineEndStartingWithAControlCharacterIsLeftOut) {
 
 TEST(Listing, HtmlHasNoPageBreaksAndEscapesEveryText) {
   GPtr G = ListingG();
-  G->html_flag = 1;
-  G->no_page_breaks = 0;
-  G->page_length = 8;
-  G->page_header = "T&C <list>";
+  G->setup->html_flag = 1;
+  G->setup->no_page_breaks = 0;
+  G->setup->page_length = 8;
+  G->setup->page_header = "T&C <list>";
   SetBars(G.get());
   TempDir dir;
   std::string out = ListFile(G.get(), dir, "a&b.c", "if (a < b && c > 'd') {}\n2\n3\n4\n5\n6\n");
@@ -266,7 +266,7 @@ TEST(Listing, NulBytesAreListedInTextAndDroppedInHtml) {
   TempDir dir;
   EXPECT_NE(ListFile(G.get(), dir, "n.c", text).find(std::string("         1| a\0b\n", 15)),
             std::string::npos);
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_NE(ListFile(G.get(), dir, "n.c", text).find("         1| ab\n"), std::string::npos);
 }
 
@@ -311,27 +311,27 @@ TEST(Listing, AReadErrorIsReportedAndThePageClosed) {
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("    1| "), std::string::npos) << out;
-  EXPECT_EQ(out.substr(out.size() - G->page_end_bar.size() - 1), G->page_end_bar + "\n");
+  EXPECT_EQ(out.substr(out.size() - G->run->page_end_bar.size() - 1), G->run->page_end_bar + "\n");
 }
 
 TEST(Listing, HugeWidthsAndMarginsAreHeldAtTheirBounds) {
   GPtr G = ListingG(100000, 50000, 2);
-  G->top_margin = 2147483647;
-  G->page_length = 2147483647;
-  G->no_page_breaks = 0;
+  G->setup->top_margin = 2147483647;
+  G->setup->page_length = 2147483647;
+  G->setup->no_page_breaks = 0;
   SetBars(G.get());
   TempDir dir;
   std::string out = ListFile(G.get(), dir, "h.c", "int x;\n");
   // A line of 4,096 characters behind a margin of 43 blanks.
-  EXPECT_EQ(G->line_length, 4096);
-  EXPECT_EQ(G->left_margin, 43);
-  EXPECT_EQ(G->bar_line.size(), 43u + 4096u + 2u);
+  EXPECT_EQ(G->setup->line_length, 4096);
+  EXPECT_EQ(G->setup->left_margin, 43);
+  EXPECT_EQ(G->run->bar_line.size(), 43u + 4096u + 2u);
   EXPECT_NE(out.find("\n" + std::string(43, ' ') + "    1| int x;\n"), std::string::npos);
   // The title is centred: ceil(43 + 2048 - 8) blanks.
   EXPECT_NE(out.find("\n" + std::string(2083, ' ') + "TVK Code Listing\n"), std::string::npos);
   // 4,096 empty lines of top margin and a page of 4,096 rows at most.
-  EXPECT_EQ(G->top_margin, 4096);
-  EXPECT_EQ(G->page_length, 4096);
+  EXPECT_EQ(G->setup->top_margin, 4096);
+  EXPECT_EQ(G->setup->page_length, 4096);
   EXPECT_LT(out.size(), 100000u);
 }
 

@@ -76,7 +76,7 @@ TEST(Llist, KeyTablesOfBothRecordKinds) {
   };
   for (const Case& c : node_cases) {
     auto G = NewG();
-    G->sort_descend_flag = c.descend;
+    G->setup->sort_descend_flag = c.descend;
     Llist l{};
     AddFunc(&l, c.key, "b", 2, G.get());
     AddFunc(&l, c.key, "a", 3, G.get());
@@ -92,7 +92,7 @@ TEST(Llist, KeyTablesOfBothRecordKinds) {
   };
   for (const Case& c : file_cases) {
     auto G = NewG();
-    G->sort_descend_flag = c.descend;
+    G->setup->sort_descend_flag = c.descend;
     Llist l{};
     AddFile(&l, c.key, "b", 2, G.get());
     AddFile(&l, c.key, "a", 3, G.get());
@@ -228,7 +228,7 @@ TEST(LlistIndex, SameOrderAsTheWalkOnRandomDataWithTies) {
   for (int round = 0; round < 40; round++) {
     for (int descend = 0; descend < 2; descend++) {
       auto G = NewG();
-      G->sort_descend_flag = descend;
+      G->setup->sort_descend_flag = descend;
       Llist l{};
       RefList ref;
       std::vector<NodeData*> owned;
@@ -261,7 +261,7 @@ TEST(LlistIndex, FileKeysAndNameDescendingMatchTheWalk) {
   for (int key : keys) {
     for (int descend = 0; descend < 2; descend++) {
       auto G = NewG();
-      G->sort_descend_flag = descend;
+      G->setup->sort_descend_flag = descend;
       Llist l{};
       RefList ref;
       for (int i = 0; i < 500; i++) {
@@ -401,7 +401,7 @@ TEST(LlistIndex, FileKeysThreeToFiveOrderByTheirFigure) {
   };
   for (const Case& c : cases) {
     auto G = NewG();
-    G->sort_descend_flag = c.descend;
+    G->setup->sort_descend_flag = c.descend;
     Llist l{};
     for (const Row& r : rows) {
       auto* d = static_cast<FileData*>(calloc(1, sizeof(FileData)));

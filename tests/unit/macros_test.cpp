@@ -47,15 +47,15 @@ const char kDefaultMacroFile[] =
 TEST(Macros, FirstRunCreatesTheFileAndLoadsNothingSecondRunLoadsSix) {
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->macro_file = dir.File("tvk_macro.cfg");
+  G->setup->macro_file = dir.File("tvk_macro.cfg");
   EXPECT_EQ(LoadMacros(G.get()), 0);
-  EXPECT_EQ(ReadFile(G->macro_file), kDefaultMacroFile);
+  EXPECT_EQ(ReadFile(G->setup->macro_file), kDefaultMacroFile);
   EXPECT_EQ(G->run->macro_list.count, 0);
   EXPECT_EQ(G->macro_count, 0);
   EXPECT_EQ(is_macro("__declspec", G.get()), 0);
 
   GPtr next = NewDefaultG();
-  next->macro_file = G->macro_file;
+  next->setup->macro_file = G->setup->macro_file;
   EXPECT_EQ(LoadMacros(next.get()), 6);
   EXPECT_EQ(next->macro_count, 0);  // loaded names are no #define lines
   EXPECT_EQ(MacroNames(next.get()),
@@ -68,14 +68,14 @@ TEST(Macros, FirstRunCreatesTheFileAndLoadsNothingSecondRunLoadsSix) {
   EXPECT_EQ(is_macro("__declspec", next.get()), 1);
   EXPECT_EQ(is_macro("__DECLSPEC", next.get()), 0);
   EXPECT_EQ(is_macro("__declspe", next.get()), 0);
-  EXPECT_EQ(ReadFile(G->macro_file), kDefaultMacroFile);
+  EXPECT_EQ(ReadFile(G->setup->macro_file), kDefaultMacroFile);
 }
 
 TEST(Macros, LineForms) {
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->macro_file = dir.File("m.cfg");
-  WriteFile(G->macro_file,
+  G->setup->macro_file = dir.File("m.cfg");
+  WriteFile(G->setup->macro_file,
             "MY_EXPORT  \t \r\n"
             " LEADING_BLANK\n"
             "\tLEADING_TAB\n"
@@ -110,11 +110,11 @@ TEST(Macros, LookupRefusesEmptyAndBlankTokens) {
 TEST(Macros, UncreatableFileLoadsNothing) {
   TempDir dir;
   GPtr G = NewDefaultG();
-  G->macro_file = dir.File("missing/dir/tvk_macro.cfg");
+  G->setup->macro_file = dir.File("missing/dir/tvk_macro.cfg");
   EXPECT_EQ(LoadMacros(G.get()), 0);
   EXPECT_EQ(G->run->macro_list.count, 0);
   // A directory in place of the file: read as empty.
-  G->macro_file = dir.path();
+  G->setup->macro_file = dir.path();
   EXPECT_EQ(LoadMacros(G.get()), 0);
 }
 

@@ -13,9 +13,9 @@ using namespace report_test;
 enum Fmt { kText, kHtml, kCsv, kXml, kCsvXml, kHtmlCsv };
 
 void SetFormat(GlobalData* G, Fmt f) {
-  G->html_flag = f == kHtml || f == kHtmlCsv;
-  G->csv_flag = f == kCsv || f == kCsvXml || f == kHtmlCsv;
-  G->xml_flag = f == kXml || f == kCsvXml;
+  G->setup->html_flag = f == kHtml || f == kHtmlCsv;
+  G->setup->csv_flag = f == kCsv || f == kCsvXml || f == kHtmlCsv;
+  G->setup->xml_flag = f == kXml || f == kCsvXml;
 }
 
 TEST(PickForm, FirstFlagInTheWritersOrderWins) {
@@ -57,8 +57,8 @@ TEST(GetFP, RowByLanguageAndColumnByKind) {
   SetLanguage(G.get(), &GlobalData::lang_cpp);
   EXPECT_DOUBLE_EQ(GetFP(106, 2, G.get()), 2.0);
   // A divisor of 0 or below gives 0.0 for that column only.
-  G->fp_per_loc[kGroupCpp][1] = 0;
-  G->fp_per_loc[kGroupCpp][2] = -5;
+  G->setup->fp_per_loc[kGroupCpp][1] = 0;
+  G->setup->fp_per_loc[kGroupCpp][2] = -5;
   EXPECT_EQ(GetFP(106, 1, G.get()), 0.0);
   EXPECT_EQ(GetFP(106, 2, G.get()), 0.0);
   EXPECT_DOUBLE_EQ(GetFP(106, 0, G.get()), 2.0);
@@ -123,7 +123,7 @@ TEST(FPLOCLine, OnlyWithFunctionPointsAndPluralXmlElements) {
   DefaultDivisors(G.get());
   SetLanguage(G.get(), &GlobalData::lang_c);
   EXPECT_EQ(CaptureReport([&] { FPLOCLine(nullptr, 256, 128, 64, G.get()); }), "");
-  G->function_points_flag = 1;
+  G->setup->function_points_flag = 1;
   ExpectForms(
       G.get(), [&] { FPLOCLine(nullptr, 256, 128, 64, G.get()); },
       {
@@ -140,7 +140,7 @@ TEST(FPLOCLine, OnlyWithFunctionPointsAndPluralXmlElements) {
 TEST(ComplexLine, EveryFormAndOnlyWithComplexity) {
   auto G = NewContext();
   EXPECT_EQ(CaptureReport([&] { ComplexLine(3, 2, 7, G.get()); }), "");
-  G->complexity_flag = 1;
+  G->setup->complexity_flag = 1;
   ExpectForms(
       G.get(), [&] { ComplexLine(3, 2, 7, G.get()); },
       {
@@ -217,9 +217,9 @@ TEST(ClassFuncLine, EveryFormAndAverage) {
 
 TEST(ComplexDetails, BreakdownOfCountedConstructs) {
   auto G = NewContext();
-  G->complexity_flag = G->cyclo_detail_flag = 1;
-  G->cc_while = G->cc_for = G->cc_case = G->cc_if = G->cc_question = G->cc_goto = 1;
-  G->cc_or = G->cc_and = 1;
+  G->setup->complexity_flag = G->setup->cyclo_detail_flag = 1;
+  G->setup->cc_while = G->setup->cc_for = G->setup->cc_case = G->setup->cc_if = G->setup->cc_question = G->setup->cc_goto = 1;
+  G->setup->cc_or = G->setup->cc_and = 1;
   G->local_while = 1;
   G->local_if = 3;
   G->local_and = 2;
@@ -231,28 +231,28 @@ TEST(ComplexDetails, BreakdownOfCountedConstructs) {
             "      Loops while / do        : 1     \n"
             "      Conditional if / else if: 3     \n"
             "      Logical and ( && )      : 2     \n");
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ComplexDetails(7, G.get()); }),
             "    <B>Cyclomatic Complexity Vg Detail</B>\n"
             "      Function Base           : 1\n"
             "      Loops while / do        : 1     \n"
             "      Conditional if / else if: 3     \n"
             "      Logical and ( &amp;&amp; )      : 2     \n");
-  G->csv_flag = 1;  // -H -C: HTML
+  G->setup->csv_flag = 1;  // -H -C: HTML
   EXPECT_NE(CaptureReport([&] { ComplexDetails(7, G.get()); }), "");
-  G->html_flag = 0;  // CSV alone: nothing
+  G->setup->html_flag = 0;  // CSV alone: nothing
   EXPECT_EQ(CaptureReport([&] { ComplexDetails(7, G.get()); }), "");
-  G->csv_flag = 0;
+  G->setup->csv_flag = 0;
   EXPECT_EQ(CaptureReport([&] { ComplexDetails(1, G.get()); }), "");
-  G->cyclo_detail_flag = 0;
+  G->setup->cyclo_detail_flag = 0;
   EXPECT_EQ(CaptureReport([&] { ComplexDetails(7, G.get()); }), "");
 }
 
 TEST(ComplexDetails, EveryConstructInTableOrder) {
   auto G = NewContext();
-  G->complexity_flag = G->cyclo_detail_flag = 1;
-  G->cc_while = G->cc_for = G->cc_switch = G->cc_case = G->cc_if = G->cc_else = 1;
-  G->cc_question = G->cc_goto = G->cc_or = G->cc_and = 1;
+  G->setup->complexity_flag = G->setup->cyclo_detail_flag = 1;
+  G->setup->cc_while = G->setup->cc_for = G->setup->cc_switch = G->setup->cc_case = G->setup->cc_if = G->setup->cc_else = 1;
+  G->setup->cc_question = G->setup->cc_goto = G->setup->cc_or = G->setup->cc_and = 1;
   G->local_while = 1, G->local_for = 2, G->local_switch = 3, G->local_case = 4, G->local_if = 5;
   G->local_else = 6, G->local_question = 7, G->local_goto = 8, G->local_or = 9, G->local_and = 10;
   EXPECT_EQ(CaptureReport([&] { ComplexDetails(2, G.get()); }),

@@ -93,14 +93,14 @@ TEST(NoticeCatalogue, UnknownNumbersAreUnsupported) {
 // The thresholds in force at the first lookup fix the texts for the run.
 TEST(NoticeCatalogue, FilledAtTheFirstLookup) {
   GPtr G = testfiles::NewDefaultG();
-  G->max_line_length = 100;
-  G->min_function_whitespace_pct = 12.25f;
-  G->max_class_methods = 7;
+  G->setup->max_line_length = 100;
+  G->setup->min_function_whitespace_pct = 12.25f;
+  G->setup->max_class_methods = 7;
   EXPECT_STREQ(GetNoticeStr(1, G.get()), "Physical line length > 100 characters");
   EXPECT_STREQ(GetNoticeStr(16, G.get()), "Function/class/struct/interface white space < 12.2%");
   EXPECT_STREQ(GetNoticeStr(39, G.get()), "Number of class/struct methods exceeds specified maximum 7 ");
-  G->max_line_length = 60;
-  G->min_function_whitespace_pct = 1.0f;
+  G->setup->max_line_length = 60;
+  G->setup->min_function_whitespace_pct = 1.0f;
   EXPECT_STREQ(GetNoticeStr(1, G.get()), "Physical line length > 100 characters");
   EXPECT_STREQ(GetNoticeStr(16, G.get()), "Function/class/struct/interface white space < 12.2%");
 }
@@ -108,9 +108,9 @@ TEST(NoticeCatalogue, FilledAtTheFirstLookup) {
 // Rows hold 79 characters: a threshold too wide for its row is cut with it.
 TEST(NoticeCatalogue, WideThresholdsStayInTheirRow) {
   GPtr G = testfiles::NewDefaultG();
-  G->max_line_length = INT_MIN;
-  G->min_file_comment_pct = 3.0e38f;
-  G->min_function_whitespace_pct = 3.0e38f;
+  G->setup->max_line_length = INT_MIN;
+  G->setup->min_file_comment_pct = 3.0e38f;
+  G->setup->min_function_whitespace_pct = 3.0e38f;
   EXPECT_STREQ(GetNoticeStr(1, G.get()), "Physical line length > -2147483648 characters");
   const std::string fits = GetNoticeStr(20, G.get());
   EXPECT_EQ(fits.size(), 65u) << "a value that fits prints whole";
@@ -125,7 +125,7 @@ udqn* AddUdqn(GlobalData* G, int id, const char* summary, int active = 1) {
   rec->id = id;
   rec->active = active;
   if (summary) rec->summary = strdup(summary);
-  LlistAdd(&G->udqn_list, rec, nullptr, G);
+  LlistAdd(&G->setup->udqn_list, rec, nullptr, G);
   return rec;
 }
 
@@ -147,7 +147,7 @@ TEST(NoticeCatalogue, DefaultsOfTheConfiguration) {
   const std::set<int> off = {21, 46, 47, 51, 52, 53, 54, 57, 58};
   for (int n = 1; n < kNoticeSlots; n++) {
     if (n == 25) continue;
-    EXPECT_EQ(G->notice_enable[n] != 0, off.count(n) == 0) << n;
+    EXPECT_EQ(G->setup->notice_enable[n] != 0, off.count(n) == 0) << n;
   }
 }
 
@@ -167,12 +167,12 @@ TEST(ShowNotices, TheListing) {
                        "UDQN Begin\nudqn id : 122\nUDQN End\n"
                        "UDQN Begin\nudqn id : 123\nactive : yes\nsummary : On one\nUDQN End\n");
   GPtr G = testfiles::NewDefaultG();
-  G->notice_enable[21] = 1;
-  G->notice_enable[3] = 0;
-  G->udqn_file = dir.File("u.cfg");
+  G->setup->notice_enable[21] = 1;
+  G->setup->notice_enable[3] = 0;
+  G->setup->udqn_file = dir.File("u.cfg");
   std::string want = "                          TVK Quality Notice Types\n\n";
   for (int n = 1; n < kNoticeSlots; n++) {
-    want += StrPrintf("  Notice %-4d: [%3s] %s\n", n, G->notice_enable[n] ? "On" : "Off",
+    want += StrPrintf("  Notice %-4d: [%3s] %s\n", n, G->setup->notice_enable[n] ? "On" : "Off",
                       kDefaultTexts[n - 1]);
   }
   want += "\n                        User Defined Quality Notices\n\n";
@@ -210,8 +210,8 @@ TEST(ShowNotices, HtmlEscapesWhatCannotStand) {
   testfiles::TempDir dir;
   testfiles::WriteFile(dir.File("u.cfg"), "UDQN Begin\nudqn id : 130\nsummary : a<b & 'c'\nUDQN End\n");
   GPtr G = testfiles::NewDefaultG();
-  G->html_flag = 1;
-  G->udqn_file = dir.File("u.cfg");
+  G->setup->html_flag = 1;
+  G->setup->udqn_file = dir.File("u.cfg");
   const std::string out = ListingAfterHeader(G.get());
   EXPECT_NE(out.find("  Notice 46  : [Off] Function/Class Blank Line content less &lt; 10.0%\n"),
             std::string::npos);

@@ -22,21 +22,21 @@ using testfiles::GPtr;
 // thresholds at their defaults and the current file src/a.c at line 7.
 GPtr NoticeContext() {
   GPtr G = testfiles::NewDefaultG();
-  for (int n = 1; n < kNoticeSlots; n++) G->notice_enable[n] = 1;
-  G->notices_flag = 1;
+  for (int n = 1; n < kNoticeSlots; n++) G->setup->notice_enable[n] = 1;
+  G->setup->notices_flag = 1;
   G->file_name = "src/a.c";
   G->line_no = 7;
-  G->html_notice_color = "#FF0000";
-  G->html_header_color = "#993300";
-  G->max_line_length = 80;
-  G->max_return_points = 1;
-  G->max_cyclomatic = 10;
-  G->max_interface_complexity = 6;
-  G->max_class_methods = 100;
-  G->max_inheritance_depth = 4;
-  G->max_derived_children = 10;
-  G->min_function_lloc = 0;
-  G->max_scope_depth = 7;
+  G->setup->html_notice_color = "#FF0000";
+  G->setup->html_header_color = "#993300";
+  G->setup->max_line_length = 80;
+  G->setup->max_return_points = 1;
+  G->setup->max_cyclomatic = 10;
+  G->setup->max_interface_complexity = 6;
+  G->setup->max_class_methods = 100;
+  G->setup->max_inheritance_depth = 4;
+  G->setup->max_derived_children = 10;
+  G->setup->min_function_lloc = 0;
+  G->setup->max_scope_depth = 7;
   snprintf(G->func_name, sizeof G->func_name, "%s", "f");
   return G;
 }
@@ -55,7 +55,7 @@ struct FamilyCase {
 };
 
 const FamilyCase kFamily[] = {
-    {"EmitLineLengthNotice", 1, [](GlobalData* G) { EmitFamilyNotice(1, G->line_no, 95, G->max_line_length, nullptr, G); },
+    {"EmitLineLengthNotice", 1, [](GlobalData* G) { EmitFamilyNotice(1, G->line_no, 95, G->setup->max_line_length, nullptr, G); },
     "\n"
      "    Notice #1: Line 7: Line character length = 95.  This width\n"
      "           exceeds the standard terminal width of 80 characters.\n",
@@ -66,7 +66,7 @@ const FamilyCase kFamily[] = {
      "    <font color=\"#FF0000\"><b>Notice</b></font> #1: <b>Line 7</b>: Line character length = <b>95</b>.  This width\n"
      "           exceeds the standard terminal width of 80 characters.\n"
     },
-    {"EmitScopeError", 22, [](GlobalData* G) { G->function_flag = 1; G->notice22_line = 5; G->notice22_kind = 4; EmitScopeError(G); },
+    {"EmitScopeError", 22, [](GlobalData* G) { G->setup->function_flag = 1; G->notice22_line = 5; G->notice22_kind = 4; EmitScopeError(G); },
     "\n"
      "    Notice #22: Line 5: The keyword, 'if', appears not to be delimited\n"
      "           with scope { .. } operators around its content.  This\n"
@@ -438,7 +438,7 @@ const FamilyCase kFamily[] = {
      "           have a preceding comment.  Comments that detail the purpose,\n"
      "           algorithms, and parameter/return definitions are suggested.\n"
     },
-    {"EmitScopeNotice", 55, [](GlobalData* G) { G->function_flag = 1; G->function_scope = 9; EmitScopeNotice(G); },
+    {"EmitScopeNotice", 55, [](GlobalData* G) { G->setup->function_flag = 1; G->function_scope = 9; EmitScopeNotice(G); },
     "\n"
      "    Notice #55: Line 7\n"
      "           The depth of scope '9' exceeds the notice limit of 7.\n",
@@ -479,8 +479,8 @@ const char* PlainForm(int notice) {
 enum class Variant { kPlain, kReordered, kHtml };
 
 std::string RaiseIn(const FamilyCase& c, Variant v, GlobalData* G) {
-  G->reorder_notice_line = v == Variant::kReordered;
-  G->html_flag = v == Variant::kHtml;
+  G->setup->reorder_notice_line = v == Variant::kReordered;
+  G->setup->html_flag = v == Variant::kHtml;
   return CaptureReport([&] { c.raise(G); });
 }
 
@@ -501,7 +501,7 @@ TEST(NoticeFamily, EveryLongFormInEveryVariant) {
 TEST(NoticeFamily, EveryMemberIsSilentWhenItsNoticeIsOff) {
   for (const FamilyCase& c : kFamily) {
     GPtr G = NoticeContext();
-    G->notice_enable[c.notice] = 0;
+    G->setup->notice_enable[c.notice] = 0;
     EXPECT_EQ(RaiseIn(c, Variant::kPlain, G.get()), "") << c.name;
     EXPECT_EQ(G->notice_total, 0) << c.name;
     EXPECT_EQ(G->notice_count[c.notice], 0) << c.name;
@@ -511,7 +511,7 @@ TEST(NoticeFamily, EveryMemberIsSilentWhenItsNoticeIsOff) {
 TEST(NoticeFamily, EveryMemberGivesItsOneLineFormWithNs) {
   for (const FamilyCase& c : kFamily) {
     GPtr G = NoticeContext();
-    G->notice_list_flag = G->notice_single_line = 1;
+    G->setup->notice_list_flag = G->setup->notice_single_line = 1;
     const std::string out = RaiseIn(c, Variant::kPlain, G.get());
     ASSERT_EQ(ListCount(G.get()), 1) << c.name;
     const NoticeRecords::View rec = G->run->notice_list.At(0);
@@ -526,10 +526,10 @@ TEST(NoticeFamily, EveryMemberGivesItsOneLineFormWithNs) {
 // Names from the source are escaped in HTML.
 TEST(NoticeFamily, NamesAreEscapedInHtml) {
   GPtr G = NoticeContext();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   const std::string out = CaptureReport([&] { EmitMultipleInheritanceNotice("A<B>&'x'", G.get()); });
   EXPECT_NE(out.find("class <b>A&lt;B&gt;&amp;&apos;x&apos;</b>."), std::string::npos) << out;
-  G->html_notice_color = "\"red\"";
+  G->setup->html_notice_color = "\"red\"";
   const std::string coloured = CaptureReport([&] { EmitVoidStarNotice(G.get()); });
   EXPECT_NE(coloured.find("<font color=\"&quot;red&quot;\">"), std::string::npos) << coloured;
 }
@@ -550,18 +550,18 @@ const ConditionCase kConditions[] = {
      EmitClassPointerNotice, 0},
     {"35 in a struct", [](GlobalData* G) { G->struct_flag = 1; }, EmitClassPublicDataNotice, 0},
     {"35 inside an enum", [](GlobalData* G) { G->enum_state = 1; }, EmitClassPublicDataNotice, 0},
-    {"35 event member ignored", [](GlobalData* G) { G->member_event = G->ignore_public_event = 1; },
+    {"35 event member ignored", [](GlobalData* G) { G->member_event = G->setup->ignore_public_event = 1; },
      EmitClassPublicDataNotice, 0},
     {"35 event member counted",
      [](GlobalData* G) {
        G->member_event = 1;
-       G->ignore_public_event = 0;
+       G->setup->ignore_public_event = 0;
      },
      EmitClassPublicDataNotice, 1},
-    {"35 const member ignored", [](GlobalData* G) { G->member_const = G->ignore_public_const = 1; },
+    {"35 const member ignored", [](GlobalData* G) { G->member_const = G->setup->ignore_public_const = 1; },
      EmitClassPublicDataNotice, 0},
     {"35 delegate member ignored",
-     [](GlobalData* G) { G->member_delegate = G->ignore_public_delegate = 1; },
+     [](GlobalData* G) { G->member_delegate = G->setup->ignore_public_delegate = 1; },
      EmitClassPublicDataNotice, 0},
     {"36 in a struct", [](GlobalData* G) { G->struct_flag = 1; }, EmitClassProtectedDataNotice, 0},
     {"44 inside a switch", [](GlobalData* G) { G->switch_depth = 1; }, EmitBreakNotice, 0},
@@ -569,7 +569,7 @@ const ConditionCase kConditions[] = {
      Notice_FuncNoParams, 0},
     {"50 zero literal", [](GlobalData*) {}, [](GlobalData* G) { EmitNumericAssignment(" 0;", G); },
      0},
-    {"50 zero literal counted", [](GlobalData* G) { G->zero_literal_flag = 1; },
+    {"50 zero literal counted", [](GlobalData* G) { G->setup->zero_literal_flag = 1; },
      [](GlobalData* G) { EmitNumericAssignment(" 0.0;", G); }, 1},
     {"50 float literal", [](GlobalData*) {}, [](GlobalData* G) { EmitNumericAssignment("  2.5 ;", G); },
      1},
@@ -592,7 +592,7 @@ TEST(NoticeFamily, FurtherConditions) {
 TEST(NoticeFamily, ScopeErrorClearsItsStateWhetherOrNotItRaises) {
   for (int on : {0, 1}) {
     GPtr G = NoticeContext();
-    G->function_flag = on;
+    G->setup->function_flag = on;
     G->notice22_kind = 3;
     G->notice22_line = G->notice22_line_start = 4;
     G->notice22_paren = 2;
@@ -617,27 +617,27 @@ const char kShort26[] = "  Notice #  26: Line    7, void * generic type identifi
 
 const RuleCase kRules[] = {
     {"-n: the long form", [](GlobalData*) {}, "long", 1, 0},
-    {"notice off", [](GlobalData* G) { G->notice_enable[26] = 0; }, "", 0, 0},
+    {"notice off", [](GlobalData* G) { G->setup->notice_enable[26] = 0; }, "", 0, 0},
     {"skip-notices region", [](GlobalData* G) { G->skip_quality_flag = 1; }, "", 0, 0},
-    {"notices off: counted only", [](GlobalData* G) { G->notices_flag = 0; }, "", 1, 0},
-    {"-Ns", [](GlobalData* G) { G->notice_list_flag = G->notice_single_line = 1; }, kShort26, 1, 1},
+    {"notices off: counted only", [](GlobalData* G) { G->setup->notices_flag = 0; }, "", 1, 0},
+    {"-Ns", [](GlobalData* G) { G->setup->notice_list_flag = G->setup->notice_single_line = 1; }, kShort26, 1, 1},
     {"-Nv",
-     [](GlobalData* G) { G->notice_list_flag = G->notice_vs_format = 1; },
+     [](GlobalData* G) { G->setup->notice_list_flag = G->setup->notice_vs_format = 1; },
      "src/a.c(7) : Notice #26   - void * generic type identified\n", 1, 1},
     {"-N without s or v: the long form, recorded by nothing",
-     [](GlobalData* G) { G->notice_list_flag = 1; }, "long", 1, 0},
-    {"-Tn", [](GlobalData* G) { G->totals_flag = G->notice_list_flag = G->notice_by_file_flag = 1; },
+     [](GlobalData* G) { G->setup->notice_list_flag = 1; }, "long", 1, 0},
+    {"-Tn", [](GlobalData* G) { G->setup->totals_flag = G->setup->notice_list_flag = G->setup->notice_by_file_flag = 1; },
      kShort26, 1, 1},
-    {"-Tq", [](GlobalData* G) { G->totals_flag = G->notice_list_flag = 1; }, kShort26, 1, 1},
-    {"-Tp", [](GlobalData* G) { G->totals_flag = 1; }, "", 1, 0},
+    {"-Tq", [](GlobalData* G) { G->setup->totals_flag = G->setup->notice_list_flag = 1; }, kShort26, 1, 1},
+    {"-Tp", [](GlobalData* G) { G->setup->totals_flag = 1; }, "", 1, 0},
     {"-Tn with -Nv",
      [](GlobalData* G) {
-       G->totals_flag = G->notice_list_flag = G->notice_by_file_flag = G->notice_vs_format = 1;
+       G->setup->totals_flag = G->setup->notice_list_flag = G->setup->notice_by_file_flag = G->setup->notice_vs_format = 1;
      },
      "src/a.c(7) : Notice #26   - void * generic type identified\n", 1, 1},
     {"totals, -Tn in a skip-notices region",
      [](GlobalData* G) {
-       G->totals_flag = G->notice_list_flag = G->notice_by_file_flag = 1;
+       G->setup->totals_flag = G->setup->notice_list_flag = G->setup->notice_by_file_flag = 1;
        G->skip_quality_flag = 1;
      },
      "", 0, 0},
@@ -661,13 +661,13 @@ TEST(RaisingRule, EveryMode) {
 // one-line form.
 TEST(RaisingRule, ADefinedMacroSkipsTheThirdStep) {
   GPtr G = NoticeContext();
-  G->function_flag = 1;
+  G->setup->function_flag = 1;
   G->function_scope = 9;
   G->macro_call_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitScopeNotice(G.get()); }), "");
   EXPECT_EQ(G->notice_total, 1);
   EXPECT_EQ(ListCount(G.get()), 0);
-  G->notice_list_flag = 1;  // -N
+  G->setup->notice_list_flag = 1;  // -N
   EXPECT_EQ(CaptureReport([&] { EmitScopeNotice(G.get()); }),
             "  Notice #  55: Line    7, Scope level exceeds the defined limit of 7\n");
   EXPECT_EQ(ListCount(G.get()), 1);
@@ -679,14 +679,14 @@ TEST(RaisingRule, RaiseNoticeWritesTheVariantOfTheRun) {
   GPtr G = NoticeContext();
   auto raise = [&] { return CaptureReport([&] { RaiseNotice(19, 40, "P\n", "R\n", "H\n", G.get()); }); };
   EXPECT_EQ(raise(), "P\n");
-  G->reorder_notice_line = 1;
+  G->setup->reorder_notice_line = 1;
   EXPECT_EQ(raise(), "R\n");
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(raise(), "H\n");
-  G->html_flag = 0;
+  G->setup->html_flag = 0;
   EXPECT_EQ(CaptureReport([&] { RaiseNotice(19, 40, "P\n", "", "H\n", G.get()); }), "P\n")
       << "an empty reordered form is the plain one";
-  G->notice_list_flag = G->notice_vs_format = 1;
+  G->setup->notice_list_flag = G->setup->notice_vs_format = 1;
   EXPECT_EQ(raise(), "src/a.c(40) : Notice #19   - File white space < 10.0%\n");
   EXPECT_EQ(G->notice_total, 5);
   EXPECT_EQ(G->notice_count[19], 5);
@@ -712,26 +712,26 @@ struct StyleCase {
 };
 
 const StyleCase kStyles[] = {
-    {"-Nv", [](GlobalData* G) { G->notice_vs_format = 1; },
+    {"-Nv", [](GlobalData* G) { G->setup->notice_vs_format = 1; },
      "src/a.c(7) : Notice #26   - void * generic type identified\n",
      "src/a.c(5) : Notice #22   - 'if' is not bound with scope braces {}\n"},
-    {"HTML", [](GlobalData* G) { G->html_flag = 1; },
+    {"HTML", [](GlobalData* G) { G->setup->html_flag = 1; },
      "  <font color=\"#FF0000\"><b>Notice</b></font> <b>#  26</b>: Line <b>7</b>, void * generic type "
      "identified\n",
      "  <font color=\"#FF0000\"><b>Notice</b></font> <b>#  22</b>: Line <b>5</b>, 'if' is not bound "
      "with scope braces {}\n"},
-    {"XML", [](GlobalData* G) { G->xml_flag = 1; },
+    {"XML", [](GlobalData* G) { G->setup->xml_flag = 1; },
      "<notice>\n<type>26</type>\n<line>7</line><description>void * generic type "
      "identified</description>\n</notice>\n",
      "<notice>\n<type>22</type>\n<line>5</line><description>if is not bound with scope braces "
      "{}</description>\n</notice>\n"},
-    {"XML with -TN", [](GlobalData* G) { G->xml_flag = G->totals_no_file_names_flag = 1; }, "", ""},
-    {"reordered", [](GlobalData* G) { G->reorder_notice_line = 1; },
+    {"XML with -TN", [](GlobalData* G) { G->setup->xml_flag = G->setup->totals_no_file_names_flag = 1; }, "", ""},
+    {"reordered", [](GlobalData* G) { G->setup->reorder_notice_line = 1; },
      "  Line    7: Notice #  26: void * generic type identified\n",
      "  Line    5: Notice #  22: 'if' is not bound with scope braces {}\n"},
     {"plain", [](GlobalData*) {}, "  Notice #  26: Line    7, void * generic type identified\n",
      "  Notice #  22: Line    5, 'if' is not bound with scope braces {}\n"},
-    {"-Nv before HTML", [](GlobalData* G) { G->notice_vs_format = G->html_flag = 1; },
+    {"-Nv before HTML", [](GlobalData* G) { G->setup->notice_vs_format = G->setup->html_flag = 1; },
      "src/a.c(7) : Notice #26   - void * generic type identified\n",
      "src/a.c(5) : Notice #22   - 'if' is not bound with scope braces {}\n"},
 };
@@ -741,8 +741,8 @@ TEST(EmitNotice, FiveStylesAndTheScopeVariant) {
     for (int by_file : {0, 1}) {
       GPtr G = NoticeContext();
       c.setup(G.get());
-      (by_file ? G->notice_by_file_flag : G->notice_list_flag) = 1;
-      G->function_flag = 1;
+      (by_file ? G->setup->notice_by_file_flag : G->setup->notice_list_flag) = 1;
+      G->setup->function_flag = 1;
       G->notice22_line = 5;
       G->notice22_kind = 4;
       EXPECT_EQ(CaptureReport([&] { EmitNotice("src/a.c", 7, 26, G.get()); }), c.line26) << c.name;
@@ -768,7 +768,7 @@ TEST(EmitNotice, WritesNothingWithoutANoticeListButAlwaysRecords) {
 
 TEST(EmitNotice, Notice22WithoutFunctionAnalysisIsAnOrdinaryNotice) {
   GPtr G = NoticeContext();
-  G->notice_list_flag = 1;
+  G->setup->notice_list_flag = 1;
   G->notice22_line = 5;
   EXPECT_EQ(CaptureReport([&] { EmitNotice("a.c", 9, 22, G.get()); }),
             "  Notice #  22: Line    9, if, else, for or while not bound by scope\n");
@@ -776,11 +776,11 @@ TEST(EmitNotice, Notice22WithoutFunctionAnalysisIsAnOrdinaryNotice) {
 
 TEST(EmitNotice, OutsideTextsAreEscaped) {
   GPtr G = NoticeContext();
-  G->notice_list_flag = G->notice_vs_format = G->html_flag = 1;
+  G->setup->notice_list_flag = G->setup->notice_vs_format = G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitNotice("<a>&b.c", 1, 9, G.get()); }),
             "&lt;a&gt;&amp;b.c(1) : Notice #9    - 'goto' keyword identified\n");
-  G->notice_vs_format = 0;
-  G->min_function_blank_pct = 5.0f;
+  G->setup->notice_vs_format = 0;
+  G->setup->min_function_blank_pct = 5.0f;
   EXPECT_EQ(CaptureReport([&] { EmitNotice("a.c", 1, 46, G.get()); }),
             "  <font color=\"#FF0000\"><b>Notice</b></font> <b>#  46</b>: Line <b>1</b>, "
             "Function/Class Blank Line content less &lt; 10.0%\n")
@@ -892,9 +892,9 @@ TEST(NoticeSummary, EveryForm) {
            "  x&y.c - Notice # 4: Line 1, Assignment '=' within 'if' statement\n"},
       {"HTML",
        [](GlobalData* G) {
-         G->html_flag = 1;
-         G->relative_html_links = 0;
-         G->start_dir = "/w";
+         G->setup->html_flag = 1;
+         G->setup->relative_html_links = 0;
+         G->setup->start_dir = "/w";
        },
        "\n" + report_test::kDashRule + "<b><font color=\"#993300\">" +
            report_test::Centred("~~ Quality Notice Summary ~~") +
@@ -909,13 +909,13 @@ TEST(NoticeSummary, EveryForm) {
            "  <a href=\"file:///w/x&amp;y.c\" target=\"_blank\">x&amp;y.c</a> - <font "
            "color=\"#FF0000\"><b>Notice</b></font> <b># 4</b>: Line <b>1</b>, Assignment '=' "
            "within 'if' statement\n"},
-      {"CSV", [](GlobalData* G) { G->csv_flag = 1; },
+      {"CSV", [](GlobalData* G) { G->setup->csv_flag = 1; },
        "Total Quality Notices. 3\n\n"
        "Filename, Notice, Line, Description\n"
        "src/b.c, 26, 12, void * generic type identified\n"
        "src/a.c,  9, 3, 'goto' keyword identified\n"
        "x&y.c,  4, 1, Assignment '=' within 'if' statement\n"},
-      {"XML", [](GlobalData* G) { G->xml_flag = 1; },
+      {"XML", [](GlobalData* G) { G->setup->xml_flag = 1; },
        "<report>\n<name>Total Quality Notices</name>\n<notice_count>3</notice_count>\n"
        "<notice>\n<file>src/b.c</file>\n<type>26</type>\n<line>12</line>\n"
        "<description>void * generic type identified</description>\n</notice>\n"
@@ -925,7 +925,7 @@ TEST(NoticeSummary, EveryForm) {
        "<description>Assignment &apos;=&apos; within &apos;if&apos; statement</description>\n"
        "</notice>\n"
        "</report>\n"},
-      {"-Nv, before CSV", [](GlobalData* G) { G->notice_vs_format = G->csv_flag = 1; },
+      {"-Nv, before CSV", [](GlobalData* G) { G->setup->notice_vs_format = G->setup->csv_flag = 1; },
        "Total Quality Notices. 3\n\n"
        "Filename, Notice, Line, Description\n"
        "src/b.c(12) : Notice #26 - void * generic type identified\n"
@@ -941,7 +941,7 @@ TEST(NoticeSummary, EveryForm) {
 
 TEST(NoticeSummary, SortedByFileNameWithASortKey) {
   GPtr G = SummaryContext();
-  G->sort_flag = 1;
+  G->setup->sort_flag = 1;
   const std::string out = CaptureReport([&] { ShowNoticeSummary(G.get()); });
   EXPECT_LT(out.find("src/a.c - Notice"), out.find("src/b.c - Notice")) << out;
   EXPECT_LT(out.find("src/b.c - Notice"), out.find("x&y.c - Notice")) << out;
@@ -960,9 +960,9 @@ TEST(NoticeSummary, UserDefinedNoticeWithoutSummaryHasAnEmptyText) {
 TEST(NoticeSummary, LongLinesAreCutInTheirBuffer) {
   for (int form = 0; form < 4; form++) {
     GPtr G = NoticeContext();
-    G->html_flag = form == 1;
-    G->xml_flag = form == 2;
-    G->csv_flag = form == 3;
+    G->setup->html_flag = form == 1;
+    G->setup->xml_flag = form == 2;
+    G->setup->csv_flag = form == 3;
     const std::string name = std::string(1000, '&') + "/" + std::string(3000, '&') + ".c";
     G->run->notice_list.Add(name.c_str(), 2, 9);
     const std::string out = CaptureReport([&] { NoticeDataShow(G->run->notice_list.At(0), G.get()); });
@@ -995,12 +995,12 @@ TEST(FileMethodNotices, EveryForm) {
        "  Quality      Funcs 4       Notice 6      QN/Func  1.5    QN/KeLOC      4\n"},
       {"text, nothing to divide by", [](GlobalData*) {}, 0, 0, 0,
        "  Quality      Funcs 0       Notice 0      QN/Func  0.0    QN/KeLOC      0\n"},
-      {"HTML", [](GlobalData* G) { G->html_flag = 1; }, 4, 6, 1500,
+      {"HTML", [](GlobalData* G) { G->setup->html_flag = 1; }, 4, 6, 1500,
        "  <b>Quality      Funcs</b> 4       <b>Notice</b> 6      <b>QN/Func</b>  1.5    "
        "<b>QN/KeLOC</b>      4\n"},
-      {"CSV", [](GlobalData* G) { G->csv_flag = 1; }, 4, 6, 1500,
+      {"CSV", [](GlobalData* G) { G->setup->csv_flag = 1; }, 4, 6, 1500,
        "Funcs ,4      ,Notice,6      ,QN/Func,1.5    ,QN/KeLOC,4      \n"},
-      {"XML", [](GlobalData* G) { G->xml_flag = 1; }, 3, 1, 0,
+      {"XML", [](GlobalData* G) { G->setup->xml_flag = 1; }, 3, 1, 0,
        "<function_count>3</function_count>\n<quality_notices>1</quality_notices>\n"
        "<notices_per_function>0.3</notices_per_function>\n<notices_per_KeLOC>0</notices_per_KeLOC>\n"},
   };

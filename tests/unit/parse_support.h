@@ -54,9 +54,9 @@ inline testfiles::GPtr NewG(Lang lang, Switches on = {}) {
   ResetState(G.get());
   SetLanguage(G.get(), lang);
   G->first_line_flag = 1;
-  G->function_flag = on.function_flag | on.class_analysis_flag;
-  G->totals_flag = on.totals_flag;
-  G->class_analysis_flag = on.class_analysis_flag;
+  G->setup->function_flag = on.function_flag | on.class_analysis_flag;
+  G->setup->totals_flag = on.totals_flag;
+  G->setup->class_analysis_flag = on.class_analysis_flag;
   return G;
 }
 

@@ -44,18 +44,18 @@ std::string RandomLine(std::mt19937& rng) {
 
 testfiles::GPtr NewG(unsigned lang, unsigned flags) {
   testfiles::GPtr G = testfiles::NewDefaultG();
-  G->tab_width = 3;
-  G->max_line_length = 80;
+  G->setup->tab_width = 3;
+  G->setup->max_line_length = 80;
   G->lang_c = lang == 0;
   G->lang_cpp = lang == 1;
   G->lang_java = lang == 2;
   G->lang_csharp = lang == 3;
   G->lang_other = lang == 4;
   G->lang = LanguageTraitsOf(G.get());
-  G->extract_strings_flag = flags & 1;
-  G->extract_comments_flag = (flags >> 1) & 1;
-  G->key_string_flag = (flags >> 2) & 1;
-  G->key_string = "fall";
+  G->setup->extract_strings_flag = flags & 1;
+  G->setup->extract_comments_flag = (flags >> 1) & 1;
+  G->setup->key_string_flag = (flags >> 2) & 1;
+  G->setup->key_string = "fall";
   return G;
 }
 
@@ -88,9 +88,9 @@ TEST(ParserFuzz, FastPathsMatchThePlainPath) {
     // The listings and the debug dump show the line classes and buffers.
     const int listing = rng() % 3;
     for (GlobalData* G : {fast.get(), plain.get()}) {
-      G->debug_flag = listing == 0;
-      G->deterministic_flag = listing == 1;
-      G->dif_deterministic_flag = listing == 2;
+      G->setup->debug_flag = listing == 0;
+      G->setup->deterministic_flag = listing == 1;
+      G->setup->dif_deterministic_flag = listing == 2;
     }
     std::string out_fast, out_plain;
     const int lines = 1 + static_cast<int>(rng() % 40);

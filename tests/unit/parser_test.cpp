@@ -20,9 +20,9 @@ enum Lang { kC, kCpp, kJava, kCSharp, kOther };
 
 testfiles::GPtr NewG(Lang lang = kC) {
   testfiles::GPtr G = testfiles::NewDefaultG();
-  G->tab_width = 2;
-  G->max_line_length = 80;
-  G->html_line_color = "#000080";
+  G->setup->tab_width = 2;
+  G->setup->max_line_length = 80;
+  G->setup->html_line_color = "#000080";
   G->lang_c = lang == kC;
   G->lang_cpp = lang == kCpp;
   G->lang_java = lang == kJava;
@@ -54,7 +54,7 @@ struct Split {
 
 std::vector<Split> SplitsOf(Lang lang, const std::vector<std::string>& lines) {
   auto G = NewG(lang);
-  G->debug_flag = 1;
+  G->setup->debug_flag = 1;
   std::string text = Listing(G.get(), lines);
   std::vector<Split> out;
   auto field = [&](size_t& pos, const char* tag) {
@@ -389,8 +389,8 @@ TEST(LineParser, PrevFuncNameHoldsTheLastCodeLine) {
 
 TEST(LineParser, KeyStringAndStaticBraceOnNextLine) {
   auto G = NewG(kJava);
-  G->key_string_flag = 1;
-  G->key_string = "Copyright";
+  G->setup->key_string_flag = 1;
+  G->setup->key_string = "Copyright";
   G->static_brace_next = 1;
   G->openbrace_count = 3;
   G->closebrace_count = 1;
@@ -431,7 +431,7 @@ TEST(LineParser, OverlongTextIsCut) {
 
 TEST(Listings, LocTypesText) {
   auto G = NewG(kC);
-  G->deterministic_flag = 1;
+  G->setup->deterministic_flag = 1;
   EXPECT_EQ(Listing(G.get(), {"int a; /* c */\n", "\n", "}\n", "(x)\n", "/* a\n", "  b */\n"}),
             "\n  Line 1: int a; /* c */\n  LOC Type(s): LOC Effective Logical C Comment\n"
             "\n  Line 2: \n  LOC Type(s): Blank\n"
@@ -452,7 +452,7 @@ TEST(Listings, LocTypesCommentKindsByLanguage) {
               {kC, " C Comment", " C++ Comment"}};
   for (const auto& r : rows) {
     auto G = NewG(r.lang);
-    G->deterministic_flag = 1;
+    G->setup->deterministic_flag = 1;
     EXPECT_EQ(Listing(G.get(), {"/**/\n", "//\n"}),
               std::string("\n  Line 1: /**/\n  LOC Type(s):") + r.block +
                               "\n\n  Line 2: //\n  LOC Type(s):" + r.line + "\n");
@@ -461,8 +461,8 @@ TEST(Listings, LocTypesCommentKindsByLanguage) {
 
 TEST(Listings, LocTypesHtmlIsEscaped) {
   auto G = NewG(kC);
-  G->deterministic_flag = 1;
-  G->html_flag = 1;
+  G->setup->deterministic_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(Listing(G.get(), {" \tif (a < b && c) x = '<';\n"}),
             "\n  <b>Line</b> 1: <font color=\"#000080\">if (a &lt; b &amp;&amp; c) x = &apos;&lt;&apos;;\n"
             "</font>  <b>LOC Type(s)</b>: LOC Effective Logical\n");
@@ -470,19 +470,19 @@ TEST(Listings, LocTypesHtmlIsEscaped) {
 
 TEST(Listings, LocTypesNotForOtherFilesNorWithBothSwitches) {
   auto G = NewG(kOther);
-  G->deterministic_flag = 1;
+  G->setup->deterministic_flag = 1;
   auto H = NewG(kC);
-  H->deterministic_flag = 1;
-  H->dif_deterministic_flag = 1;
+  H->setup->deterministic_flag = 1;
+  H->setup->dif_deterministic_flag = 1;
   EXPECT_EQ(testfiles::CaptureReport([&] { Feed(G.get(), {"x;\n"});
   Feed(H.get(), {"x;\n"}); }), "");
 }
 
 TEST(Listings, DifferentialText) {
   auto G = NewG(kC);
-  G->dif_deterministic_flag = 1;
-  G->ignore_diff_blank_lines = 0;
-  G->ignore_diff_white_space = 0;
+  G->setup->dif_deterministic_flag = 1;
+  G->setup->ignore_diff_blank_lines = 0;
+  G->setup->ignore_diff_white_space = 0;
   G->file_name = "src/a.c";
   EXPECT_EQ(Listing(G.get(), {"ab\n", "\n", "x; // c\n", "/* c */\n", "{\n", "/\n", "f(a)\n"}),
             "\n  File: src/a.c\n"
@@ -498,10 +498,10 @@ TEST(Listings, DifferentialText) {
 
 TEST(Listings, DifferentialCsvAndIgnoredBlanks) {
   auto G = NewG(kC);
-  G->dif_deterministic_flag = 1;
-  G->csv_flag = 1;
-  G->ignore_diff_blank_lines = 1;
-  G->ignore_diff_white_space = 1;
+  G->setup->dif_deterministic_flag = 1;
+  G->setup->csv_flag = 1;
+  G->setup->ignore_diff_blank_lines = 1;
+  G->setup->ignore_diff_white_space = 1;
   G->file_name = "a.c";
   EXPECT_EQ(Listing(G.get(), {"a = b;\n", "\n", "a=b;\n"}),
             "File,a.c\nLine,Type,Code,Source\n"
@@ -511,8 +511,8 @@ TEST(Listings, DifferentialCsvAndIgnoredBlanks) {
 
 TEST(Listings, DifferentialHtmlIsEscaped) {
   auto G = NewG(kC);
-  G->dif_deterministic_flag = 1;
-  G->html_flag = 1;
+  G->setup->dif_deterministic_flag = 1;
+  G->setup->html_flag = 1;
   G->file_name = "a&b.c";
   EXPECT_EQ(Listing(G.get(), {"a<b;\n"}),
             "\n  File: a&amp;b.c\n"
@@ -523,7 +523,7 @@ TEST(Listings, DifferentialHtmlIsEscaped) {
 
 TEST(Listings, DebugDump) {
   auto G = NewG(kOther);  // no dispatch traces in Other files
-  G->debug_flag = 1;
+  G->setup->debug_flag = 1;
   EXPECT_EQ(Listing(G.get(), {"a = \"s\"; // c\n"}),
             "*** Debug:\n*** Line   : a = \"s\"; // c\n*** Code   : a = ; \n"
             "*** String : \"s\"\n*** Comment: // c\n");

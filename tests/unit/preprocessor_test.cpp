@@ -39,7 +39,7 @@ TEST(Preprocessor, DefineNamesAreKnownMacrosInLaterFiles) {
     EXPECT_EQ(is_macro(name, G.get()), 0) << name;
   }
   EXPECT_EQ(G->macro_count, 0);
-  EXPECT_EQ(G->totals.macro_count, 3);
+  EXPECT_EQ(G->run->totals.macro_count, 3);
 }
 
 TEST(Preprocessor, DirectiveNames) {
@@ -75,7 +75,7 @@ TEST(Preprocessor, RegionLinesAreNotAnalysed) {
 // after its last continued line; without notices one macro line.
 TEST(Preprocessor, MacroBeginAndEndLines) {
   auto G = NewG(kC);
-  G->macro_flag = G->notices_flag = 1;
+  G->setup->macro_flag = G->setup->notices_flag = 1;
   EXPECT_EQ(FeedCapture(G.get(), "#define MAX 10\n"), "");
   const std::string begin = FeedCapture(G.get(), "#define F(a) \\\n");
   EXPECT_EQ(begin,
@@ -89,10 +89,10 @@ TEST(Preprocessor, MacroBeginAndEndLines) {
   EXPECT_EQ(G->continuation_count, 2);
 
   auto H = NewG(kC);
-  H->macro_flag = 1;
+  H->setup->macro_flag = 1;
   EXPECT_EQ(FeedCapture(H.get(), "#define SQR(x) ((x)*(x))\n#define ONE 1\n"), "  Macro: SQR\n\n");
   auto N = NewG(kC);
-  N->notices_flag = 1;
+  N->setup->notices_flag = 1;
   EXPECT_EQ(FeedCapture(N.get(), "#define SQR(x) ((x)*(x))\n"), "");
 }
 
@@ -140,7 +140,7 @@ TEST(Preprocessor, TenThousandNestedIfs) {
 TEST(Preprocessor, FileEndingInsideAMacro) {
   testfiles::TempDir dir;
   auto G = NewG(kC);
-  G->macro_flag = G->notices_flag = 1;
+  G->setup->macro_flag = G->setup->notices_flag = 1;
   const std::string endings[] = {"#define F(a) \\\n  (a) \\", "#define F(a) \\\n", "#define G(",
                                  "#define", "#"};
   for (const std::string& ending : endings) {

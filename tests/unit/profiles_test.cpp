@@ -13,7 +13,7 @@ using namespace report_test;
 
 void SetGroup(GlobalData* G, int group, std::initializer_list<int64_t> counts) {
   int k = 0;
-  for (int64_t c : counts) G->lang_totals[group][k++] = c;
+  for (int64_t c : counts) G->run->lang_totals[group][k++] = c;
 }
 
 // 3 C files of 300 LOC and 1 header file of 100 LOC; 5 blank lines in an Other file.
@@ -29,9 +29,9 @@ std::unique_ptr<GlobalData> ProfileContext() {
   G->comment_count = 80;
   G->blank_count = 45;
   G->line_no = 600;
-  G->c_file_count = 3;
-  G->c_header_file_count = 1;
-  G->other_file_count = 1;
+  G->run->c_file_count = 3;
+  G->run->c_header_file_count = 1;
+  G->run->other_file_count = 1;
   return G;
 }
 
@@ -48,7 +48,7 @@ TEST(LanguageProfile, TextRowsWithAnyCount) {
 
 TEST(LanguageProfile, OtherForms) {
   auto G = ProfileContext();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(
       CaptureReport([&] { ShowLanguageProfile(G.get()); }),
       "\n" + kDashRule + "<b><font color=\"#993300\">" + Centred("~~ Total Language Profile ~~") +
@@ -57,7 +57,7 @@ TEST(LanguageProfile, OtherForms) {
           "  <b>*.h*  </b>      25.0      25.0      25.0          25.0       22.2       25.0\n"
           "  <b>*.c   </b>      75.0      75.0      75.0          75.0       66.7       75.0\n"
           "  <b>Other </b>       0.0       0.0       0.0           0.0       11.1        0.0\n");
-  G->csv_flag = 1;  // CSV is tested first
+  G->setup->csv_flag = 1;  // CSV is tested first
   const std::string csv = CaptureReport([&] { ShowLanguageProfile(G.get()); });
   EXPECT_EQ(csv,
             "Total Language Profile (%)\n"
@@ -66,8 +66,8 @@ TEST(LanguageProfile, OtherForms) {
             ",   *.c,,, 75.0, 75.0, 75.0, 75.0, 66.7, 75.0\n"
             ", Other,,,  0.0,  0.0,  0.0,  0.0, 11.1,  0.0\n");
   EXPECT_EQ(CsvRowFields(csv, csv.find('\n') + 1), std::vector<size_t>(4, 10u));
-  G->csv_flag = G->html_flag = 0;
-  G->xml_flag = 1;
+  G->setup->csv_flag = G->setup->html_flag = 0;
+  G->setup->xml_flag = 1;
   EXPECT_EQ(
       CaptureReport([&] { ShowLanguageProfile(G.get()); }),
       "<report>\n<name>Total Language Profile</name>\n"
@@ -108,11 +108,11 @@ TEST(LanguageSummary, TextBlocksJavaBeforeCSharp) {
   SetGroup(G.get(), kGroupJava, {106, 100, 53, 0, 0, 120});
   SetGroup(G.get(), kGroupCSharp, {53, 53, 53, 0, 0, 60});
   SetGroup(G.get(), kGroupOther, {0, 0, 0, 0, 7, 0});  // blanks alone: no block
-  G->c_header_file_count = 1;
-  G->c_file_count = 3;
-  G->java_file_count = 2;
-  G->csharp_file_count = 1;
-  G->function_points_flag = 1;
+  G->run->c_header_file_count = 1;
+  G->run->c_file_count = 3;
+  G->run->java_file_count = 2;
+  G->run->csharp_file_count = 1;
+  G->setup->function_points_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowLanguageSummary(G.get()); }),
             "\n" + kDashRule + Centred("~~ Language Summary ~~") +
                 "\n  Header Include Files *.h*\n"
@@ -140,7 +140,7 @@ TEST(LanguageSummary, TextBlocksJavaBeforeCSharp) {
 TEST(LanguageSummary, HtmlHeadings) {
   auto G = NewContext();
   SetGroup(G.get(), kGroupCpp, {10, 10, 10, 10, 0, 10});
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowLanguageSummary(G.get()); }),
             "\n" + kDashRule + "<b><font color=\"#993300\">" + Centred("~~ Language Summary ~~") +
                 "</font></b>"
@@ -165,13 +165,13 @@ std::unique_ptr<GlobalData> CsvSummaryContext() {
   G->fp_loc = 5.0;
   G->fp_eloc = 4.56;
   G->fp_lloc = 4.0;
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   return G;
 }
 
 TEST(LanguageSummary, CsvWithFunctionPoints) {
   auto G = CsvSummaryContext();
-  G->function_points_flag = 1;
+  G->setup->function_points_flag = 1;
   const std::string out = CaptureReport([&] { ShowLanguageSummary(G.get()); });
   EXPECT_EQ(out,
             "\nLanguages\n"
@@ -196,9 +196,9 @@ TEST(LanguageSummary, CsvWithoutFunctionPointsAndDivisorBelowOne) {
             " ,Java Source File *.java, , ,53,53,53,0,0,70\n"
             " ,Total All Languages, , ,425,368,292,62,31,615\n");
   EXPECT_EQ(CsvRowFields(out, out.find("Languages\n") + 10), std::vector<size_t>(6, 10u));
-  G->function_points_flag = 1;
-  G->fp_per_loc[kGroupC][0] = 0;
-  G->fp_per_loc[kGroupC][1] = -3;
+  G->setup->function_points_flag = 1;
+  G->setup->fp_per_loc[kGroupC][0] = 0;
+  G->setup->fp_per_loc[kGroupC][1] = -3;
   EXPECT_NE(CaptureReport([&] {
               ShowLanguageSummary(G.get());
             }).find(" ,C Source Files *.c, , , 256/0.0       ,200/0.0       ,128/1.0       ,"),
@@ -209,9 +209,9 @@ TEST(LanguageSummary, CsvWithoutFunctionPointsAndDivisorBelowOne) {
 // check runs in a child process so that the running sums start at zero.
 TEST(LanguageSummary, XmlTotalIsTheRunningSumOfRows) {
   auto G = CsvSummaryContext();
-  G->csv_flag = 0;
-  G->xml_flag = 1;
-  G->fp_per_loc[kGroupJava][2] = 0;
+  G->setup->csv_flag = 0;
+  G->setup->xml_flag = 1;
+  G->setup->fp_per_loc[kGroupJava][2] = 0;
   auto element = [](const char* ext, int loc, int eloc, int lloc, int comments, int blanks,
                     int lines, const char* fl, const char* fe, const char* fll) {
     return std::string("<language>\n<extension>") + ext + "</extension>\n<loc>" +

@@ -66,9 +66,9 @@ TEST(QualityProfile, NoNoticeAndNoLines) {
   GPtr E = NewDefaultG();
   E->notice_count[3] = 2;
   for (const char* form : {"", "H", "C", "X"}) {
-    E->html_flag = form[0] == 'H';
-    E->csv_flag = form[0] == 'C';
-    E->xml_flag = form[0] == 'X';
+    E->setup->html_flag = form[0] == 'H';
+    E->setup->csv_flag = form[0] == 'C';
+    E->setup->xml_flag = form[0] == 'X';
     const std::string none = Profile(E.get());
     EXPECT_EQ(none.find("LOC"), std::string::npos) << form << none;
     EXPECT_EQ(none.find("inf"), std::string::npos) << form;
@@ -78,7 +78,7 @@ TEST(QualityProfile, NoNoticeAndNoLines) {
 
 TEST(QualityProfile, Html) {
   GPtr G = Project();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   const std::string h = "<b><font color=\"#993300\">";
   EXPECT_EQ(Profile(G.get()),
             "\n" + kDashRule + h + kTitleIndent + "~~ Project Quality Profile ~~\n</font></b>\n" +
@@ -99,8 +99,8 @@ TEST(QualityProfile, Html) {
 
 TEST(QualityProfile, Csv) {
   GPtr G = Project();
-  G->csv_flag = 1;
-  G->html_flag = 1;  // CSV is tested first
+  G->setup->csv_flag = 1;
+  G->setup->html_flag = 1;  // CSV is tested first
   EXPECT_EQ(Profile(G.get()),
             "\nProject Quality Profile\n\nType,Count,Percent,Quality Notice\n"
             "7 ,      3, 75.00," +
@@ -109,14 +109,14 @@ TEST(QualityProfile, Csv) {
                 "Quality Notice (QN) Density\nBasis,1000,(K)\n,,  %\n"
                 "QN/K LOC,10.0,1.00\nQN/K eLOC,13.3,1.33\nQN/K lLOC,20.0,2.00\n");
   GPtr E = Project(0, 0);
-  E->csv_flag = 1;
+  E->setup->csv_flag = 1;
   const std::string none = Profile(E.get());
   EXPECT_NE(none.find("Type,Count,Percent,Quality Notice\n\n,      0,100.00,"), std::string::npos);
 }
 
 TEST(QualityProfile, Xml) {
   GPtr G = Project();
-  G->xml_flag = 1;
+  G->setup->xml_flag = 1;
   const std::string doc = Profile(G.get());
   EXPECT_EQ(doc,
             "<report>\n<name>Project Quality Profile</name>\n<total_notices>4</total_notices>\n"

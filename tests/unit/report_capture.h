@@ -18,11 +18,11 @@ namespace report_test {
 // A context with every field zero and the texts a report header reads.
 inline std::unique_ptr<GlobalData> NewContext() {
   auto G = std::make_unique<GlobalData>();
-  G->program_version = "7.75";
-  G->wrap_names_flag = 1;
-  G->html_header_color = "#993300";
-  G->html_date_color = "#0000FF";
-  G->html_tvk_color = "#0000FF";
+  G->setup->program_version = "7.75";
+  G->setup->wrap_names_flag = 1;
+  G->setup->html_header_color = "#993300";
+  G->setup->html_date_color = "#0000FF";
+  G->setup->html_tvk_color = "#0000FF";
   return G;
 }
 
@@ -72,7 +72,7 @@ inline std::string Centred(const std::string& t) {
 inline void DefaultDivisors(GlobalData* G) {
   const int rows[6] = {0, 128, 53, 53, 53, 0};
   for (int r = 0; r < 6; r++) {
-    for (int k = 0; k < 3; k++) G->fp_per_loc[r][k] = rows[r];
+    for (int k = 0; k < 3; k++) G->setup->fp_per_loc[r][k] = rows[r];
   }
 }
 

@@ -70,26 +70,26 @@ TEST(ReportFields, MissingFileTurnsEveryFieldOnAndWritesTheDefaultFile) {
   TempDir dir;
   GPtr G = NewDefaultG();
   const std::string path = dir.File("tvk_workdiff.cfg");
-  G->diff_fields[0] = RepCfg{0, 1};
-  EXPECT_EQ(LoadReportCfg(path.c_str(), G->diff_fields, G.get()), 0);
-  EXPECT_EQ(G->diff_fields[0].on, 0u);
-  EXPECT_EQ(G->diff_fields[0].plus, 1u);
+  G->setup->diff_fields[0] = RepCfg{0, 1};
+  EXPECT_EQ(LoadReportCfg(path.c_str(), G->setup->diff_fields, G.get()), 0);
+  EXPECT_EQ(G->setup->diff_fields[0].on, 0u);
+  EXPECT_EQ(G->setup->diff_fields[0].plus, 1u);
   for (int i = 1; i < kRepCfgFields; i++) {
-    EXPECT_EQ(G->diff_fields[i].on, 1u) << i;
-    EXPECT_EQ(G->diff_fields[i].plus, 0u) << i;
+    EXPECT_EQ(G->setup->diff_fields[i].on, 1u) << i;
+    EXPECT_EQ(G->setup->diff_fields[i].plus, 0u) << i;
   }
   EXPECT_EQ(ReadFile(path), kDefaultDiffFile);
 
   // The next run reads only the twelve default fields.
   GPtr next = NewDefaultG();
-  EXPECT_EQ(LoadReportCfg(path.c_str(), next->diff_fields, next.get()), 1);
+  EXPECT_EQ(LoadReportCfg(path.c_str(), next->setup->diff_fields, next.get()), 1);
   const std::set<std::string> on = {"LOC_COUNT", "ELOC_COUNT", "LLOC_COUNT", "COMMENT_LINE_COUNT",
                                     "BLANK_LINE_COUNT", "PHYSICAL_LINE_COUNT", "FUNCTION_COUNT",
                                     "CYCLOMATIC_COMPLEXITY", "INTERFACE_COMPLEXITY",
                                     "TOTAL_COMPLEXITY", "QUALITY_NOTICE_COUNT", "ELOC_PERCENT_DIFF"};
   for (int i = 0; i < kRepCfgFields; i++) {
-    EXPECT_EQ(next->diff_fields[i].on, on.count(RepCfgStr[i]) ? 1u : 0u) << RepCfgStr[i];
-    EXPECT_EQ(next->diff_fields[i].plus, 0u);
+    EXPECT_EQ(next->setup->diff_fields[i].on, on.count(RepCfgStr[i]) ? 1u : 0u) << RepCfgStr[i];
+    EXPECT_EQ(next->setup->diff_fields[i].plus, 0u);
   }
 }
 
@@ -127,16 +127,16 @@ TEST(ReportFields, LineRules) {
     GPtr G = NewDefaultG();
     const int f = Field(c.field);
     ASSERT_GE(f, 0);
-    if (c.start_set) G->diff_fields[f] = RepCfg{1, 1};
+    if (c.start_set) G->setup->diff_fields[f] = RepCfg{1, 1};
     const std::string path = dir.File("fields.cfg");
     WriteFile(path, c.line);
-    EXPECT_EQ(LoadReportCfg(path.c_str(), G->diff_fields, G.get()), 1);
-    EXPECT_EQ(G->diff_fields[f].on, c.on);
-    EXPECT_EQ(G->diff_fields[f].plus, c.plus);
+    EXPECT_EQ(LoadReportCfg(path.c_str(), G->setup->diff_fields, G.get()), 1);
+    EXPECT_EQ(G->setup->diff_fields[f].on, c.on);
+    EXPECT_EQ(G->setup->diff_fields[f].plus, c.plus);
     // Nothing else changes.
     for (int i = 0; i < kRepCfgFields; i++) {
       if (i != f) {
-        EXPECT_EQ(G->diff_fields[i].on, 0u) << RepCfgStr[i];
+        EXPECT_EQ(G->setup->diff_fields[i].on, 0u) << RepCfgStr[i];
       }
     }
   }
@@ -146,11 +146,11 @@ TEST(ReportFields, UnwritableDefaultFileIsSkipped) {
   TempDir dir;
   GPtr G = NewDefaultG();
   const std::string path = dir.File("no/such/dir/tvk_workdiff.cfg");
-  EXPECT_EQ(LoadReportCfg(path.c_str(), G->diff_fields, G.get()), 0);
-  EXPECT_EQ(G->diff_fields[79].on, 1u);
+  EXPECT_EQ(LoadReportCfg(path.c_str(), G->setup->diff_fields, G.get()), 0);
+  EXPECT_EQ(G->setup->diff_fields[79].on, 1u);
   MakeDiffCfgFile(path.c_str(), G.get());
   MakeDiffCfgFile("", G.get());
-  EXPECT_EQ(LoadReportCfg("", G->csv_fields, G.get()), 0);
+  EXPECT_EQ(LoadReportCfg("", G->setup->csv_fields, G.get()), 0);
 }
 
 std::string ExpectedTemplate(const std::set<std::string>& on) {
@@ -164,7 +164,7 @@ std::string ExpectedTemplate(const std::set<std::string>& on) {
 TEST(ReportFields, CsvTemplate) {
   GPtr G = NewDefaultG();
   int result = 1;
-  std::string out = CaptureReport([&] { result = CreateCSVCfg(G->csv_fields, G.get()); });
+  std::string out = CaptureReport([&] { result = CreateCSVCfg(G->setup->csv_fields, G.get()); });
   EXPECT_EQ(result, 0);
   // 20 comment lines, from "# TVK CSV file metrics" and "#" to a last "#".
   size_t pos = 0;
@@ -186,25 +186,25 @@ TEST(ReportFields, CsvTemplate) {
   // A field file that names only FILE_NAME.
   TempDir dir;
   GPtr named = NewDefaultG();
-  named->csv_cfg_file = dir.File("fields.csv");
-  WriteFile(named->csv_cfg_file, "# fields\nFILE_NAME ON\n");
-  out = CaptureReport([&] { result = CreateCSVCfg(named->csv_fields, named.get()); });
+  named->setup->csv_cfg_file = dir.File("fields.csv");
+  WriteFile(named->setup->csv_cfg_file, "# fields\nFILE_NAME ON\n");
+  out = CaptureReport([&] { result = CreateCSVCfg(named->setup->csv_fields, named.get()); });
   EXPECT_EQ(result, 1);
   EXPECT_EQ(out.substr(out.find("FILE_NAME ")), ExpectedTemplate({"FILE_NAME"}));
 
   // A field file that does not exist is not written: every field is on.
   GPtr missing = NewDefaultG();
-  missing->csv_cfg_file = dir.File("nosuch.cfg");
-  out = CaptureReport([&] { result = CreateCSVCfg(missing->csv_fields, missing.get()); });
+  missing->setup->csv_cfg_file = dir.File("nosuch.cfg");
+  out = CaptureReport([&] { result = CreateCSVCfg(missing->setup->csv_fields, missing.get()); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(out.substr(out.find("FILE_NAME ")), ExpectedTemplate({}));
-  EXPECT_FALSE(std::filesystem::exists(missing->csv_cfg_file));
+  EXPECT_FALSE(std::filesystem::exists(missing->setup->csv_cfg_file));
 
   // The template itself does not read back: each line's second word is ":".
-  WriteFile(named->csv_cfg_file, out);
+  WriteFile(named->setup->csv_cfg_file, out);
   GPtr reread = NewDefaultG();
-  EXPECT_EQ(LoadReportCfg(named->csv_cfg_file.c_str(), reread->csv_fields, reread.get()), 1);
-  for (int i = 0; i < kRepCfgFields; i++) EXPECT_EQ(reread->csv_fields[i].on, 0u);
+  EXPECT_EQ(LoadReportCfg(named->setup->csv_cfg_file.c_str(), reread->setup->csv_fields, reread.get()), 1);
+  for (int i = 0; i < kRepCfgFields; i++) EXPECT_EQ(reread->setup->csv_fields[i].on, 0u);
 }
 
 }  // namespace

@@ -39,40 +39,40 @@ std::string Xmllint(const std::string& doc) {
 
 std::unique_ptr<GlobalData> HostileContext() {
   auto G = NewContext();
-  G->cfg_file = "/etc/<tvk>&'cfg\".cfg";
-  G->workdiff_cfg_file = "/etc/a&b<diff>.cfg";
-  G->diff_mode_flag = 1;
-  G->command_line = "-fa -n files";
-  G->title_flag = 1;
-  G->page_header = "R&D <nightly> \"build\" 'x'";
-  G->report_flag = G->summary_flag = G->function_points_flag = G->complexity_flag = 1;
-  G->cyclo_detail_flag = G->cc_and = G->cc_or = 1;
+  G->setup->cfg_file = "/etc/<tvk>&'cfg\".cfg";
+  G->setup->workdiff_cfg_file = "/etc/a&b<diff>.cfg";
+  G->setup->diff_mode_flag = 1;
+  G->setup->command_line = "-fa -n files";
+  G->setup->title_flag = 1;
+  G->setup->page_header = "R&D <nightly> \"build\" 'x'";
+  G->setup->report_flag = G->setup->summary_flag = G->setup->function_points_flag = G->setup->complexity_flag = 1;
+  G->setup->cyclo_detail_flag = G->setup->cc_and = G->setup->cc_or = 1;
   G->local_and = G->local_or = 2;
-  G->show_file_date_size = 1;
-  G->start_dir = "/work/<dir>&";
-  G->html_background_color = "#F8F8F8\"";
-  G->html_text_color = "#000000";
-  G->html_vlink_color = "<v>";
-  G->html_link_color = "&l";
-  G->html_alink_color = "'a'";
-  G->html_header_color = "\"h\"";
+  G->setup->show_file_date_size = 1;
+  G->setup->start_dir = "/work/<dir>&";
+  G->setup->html_background_color = "#F8F8F8\"";
+  G->setup->html_text_color = "#000000";
+  G->setup->html_vlink_color = "<v>";
+  G->setup->html_link_color = "&l";
+  G->setup->html_alink_color = "'a'";
+  G->setup->html_header_color = "\"h\"";
   G->loc_count = 100;
   G->comment_count = 20;
   G->line_no = 150;
   G->skipped_lines = 3;
   G->alloc_count = 1;
-  G->files_processed = 1;
-  G->c_file_count = 1;
-  G->lang_totals[kGroupC][kColLoc] = 100;
-  G->lang_totals[kGroupC][kColLines] = 150;
-  G->function_flag = G->notices_flag = G->class_analysis_flag = 1;
+  G->run->files_processed = 1;
+  G->run->c_file_count = 1;
+  G->run->lang_totals[kGroupC][kColLoc] = 100;
+  G->run->lang_totals[kGroupC][kColLines] = 150;
+  G->setup->function_flag = G->setup->notices_flag = G->setup->class_analysis_flag = 1;
   return G;
 }
 
 // The body of a report: headings, metric lines and project summaries.
 void WriteBody(GlobalData* G) {
   ShowFMCHeader(G);
-  ShowFileLine(kHostile, 981173106, 1234, G->totals_flag, 0, G);
+  ShowFileLine(kHostile, 981173106, 1234, G->setup->totals_flag, 0, G);
   ShowFileLine("Total", 0, 1234, 0, 1, G);
   ComplexDetails(5, G);
   ComplexLine(1, 2, 5, G);
@@ -93,12 +93,12 @@ TEST(WellFormed, HtmlPageWithHostileNames) {
   if (!HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
   for (int relative = 0; relative < 2; relative++) {
     auto G = HostileContext();
-    G->html_flag = 1;
-    G->relative_html_links = relative;
+    G->setup->html_flag = 1;
+    G->setup->relative_html_links = relative;
     const std::string page = CaptureReport([&] {
       ShowHeader(gTVKOUT, G.get());
       WriteBody(G.get());
-      G->totals_flag = 1;
+      G->setup->totals_flag = 1;
       ShowFileLine(kHostile, 981173106, 1234, 1, 0, G.get());
       fputs("</pre></body></html>", gTVKOUT);
     });
@@ -109,12 +109,12 @@ TEST(WellFormed, HtmlPageWithHostileNames) {
 TEST(WellFormed, XmlDocumentWithHostileNames) {
   if (!HaveXmllint()) GTEST_SKIP() << "xmllint is not installed";
   auto G = HostileContext();
-  G->xml_flag = G->totals_flag = 1;
-  G->xsl_flag = 1;
-  G->xsl_file = "st\"y?>le.xsl";
-  G->report_header_flag = 1;
-  G->report_header_text = "<banner> & 'co'";
-  G->command_line = "-X \"<a&b>\" 'c'";
+  G->setup->xml_flag = G->setup->totals_flag = 1;
+  G->setup->xsl_flag = 1;
+  G->setup->xsl_file = "st\"y?>le.xsl";
+  G->setup->report_header_flag = 1;
+  G->setup->report_header_text = "<banner> & 'co'";
+  G->setup->command_line = "-X \"<a&b>\" 'c'";
   const std::string doc = CaptureReport([&] {
     XML_Header(gTVKOUT, G.get());
     fputs("<file>\n", gTVKOUT);

@@ -74,7 +74,7 @@ void AddNamespaces(GlobalData* G) {
 
 // Three files with 10, 11 and 0 functions and 40 notices in all.
 void AddFiles(GlobalData* G) {
-  Llist* l = &G->file_list;
+  Llist* l = &G->run->file_list;
   AddFileNode({.name = "src/a.c", .size = 1000, .language = 1, .loc = 40, .eloc = 30, .lloc = 20,
       .comments = 15, .blanks = 5, .lines = 50, .func_count = 10, .params = 3, .returns = 2,
       .cyclo = 9, .notices = 20, .fp_loc = 0.3, .fp_eloc = 0.2, .fp_lloc = 0.1}, l, 0, G);
@@ -85,7 +85,7 @@ void AddFiles(GlobalData* G) {
 }
 
 void ShowFileDetails(GlobalData* G) {
-  for (LlistNode* n = G->file_list.head; n; n = n->next) {
+  for (LlistNode* n = G->run->file_list.head; n; n = n->next) {
     FileDetailShow(static_cast<FileData*>(n->data), G);
   }
   FileDetailShow(nullptr, G);
@@ -103,8 +103,8 @@ const Scenario kScenarios[] = {
     {"function_text", "", [](GlobalData* G) { AddFunctions(G); ShowProjectFunctionSummary(G); }},
     {"function_html_sorted", "H",
      [](GlobalData* G) {
-       G->sort_key = 2;
-       G->sort_flag = 1;
+       G->setup->sort_key = 2;
+       G->setup->sort_flag = 1;
        AddFunctions(G);
        ShowProjectFunctionSummary(G);
      }},
@@ -206,8 +206,8 @@ TEST(SortBanner, NamesEveryKeyInEveryForm) {
       SCOPED_TRACE(testing::Message() << "key " << key << " descending " << down);
       for (const char* forms : {"", "H", "C", "X"}) {
         GPtr G = NewSummaryG(forms);
-        G->sort_key = key;
-        G->sort_descend_flag = down;
+        G->setup->sort_key = key;
+        G->setup->sort_descend_flag = down;
         const std::string got = Report([&] { ShowSortMethod(G.get()); });
         if (key == 0) {
           EXPECT_EQ("", got);
@@ -243,11 +243,11 @@ TEST(SortBanner, NamesEveryKeyInEveryForm) {
 
 TEST(SortBanner, LocAscendingAndDescendingInText) {
   GPtr G = NewSummaryG();
-  G->sort_key = 2;
+  G->setup->sort_key = 2;
   // 26 characters: 38 - 13 blanks.
   EXPECT_EQ(std::string(25, ' ') + "Sorted By: LOC - Ascending\n",
             Report([&] { ShowSortMethod(G.get()); }));
-  G->sort_descend_flag = 1;
+  G->setup->sort_descend_flag = 1;
   EXPECT_EQ(std::string(25, ' ') + "Sorted By: LOC - Descending\n",
             Report([&] { ShowSortMethod(G.get()); }));
 }
@@ -259,7 +259,7 @@ TEST(FunctionSummary, NothingWithoutFunctionsOrWithForcedAnalysis) {
     GPtr G = NewSummaryG(forms);
     EXPECT_EQ("", Report([&] { ShowProjectFunctionSummary(G.get()); }));
     AddFunctions(G.get());
-    G->function_forced_flag = 1;
+    G->setup->function_forced_flag = 1;
     EXPECT_EQ("", Report([&] { ShowProjectFunctionSummary(G.get()); }));
   }
 }
@@ -269,7 +269,7 @@ TEST(FunctionSummary, SummariesOnlyModeDropsTheRowsAlone) {
   AddFunctions(full.get());
   const std::string all = Report([&] { ShowProjectFunctionSummary(full.get()); });
   GPtr G = NewSummaryG();
-  G->totals_summaries_only_flag = 1;
+  G->setup->totals_summaries_only_flag = 1;
   AddFunctions(G.get());
   const std::string got = Report([&] { ShowProjectFunctionSummary(G.get()); });
   EXPECT_FALSE(Contains(got, "Function: main"));
@@ -392,8 +392,8 @@ TEST(FunctionSummary, RowsFollowTheSortKey) {
     // The functions were added in insertion order; the summary re-sorts.
     GPtr G = NewSummaryG();
     for (const Rec& r : recs) AddFunction(G.get(), r);
-    G->sort_key = c.key;
-    G->sort_descend_flag = c.down;
+    G->setup->sort_key = c.key;
+    G->setup->sort_descend_flag = c.down;
     const std::string got = Report([&] { ShowProjectFunctionSummary(G.get()); });
     std::vector<std::string> order;
     for (const std::string& line : Lines(got)) {
@@ -430,8 +430,8 @@ TEST(FunctionSummary, HugeListsResortAndReportInOrder) {
     const std::string name = StrPrintf("f%d", i);
     AddFunction(G.get(), {.name = name.c_str(), .loc = (i * 7919) % 1000, .eloc = i % 13});
   }
-  G->sort_key = 2;
-  G->sort_descend_flag = 1;
+  G->setup->sort_key = 2;
+  G->setup->sort_descend_flag = 1;
   const std::string got = Report([&] { ShowProjectFunctionSummary(G.get()); });
   EXPECT_TRUE(Contains(got, "Count,200000\n"));
   // Descending by LOC: the first row has the largest LOC.
@@ -606,7 +606,7 @@ TEST(FileDetail, NineOverFourIsThreeAndEightOverFourTwo) {
   for (int i = 0; i < 4; i++) {
     const std::string name = StrPrintf("f%d.c", i);
     AddFileNode({.name = name.c_str(), .size = 1, .language = 1, .loc = i == 0 ? 6 : 1,
-        .eloc = 2}, &G->file_list, 0, G.get());
+        .eloc = 2}, &G->run->file_list, 0, G.get());
   }
   const std::string got = Report([&] { ShowFileDetails(G.get()); });
   EXPECT_TRUE(Contains(got, "\nTotal All 4,Files\n"));
@@ -627,9 +627,9 @@ TEST(FileDetail, HugeSizesAndCountsAddUpWithoutOverflow) {
   GPtr G = NewSummaryG("X");
   const int64_t big = 5000000000LL;  // a file of 5 GB
   AddFileNode({.name = "a.c", .size = big, .language = 1,
-      .loc = 2000000000}, &G->file_list, 0, G.get());
+      .loc = 2000000000}, &G->run->file_list, 0, G.get());
   AddFileNode({.name = "b.c", .size = big, .language = 1,
-      .loc = 1999999998}, &G->file_list, 0, G.get());
+      .loc = 1999999998}, &G->run->file_list, 0, G.get());
   const std::string got = Report([&] { ShowFileDetails(G.get()); });
   if (sizeof(long) == 8) {
     EXPECT_TRUE(Contains(got, "<name>Total All 2 Files</name>\n<bytes>10000000000</bytes>\n"))

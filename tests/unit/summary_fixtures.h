@@ -35,16 +35,16 @@ struct Rec {
 inline GPtr NewSummaryG(const char* forms = "") {
   GPtr G = testfiles::NewDefaultG();
   RegisterBuiltinLanguages(G.get());
-  G->function_points_flag = 1;
-  G->complexity_flag = 1;
-  G->wrap_names_flag = 1;
-  G->relative_html_links = 0;
-  G->show_file_date_size = 0;
-  G->start_dir = "/w";
+  G->setup->function_points_flag = 1;
+  G->setup->complexity_flag = 1;
+  G->setup->wrap_names_flag = 1;
+  G->setup->relative_html_links = 0;
+  G->setup->show_file_date_size = 0;
+  G->setup->start_dir = "/w";
   for (const char* p = forms; *p; ++p) {
-    if (*p == 'H') G->html_flag = 1;
-    if (*p == 'C') G->csv_flag = G->csv_mode = 1;
-    if (*p == 'X') G->xml_flag = 1;
+    if (*p == 'H') G->setup->html_flag = 1;
+    if (*p == 'C') G->setup->csv_flag = G->setup->csv_mode = 1;
+    if (*p == 'X') G->setup->xml_flag = 1;
   }
   return G;
 }
@@ -60,7 +60,7 @@ inline void Add(GlobalData* G, Llist* list, const Rec& r, int sort_key = 0) {
 }
 
 // Functions go in at the sort key in force, as the parser adds them.
-inline void AddFunction(GlobalData* G, const Rec& r) { Add(G, &G->run->function_list, r, G->sort_key); }
+inline void AddFunction(GlobalData* G, const Rec& r) { Add(G, &G->run->function_list, r, G->setup->sort_key); }
 
 template <typename Fn>
 std::string Report(Fn fn) {

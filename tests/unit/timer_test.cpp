@@ -18,7 +18,7 @@ using testfiles::CaptureReport;
 
 testfiles::GPtr NewG() {
   auto G = testfiles::NewDefaultG();
-  G->html_header_color = "#993300";
+  G->setup->html_header_color = "#993300";
   return G;
 }
 
@@ -98,7 +98,7 @@ TEST(TimerReport, TextForm) {
 }
 
 TEST(TimerReport, HtmlForm) {
-  EXPECT_EQ(TimerReport(0.0, 0.0, 0.0, 0.001, [](GlobalData* G) { G->html_flag = G->xml_flag = 1; }),
+  EXPECT_EQ(TimerReport(0.0, 0.0, 0.0, 0.001, [](GlobalData* G) { G->setup->html_flag = G->setup->xml_flag = 1; }),
             "  <b>Process Timer</b>\n  -------------------------------\n"
             "  <b>User CPU Time</b>  :        0.000 Sec\n  <b>System CPU Time</b>:        0.000 Sec\n"
             "  <b>Wait Time</b>      :        0.000 Sec\n  -------------------------------\n"
@@ -107,7 +107,7 @@ TEST(TimerReport, HtmlForm) {
 }
 
 TEST(TimerReport, XmlForm) {
-  EXPECT_EQ(TimerReport(2.0, 1.0, 0.5, 3661.75, [](GlobalData* G) { G->xml_flag = G->csv_flag = 1; }),
+  EXPECT_EQ(TimerReport(2.0, 1.0, 0.5, 3661.75, [](GlobalData* G) { G->setup->xml_flag = G->setup->csv_flag = 1; }),
             "<benchmark_timer>\n"
             "<User_CPU_Time>\n<value>       2.000</value>\n<units>seconds</units>\n</User_CPU_Time>\n"
             "<System_CPU_Time>\n<value>       1.000</value>\n<units>seconds</units>\n"
@@ -119,7 +119,7 @@ TEST(TimerReport, XmlForm) {
 }
 
 TEST(TimerReport, CsvForm) {
-  EXPECT_EQ(TimerReport(2.0, 1.0, 0.5, 86399.0, [](GlobalData* G) { G->csv_flag = 1; }),
+  EXPECT_EQ(TimerReport(2.0, 1.0, 0.5, 86399.0, [](GlobalData* G) { G->setup->csv_flag = 1; }),
             "Process Timer\nUser CPU Time,       2.000 Sec\nSystem CPU Time,       1.000 Sec\n"
             "Wait Time,       0.500 Sec\nElapsed Time,   86399.000 Sec\n,  0:23:59:59,Day:Hr:Min:Sec\n");
 }
@@ -134,9 +134,9 @@ std::string Masked(const std::string& s) {
 
 std::string BenchmarkOf(void (*prep)(GlobalData*), int64_t lines, int64_t chars) {
   auto G = NewG();
-  G->benchmark_flag = 1;
-  G->line_total = lines;
-  G->char_total = chars;
+  G->setup->benchmark_flag = 1;
+  G->run->line_total = lines;
+  G->run->char_total = chars;
   if (prep) prep(G.get());
   TimerData t{};
   Timer(&t, 0, G.get());
@@ -159,7 +159,7 @@ const std::string kTitle = std::string(25, ' ') + "~~ Performance Benchmark ~~\n
 
 TEST(Benchmark, NothingWithoutTheSwitch) {
   auto G = NewG();
-  G->line_total = 10;
+  G->run->line_total = 10;
   TimerData t{};
   Timer(&t, 0, G.get());
   EXPECT_EQ(CaptureReport([&] { Benchmark(&t, G.get()); }), "");
@@ -178,7 +178,7 @@ TEST(Benchmark, TextForm) {
 }
 
 TEST(Benchmark, HtmlForm) {
-  std::string out = Masked(BenchmarkOf([](GlobalData* G) { G->html_flag = 1; }, 1000, 5000));
+  std::string out = Masked(BenchmarkOf([](GlobalData* G) { G->setup->html_flag = 1; }, 1000, 5000));
   EXPECT_TRUE(StartsWith(out, kRule + "<b><font color=\"#993300\">" + kTitle + "</font></b>" +
                                   kParagraph + "  <b>Process Timer</b>\n"))
       << out;
@@ -189,7 +189,7 @@ TEST(Benchmark, HtmlForm) {
 }
 
 TEST(Benchmark, CsvForm) {
-  std::string out = Masked(BenchmarkOf([](GlobalData* G) { G->csv_flag = 1; }, 1000, 5000));
+  std::string out = Masked(BenchmarkOf([](GlobalData* G) { G->setup->csv_flag = 1; }, 1000, 5000));
   EXPECT_EQ(out, kRule +
                      "Process Timer\nUser CPU Time,     N.NNN Sec\nSystem CPU Time,       N.NNN Sec\n"
                      "Wait Time,       N.NNN Sec\nElapsed Time,     N.NNN Sec\n,  D:H:M:S,Day:Hr:Min:Sec\n"
@@ -199,7 +199,7 @@ TEST(Benchmark, CsvForm) {
 
 TEST(Benchmark, XmlFormBeforeCsv) {
   std::string out =
-      Masked(BenchmarkOf([](GlobalData* G) { G->csv_flag = G->xml_flag = 1; }, 1000, 5000));
+      Masked(BenchmarkOf([](GlobalData* G) { G->setup->csv_flag = G->setup->xml_flag = 1; }, 1000, 5000));
   EXPECT_TRUE(StartsWith(out, kRule + "<benchmark_timer>\n"));
   EXPECT_TRUE(out.find(kParagraph) == std::string::npos);
   const std::string tail =
@@ -219,9 +219,9 @@ TEST(Benchmark, NoRatesWithoutLines) {
 
 TEST(Benchmark, RatesUseTheElapsedFloor) {
   auto G = NewG();
-  G->benchmark_flag = 1;
-  G->line_total = 3;
-  G->char_total = 7;
+  G->setup->benchmark_flag = 1;
+  G->run->line_total = 3;
+  G->run->char_total = 7;
   TimerData t{};
   Timer(&t, 0, G.get());
   t.start += 5 * t.ticks;  // stops "before" it started: elapsed 0.001

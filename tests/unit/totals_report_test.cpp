@@ -23,7 +23,7 @@ std::unique_ptr<GlobalData> ProjectContext() {
   G->comment_count = 60;
   G->blank_count = 40;
   G->line_no = 1012;
-  G->files_processed = 3;
+  G->run->files_processed = 3;
   G->fp_loc = 2.34;
   G->fp_eloc = 2.15;
   G->fp_lloc = 1.09;
@@ -46,13 +46,13 @@ TEST(TotalReport, FixedOrderOfTheSelectedReports) {
     void (*set)(GlobalData*);
     Plan want;
   } cases[] = {
-      {"-Ta", [](GlobalData* G) { G->totals_all_flag = 1; },
+      {"-Ta", [](GlobalData* G) { G->setup->totals_all_flag = 1; },
        [&] {
          Plan p = all;
          p.push_back("project summary");
          return p;
        }()},
-      {"-Ta -F", [](GlobalData* G) { G->totals_all_flag = G->list_input_flag = 1; },
+      {"-Ta -F", [](GlobalData* G) { G->setup->totals_all_flag = G->setup->list_input_flag = 1; },
        [&] {
          Plan p = all;
          p.push_back("directory summary");
@@ -60,28 +60,28 @@ TEST(TotalReport, FixedOrderOfTheSelectedReports) {
          return p;
        }()},
       {"-Ts -Tf",
-       [](GlobalData* G) { G->totals_summary_flag = G->totals_functions_flag = 1; },
+       [](GlobalData* G) { G->setup->totals_summary_flag = G->setup->totals_functions_flag = 1; },
        {"function summary", "project summary"}},
       {"-Ti -Tp",
-       [](GlobalData* G) { G->totals_tree_only_flag = G->totals_profile_flag = 1; },
+       [](GlobalData* G) { G->setup->totals_tree_only_flag = G->setup->totals_profile_flag = 1; },
        {"inheritance tree", "quality profile"}},
-      {"-Tp", [](GlobalData* G) { G->totals_profile_flag = 1; }, {"quality profile"}},
+      {"-Tp", [](GlobalData* G) { G->setup->totals_profile_flag = 1; }, {"quality profile"}},
       {"-To",
        [](GlobalData* G) {
-         G->totals_classes_flag = G->totals_interfaces_flag = G->totals_namespaces_flag = 1;
+         G->setup->totals_classes_flag = G->setup->totals_interfaces_flag = G->setup->totals_namespaces_flag = 1;
        },
        {"class summary", "interface summary", "namespace summary"}},
       {"-TL -Tq",
-       [](GlobalData* G) { G->totals_language_flag = G->totals_notice_summary_flag = 1; },
+       [](GlobalData* G) { G->setup->totals_language_flag = G->setup->totals_notice_summary_flag = 1; },
        {"notice summary", "language profile and summary"}},
-      {"-TN", [](GlobalData* G) { G->totals_no_file_names_flag = 1; }, {}},
+      {"-TN", [](GlobalData* G) { G->setup->totals_no_file_names_flag = 1; }, {}},
       {"-TN -F",
-       [](GlobalData* G) { G->totals_no_file_names_flag = G->list_input_flag = 1; },
+       [](GlobalData* G) { G->setup->totals_no_file_names_flag = G->setup->list_input_flag = 1; },
        {"directory summary"}},
   };
   for (const Case& c : cases) {
     auto G = NewContext();
-    G->totals_flag = 1;
+    G->setup->totals_flag = 1;
     c.set(G.get());
     const std::vector<const char*> got = TotalReportPlan(G.get());
     EXPECT_EQ(Plan(got.begin(), got.end()), c.want) << c.name;
@@ -90,11 +90,11 @@ TEST(TotalReport, FixedOrderOfTheSelectedReports) {
 
 TEST(TotalReport, WritesTheLanguageReportsBeforeTheProjectSummary) {
   auto G = ProjectContext();
-  G->totals_flag = G->report_flag = 1;
-  G->lang_totals[kGroupC][kColLoc] = 300;
-  G->lang_totals[kGroupC][kColLines] = 1012;
-  G->c_file_count = 3;
-  G->totals_summary_flag = G->totals_language_flag = 1;
+  G->setup->totals_flag = G->setup->report_flag = 1;
+  G->run->lang_totals[kGroupC][kColLoc] = 300;
+  G->run->lang_totals[kGroupC][kColLines] = 1012;
+  G->run->c_file_count = 3;
+  G->setup->totals_summary_flag = G->setup->totals_language_flag = 1;
   const std::string out = CaptureReport([&] { ShowTotalReport(G.get()); });
   const size_t profile = out.find("~~ Total Language Profile ~~");
   const size_t summary = out.find("~~ Language Summary ~~");
@@ -104,14 +104,14 @@ TEST(TotalReport, WritesTheLanguageReportsBeforeTheProjectSummary) {
   ASSERT_NE(project, std::string::npos);
   EXPECT_LT(profile, summary);
   EXPECT_LT(summary, project);
-  G->totals_summary_flag = 0;
+  G->setup->totals_summary_flag = 0;
   EXPECT_EQ(CaptureReport([&] { ShowTotalReport(G.get()); }).find("Total Project Summary"),
             std::string::npos);
 }
 
 TEST(TotalSummary, ProjectText) {
   auto G = ProjectContext();
-  G->report_flag = G->function_points_flag = 1;
+  G->setup->report_flag = G->setup->function_points_flag = 1;
   G->skipped_lines = 4;
   EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }),
             kDashRule + Centred("~~ Total Project Summary ~~") + "\n" + kLoc + kAvg + kFP +
@@ -120,8 +120,8 @@ TEST(TotalSummary, ProjectText) {
 
 TEST(TotalSummary, FileTextRuleOnlyWithFunctionsOrNotices) {
   auto G = ProjectContext();
-  G->report_flag = 1;
-  G->function_flag = 1;
+  G->setup->report_flag = 1;
+  G->setup->function_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 0, 0); }),
             Centred("~~ Total File Summary ~~") + "\n" + kLoc);
   G->notice_total = 2;
@@ -131,13 +131,13 @@ TEST(TotalSummary, FileTextRuleOnlyWithFunctionsOrNotices) {
   G->function_begin_count = 1;
   EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 0, 0); }).substr(0, kDashRule.size()),
             kDashRule);
-  G->report_flag = 0;
+  G->setup->report_flag = 0;
   EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 0, 0); }), kLoc);
 }
 
 TEST(TotalSummary, ProjectHtml) {
   auto G = ProjectContext();
-  G->report_flag = G->html_flag = 1;
+  G->setup->report_flag = G->setup->html_flag = 1;
   G->skipped_lines = 4;
   EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }),
             kDashRule + "<b><font color=\"#993300\">" + Centred("~~ Total Project Summary ~~") +
@@ -152,7 +152,7 @@ TEST(TotalSummary, ProjectHtml) {
 
 TEST(TotalSummary, ProjectCsvHasNoTitleAndNoRule) {
   auto G = ProjectContext();
-  G->report_flag = G->csv_flag = G->function_points_flag = 1;
+  G->setup->report_flag = G->setup->csv_flag = G->setup->function_points_flag = 1;
   G->skipped_lines = 4;
   EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }),
             "LOC,300,eLOC,275,lLOC,140,Comment,60,Lines,1012\n"
@@ -163,7 +163,7 @@ TEST(TotalSummary, ProjectCsvHasNoTitleAndNoRule) {
 
 TEST(TotalSummary, XmlTotalsOnlyForTheProject) {
   auto G = ProjectContext();
-  G->xml_flag = G->totals_flag = 1;
+  G->setup->xml_flag = G->setup->totals_flag = 1;
   G->skipped_lines = 4;
   const char* totals =
       "<totals>\n<loc>300</loc>\n<eloc>275</eloc>\n<lloc>140</lloc>\n<comments>60</comments>\n"
@@ -181,7 +181,7 @@ TEST(TotalSummary, XmlTotalsOnlyForTheProject) {
 
 TEST(TotalSummary, CsvWithXmlAndFunctionListing) {
   auto G = ProjectContext();
-  G->xml_flag = G->csv_flag = G->function_points_flag = 1;
+  G->setup->xml_flag = G->setup->csv_flag = G->setup->function_points_flag = 1;
   G->skipped_lines = 4;
   EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }),
             "\nTotal,Skipped,Lines,4\n"
@@ -190,8 +190,8 @@ TEST(TotalSummary, CsvWithXmlAndFunctionListing) {
             "Project,Totals\n"
             "LOC,300,eLOC,275,lLOC,140,Comment,60,Lines,1012,Comment/eLOC,0.22\n\n");
   // -l without CSV or XML writes nothing, also for the project.
-  G->xml_flag = G->csv_flag = 0;
-  G->list_functions_flag = 1;
+  G->setup->xml_flag = G->setup->csv_flag = 0;
+  G->setup->list_functions_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowTotalSummary(G.get(), 1, 1); }), "");
 }
 
@@ -208,10 +208,10 @@ TEST(LOCFileAvg, TruncatesTowardZeroAndClamps) {
             "  LOC 0        eLOC 0        lLOC 0        Comment 0        Lines       -3\n");
   EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 10, 10, 10, 10, 0, G.get()); }), "");
   EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 10, 10, 10, 10, -1, G.get()); }), "");
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 20, 30, 40, 50, 10, G.get()); }),
             "Avg LOC,1,eLOC,2,lLOC,3,Comment,4,Lines,5\n");
-  G->html_flag = 1;  // -H -C: HTML
+  G->setup->html_flag = 1;  // -H -C: HTML
   EXPECT_EQ(CaptureReport([&] { LOCFileAvg(10, 20, 30, 40, 50, 10, G.get()); }),
             "  <b>Average per File</b>, metric/10 files\n"
             "  <b>LOC</b> 1        <b>eLOC</b> 2        <b>lLOC</b> 3        <b>Comment</b> 4    "
@@ -220,12 +220,12 @@ TEST(LOCFileAvg, TruncatesTowardZeroAndClamps) {
 
 std::unique_ptr<GlobalData> FileCountContext() {
   auto G = ProjectContext();
-  G->c_file_count = 3;
-  G->c_header_file_count = 1;
-  G->cpp_file_count = 2;
-  G->cpp_header_file_count = 1;
-  G->csharp_file_count = 1;
-  G->java_file_count = 1;
+  G->run->c_file_count = 3;
+  G->run->c_header_file_count = 1;
+  G->run->cpp_file_count = 2;
+  G->run->cpp_header_file_count = 1;
+  G->run->csharp_file_count = 1;
+  G->run->java_file_count = 1;
   return G;
 }
 
@@ -238,14 +238,14 @@ TEST(FileSummary, Text) {
                 "  C++ Source Files *.c* .:          2  C++ Include Files *.h* :          1\n"
                 "  C# Source Files *.cs ..:          1  Java Source File *.jav*:          1\n"
                 "  Other File Count ......:          0  Total File Count ......:          9\n");
-  G->totals_file_details_flag = 1;
+  G->setup->totals_file_details_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowFileSummary(G.get()); }).substr(0, kDashRule.size() + 41),
             "\n" + kDashRule + Centred("~~ File Detail Summary ~~").substr(0, 40));
 }
 
 TEST(FileSummary, Html) {
   auto G = FileCountContext();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowFileSummary(G.get()); }),
             "\n" + kDashRule + "<b><font color=\"#993300\">" + Centred("~~ File Summary ~~") +
                 "</font></b>\n"
@@ -261,7 +261,7 @@ TEST(FileSummary, Html) {
 
 TEST(FileSummary, CsvRowsOfTwoFields) {
   auto G = FileCountContext();
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   const std::string out = CaptureReport([&] { ShowFileSummary(G.get()); });
   EXPECT_EQ(out,
             "File Summary\n"
@@ -278,7 +278,7 @@ TEST(FileSummary, CsvRowsOfTwoFields) {
 
 TEST(FileSummary, XmlForcesFunctionPointsAndWritesTotals) {
   auto G = FileCountContext();
-  G->xml_flag = G->totals_flag = 1;
+  G->setup->xml_flag = G->setup->totals_flag = 1;
   EXPECT_EQ(
       CaptureReport([&] { ShowFileSummary(G.get()); }),
       "<report>\n<name>File Summary</name>\n"
@@ -294,7 +294,7 @@ TEST(FileSummary, XmlForcesFunctionPointsAndWritesTotals) {
       "<csharp_file_count>1</csharp_file_count>\n<java_file_count>1</java_file_count>\n"
       "<other_file_count>0</other_file_count>\n<total_file_count>9</total_file_count>\n"
       "</file_counts>\n</report>\n");
-  EXPECT_EQ(G->function_points_flag, 1);
+  EXPECT_EQ(G->setup->function_points_flag, 1);
 }
 
 TEST(MemorySummary, TextAndHtmlForms) {
@@ -308,13 +308,13 @@ TEST(MemorySummary, TextAndHtmlForms) {
       "  Memory alloc count ....:          2  Memory free count .....:          1\n"
       "  Memory new count ......:          0  Memory delete count ...:          0\n";
   EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }), text);
-  G->csv_flag = 1;  // CSV and XML runs get the text form
+  G->setup->csv_flag = 1;  // CSV and XML runs get the text form
   EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }), text);
-  G->csv_flag = 0;
-  G->xml_flag = 1;
+  G->setup->csv_flag = 0;
+  G->setup->xml_flag = 1;
   EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }), text);
-  G->xml_flag = 0;
-  G->html_flag = 1;
+  G->setup->xml_flag = 0;
+  G->setup->html_flag = 1;
   G->alloc_count = G->free_count = 0;
   G->delete_count = 5;
   EXPECT_EQ(CaptureReport([&] { ShowMemorySummary(G.get()); }),

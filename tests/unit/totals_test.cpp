@@ -16,8 +16,8 @@ namespace {
 
 testfiles::GPtr NewG() {
   testfiles::GPtr G = testfiles::NewDefaultG();
-  G->tab_width = 2;
-  G->max_line_length = 80;
+  G->setup->tab_width = 2;
+  G->setup->max_line_length = 80;
   return G;
 }
 
@@ -93,20 +93,20 @@ TEST(Totals, ProjectFiguresAreTheSumsOfTheFileFigures) {
     // Nothing of a file stays in the display block.
     for (const auto& [name, value] : DisplayFigures(G.get())) EXPECT_EQ(value, 0) << name;
   }
-  G->c_file_count = 2;
-  G->c_header_file_count = 1;
-  G->cpp_file_count = 1;
-  G->cpp_header_file_count = 1;
-  G->java_file_count = 1;
-  G->csharp_file_count = 1;
-  G->other_file_count = 1;
+  G->run->c_file_count = 2;
+  G->run->c_header_file_count = 1;
+  G->run->cpp_file_count = 1;
+  G->run->cpp_header_file_count = 1;
+  G->run->java_file_count = 1;
+  G->run->csharp_file_count = 1;
+  G->run->other_file_count = 1;
   SetTotal(G.get());
   Figures total = DisplayFigures(G.get());
   for (const auto& [name, value] : sum) EXPECT_EQ(total[name], value) << name;
   EXPECT_EQ(G->line_no, 22);  // physical lines of the eight files
   EXPECT_EQ(G->function_begin_count, sum["function_begin_count"]);  // the project's functions
   EXPECT_DOUBLE_EQ(G->fp_loc, fp);
-  EXPECT_EQ(G->total_files, 8);
+  EXPECT_EQ(G->run->total_files, 8);
   EXPECT_EQ(G->file_cyclo_sum, 0);
   EXPECT_EQ(G->func_loc_max, 0);
 }
@@ -114,7 +114,7 @@ TEST(Totals, ProjectFiguresAreTheSumsOfTheFileFigures) {
 TEST(Totals, LanguageRecords) {
   auto G = NewG();
   for (const File& f : kProject) RunFile(G.get(), f, 0);
-  const int64_t(&t)[kLanguageGroups][6] = G->lang_totals;
+  const int64_t(&t)[kLanguageGroups][6] = G->run->lang_totals;
   // C: braces alone on two lines and parentheses alone on two lines of ten.
   EXPECT_EQ(t[kGroupC][kColLoc], 8 + 1);
   EXPECT_EQ(t[kGroupC][kColEloc], 4 + 1);
@@ -139,7 +139,7 @@ TEST(Totals, TwoFilesOfTenAndTwentyLines) {
   auto G = NewG();
   RunFile(G.get(), {0, std::vector<std::string>(10, "x;\n")}, 0);
   RunFile(G.get(), {0, std::vector<std::string>(20, "\n")}, 0);
-  EXPECT_EQ(G->line_total, 30);
+  EXPECT_EQ(G->run->line_total, 30);
   SetTotal(G.get());
   EXPECT_EQ(G->line_no, 30);
   EXPECT_EQ(G->loc_count, 10);
@@ -180,8 +180,8 @@ TEST(Totals, ResetStateClearsTheFileState) {
 
 TEST(Totals, CyclomaticComplexity) {
   auto G = NewG();
-  G->cc_for = G->cc_case = G->cc_function_call = G->cc_if = G->cc_question = 1;
-  G->cc_goto = G->cc_or = G->cc_and = G->cc_while = 1;
+  G->setup->cc_for = G->setup->cc_case = G->setup->cc_function_call = G->setup->cc_if = G->setup->cc_question = 1;
+  G->setup->cc_goto = G->setup->cc_or = G->setup->cc_and = G->setup->cc_while = 1;
   EXPECT_EQ(GetCycloComplexity(G.get()), 1);  // a function without decisions
   G->local_for = 1;
   G->local_case = 2;
@@ -194,11 +194,11 @@ TEST(Totals, CyclomaticComplexity) {
   G->local_and = 7;
   G->local_while = 8;
   EXPECT_EQ(GetCycloComplexity(G.get()), 1 + 1 + 2 + 3 + 4 + 5 + 6 + 7 + 8);
-  G->cc_switch = G->cc_else = 1;
-  G->cc_function_call = 0;
+  G->setup->cc_switch = G->setup->cc_else = 1;
+  G->setup->cc_function_call = 0;
   EXPECT_EQ(GetCycloComplexity(G.get()), 36 + 100 + 1000);
-  G->cc_for = G->cc_case = G->cc_if = G->cc_question = G->cc_goto = 0;
-  G->cc_or = G->cc_and = G->cc_while = G->cc_switch = G->cc_else = 0;
+  G->setup->cc_for = G->setup->cc_case = G->setup->cc_if = G->setup->cc_question = G->setup->cc_goto = 0;
+  G->setup->cc_or = G->setup->cc_and = G->setup->cc_while = G->setup->cc_switch = G->setup->cc_else = 0;
   EXPECT_EQ(GetCycloComplexity(G.get()), 0);
 }
 

@@ -66,7 +66,7 @@ TEST(TreeReport, TextOfTheExample) {
                                  "\n"
                                  "  Maximum Number of Direct Child Classes: 2\n"
                                  "  Average Number of Direct Child Classes: 0.75  \n");
-  const auto& f = G->tree_figures;
+  const auto& f = G->run->tree_figures;
   EXPECT_EQ(f.max_depth, 2);
   EXPECT_EQ(f.depth_sum, 4);
   EXPECT_EQ(f.max_children, 2);
@@ -96,7 +96,7 @@ TEST(TreeReport, TextWithLostChildren) {
 
 TEST(TreeReport, Html) {
   GPtr G = WithLostChild();
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   EXPECT_EQ(Report(G.get()),
             "\n" + kDashRule + "<b><font color=\"#993300\">" +
                 Centred("~~ Class Inheritance Tree ~~") + "</font></b>" + kTextLegend +
@@ -124,9 +124,9 @@ TEST(TreeReport, Html) {
 TEST(TreeReport, Csv) {
   GPtr G = Example();
   AddClass(G.get(), "E", "D", "a.cpp", 20);
-  LlistDestroy(&G->tree_list, TreeDataFree);
+  LlistDestroy(&G->run->tree_list, TreeDataFree);
   BuildTree(G.get());
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(Report(G.get()),
             "\nClass Inheritance Tree\n"
             "\nD - Depth where base class depth = 0\nC - Number of direct child classes\n"
@@ -146,7 +146,7 @@ TEST(TreeReport, Csv) {
             "Maximum Number of Direct Child Classes,2\n"
             "Average Number of Direct Child Classes,0.80  \n");
   GPtr L = WithLostChild();
-  L->csv_flag = 1;
+  L->setup->csv_flag = 1;
   const std::string lost = Report(L.get());
   EXPECT_EQ(lost.substr(lost.find("Average Number")),
             "Average Number of Direct Child Classes,0.50  \n\n" + kDashRule +
@@ -159,7 +159,7 @@ TEST(TreeReport, CsvNamesWithCommasAreQuoted) {
   AddClass(G.get(), "Map<K,V>", nullptr, "a.cpp", 1);
   AddClass(G.get(), "Q\"x", "Map<K,V>", "a.cpp", 5);
   BuildTree(G.get());
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   const std::string got = Report(G.get());
   EXPECT_NE(got.find("\n\"'+ Map<K,V>\",[D0.C1]\n,\"- Q\"\"x\",[D1.C0.P1]\n"), std::string::npos)
       << got;
@@ -167,14 +167,14 @@ TEST(TreeReport, CsvNamesWithCommasAreQuoted) {
   AddClass(L.get(), "A<x,y>", "B<p,q>", "a.cpp", 1);
   AddClass(L.get(), "B<p,q>", "A<x,y>", "a.cpp", 2);
   BuildTree(L.get());
-  L->csv_flag = 1;
+  L->setup->csv_flag = 1;
   const std::string lost = Report(L.get());
   EXPECT_NE(lost.find("Lost Child Node,\"A<x,y>\",parent,\"B<p,q>\"\n"), std::string::npos) << lost;
 }
 
 TEST(TreeReport, Xml) {
   GPtr G = WithLostChild();
-  G->xml_flag = 1;
+  G->setup->xml_flag = 1;
   EXPECT_EQ(Report(G.get()),
             "<report>\n<name>Class Inheritance Tree</name>\n"
             "<legend>\n<depth>Depth where base class = 0</depth>\n"
@@ -210,7 +210,7 @@ TEST(TreeReport, ClassUnderTwoBasesCountsOnceButSumsTwice) {
   EXPECT_NE(out.find("\n  + B1 [D0.C1]\n    - D [D1.C0.P2]\n\n  + B2 [D0.C1]\n    - D [D1.C0.P2]\n"),
             std::string::npos)
       << out;
-  const auto& f = G->tree_figures;
+  const auto& f = G->run->tree_figures;
   EXPECT_EQ(f.classes, 3);
   EXPECT_EQ(f.derived_classes, 1);
   EXPECT_EQ(f.base_classes, 2);
@@ -233,13 +233,13 @@ TEST(TreeReport, NothingWithoutClassesOrTree) {
 TEST(TreeReport, SilentWalkWithQualityProfile) {
   for (const char* form : {"", "H", "C", "X"}) {
     GPtr G = Example();
-    G->html_flag = form[0] == 'H';
-    G->csv_flag = form[0] == 'C';
-    G->xml_flag = G->totals_flag = form[0] == 'X';
-    G->totals_profile_flag = 1;
+    G->setup->html_flag = form[0] == 'H';
+    G->setup->csv_flag = form[0] == 'C';
+    G->setup->xml_flag = G->setup->totals_flag = form[0] == 'X';
+    G->setup->totals_profile_flag = 1;
     EXPECT_EQ(Report(G.get()), "") << form;
-    EXPECT_EQ(G->tree_figures.classes, 4);
-    EXPECT_EQ(G->tree_figures.max_depth, 2);
+    EXPECT_EQ(G->run->tree_figures.classes, 4);
+    EXPECT_EQ(G->run->tree_figures.max_depth, 2);
   }
 }
 
@@ -248,17 +248,17 @@ TEST(TreeReport, SkipsNodesWithoutAName) {
   // A root whose name begins with a blank is passed over.
   auto* blank = static_cast<TreeData*>(calloc(1, sizeof(TreeData)));
   blank->name = strdup(" Hidden");
-  LlistInsert(&G->tree_list, G->tree_list.head, blank, 0);
+  LlistInsert(&G->run->tree_list, G->run->tree_list.head, blank, 0);
   const std::string out = Report(G.get());
   EXPECT_EQ(out.find("Hidden"), std::string::npos);
-  EXPECT_EQ(G->tree_figures.depth_sum, 4);
+  EXPECT_EQ(G->run->tree_figures.depth_sum, 4);
 }
 
 // Whether the notice emitters count what they raise.
 bool EmittersCount() {
   GPtr G = NewDefaultG();
-  G->notice_enable[40] = G->notice_enable[41] = 1;
-  G->notices_flag = G->totals_flag = 1;
+  G->setup->notice_enable[40] = G->setup->notice_enable[41] = 1;
+  G->setup->notices_flag = G->setup->totals_flag = 1;
   CaptureReport([&] {
     EmitInheritanceDepthNotice("f.cpp", 1, G.get());
     EmitNumberOfChildrenNotice("f.cpp", 1, G.get());
@@ -276,8 +276,8 @@ GPtr Shaped(int depth, int children) {
   AddClass(G.get(), "P");
   for (int i = 0; i < children; i++) AddClass(G.get(), StrPrintf("K%d", i).c_str(), "P");
   BuildTree(G.get());
-  for (int n = 1; n < kNoticeSlots; n++) G->notice_enable[n] = 1;
-  G->notices_flag = 1;
+  for (int n = 1; n < kNoticeSlots; n++) G->setup->notice_enable[n] = 1;
+  G->setup->notices_flag = 1;
   return G;
 }
 
@@ -290,8 +290,8 @@ TEST(TreeReport, DepthAndChildrenNoticesAreStrict) {
   for (const auto& c : cases) {
     for (int silent = 0; silent < 2; silent++) {
       GPtr G = Shaped(c.depth, c.children);
-      G->totals_flag = 1;
-      G->totals_profile_flag = silent;
+      G->setup->totals_flag = 1;
+      G->setup->totals_profile_flag = silent;
       Report(G.get());
       EXPECT_EQ(G->notice_count[40], c.n40) << c.depth;
       EXPECT_EQ(G->notice_count[41], c.n41) << c.children;
@@ -307,13 +307,13 @@ TEST(TreeReport, HostileNamesStayWellFormed) {
   AddClass(G.get(), "L<'x'>", "Q<&>", "<f&>.cpp");
   AddClass(G.get(), "Q<&>", "L<'x'>", "<f&>.cpp");
   BuildTree(G.get());
-  ASSERT_GT(G->lost_child_list.count, 0);
-  G->xml_flag = G->totals_flag = 1;
+  ASSERT_GT(G->run->lost_child_list.count, 0);
+  G->setup->xml_flag = G->setup->totals_flag = 1;
   const std::string xml = Report(G.get());
   EXPECT_EQ(xmlcheck::Xmllint(xmlcheck::XmlDocument(xml)), "") << xml;
   EXPECT_NE(xml.find("<name>D&lt;a&amp;b&gt;</name>"), std::string::npos);
-  G->xml_flag = G->totals_flag = 0;
-  G->html_flag = 1;
+  G->setup->xml_flag = G->setup->totals_flag = 0;
+  G->setup->html_flag = 1;
   const std::string html = Report(G.get());
   EXPECT_EQ(xmlcheck::Xmllint(xmlcheck::HtmlPage(html)), "") << html;
   EXPECT_NE(html.find("<b>-</b> D&lt;a&amp;b&gt; ["), std::string::npos);
@@ -328,15 +328,15 @@ namespace {
 TEST(TreeReport, TotalsWithTreeAndProfile) {
   for (int profile = 0; profile < 2; profile++) {
     GPtr G = Example();
-    G->totals_flag = G->notices_flag = 1;
-    G->totals_tree_only_flag = 1;
-    G->totals_profile_flag = profile;
-    G->max_inheritance_depth = 1;  // D stands at depth 2
-    for (int n = 1; n < kNoticeSlots; n++) G->notice_enable[n] = 1;
+    G->setup->totals_flag = G->setup->notices_flag = 1;
+    G->setup->totals_tree_only_flag = 1;
+    G->setup->totals_profile_flag = profile;
+    G->setup->max_inheritance_depth = 1;  // D stands at depth 2
+    for (int n = 1; n < kNoticeSlots; n++) G->setup->notice_enable[n] = 1;
     const std::string out = CaptureReport([&] { ShowTotalReport(G.get()); });
     EXPECT_EQ(out.find("~~ Class Inheritance Tree ~~") != std::string::npos, profile == 0);
     EXPECT_EQ(out.find("~~ Project Quality Profile ~~") != std::string::npos, profile == 1);
-    EXPECT_EQ(G->tree_figures.classes, 4);
+    EXPECT_EQ(G->run->tree_figures.classes, 4);
     if (profile) {
       EXPECT_NE(out.find(StrPrintf("  40        1  100.00  %s\n", GetNoticeStr(40, G.get()))),
                 std::string::npos)

@@ -20,9 +20,12 @@ inline void AddClass(GlobalData* G, const char* name, const char* clause = nullp
 }
 
 // The build at the end of a run.
-inline void BuildTree(GlobalData* G) {
+inline void BuildTree(GlobalData* G) { BuildForest(G); }
+
+// The same in three steps, each indexing the forest as it stands.
+inline void BuildTreeInSteps(GlobalData* G) {
   AddClasses2Tree(G);
-  LoadTree(&G->lost_child_list, &G->tree_list, G);
+  LoadTree(&G->run->lost_child_list, &G->run->tree_list, G);
   MergeTreeRoots(G);
 }
 
@@ -49,9 +52,9 @@ inline std::string Dump(const GlobalData* G) {
       if (t->children && t->children->head) stack.push_back({t->children->head, it.level + 1});
     }
   };
-  walk(&G->tree_list);
+  walk(&G->run->tree_list);
   out += "lost:\n";
-  walk(&G->lost_child_list);
+  walk(&G->run->lost_child_list);
   return out;
 }
 
@@ -64,7 +67,7 @@ inline std::string TreeFaults(const GlobalData* G) {
     const LlistNode* node;
     int level;
   };
-  for (const Llist* top : {&G->tree_list, &G->lost_child_list}) {
+  for (const Llist* top : {&G->run->tree_list, &G->run->lost_child_list}) {
     std::vector<const TreeData*> path;
     std::unordered_map<std::string, int> on_path;
     std::vector<Item> stack;
@@ -81,7 +84,7 @@ inline std::string TreeFaults(const GlobalData* G) {
       if (on_path[t->name] > 0) faults += "below itself: " + std::string(t->name) + "\n";
       // Depths hold in the forest; a lost entry's subtree gets them when placed.
       const int want = path.empty() ? 0 : path.back()->depth + 1;
-      if (top == &G->tree_list && t->depth != want) {
+      if (top == &G->run->tree_list && t->depth != want) {
         faults += "depth of " + std::string(t->name) + "\n";
       }
       path.push_back(t);

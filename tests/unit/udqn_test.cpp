@@ -27,10 +27,10 @@ GPtr UdqnContext() {
   GPtr G = testfiles::NewDefaultG();
   G->file_name = "src/a.c";
   G->line_no = 42;
-  G->html_notice_color = "#FF0000";
-  G->html_header_color = "#993300";
-  G->html_function_color = "#00FF00";
-  G->html_class_color = "#0000FF";
+  G->setup->html_notice_color = "#FF0000";
+  G->setup->html_header_color = "#993300";
+  G->setup->html_function_color = "#00FF00";
+  G->setup->html_class_color = "#0000FF";
   return G;
 }
 
@@ -39,17 +39,17 @@ GPtr UdqnContext() {
 std::string Load(GlobalData* G, const TempDir& dir, const std::string& text,
                  const std::string& name = "tvk_udqn.cfg") {
   WriteFile(dir.File(name), text);
-  G->udqn_file = dir.File(name);
+  G->setup->udqn_file = dir.File(name);
   return CaptureReport([&] { load_udqn_file(nullptr, G); });
 }
 
 std::vector<const udqn*> Records(const GlobalData* G) {
   std::vector<const udqn*> out;
-  for (const LlistNode* n = G->udqn_list.head; n; n = n->next) out.push_back(static_cast<const udqn*>(n->data));
+  for (const LlistNode* n = G->setup->udqn_list.head; n; n = n->next) out.push_back(static_cast<const udqn*>(n->data));
   return out;
 }
 
-udqn* First(GlobalData* G) { return static_cast<udqn*>(G->udqn_list.head->data); }
+udqn* First(GlobalData* G) { return static_cast<udqn*>(G->setup->udqn_list.head->data); }
 
 std::vector<int> Flags(const int32_t* list, int count) { return std::vector<int>(list, list + count); }
 
@@ -78,7 +78,7 @@ TEST(UdqnFile, EveryKeyOfADefinition) {
   TempDir dir;
   GPtr G = UdqnContext();
   EXPECT_EQ(Load(G.get(), dir, kGets), "") << "no header line with notices off";
-  ASSERT_EQ(G->udqn_list.count, 1);
+  ASSERT_EQ(G->setup->udqn_list.count, 1);
   const udqn* r = First(G.get());
   EXPECT_EQ(r->id, 101);
   EXPECT_EQ(r->active, 1u);
@@ -115,7 +115,7 @@ TEST(UdqnFile, KeysIgnoreCaseAndBlanks) {
        "SILENT FLAG: yes\r\n"
        "Summary:  a: b  \r\n"
        "udqn END\r\n");
-  ASSERT_EQ(G->udqn_list.count, 1);
+  ASSERT_EQ(G->setup->udqn_list.count, 1);
   const udqn* r = First(G.get());
   EXPECT_EQ(r->id, 300);
   EXPECT_EQ(r->active, 1u);
@@ -150,7 +150,7 @@ TEST(UdqnFile, BlocksAndTheDefinitionBeingBuilt) {
   ASSERT_EQ(recs.size(), 1u);
   EXPECT_EQ(recs[0]->id, 402);
   EXPECT_STREQ(recs[0]->summary, "second");
-  EXPECT_EQ(G->udqn_current, nullptr) << "the unfinished definition is released with its file";
+  EXPECT_EQ(G->run->udqn_current, nullptr) << "the unfinished definition is released with its file";
 }
 
 TEST(UdqnFile, IdentifierErrors) {
@@ -188,11 +188,11 @@ TEST(UdqnFile, CompileAndMatchFlags) {
   TempDir dir;
   GPtr G = UdqnContext();
   Load(G.get(), dir, "REG_ICASE : on\nREG_NOSUB : yes\nREG_EXTENDED : on\nREG_NEWLINE : off\nREG_NOTBOL : on\n");
-  EXPECT_EQ(G->udqn_cflags, 33);
-  EXPECT_EQ(G->udqn_eflags, 4);
+  EXPECT_EQ(G->setup->udqn_cflags, 33);
+  EXPECT_EQ(G->setup->udqn_eflags, 4);
   Load(G.get(), dir, "REG_NEWLINE : Yes\nREG_NOTEOL : ON\n", "other.cfg");
-  EXPECT_EQ(G->udqn_cflags, 2) << "every file starts from no flags";
-  EXPECT_EQ(G->udqn_eflags, 8);
+  EXPECT_EQ(G->setup->udqn_cflags, 2) << "every file starts from no flags";
+  EXPECT_EQ(G->setup->udqn_eflags, 8);
 }
 
 TEST(UdqnFile, CompileFlagsApplyToThePatternsThatFollow) {
@@ -268,7 +268,7 @@ TEST(UdqnFile, FlagAndSourceLists) {
 TEST(UdqnFile, IncludesFromTheDirectoryOfTheNoticeFile) {
   TempDir dir;
   GPtr G = UdqnContext();
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   WriteFile(dir.File("inc.cfg"),
             "UDQN Begin\nudqn id : 702\nUDQN End\nREG_ICASE : yes\n");
   const std::string out =
@@ -280,8 +280,8 @@ TEST(UdqnFile, IncludesFromTheDirectoryOfTheNoticeFile) {
   EXPECT_EQ(recs[0]->id, 701);
   EXPECT_EQ(recs[1]->id, 702);
   EXPECT_EQ(recs[2]->id, 703);
-  EXPECT_EQ(G->udqn_cflags, kUdqnRegIcase) << "the included file's flags stay";
-  EXPECT_EQ(G->udqn_eflags, 0) << "reset when the included file began";
+  EXPECT_EQ(G->setup->udqn_cflags, kUdqnRegIcase) << "the included file's flags stay";
+  EXPECT_EQ(G->setup->udqn_eflags, 0) << "reset when the included file began";
 }
 
 TEST(UdqnFile, FileLinesInEveryFormat) {
@@ -293,18 +293,18 @@ TEST(UdqnFile, FileLinesInEveryFormat) {
   };
   const Case cases[] = {
       {"text", [](GlobalData*) {}, "  UDQN File   : @\n", "  UDQN Inc. File: @\n"},
-      {"HTML", [](GlobalData* G) { G->html_flag = 1; },
+      {"HTML", [](GlobalData* G) { G->setup->html_flag = 1; },
        "  <b><font color=\"#993300\">UDQN File</font></b>   : @\n",
        "  <b><font color=\"#993300\">UDQN Inc. File</font></b>: @\n"},
-      {"CSV", [](GlobalData* G) { G->csv_flag = 1; }, "UDQN File,@\n", "UDQN Inc. File: @\n"},
-      {"XML", [](GlobalData* G) { G->xml_flag = 1; }, "<udqn_file>@</udqn_file>\n",
+      {"CSV", [](GlobalData* G) { G->setup->csv_flag = 1; }, "UDQN File,@\n", "UDQN Inc. File: @\n"},
+      {"XML", [](GlobalData* G) { G->setup->xml_flag = 1; }, "<udqn_file>@</udqn_file>\n",
        "<UDQN_include_file>@</UDQN_include_file>"},
-      {"-xNOCONFIG", [](GlobalData* G) { G->no_config_flag = 1; }, "", ""},
+      {"-xNOCONFIG", [](GlobalData* G) { G->setup->no_config_flag = 1; }, "", ""},
   };
   for (const Case& c : cases) {
     TempDir dir;
     GPtr G = UdqnContext();
-    G->notices_flag = 1;
+    G->setup->notices_flag = 1;
     c.setup(G.get());
     WriteFile(dir.File("b.cfg"), "# nothing\n");
     const std::string out = Load(G.get(), dir, "include : b.cfg\n");
@@ -320,7 +320,7 @@ TEST(UdqnFile, FileLinesInEveryFormat) {
 TEST(UdqnFile, LongPathsWrapInText) {
   TempDir dir;
   GPtr G = UdqnContext();
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   const std::string name = std::string(70, 'n') + ".cfg";
   const std::string out = Load(G.get(), dir, "", name);
   const std::string path = dir.File(name);
@@ -338,8 +338,8 @@ TEST(UdqnFile, IncludeCyclesAreRefused) {
   const std::string refused_b = "\n  Error: User Defined Quality Notice file includes itself:\n         " +
                                 dir.File("b.cfg") + "\n         The include is ignored.\n\n";
   EXPECT_EQ(out, refused_top + refused_b);
-  EXPECT_EQ(G->udqn_list.count, 2);
-  EXPECT_TRUE(G->udqn_open_files.empty());
+  EXPECT_EQ(G->setup->udqn_list.count, 2);
+  EXPECT_TRUE(G->run->udqn_open_files.empty());
   // The same file included twice, not inside itself, is read twice.
   GPtr H = UdqnContext();
   WriteFile(dir.File("c.cfg"), "REG_ICASE : yes\n");
@@ -349,18 +349,18 @@ TEST(UdqnFile, IncludeCyclesAreRefused) {
 TEST(UdqnFile, MissingFile) {
   TempDir dir;
   GPtr G = UdqnContext();
-  G->notices_flag = 1;
-  G->udqn_file = dir.File("absent.cfg");
+  G->setup->notices_flag = 1;
+  G->setup->udqn_file = dir.File("absent.cfg");
   int rc = 0;
   const std::string out = CaptureReport([&] { rc = load_udqn_file(nullptr, G.get()); });
   EXPECT_EQ(rc, ENOENT);
   EXPECT_EQ(out, "\n  Error: Problem opening User Defined Quality Notice file:\n         " + dir.File("absent.cfg") +
                      "\n         For modification, No such file or directory\n\n");
-  EXPECT_EQ(G->udqn_list.count, 0);
-  G->udqn_file.clear();
+  EXPECT_EQ(G->setup->udqn_list.count, 0);
+  G->setup->udqn_file.clear();
   EXPECT_EQ(CaptureReport([&] { rc = load_udqn_file(nullptr, G.get()); }), "");
   EXPECT_EQ(rc, 0) << "no notice file configured";
-  G->udqn_file = dir.path();
+  G->setup->udqn_file = dir.path();
   EXPECT_EQ(CaptureReport([&] { rc = load_udqn_file(nullptr, G.get()); }),
             "\n  Error: Problem opening User Defined Quality Notice file:\n         " + dir.path() +
                 "\n         For modification, Is a directory\n\n");
@@ -385,7 +385,7 @@ TEST(UdqnFile, MalformedLines) {
                                "summary : last line without a line end\n"
                                "UDQN End");
   EXPECT_EQ(out, "");
-  ASSERT_EQ(G->udqn_list.count, 1);
+  ASSERT_EQ(G->setup->udqn_list.count, 1);
   EXPECT_STREQ(First(G.get())->summary, "last line without a line end");
 }
 
@@ -398,7 +398,7 @@ TEST(UdqnFile, ALineLongerThanTheBufferIsCut) {
                                    " pattern : (\nstring : ok\nUDQN End\n");
   EXPECT_EQ(out, "\n  Error: Line 3 of User Defined Quality Notice file\n         " + dir.File("tvk_udqn.cfg") +
                      "\n         is longer than 2047 characters; the rest of it is ignored.\n\n");
-  ASSERT_EQ(G->udqn_list.count, 1);
+  ASSERT_EQ(G->setup->udqn_list.count, 1);
   const udqn* r = First(G.get());
   EXPECT_EQ(strlen(r->summary), 2047u - strlen("summary : "));
   EXPECT_EQ(r->pattern, nullptr) << "the rest of the long line is not read as a line";
@@ -426,14 +426,14 @@ TEST(UdqnFile, BinaryGarbage) {
     for (int pass = 0; pass < 2; pass++) {
       GPtr G = UdqnContext();
       std::string seen = Load(G.get(), dir, text);
-      EXPECT_LE(static_cast<size_t>(G->udqn_list.count), begins) << "round " << round;
-      G->notices_flag = 1;
+      EXPECT_LE(static_cast<size_t>(G->setup->udqn_list.count), begins) << "round " << round;
+      G->setup->notices_flag = 1;
       snprintf(G->line_buffer, sizeof G->line_buffer, "%s", "x = 1;\n");
       seen += CaptureReport([&] { udqn_process(G->line_buffer, 0, G.get()); });
-      const std::string shown = CaptureReport([&] { LlistShow(&G->udqn_list, UdqnShow, G.get()); });
+      const std::string shown = CaptureReport([&] { LlistShow(&G->setup->udqn_list, UdqnShow, G.get()); });
       size_t ids = 0;
       for (size_t at = shown.find("UDQN Id"); at != std::string::npos; at = shown.find("UDQN Id", at + 1)) ids++;
-      EXPECT_EQ(ids, static_cast<size_t>(G->udqn_list.count)) << "round " << round;
+      EXPECT_EQ(ids, static_cast<size_t>(G->setup->udqn_list.count)) << "round " << round;
       seen += shown;
       if (pass == 0) first_pass = seen;
       else EXPECT_EQ(seen, first_pass) << "round " << round;
@@ -448,7 +448,7 @@ TEST(UdqnShow, OneRecord) {
   GPtr G = UdqnContext();
   Load(G.get(), dir, kGets);
   First(G.get())->hits = 3;
-  G->udqn_show_flag = 1;
+  G->setup->udqn_show_flag = 1;
   EXPECT_EQ(CaptureReport([&] { UdqnShow(First(G.get()), G.get()); }),
             "\n  #------------------------------------------------------\n"
             "  UDQN Id      : 101\n"
@@ -498,8 +498,8 @@ TEST(UdqnShow, ListsAndEndsTheRunWithStatusOne) {
         GlobalData* G = new GlobalData{};
         InitGlobals(G);
         G->release_upper = ReleaseUpperRecords;
-        G->udqn_show_flag = 1;
-        G->udqn_file = dir.File("tvk_udqn.cfg");
+        G->setup->udqn_show_flag = 1;
+        G->setup->udqn_file = dir.File("tvk_udqn.cfg");
         load_udqn_file(nullptr, G);
       },
       testing::ExitedWithCode(1), "");
@@ -561,7 +561,7 @@ TEST(UdqnMatch, SourcesAndCase) {
   for (const Case& c : cases) {
     GPtr G = MatchContext();
     G->file_name = c.file;
-    G->case_sensitive_names = c.case_sensitive;
+    G->setup->case_sensitive_names = c.case_sensitive;
     udqn_process("LINE", 0, G.get());
     EXPECT_EQ(Hits(G.get())[0], c.hits) << c.file;
   }
@@ -625,8 +625,8 @@ TEST(UdqnMatch, InactiveNoticesAreNotTried) {
 TEST(UdqnMatch, CountedWhateverTheNoticeModes) {
   const std::vector<void (*)(GlobalData*)> modes = {
       [](GlobalData* G) { G->skip_quality_flag = 1; },
-      [](GlobalData* G) { G->notices_flag = G->totals_flag = 1; },
-      [](GlobalData* G) { G->notices_flag = 0; },
+      [](GlobalData* G) { G->setup->notices_flag = G->setup->totals_flag = 1; },
+      [](GlobalData* G) { G->setup->notices_flag = 0; },
   };
   for (auto mode : modes) {
     GPtr G = MatchContext();
@@ -642,7 +642,7 @@ TEST(UdqnMatch, MatchFlagsApplyToEveryMatch) {
                         "context : line\npattern : ^abc\nUDQN End\n");
   udqn_process("abc", 0, G.get());
   EXPECT_EQ(Hits(G.get()).back(), 0);
-  G->udqn_eflags = 0;
+  G->setup->udqn_eflags = 0;
   udqn_process("abc", 0, G.get());
   EXPECT_EQ(Hits(G.get()).back(), 1);
   const udqn* r = Records(G.get()).back();
@@ -659,7 +659,7 @@ GPtr MessageContext(const char* message) {
        std::string("UDQN Begin\nudqn id : 150\nactive : yes\nsources : c\ncontext : line\npattern : gets\n"
                    "summary : Use of gets, or worse\nmessage : ") +
            message + "\nUDQN End\n");
-  G->notices_flag = 1;
+  G->setup->notices_flag = 1;
   snprintf(G->line_buffer, sizeof G->line_buffer, "%s", "  gets(buf);\r\n");
   return G;
 }
@@ -688,7 +688,7 @@ TEST(UdqnOutput, EmptyAndMissingMessages) {
 
 TEST(UdqnOutput, HtmlLongForm) {
   GPtr G = MessageContext("a <b> & _FILE_ at _LINE_");
-  G->html_flag = 1;
+  G->setup->html_flag = 1;
   G->file_name = "x<y>.c";
   snprintf(G->line_buffer, sizeof G->line_buffer, "%s", "gets(a<b);\n");
   EXPECT_EQ(CaptureReport([&] { udqn_process("gets", 0, G.get()); }),
@@ -698,7 +698,7 @@ TEST(UdqnOutput, HtmlLongForm) {
 
 TEST(UdqnOutput, CsvLongFormLosesItsCommas) {
   GPtr G = MessageContext("one, two,three");
-  G->csv_flag = 1;
+  G->setup->csv_flag = 1;
   EXPECT_EQ(CaptureReport([&] { udqn_process("gets", 0, G.get()); }), "\n    Notice #150: one  two three\n");
   EXPECT_STREQ(First(G.get())->message, "one  two three") << "for good";
 }
@@ -710,27 +710,27 @@ struct LiteCase {
 };
 
 const LiteCase kLite[] = {
-    {"-Nv", [](GlobalData* G) { G->notice_list_flag = G->notice_vs_format = 1; },
+    {"-Nv", [](GlobalData* G) { G->setup->notice_list_flag = G->setup->notice_vs_format = 1; },
      "src/a.c(42) : Notice #150  - Use of gets, or worse\n"},
-    {"-Ns", [](GlobalData* G) { G->notice_list_flag = G->notice_single_line = 1; },
+    {"-Ns", [](GlobalData* G) { G->setup->notice_list_flag = G->setup->notice_single_line = 1; },
      "  Notice # 150: Line 42, Use of gets, or worse\n"},
     {"-Ns HTML",
      [](GlobalData* G) {
-       G->notice_list_flag = G->notice_single_line = G->html_flag = 1;
+       G->setup->notice_list_flag = G->setup->notice_single_line = G->setup->html_flag = 1;
        free(First(G)->summary);
        First(G)->summary = strdup("a<b");
      },
      "  <font color=\"#FF0000\">Notice</font> <b># 150</b>: Line <b>42</b>, a&lt;b\n"},
-    {"-Ns CSV", [](GlobalData* G) { G->notice_list_flag = G->notice_single_line = G->csv_flag = 1; },
+    {"-Ns CSV", [](GlobalData* G) { G->setup->notice_list_flag = G->setup->notice_single_line = G->setup->csv_flag = 1; },
      "Notice #, 150,Line,42,Use of gets  or worse\n"},
-    {"-Tn", [](GlobalData* G) { G->totals_flag = G->notice_list_flag = G->notice_by_file_flag = 1; },
+    {"-Tn", [](GlobalData* G) { G->setup->totals_flag = G->setup->notice_list_flag = G->setup->notice_by_file_flag = 1; },
      "  Notice # 150: Line 42, Use of gets, or worse\n"},
     {"-Tn XML",
-     [](GlobalData* G) { G->totals_flag = G->notice_list_flag = G->notice_by_file_flag = G->xml_flag = 1; },
+     [](GlobalData* G) { G->setup->totals_flag = G->setup->notice_list_flag = G->setup->notice_by_file_flag = G->setup->xml_flag = 1; },
      "<notice>\n<type>150</type>\n<line>42</line>\n<description>Use of gets  or worse</description></notice>\n"},
-    {"-TN XML", [](GlobalData* G) { G->totals_flag = G->notice_list_flag = G->xml_flag = G->totals_no_file_names_flag = 1; },
+    {"-TN XML", [](GlobalData* G) { G->setup->totals_flag = G->setup->notice_list_flag = G->setup->xml_flag = G->setup->totals_no_file_names_flag = 1; },
      ""},
-    {"-Tq", [](GlobalData* G) { G->totals_flag = G->notice_list_flag = 1; },
+    {"-Tq", [](GlobalData* G) { G->setup->totals_flag = G->setup->notice_list_flag = 1; },
      "  Notice # 150: Line 42, Use of gets, or worse\n"},
 };
 
@@ -749,7 +749,7 @@ TEST(UdqnOutput, OneLineFormsAndRecords) {
 
 TEST(UdqnOutput, TotalsWithoutANoticeListRecordNothing) {
   GPtr G = MessageContext("m");
-  G->totals_flag = 1;
+  G->setup->totals_flag = 1;
   EXPECT_EQ(CaptureReport([&] { udqn_process("gets", 0, G.get()); }), "");
   EXPECT_EQ(G->run->notice_list.size(), 0);
   EXPECT_EQ(First(G.get())->hits, 1);
@@ -757,7 +757,7 @@ TEST(UdqnOutput, TotalsWithoutANoticeListRecordNothing) {
 
 TEST(UdqnOutput, AnEscapedSummaryIsCutOutsideItsEntities) {
   GPtr G = MessageContext("m");
-  G->notice_list_flag = G->notice_single_line = G->html_flag = 1;
+  G->setup->notice_list_flag = G->setup->notice_single_line = G->setup->html_flag = 1;
   free(First(G.get())->summary);
   First(G.get())->summary = strdup((std::string(1021, 'a') + "&").c_str());
   const std::string out = CaptureReport([&] { udqn_process("gets", 0, G.get()); });
@@ -791,13 +791,13 @@ TEST(UdqnProfile, EveryForm) {
   const Case cases[] = {
       {"text", [](GlobalData*) {}, 8, "  110       3   37.50  a, <b>\n  114       1   12.50  \n"},
       {"text, no total", [](GlobalData*) {}, 0, ""},
-      {"CSV", [](GlobalData* G) { G->csv_flag = 1; }, 8, " 110,     3, 37.50,\"a, <b>\"\n 114,     1, 12.50,\n"},
-      {"XML", [](GlobalData* G) { G->xml_flag = 1; }, 8,
+      {"CSV", [](GlobalData* G) { G->setup->csv_flag = 1; }, 8, " 110,     3, 37.50,\"a, <b>\"\n 114,     1, 12.50,\n"},
+      {"XML", [](GlobalData* G) { G->setup->xml_flag = 1; }, 8,
        "<notice>\n<type>110</type>\n<count>3</count>\n<percent>37.50</percent>\n"
        "<description>a, &lt;b&gt;</description>\n</notice>\n"
        "<notice>\n<type>114</type>\n<count>1</count>\n<percent>12.50</percent>\n"
        "<description></description>\n</notice>\n"},
-      {"HTML", [](GlobalData* G) { G->html_flag = 1; }, 8,
+      {"HTML", [](GlobalData* G) { G->setup->html_flag = 1; }, 8,
        "  <b><font color=\"#FF0000\">110 </font></b> <b><font color=\"#00FF00\">     3</font></b>  "
        "<b><font color=\"#0000FF\"> 37.50</font></b>  <b>a, &lt;b&gt;</b>\n"
        "  <b><font color=\"#FF0000\">114 </font></b> <b><font color=\"#00FF00\">     1</font></b>  "

@@ -60,12 +60,12 @@ TEST(WorkFile, DatedNameOnlyForTheDefaultName) {
       {"base/mine.dat", "base", "base/mine.dat"},
   };
   for (const Case& c : cases) {
-    G->work_file_name = c.name;
-    G->work_file_path = c.path;
+    G->setup->work_file_name = c.name;
+    G->setup->work_file_path = c.path;
     EXPECT_EQ(WorkFileName(day, G.get()), c.want) << c.name << " in [" << c.path << "]";
   }
-  G->work_file_name = "workfile.dat";
-  G->work_file_path = "";
+  G->setup->work_file_name = "workfile.dat";
+  G->setup->work_file_path = "";
   EXPECT_EQ(WorkFileName(Local(2100, 1, 31), G.get()), "WorkFile_01312100.dat");
 }
 
@@ -81,7 +81,7 @@ TEST(WorkFile, BaselineCopyName) {
       {"-x", "workfile.dat"},
   };
   for (const auto& [path, want] : cases) {
-    G->work_file_path = path;
+    G->setup->work_file_path = path;
     EXPECT_EQ(BaselineCopyName(G.get()), want) << "[" << path << "]";
   }
 }
@@ -89,9 +89,9 @@ TEST(WorkFile, BaselineCopyName) {
 TEST(WorkFile, CreatedWithItsHeaderAndAnnounced) {
   TempDir dir;
   auto G = NewDefaultG();
-  G->work_file_name = dir.File("base.dat");
-  G->ignore_diff_blank_lines = 1;
-  G->ignore_diff_white_space = 0;
+  G->setup->work_file_name = dir.File("base.dat");
+  G->setup->ignore_diff_blank_lines = 1;
+  G->setup->ignore_diff_white_space = 0;
   const time_t before = time(nullptr);
   FILE* fp = nullptr;
   std::string shown = CaptureReport([&] { fp = CreateWorkFile(G.get()); });
@@ -99,10 +99,10 @@ TEST(WorkFile, CreatedWithItsHeaderAndAnnounced) {
   // The file takes its name only once it is complete.
   struct stat st;
   EXPECT_NE(stat(dir.File("base.dat").c_str(), &st), 0);
-  G->work_file = fp;
+  G->run->work_file = fp;
   ASSERT_EQ(CommitWorkFile(G.get()), 1);
-  EXPECT_EQ(G->work_file, nullptr);
-  EXPECT_EQ(G->run_failed, 0);
+  EXPECT_EQ(G->run->work_file, nullptr);
+  EXPECT_EQ(G->run->run_failed, 0);
   EXPECT_EQ(shown, "\n  Creating Work File: " + dir.File("base.dat") + "\n");
   std::string text = ReadFile(dir.File("base.dat"));
   std::vector<std::string> lines;
@@ -122,10 +122,10 @@ TEST(WorkFile, CreatedWithItsHeaderAndAnnounced) {
 TEST(WorkFile, AnnouncementInHtmlWrappedAndNoneInCsvOrXml) {
   TempDir dir;
   auto G = NewDefaultG();
-  G->html_flag = 1;
-  G->html_header_color = "#123456";
+  G->setup->html_flag = 1;
+  G->setup->html_header_color = "#123456";
   const std::string name = dir.File(std::string(60, 'w') + "<x>.dat");
-  G->work_file_name = name;
+  G->setup->work_file_name = name;
   FILE* fp = nullptr;
   std::string shown = CaptureReport([&] { fp = CreateWorkFile(G.get()); });
   ASSERT_NE(fp, nullptr);
@@ -138,8 +138,8 @@ TEST(WorkFile, AnnouncementInHtmlWrappedAndNoneInCsvOrXml) {
   std::string escaped;
   for (char c : wrapped) escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
   EXPECT_EQ(shown, "  <b><font color=\"#123456\">Creating Work File</font></b>: " + escaped + "\n");
-  for (int* flag : {&G->csv_flag, &G->xml_flag}) {
-    G->html_flag = G->csv_flag = G->xml_flag = 0;
+  for (int* flag : {&G->setup->csv_flag, &G->setup->xml_flag}) {
+    G->setup->html_flag = G->setup->csv_flag = G->setup->xml_flag = 0;
     *flag = 1;
     EXPECT_EQ(CaptureReport([&] { fclose(CreateWorkFile(G.get())); }), "");
   }
@@ -147,7 +147,7 @@ TEST(WorkFile, AnnouncementInHtmlWrappedAndNoneInCsvOrXml) {
 
 TEST(WorkFile, CreateFailureIsReported) {
   auto G = NewDefaultG();
-  G->work_file_name = "/nonexistent-dir/x.dat";
+  G->setup->work_file_name = "/nonexistent-dir/x.dat";
   FILE* fp = reinterpret_cast<FILE*>(1);
   testing::internal::CaptureStderr();
   std::string out = CaptureReport([&] { fp = CreateWorkFile(G.get()); });
@@ -175,22 +175,22 @@ TEST(WorkFile, RecordLinesThatCannotBeWrittenKeepTheEarlierFile) {
   const std::string name = dir.File("base.dat");
   WriteFile(name, "earlier\n");
   auto G = NewDefaultG();
-  G->work_file_name = name;
-  CaptureReport([&] { G->work_file = CreateWorkFile(G.get()); });
-  ASSERT_NE(G->work_file, nullptr);
+  G->setup->work_file_name = name;
+  CaptureReport([&] { G->run->work_file = CreateWorkFile(G.get()); });
+  ASSERT_NE(G->run->work_file, nullptr);
   testfiles::WithFileSizeLimit(1024, [&] {
     for (int i = 0; i < 100; i++) {
-      WorkLine(G->work_file, "a_source_file_of_some_length.c", 981173106, 1234, 10, 8, 3, 2, 15,
+      WorkLine(G->run->work_file, "a_source_file_of_some_length.c", 981173106, 1234, 10, 8, 3, 2, 15,
                6, 4, 1, 7, 2, "", G.get());
     }
   });
-  EXPECT_EQ(G->work_file_errno, EFBIG);
+  EXPECT_EQ(G->run->work_file_errno, EFBIG);
   testing::internal::CaptureStderr();
   EXPECT_EQ(CommitWorkFile(G.get()), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err, "\n  Error: Cannot write the work file " + name + "\n         " + strerror(EFBIG) +
                      "\n         The earlier file is kept as it was.\n\n");
-  EXPECT_EQ(G->run_failed, 1);
+  EXPECT_EQ(G->run->run_failed, 1);
   EXPECT_EQ(ReadFile(name), "earlier\n");
   EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"base.dat"});
 }
@@ -209,11 +209,11 @@ TEST(WorkFile, AbandonedWithAFingerprintFileOpenOrFinished) {
   WriteFile(dif, "old");
   for (const bool finished : {false, true}) {
     auto G = NewDefaultG();
-    G->work_file_name = name;
-    CaptureReport([&] { G->work_file = CreateWorkFile(G.get()); });
-    ASSERT_NE(G->work_file, nullptr);
+    G->setup->work_file_name = name;
+    CaptureReport([&] { G->run->work_file = CreateWorkFile(G.get()); });
+    ASSERT_NE(G->run->work_file, nullptr);
     WorkDiffDataPathName(G.get());
-    EXPECT_EQ(G->dif_generation, 2);
+    EXPECT_EQ(G->run->dif_generation, 2);
     WorkDiffDataFileName("a_c", G.get());
     EXPECT_EQ(G->dif_file_path, dir.File("base.dat.dif/a_c.2.dif"));
     EXPECT_EQ(G->dif_rel_path, "base.dat.dif/a_c.2.dif");
@@ -222,18 +222,18 @@ TEST(WorkFile, AbandonedWithAFingerprintFileOpenOrFinished) {
     WorkDiffDataLineWrite(G->dif_file, 'L', "int a;\n", G.get());
     if (finished) {
       WorkDiffDataFileClose(G.get());
-      ASSERT_EQ(G->dif_finished.size(), 1u);
+      ASSERT_EQ(G->run->dif_finished.size(), 1u);
       // The work file is gone before its commit.
-      fclose(G->work_file);
-      unlink(G->work_file_temp.c_str());
-      G->work_file = nullptr;
+      fclose(G->run->work_file);
+      unlink(G->run->work_file_temp.c_str());
+      G->run->work_file = nullptr;
       EXPECT_EQ(CommitWorkFile(G.get()), 0);
     } else {
       AbandonWorkFile(G.get());
     }
-    EXPECT_EQ(G->work_file, nullptr);
+    EXPECT_EQ(G->run->work_file, nullptr);
     EXPECT_EQ(G->dif_file, nullptr);
-    EXPECT_TRUE(G->dif_finished.empty());
+    EXPECT_TRUE(G->run->dif_finished.empty());
     EXPECT_EQ(ReadFile(name), earlier);
     EXPECT_EQ(ReadFile(dif), "old");
     EXPECT_EQ(Entries(dir.path()),
@@ -244,7 +244,7 @@ TEST(WorkFile, AbandonedWithAFingerprintFileOpenOrFinished) {
 
 TEST(WorkFile, RecordLinesInTheirExactForm) {
   auto G = NewDefaultG();
-  G->base_dir = ".";
+  G->setup->base_dir = ".";
   std::string with = testfiles::Capture([&](FILE* f) {
     WorkLine(f, "src/a b.c", 4102444800, 1234, 10, 8, 3, 2, 15, 6, 4, 1, 7, 2,
              "base.dat.dif/src_a_b_c.dif", G.get());
@@ -258,7 +258,7 @@ TEST(WorkFile, RecordLinesInTheirExactForm) {
 
 TEST(WorkFile, EveryFieldReadsBackAsWritten) {
   auto G = NewDefaultG();
-  G->base_dir = ".";
+  G->setup->base_dir = ".";
   std::string line = testfiles::Capture([&](FILE* f) {
     WorkLine(f, "my dir/a b.cpp", 4102444800, 5000000000L, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
              "w.dat.dif/my_dir_a_b_cpp.dif", G.get());
@@ -299,8 +299,8 @@ TEST(WorkFile, RelativeNames) {
       {1, "..", "../x/a.c", "x/a.c"},     {0, "/p", "/p/src/a.c", "/p/src/a.c"},
   };
   for (const Case& c : cases) {
-    G->relative_work_files = c.relative;
-    G->base_dir = c.base;
+    G->setup->relative_work_files = c.relative;
+    G->setup->base_dir = c.base;
     EXPECT_EQ(WorkRelativeName(c.name, G.get()), c.want) << c.base << " " << c.name;
   }
 }
@@ -460,10 +460,10 @@ TEST(WorkFile, VersionCheck) {
                 "             Version: 6.90 \n"
                 "             Program: TVK\n"
                 "             Version: 7.75\n\n");
-  G->xml_flag = 1;
+  G->setup->xml_flag = 1;
   EXPECT_EQ(Load(path, G.get()).report,
             "<warning>Work file version does not match the current version of TVK</warning>\n");
-  G->xml_flag = 0;
+  G->setup->xml_flag = 0;
   WriteFile(dir.File("huge.dat"), header("1e999"));
   EXPECT_NE(Load(dir.File("huge.dat"), G.get()).report.find("Version: 0.00"), std::string::npos);
 }
