@@ -206,7 +206,7 @@ int Run(GlobalData* G, int argc, char** argv) {
     if (!G->run->list_file) {
       fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n         for read, %s\n\n",
               ShownText(G->set->list_file_name, G).c_str(), SysErrorText(errno));
-      return FinishReport(G) ? -1 : 1;  // the report is left as it stands, unclosed
+      return MemoryStatus(FinishReport(G) ? -1 : 1);  // the report is left as it stands, unclosed
     }
   }
   G->setup->c_headers_as_cpp = G->set->notice_enable[25] ? 1 : 0;

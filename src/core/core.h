@@ -23,6 +23,9 @@ void ReleaseGlobals(GlobalData* G);
 // not be written or the run met an allocation that failed (said on standard
 // error), else `status`.
 int EndStatus(GlobalData* G, int status);
+// `status`, or 1 (said on standard error) when the run met an allocation
+// that failed.
+int MemoryStatus(int status);
 // The message of memory that could not be had.
 inline constexpr char kMemoryFailure[] = "\n  Error: memory allocation failure\n\n";
 

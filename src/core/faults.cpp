@@ -107,6 +107,24 @@ char* SysStrdup(const char* text) {
   return copy;
 }
 
+char* SysStrndup(const char* text, size_t bytes) {
+  const size_t n = strnlen(text, bytes);
+  auto* copy = static_cast<char*>(SysMalloc(n + 1));
+  if (copy) {
+    memcpy(copy, text, n);
+    copy[n] = '\0';
+  }
+  return copy;
+}
+
+char* SysGetcwd() {
+  return SysAllocFails() ? nullptr : Counted(getcwd(nullptr, 0), static_cast<char*>(nullptr));
+}
+
+char* SysRealpath(const char* path) {
+  return SysAllocFails() ? nullptr : Counted(realpath(path, nullptr), static_cast<char*>(nullptr));
+}
+
 FILE* SysOpenMemstream(char** text, size_t* length) {
   return SysAllocFails() ? nullptr : Counted(open_memstream(text, length), static_cast<FILE*>(nullptr));
 }
@@ -114,6 +132,12 @@ FILE* SysOpenMemstream(char** text, size_t* length) {
 FILE* SysFopencookie(void* cookie, const char* mode, cookie_io_functions_t io) {
   return SysAllocFails() ? nullptr
                          : Counted(fopencookie(cookie, mode, io), static_cast<FILE*>(nullptr));
+}
+
+ssize_t SysGetline(char** line, size_t* capacity, FILE* stream) {
+  if (SysAllocFails()) return -1;
+  errno = 0;
+  return Counted(getline(line, capacity, stream), ssize_t{-1});
 }
 
 void SysNeedMemory() {

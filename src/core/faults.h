@@ -76,8 +76,13 @@ bool SysAllocFails();
 // Allocation: null with errno ENOMEM when a fault fires.
 void* SysMalloc(size_t bytes);
 void* SysCalloc(size_t count, size_t bytes);
-// A copy of a text made with SysMalloc.
+// A copy of a text (of its first `bytes` at most) made with SysMalloc.
 char* SysStrdup(const char* text);
+char* SysStrndup(const char* text, size_t bytes);
+// The current directory, and the real path of a file (getcwd, realpath):
+// malloc'd, or null with errno (ENOMEM when a fault fires).
+char* SysGetcwd();
+char* SysRealpath(const char* path);
 // For containers that grow: throws std::bad_alloc when a fault fires.
 void SysNeedMemory();
 // A new value-initialized T, or null (errno ENOMEM) when a fault fires or
@@ -105,6 +110,9 @@ std::thread SysThread(F&& body) {
 // A stream writing to a growing buffer (open_memstream): null with errno
 // ENOMEM when a fault fires.
 FILE* SysOpenMemstream(char** text, size_t* length);
+// A line of the stream into a growing buffer (getline): -1 with errno
+// ENOMEM when a fault fires.
+ssize_t SysGetline(char** line, size_t* capacity, FILE* stream);
 // A stream on the functions `io` (fopencookie): null with errno ENOMEM when
 // a fault fires. Its functions never throw: the stream's lock is held while
 // they run.

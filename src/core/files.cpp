@@ -27,9 +27,16 @@ constexpr int kTempAttempts = 8;
 const char kTempSuffix[] = ".tvk-tmp";
 
 // The stdio buffer of the report file; it lives to the end of the process,
-// since the report stream is flushed after static destructors.
+// since the report stream is flushed after static destructors. Null when it
+// cannot be had: the stream then has the C library's own buffer, with the
+// same result.
 char* ReportBuffer() {
-  static char* buffer = new (std::nothrow) char[kReportBuffer];
+  static char* buffer = nullptr;
+  if (!buffer) {
+    const uint64_t mark = MemoryFailures();
+    buffer = static_cast<char*>(SysMalloc(kReportBuffer));
+    MemoryRecovered(mark);
+  }
   return buffer;
 }
 
@@ -111,7 +118,7 @@ void WritePending(GlobalData* G) {
     p.text = nullptr;
     FILE* f = nullptr;
     if (!err && current) {
-      f = fdopen(p.fd, "wb");
+      f = SysFdopen(p.fd, "wb");
       if (!f) err = errno;
     }
     if (f) {
@@ -420,7 +427,7 @@ int OpenReportFile(const char* path, GlobalData* G) {
     gTVKOUT = p.held;
     return 0;
   }
-  FILE* f = fopen(path, "wb");
+  FILE* f = SysFopen(path, "wb");
   if (!f) return errno;
   if (char* buffer = ReportBuffer()) setvbuf(f, buffer, _IOFBF, kReportBuffer);
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {

@@ -32,15 +32,17 @@ void ReleaseGlobals(GlobalData* G) {
   delete G;
 }
 
-int EndStatus(GlobalData* G, int status) {
-  if (!FinishReport(G) || G->run->run_failed) status = 1;
+int MemoryStatus(int status) {
   // A record, a text or a buffer that the run could not have, and that
   // nothing made up for: the run's outputs are not whole.
-  if (MemoryFailures() > 0) {
-    fputs(kMemoryFailure, stderr);
-    status = 1;
-  }
-  return status;
+  if (MemoryFailures() == 0) return status;
+  fputs(kMemoryFailure, stderr);
+  return 1;
+}
+
+int EndStatus(GlobalData* G, int status) {
+  if (!FinishReport(G) || G->run->run_failed) status = 1;
+  return MemoryStatus(status);
 }
 
 void EndRun(GlobalData* G, int status) {

@@ -52,8 +52,21 @@ class RowWriters {
     }
     window_ = static_cast<size_t>(threads) * 2;
     try {
-      for (int t = 0; t < threads; t++) threads_.push_back(SysThread([this] { Work(); }));
-    } catch (const std::system_error&) {
+      threads_.reserve(static_cast<size_t>(threads));
+      for (int t = 0; t < threads; t++) {
+        {
+          std::lock_guard<std::mutex> hold(m_);
+          writers_++;
+        }
+        try {
+          threads_.push_back(SysThread([this] { Work(); }));
+        } catch (...) {
+          std::lock_guard<std::mutex> hold(m_);
+          writers_--;
+          throw;
+        }
+      }
+    } catch (const std::exception&) {
       // Fewer writers, or none: the main thread writes what is left.
     }
   }
@@ -68,18 +81,18 @@ class RowWriters {
   }
 
   // Writes the runs in order, each once its buffer is written (the main
-  // thread writes a run itself when no writer has taken it).
+  // thread writes a run itself when no writer has taken it and none is
+  // left to take it).
   void WriteAll() {
     for (size_t i = 0; i < runs_.size(); i++) {
       RowRun& r = runs_[i];
       bool own = false;
       {
         std::unique_lock<std::mutex> hold(m_);
-        if (threads_.empty() && next_ <= i) {
+        cv_.wait(hold, [&] { return r.done || (writers_ == 0 && next_ <= i); });
+        if (!r.done) {
           next_ = i + 1;
           own = true;
-        } else {
-          cv_.wait(hold, [&] { return r.done; });
         }
       }
       if (own || r.failed) {
@@ -98,7 +111,22 @@ class RowWriters {
   }
 
  private:
+  // A writer that cannot make its context, or meets any failure outside the
+  // rows it writes, ends; what it leaves, the others or the main thread
+  // write.
   void Work() {
+    try {
+      Write();
+    } catch (...) {
+    }
+    {
+      std::lock_guard<std::mutex> hold(m_);
+      writers_--;
+    }
+    cv_.notify_all();
+  }
+
+  void Write() {
     // A context of the writer's own, in the state of the main one.
     GlobalData C(GlobalData::ParseOf{*G_});
     static_cast<FileState&>(C) = static_cast<const FileState&>(*G_);
@@ -125,6 +153,8 @@ class RowWriters {
         } catch (...) {
           failed = true;
         }
+        // A write that found no memory leaves the buffer short.
+        if (fflush(out) != 0 || ferror(out)) failed = true;
         if (fclose(out) != 0) failed = true;
       }
       {
@@ -150,6 +180,7 @@ class RowWriters {
   std::mutex m_;
   std::condition_variable cv_;
   size_t next_ = 0;     // the next run a writer takes
+  int writers_ = 0;     // writers started and not ended
   size_t written_ = 0;  // runs written to the report
   bool stop_ = false;
 };
