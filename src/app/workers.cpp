@@ -12,7 +12,6 @@
 // parsed again at its commit.
 #include <malloc.h>
 #include <pthread.h>
-#include <stdio_ext.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -35,6 +34,7 @@
 #include "app/file_path.h"
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/text_stream.h"
 
 namespace {
 
@@ -60,57 +60,13 @@ uint64_t ThreadStack() {
   return stack > 0 ? stack : uint64_t{8} << 20;
 }
 
-// A growable buffer behind a stream. Its writer never throws (the stream's
-// lock is held while it runs): a write that finds no memory fails, and the
-// file's text is then not whole.
-struct Sink {
-  std::string text;
-  FILE* stream = nullptr;
-  bool failed = false;  // a write found no memory
-
-  static ssize_t Write(void* cookie, const char* buf, size_t size) {
-    auto* sink = static_cast<Sink*>(cookie);
-    try {
-      SysNeedMemory();
-      sink->text.append(buf, size);
-    } catch (...) {
-      sink->failed = true;
-      return -1;
-    }
-    return static_cast<ssize_t>(size);
-  }
-  bool Open() {
-    cookie_io_functions_t io{nullptr, &Sink::Write, nullptr, nullptr};
-    stream = SysFopencookie(this, "w", io);
-    return stream != nullptr;
-  }
-  // Ready for the next file: nothing of the last one stays, in the buffer or
-  // in the stream.
-  void Clear() {
-    __fpurge(stream);
-    clearerr(stream);
-    failed = false;
-    // The output of a large file is not kept for the next.
-    if (text.capacity() > kKeptOutput) std::string().swap(text);
-    text.clear();
-  }
-  // Whether every byte written is in the buffer.
-  bool Whole() { return fflush(stream) == 0 && !failed && !ferror(stream); }
-  Sink() = default;
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-  ~Sink() {
-    if (stream) fclose(stream);
-  }
-};
-
 // One place of the window of files between the workers and the commit: a
 // parse context (made by the first worker that needs it) with its journal
 // and its buffer.
 struct Slot {
   std::unique_ptr<GlobalData> P;
   RecordJournal journal;
-  Sink sink;
+  TextStream sink;
   Parsed result = Parsed::kSkipped;
   std::atomic<bool> done{false};  // parsed, not committed yet
 };
@@ -134,7 +90,7 @@ class Pipeline {
     for (Slot& s : slots_) {
       RecordJournal& j = s.journal;
       j.macros = G->run->macros.get();
-      j.output = &s.sink.text;
+      j.output = &s.sink.text();
       j.names_complete = false;
       j.worker = true;
       if (!s.sink.Open()) throw std::bad_alloc();
@@ -218,8 +174,8 @@ class Pipeline {
       Slot& s = slots_[i % window_];
       s.journal.Clear();
       s.journal.file = static_cast<uint32_t>(i);
-      s.sink.Clear();
-      gTVKOUT = s.sink.stream;
+      s.sink.Clear(kKeptOutput);
+      gTVKOUT = s.sink.stream();
       // A file whose parse met an allocation that failed, or whose text is
       // not whole, is left to the commit, which parses it again.
       const uint64_t mark = MemoryFailures();
@@ -267,7 +223,7 @@ class Pipeline {
     if (s.P) s.P->run.Borrow(nullptr);
     // The place is ready for a worker again.
     j.names_complete = false;
-    j.output = &s.sink.text;
+    j.output = &s.sink.text();
     j.worker = true;
   }
 

@@ -125,10 +125,6 @@ char* SysRealpath(const char* path) {
   return SysAllocFails() ? nullptr : Counted(realpath(path, nullptr), static_cast<char*>(nullptr));
 }
 
-FILE* SysOpenMemstream(char** text, size_t* length) {
-  return SysAllocFails() ? nullptr : Counted(open_memstream(text, length), static_cast<FILE*>(nullptr));
-}
-
 FILE* SysFopencookie(void* cookie, const char* mode, cookie_io_functions_t io) {
   return SysAllocFails() ? nullptr
                          : Counted(fopencookie(cookie, mode, io), static_cast<FILE*>(nullptr));

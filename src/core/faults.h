@@ -107,9 +107,6 @@ std::thread SysThread(F&& body) {
   InterruptsHeld held;  // the new thread starts with this thread's mask
   return std::thread(std::forward<F>(body));
 }
-// A stream writing to a growing buffer (open_memstream): null with errno
-// ENOMEM when a fault fires.
-FILE* SysOpenMemstream(char** text, size_t* length);
 // A line of the stream into a growing buffer (getline): -1 with errno
 // ENOMEM when a fault fires.
 ssize_t SysGetline(char** line, size_t* capacity, FILE* stream);

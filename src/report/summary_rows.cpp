@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/text_stream.h"
 #include "report/summary_engine.h"
 
 namespace summary {
@@ -36,8 +38,7 @@ void WriteRowsHere(LlistNode* first, size_t rows, RowFn row, GlobalData* G) {
 struct RowRun {
   LlistNode* first = nullptr;
   size_t rows = 0;
-  char* text = nullptr;  // the run's rows, once written (malloc'd)
-  size_t length = 0;
+  std::string text;     // the run's rows, once written
   bool done = false;    // under the lock
   bool failed = false;  // no buffer could be had: the main thread writes the run
 };
@@ -47,7 +48,10 @@ class RowWriters {
   RowWriters(Llist& list, RowFn row, GlobalData* G, int threads) : row_(row), G_(G) {
     size_t k = 0;
     for (LlistNode* n = list.head; n; n = n->next, k++) {
-      if (k % kRowsPerRun == 0) runs_.push_back(RowRun{n, 0});
+      if (k % kRowsPerRun == 0) {
+        runs_.emplace_back();
+        runs_.back().first = n;
+      }
       runs_.back().rows++;
     }
     window_ = static_cast<size_t>(threads) * 2;
@@ -77,7 +81,6 @@ class RowWriters {
     }
     cv_.notify_all();
     for (std::thread& t : threads_) t.join();
-    for (RowRun& r : runs_) free(r.text);
   }
 
   // Writes the runs in order, each once its buffer is written (the main
@@ -98,10 +101,9 @@ class RowWriters {
       if (own || r.failed) {
         WriteRowsHere(r.first, r.rows, row_, G_);
       } else {
-        fwrite(r.text, 1, r.length, gTVKOUT);
+        fwrite(r.text.data(), 1, r.text.size(), gTVKOUT);
       }
-      free(r.text);
-      r.text = nullptr;
+      std::string().swap(r.text);
       {
         std::lock_guard<std::mutex> hold(m_);
         written_ = i + 1;
@@ -142,29 +144,22 @@ class RowWriters {
         i = next_++;
       }
       RowRun& r = runs_[i];
-      char* text = nullptr;
-      size_t length = 0;
-      FILE* out = SysOpenMemstream(&text, &length);
-      bool failed = out == nullptr;
-      if (out) {
-        gTVKOUT = out;
+      TextStream out;
+      bool failed = !out.Open();
+      if (!failed) {
+        gTVKOUT = out.stream();
         try {
           WriteRowsHere(r.first, r.rows, row_, &C);
         } catch (...) {
           failed = true;
         }
-        // A write that found no memory leaves the buffer short.
-        if (fflush(out) != 0 || ferror(out)) failed = true;
-        if (fclose(out) != 0) failed = true;
+        // A write that found no memory leaves the text short.
+        if (!out.Close()) failed = true;
+        gTVKOUT = stdout;
       }
       {
         std::lock_guard<std::mutex> hold(m_);
-        if (failed) {
-          free(text);
-        } else {
-          r.text = text;
-          r.length = length;
-        }
+        if (!failed) r.text.swap(out.text());
         r.failed = failed;
         r.done = true;
       }
