@@ -8,6 +8,7 @@
 #include "analysis/class_records.h"
 #include "analysis/parse_output.h"
 #include "core/core.h"
+#include "core/faults.h"
 
 namespace {
 
@@ -456,13 +457,13 @@ bool RecordClassIn(ClassKind kind, const char* name, const char* inherit, const 
     // Re-opened, or declared in several places: the latest place counts.
     if (kind != Kind::Interface) {
       if (inherit) {
-        char* copy = strdup(inherit);
+        char* copy = SysStrdup(inherit);
         if (!copy) return false;
         NodeDataSetText(rec, &rec->inheritance, copy);
         rec->parents = CountParents(inherit);
       }
       if (templ) {
-        char* copy = strdup(templ);
+        char* copy = SysStrdup(templ);
         if (!copy) return false;
         NodeDataSetText(rec, &rec->template_text, copy);
       }

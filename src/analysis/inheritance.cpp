@@ -84,7 +84,11 @@ void DropTreeNode(TreeData* t) {
   free(t);
 }
 
-Llist* NewChildList() { return static_cast<Llist*>(calloc(1, sizeof(Llist))); }
+Llist* NewChildList() {
+  auto* list = static_cast<Llist*>(SysCalloc(1, sizeof(Llist)));
+  if (!list) LlistMemoryError();
+  return list;
+}
 
 // Removes a list node from its list and frees the list node (not the record).
 void Unlink(Llist* list, LlistNode* ln) {

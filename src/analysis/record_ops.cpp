@@ -86,7 +86,11 @@ void RecordJournal::DoNow() {
 
 RecordJournal& Journal(GlobalData* G) {
   if (G->journal) return *G->journal;
-  static thread_local RecordJournal at_once;
+  // The main thread's: a worker always parses with a journal of its own.
+  // (Not thread-local: the C library needs memory to note the destructor of
+  // a thread-local object at its first use, and ends the process when it
+  // has none.)
+  static RecordJournal at_once;
   at_once.now = G;
   at_once.macros = G->run ? G->run->macros.get() : nullptr;
   at_once.file = UINT32_MAX;  // after every file

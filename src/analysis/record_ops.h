@@ -113,7 +113,9 @@ struct RecordJournal {
   int64_t heading_at = -1;
   std::string* output = nullptr;  // the file's output so far, when it goes to a buffer
   // ---- Failures ----
-  bool seam = false;  // growing goes through the fault seam (a worker's journal)
+  // The journal of a worker's parse: a file it cannot read, or a record it
+  // cannot make, is left to the commit, which parses the file again.
+  bool worker = false;
   int failed = 0;     // a record could not be made: the commit parses the file again
   GlobalData* now = nullptr;  // a journal that does each operation at once, in this context
 
@@ -130,10 +132,10 @@ struct RecordJournal {
   }
   const char* At(JournalText off) const { return off == kNoText ? nullptr : text.data() + off; }
 
-  // Makes room for the next entry. A worker's journal that cannot grow
-  // throws std::bad_alloc (the worker then leaves the file to the commit).
+  // Makes room for the next entry. A journal that cannot grow throws
+  // std::bad_alloc (a worker then leaves the file to the commit).
   void Room() {
-    if (seam) SysNeedMemory();
+    SysNeedMemory();
     if (entries.size() == entries.capacity()) {
       entries.reserve(entries.empty() ? 16 : entries.size() * 2);
     }

@@ -7,6 +7,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/class_records.h"
+#include "core/faults.h"
 
 // ---- Records by name ----
 
@@ -95,7 +96,7 @@ NodeData* AddNamedNode(Llist* list, LlistNode* node, GlobalData* G) {
 }
 
 bool RenameNamed(Llist* list, NodeData* rec, const char* name, GlobalData* G) {
-  char* copy = strdup(name);
+  char* copy = SysStrdup(name);
   if (!copy) return false;
   NameIndex* ix = IndexFor(list, G);
   if (ix && InStep(list, *ix)) {

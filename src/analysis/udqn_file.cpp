@@ -21,7 +21,7 @@ bool IsYes(const char* value) { return !strcasecmp(value, "yes") || !strcasecmp(
 
 void SetText(char*& field, const char* value) {
   free(field);
-  field = strdup(value ? value : "");
+  field = SysStrdup(value ? value : "");
 }
 
 void FreeRecord(udqn*& rec) {
@@ -332,7 +332,7 @@ void parse_sources(const char* text, char** slots) {
   }
   int used = 0;
   ForEachPiece(text ? text : "", " ,", [&](std::string_view piece) {
-    slots[used++] = strndup(piece.data(), piece.size());
+    slots[used++] = SysStrndup(piece.data(), piece.size());
     return used >= kUdqnSources;
   });
 }

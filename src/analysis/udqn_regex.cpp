@@ -23,11 +23,12 @@ UdqnRegex* UdqnRegcomp(const char* pattern, int cflags, std::string* error) {
     if (error) *error = "out of memory";
     return nullptr;
   }
-  const int rc = regcomp(&r->re, pattern ? pattern : "", cflags);
+  const int rc = SysAllocFails() ? REG_ESPACE : regcomp(&r->re, pattern ? pattern : "", cflags);
   if (rc == 0) return r;
+  if (rc == REG_ESPACE) NoteMemoryFailure();
   if (error) {
     char msg[1024] = "";
-    regerror(rc, &r->re, msg, sizeof msg);
+    regerror(rc, rc == REG_ESPACE ? nullptr : &r->re, msg, sizeof msg);
     *error = msg;
   }
   delete r;
@@ -39,7 +40,10 @@ int UdqnRegexec(const UdqnRegex* re, const char* text, int eflags, int* start, i
   regmatch_t m[1];
   m[0].rm_so = -1;
   m[0].rm_eo = -1;
-  const int rc = regexec(&re->re, text, 1, m, eflags);
+  // The library asks for memory at each match: a match it cannot make is
+  // counted as an allocation that failed.
+  const int rc = SysAllocFails() ? REG_ESPACE : regexec(&re->re, text, 1, m, eflags);
+  if (rc == REG_ESPACE) NoteMemoryFailure();
   if (rc == 0) {  // under REG_NOSUB the library leaves the slot as preset
     if (start) *start = static_cast<int>(m[0].rm_so);
     if (end) *end = static_cast<int>(m[0].rm_eo);

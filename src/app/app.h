@@ -16,8 +16,16 @@ void InstallParseOutput();
 // release_upper, set where a context is made.
 void ReleaseUpperRecords(GlobalData* G);
 // The line loop of one open source file: every line that is not skipped goes
-// to the line parser (exposed for tests).
-void ReadSourceLines(FILE* stream, GlobalData* G);
+// to the line parser (exposed for tests). False when the thread's read
+// buffer could not be had or a read failed.
+bool ReadSourceLines(FILE* stream, GlobalData* G);
+// Makes the read buffer of this thread now, where it can (before the
+// workers take their memory, so that a file left to the main thread finds
+// it).
+void HoldReadBuffer();
+// Frees the read buffer of this thread (the next file makes it again): the
+// end of a run, or of a worker's work.
+void ReleaseReadBuffer();
 
 // ---- Command line ----
 int SetUpParams(int argc, char** argv, GlobalData* G);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "analysis/analysis.h"
@@ -51,6 +53,7 @@ void ParseFiles(GlobalData* G, bool jobs_chosen) {
   G->run->macros->names.Expect(bytes / 512);
   G->run->macros->function_names.Expect(bytes / 8192);
   const int workers = SerialMode(G) ? 1 : WorkerCount(G->set->jobs, jobs_chosen, files, bytes);
+  HoldReadBuffer();
   if (workers > 1 && RunWorkers(G, workers, st)) return;
   G->run->macros->from_macro_file.Size();  // every name of the macro file entered
   std::unique_ptr<GlobalData> P = NewParseContext(*G);
@@ -186,22 +189,10 @@ void InstallParseOutput() {
   });
 }
 
-int tvk(int argc, char** argv) {
-  static char stdout_buffer[1 << 16];
-  static bool buffered = false;
-  if (!buffered) {
-    setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
-    buffered = true;
-  }
+namespace {
 
-  InstallInterruptCleanup();
-  InstallParseOutput();
-  GlobalData* G = SysNew<GlobalData>();
-  if (!G) {
-    fputs("\n  Error: memory allocation failed\n\n", stdout);
-    fflush(stdout);
-    exit(1);
-  }
+// The run, once its context is made (the caller releases it).
+int Run(GlobalData* G, int argc, char** argv) {
   InitGlobals(G);
   G->release_upper = ReleaseUpperRecords;
   G->setup->prog_name = argc > 0 && argv[0] ? argv[0] : "";
@@ -235,9 +226,7 @@ int tvk(int argc, char** argv) {
     if (!G->run->list_file) {
       fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n         for read, %s\n\n",
               ShownText(G->set->list_file_name, G).c_str(), SysErrorText(errno));
-      const int result = FinishReport(G) ? -1 : 1;
-      ReleaseGlobals(G);  // the report is left as it stands, unclosed
-      return result;
+      return MemoryStatus(FinishReport(G) ? -1 : 1);  // the report is left as it stands, unclosed
     }
   }
   G->setup->c_headers_as_cpp = G->set->notice_enable[25] ? 1 : 0;
@@ -308,8 +297,56 @@ int tvk(int argc, char** argv) {
   }
   // A report, work file or fingerprint file that could not be written is
   // never reported as success.
-  if (!FinishReport(G) || G->run->run_failed) result = 1;
+  return EndStatus(G, result);
+}
+
+// A run that met std::bad_alloc where nothing could make up for it: the
+// files it was making go, its earlier outputs stay as they were, the report
+// keeps what was written, and the run fails with a message.
+int EndWithoutMemory(GlobalData* G) {
+  RemoveTemporaries();
+  try {
+    if (G) FinishReport(G);
+  } catch (...) {
+  }
+  fputs(kMemoryFailure, stderr);
+  fflush(stderr);
+  return 1;
+}
+
+}  // namespace
+
+int tvk(int argc, char** argv) {
+  static char stdout_buffer[1 << 16];
+  static bool buffered = false;
+  if (!buffered) {
+    setvbuf(stdout, stdout_buffer, _IOFBF, sizeof stdout_buffer);
+    buffered = true;
+  }
+
+  InstallInterruptCleanup();
+  InstallParseOutput();
+  // Each run's memory and buffers are its own.
+  ForgetMemoryFailures();
+  ReleaseReadBuffer();
+  GlobalData* G = nullptr;
+  int result;
+  try {
+    G = SysNew<GlobalData>();
+    if (!G) {
+      fputs("\n  Error: memory allocation failed\n\n", stdout);
+      fflush(stdout);
+      exit(1);
+    }
+    result = Run(G, argc, argv);
+  } catch (const std::bad_alloc&) {
+    result = EndWithoutMemory(G);
+  } catch (const std::length_error&) {
+    result = EndWithoutMemory(G);
+  }
   ReleaseGlobals(G);
+  ReleaseReadBuffer();
   return result;
 }
+
 

@@ -43,19 +43,28 @@ const char kUnderscoreHalf[] = "____________________________________";
 
 constexpr size_t kReadChunk = 1 << 20;
 
+// The read buffer of this thread: made at its first file (through the
+// fault seam) and kept until the thread's work ends (ReleaseReadBuffer).
+// Null when it cannot be had; the next file asks again. A plain pointer: a
+// thread-local object with a destructor would need memory of the C library
+// at its first use, and the library ends the process when it has none.
+thread_local char* tReadBuffer = nullptr;
+
+char* ReadBuffer() {
+  if (!tReadBuffer) tReadBuffer = static_cast<char*>(SysMalloc(kReadChunk));
+  return tReadBuffer;
+}
+
 // Gives the pieces that fgets(buffer, 2048, stream) would give, reading the
 // file in large blocks: a piece ends after a line feed, after 2,047 bytes, or
 // at the end of the input. eof() tells whether the end of the input was met
 // while the last piece was read (the stream's end-of-file indicator).
 class PieceReader {
  public:
-  // size: the size of the open file when known (else -1): a read that ends
-  // short at that size ends the file without another read.
-  PieceReader(int fd, int64_t size) : fd_(fd), size_(size) {
-    // One buffer per thread, kept while the thread runs.
-    static thread_local std::unique_ptr<char[]> shared(new (std::nothrow) char[kReadChunk]);
-    buf_ = shared.get();
-  }
+  // buf: the thread's read buffer. size: the size of the open file when
+  // known (else -1): a read that ends short at that size ends the file
+  // without another read.
+  PieceReader(int fd, int64_t size, char* buf) : fd_(fd), size_(size), buf_(buf) {}
 
   size_t Next(char* out) {
     size_t n = 0;
@@ -80,15 +89,18 @@ class PieceReader {
   }
 
   bool eof() const { return eof_; }
+  // The error of a read that failed (it ends the input), or 0.
+  int error() const { return error_; }
 
  private:
   bool Fill() {
-    if (!buf_ || done_) return false;
+    if (done_) return false;
     ssize_t got;
     do {
-      got = read(fd_, buf_, kReadChunk);
+      got = SysRead(fd_, buf_, kReadChunk);
     } while (got < 0 && errno == EINTR);
     if (got <= 0) {
+      if (got < 0) error_ = errno;
       done_ = true;
       return false;
     }
@@ -101,12 +113,13 @@ class PieceReader {
 
   int fd_;
   int64_t size_;
+  char* buf_;
   int64_t total_ = 0;
-  char* buf_ = nullptr;
   size_t pos_ = 0;
   size_t len_ = 0;
   bool eof_ = false;
   bool done_ = false;
+  int error_ = 0;
 };
 
 // ---- File-level quality notices ----
@@ -302,10 +315,11 @@ void OpenFingerprintFile(GlobalData* G) {
   WorkDiffDataFileCreate(G);
 }
 
-// Reads the file piece by piece and passes every line that is not skipped to
-// the line parser.
-void ReadLines(int fd, int64_t size, GlobalData* G) {
-  PieceReader reader(fd, size);
+// Reads the file piece by piece with the thread's read buffer and passes
+// every line that is not skipped to the line parser. 0, or the error of a
+// read that failed (the lines before it are parsed).
+int ReadLines(int fd, int64_t size, char* buffer, GlobalData* G) {
+  PieceReader reader(fd, size, buffer);
   char* buf = G->line_buffer;
   const size_t limit = kLineBufferSize - 1;
   bool skimmed = false;  // pieces of the current line were passed over
@@ -364,6 +378,7 @@ void ReadLines(int fd, int64_t size, GlobalData* G) {
     }
     if (reader.eof()) break;
   }
+  return reader.error();
 }
 
 void EndOfFile(FileData* rec, const std::string& name, GlobalData* G) {
@@ -451,6 +466,34 @@ const char* InputName(const FileData* rec) {
   return name;
 }
 
+bool OutOfDescriptors(int err) { return err == EMFILE || err == ENFILE; }
+
+// A source file open for its parse: closed when the parse ends, however it
+// ends; a worker's file is counted among the workers' open files meanwhile.
+struct SourceFile {
+  explicit SourceFile(OpenFiles* workers) : workers(workers) {
+    if (workers) workers->WorkerOpens();
+  }
+  ~SourceFile() {
+    if (fd >= 0) SysClose(fd);
+    if (workers) workers->WorkerClosed();
+  }
+  SourceFile(const SourceFile&) = delete;
+  SourceFile& operator=(const SourceFile&) = delete;
+  OpenFiles* workers;
+  int fd = -1;
+};
+
+// Opens the file on the main thread while no worker holds a file open; the
+// error of the open, or 0.
+int OpenAlone(const std::string& name, int flags, int64_t* size, OpenFiles* open_files, int* fd) {
+  open_files->MainOpens();
+  *fd = OpenRegularFd(name.c_str(), flags, size);
+  const int err = *fd < 0 ? errno : 0;
+  open_files->MainOpened();
+  return err;
+}
+
 void OpenError(const std::string& name, GlobalData* G) {
   fprintf(gTVKOUT, "\n  Error: Problem opening input file:\n         %s\n         For %s, %s\n\n",
           ShownText(name, G).c_str(), G->set->decharacter_flag ? "modification" : "read",
@@ -473,14 +516,35 @@ std::unique_ptr<GlobalData> NewParseContext(const GlobalData& owner) {
   return std::make_unique<GlobalData>(GlobalData::ParseOf{owner});
 }
 
-Parsed ParseFile(FileData* rec, GlobalData* P) {
+Parsed ParseFile(FileData* rec, GlobalData* P, OpenFiles* open_files) {
   if (!InputName(rec)) return Parsed::kSkipped;
+  // A worker leaves to the commit a file it cannot read for want of memory
+  // or descriptors, or that a read failed in: the main thread reads it
+  // again, as the serial run reads it.
+  const bool worker = P->journal && P->journal->worker;
   const std::string name = rec->name;
   P->file_rec = rec;
   P->file_name = name;
+  char* buffer = ReadBuffer();
+  if (!buffer) {
+    if (worker) return Parsed::kFailed;
+    // Never an empty file: an error, and the run fails (the allocation
+    // that failed is counted).
+    fputs("\n  Error: memory allocation failure\n", gTVKOUT);
+    return Parsed::kOpenFailed;
+  }
+  SourceFile file(worker ? open_files : nullptr);
+  const int flags = P->set->decharacter_flag ? O_RDWR : O_RDONLY;
   int64_t size = -1;
-  const int fd = OpenRegularFd(name.c_str(), P->set->decharacter_flag ? O_RDWR : O_RDONLY, &size);
-  if (fd < 0) {
+  file.fd = OpenRegularFd(name.c_str(), flags, &size);
+  if (file.fd < 0 && OutOfDescriptors(errno) && open_files && !worker) {
+    // The workers' files may hold the descriptors that the serial run
+    // would have: the file is opened again while none is open.
+    const int err = OpenAlone(name, flags, &size, open_files, &file.fd);
+    errno = err;
+  }
+  if (file.fd < 0) {
+    if (worker && (OutOfDescriptors(errno) || errno == ENOMEM)) return Parsed::kFailed;
     OpenError(name, P);
     return Parsed::kOpenFailed;
   }
@@ -490,8 +554,13 @@ Parsed ParseFile(FileData* rec, GlobalData* P) {
   StartFileReport(rec, name, P);
   rec->language = WhichFile(name.c_str(), P, 0);
   if (P->set->work_create_flag && P->set->code_diff_flag) OpenFingerprintFile(P);
-  ReadLines(fd, size, P);
-  close(fd);
+  const int read_err = ReadLines(file.fd, size, buffer, P);
+  if (read_err) {
+    if (worker) return Parsed::kFailed;
+    fprintf(gTVKOUT, "\n  Error: Problem reading input file:\n         %s\n         For read, %s\n\n",
+            ShownText(name, P).c_str(), SysErrorText(read_err));
+    P->run->run_failed = 1;
+  }
   return Parsed::kParsed;
 }
 
@@ -537,9 +606,9 @@ void ParseAndCommit(FileData* rec, GlobalData* P, GlobalData* G, DriverState& st
   // the parse reaches the run (fingerprint files, the CSV heading).
   j.names_complete = true;
   j.output = nullptr;
-  j.seam = false;
+  j.worker = false;
   P->run.Borrow(G->run.get());
-  const Parsed result = ParseFile(rec, P);
+  const Parsed result = ParseFile(rec, P, st.open_files);
   if (result == Parsed::kParsed) PublishDefines(j);
   CommitFile(rec, result, P, G, st);
   j.Clear();
@@ -572,4 +641,17 @@ bool ListOrConvertFile(FileData* rec, GlobalData* G) {
   return true;
 }
 
-void ReadSourceLines(FILE* stream, GlobalData* G) { ReadLines(fileno(stream), -1, G); }
+bool ReadSourceLines(FILE* stream, GlobalData* G) {
+  char* buffer = ReadBuffer();
+  return buffer && ReadLines(fileno(stream), -1, buffer, G) == 0;
+}
+
+void HoldReadBuffer() {
+  const uint64_t mark = MemoryFailures();
+  if (!ReadBuffer()) MemoryRecovered(mark);  // the file that needs it asks again
+}
+
+void ReleaseReadBuffer() {
+  free(tReadBuffer);
+  tReadBuffer = nullptr;
+}

@@ -10,6 +10,9 @@
 // file it has parsed, with the file's place in the list; a file that looked
 // up a name unknown then, which a file before it turns out to define, is
 // parsed again at its commit.
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,9 +30,11 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "app/app.h"
 #include "app/file_path.h"
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/text_stream.h"
 
 namespace {
 
@@ -40,28 +45,20 @@ constexpr size_t kSlotsPerJob = 16;              // places in the window of file
 // the window, the handing over of its files): below it the files are parsed
 // on fewer threads, or on the main thread alone.
 constexpr uint64_t kBytesPerWorker = uint64_t{512} << 10;
+// The address space that the C library's allocator reserves for a heap of
+// a thread's own (an arena): 64 MiB on a 64-bit system.
+constexpr uint64_t kArenaReserve = uint64_t{sizeof(void*) * 8} << 20;
 
-// A growable buffer behind a stream.
-struct Sink {
-  std::string text;
-  FILE* stream = nullptr;
-
-  static ssize_t Write(void* cookie, const char* buf, size_t size) {
-    static_cast<Sink*>(cookie)->text.append(buf, size);
-    return static_cast<ssize_t>(size);
+// The stack size of a new thread.
+uint64_t ThreadStack() {
+  size_t stack = 0;
+  pthread_attr_t attr;
+  if (pthread_getattr_default_np(&attr) == 0) {
+    pthread_attr_getstacksize(&attr, &stack);
+    pthread_attr_destroy(&attr);
   }
-  bool Open() {
-    cookie_io_functions_t io{nullptr, &Sink::Write, nullptr, nullptr};
-    stream = fopencookie(this, "w", io);
-    return stream != nullptr;
-  }
-  Sink() = default;
-  Sink(const Sink&) = delete;
-  Sink& operator=(const Sink&) = delete;
-  ~Sink() {
-    if (stream) fclose(stream);
-  }
-};
+  return stack > 0 ? stack : uint64_t{8} << 20;
+}
 
 // One place of the window of files between the workers and the commit: a
 // parse context (made by the first worker that needs it) with its journal
@@ -69,7 +66,7 @@ struct Sink {
 struct Slot {
   std::unique_ptr<GlobalData> P;
   RecordJournal journal;
-  Sink sink;
+  TextStream sink;
   Parsed result = Parsed::kSkipped;
   std::atomic<bool> done{false};  // parsed, not committed yet
 };
@@ -93,24 +90,26 @@ class Pipeline {
     for (Slot& s : slots_) {
       RecordJournal& j = s.journal;
       j.macros = G->run->macros.get();
-      j.output = &s.sink.text;
+      j.output = &s.sink.text();
       j.names_complete = false;
-      j.seam = true;
+      j.worker = true;
       if (!s.sink.Open()) throw std::bad_alloc();
     }
     // The macro file's names are all entered: workers only look them up.
     G->run->macros->from_macro_file.Size();
+    // A thread that cannot be started leaves its share to the others.
     try {
+      threads_.reserve(static_cast<size_t>(jobs));
       for (int k = 0; k < jobs; k++) threads_.push_back(SysThread([this] { Work(); }));
-    } catch (...) {
-      Stop();
-      throw;
+    } catch (const std::exception&) {
+      if (threads_.empty()) throw;
     }
   }
   ~Pipeline() { Stop(); }
 
   void Run(DriverState& st) {
     const bool reparse_all = ReparseAll();
+    st.open_files = &open_files_;
     for (size_t i = 0; i < files_.size(); i++) {
       Slot& s = slots_[i % window_];
       AwaitDone(s, i);
@@ -122,6 +121,7 @@ class Pipeline {
       // for many files, and none while every worker has a file.
       if ((i + 1) % wake_batch_ == 0) WakeWorkers();
     }
+    st.open_files = nullptr;
   }
 
  private:
@@ -174,28 +174,31 @@ class Pipeline {
       Slot& s = slots_[i % window_];
       s.journal.Clear();
       s.journal.file = static_cast<uint32_t>(i);
-      // The output of a large file is not kept for the next.
-      if (s.sink.text.capacity() > kKeptOutput) std::string().swap(s.sink.text);
-      s.sink.text.clear();
-      gTVKOUT = s.sink.stream;
+      s.sink.Clear(kKeptOutput);
+      gTVKOUT = s.sink.stream();
+      // A file whose parse met an allocation that failed, or whose text is
+      // not whole, is left to the commit, which parses it again.
+      const uint64_t mark = MemoryFailures();
       try {
         if (!s.P) {
           s.P = NewParseContext(*G_);
           s.P->journal = &s.journal;
         }
-        s.result = ParseFile(files_[i], s.P.get());
+        s.result = ParseFile(files_[i], s.P.get(), &open_files_);
         if (s.result == Parsed::kParsed) PublishDefines(s.journal);
         s.journal.DropNames();
       } catch (...) {
-        s.result = Parsed::kFailed;  // the commit parses it again
+        s.result = Parsed::kFailed;
       }
-      fflush(s.sink.stream);
+      if (!s.sink.Whole() || MemoryFailures() != mark) s.result = Parsed::kFailed;
+      MemoryRecovered(mark);
       s.done.store(true);
       if (awaited_.load() == i) {
         std::lock_guard<std::mutex> hold(m_);
         done_cv_.notify_one();
       }
     }
+    ReleaseReadBuffer();
   }
 
   void Commit(Slot& s, size_t i, DriverState& st, bool reparse_all) {
@@ -220,8 +223,8 @@ class Pipeline {
     if (s.P) s.P->run.Borrow(nullptr);
     // The place is ready for a worker again.
     j.names_complete = false;
-    j.output = &s.sink.text;
-    j.seam = true;
+    j.output = &s.sink.text();
+    j.worker = true;
   }
 
   GlobalData* G_;
@@ -229,6 +232,7 @@ class Pipeline {
   size_t window_ = 0;
   std::vector<Slot> slots_;
   std::vector<std::thread> threads_;
+  OpenFiles open_files_;
   std::mutex m_;
   std::condition_variable work_cv_, done_cv_;
   std::atomic<size_t> next_{0};       // the next file a worker takes
@@ -241,6 +245,32 @@ class Pipeline {
 };
 
 }  // namespace
+
+void OpenFiles::WorkerOpens() {
+  std::unique_lock<std::mutex> hold(m_);
+  cv_.wait(hold, [&] { return !main_; });
+  held_ += 1;
+}
+
+void OpenFiles::WorkerClosed() {
+  std::lock_guard<std::mutex> hold(m_);
+  held_ -= 1;
+  if (held_ == 0 && main_) cv_.notify_all();
+}
+
+void OpenFiles::MainOpens() {
+  std::unique_lock<std::mutex> hold(m_);
+  main_ = true;
+  cv_.wait(hold, [&] { return held_ == 0; });
+}
+
+void OpenFiles::MainOpened() {
+  {
+    std::lock_guard<std::mutex> hold(m_);
+    main_ = false;
+  }
+  cv_.notify_all();
+}
 
 int JobCount(bool* chosen) {
   *chosen = false;
@@ -268,13 +298,32 @@ int WorkerCount(int limit, bool chosen, size_t files, uint64_t bytes) {
   return n < 2 ? 1 : static_cast<int>(n);
 }
 
+int WorkersInAddressSpace(int workers, uint64_t address_space, uint64_t stack) {
+  const uint64_t most = address_space / 4 / stack;
+  return most < static_cast<uint64_t>(workers) ? static_cast<int>(most) : workers;
+}
+
+int HeapsInAddressSpace(uint64_t address_space) {
+  return static_cast<int>(std::min<uint64_t>(1 + address_space / 4 / kArenaReserve, 1024));
+}
+
 bool RunWorkers(GlobalData* G, int workers, DriverState& st) {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    workers = WorkersInAddressSpace(workers, limit.rlim_cur, ThreadStack());
+    if (workers < 2) return false;
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, HeapsInAddressSpace(limit.rlim_cur));
+#endif
+  }
   std::unique_ptr<Pipeline> pipeline;
+  const uint64_t mark = MemoryFailures();
   try {
     pipeline = std::make_unique<Pipeline>(G, workers);
   } catch (const std::exception&) {
     // No memory or no threads for the workers: the files are parsed on the
     // main thread, with the same result.
+    MemoryRecovered(mark);
     return false;
   }
   pipeline->Run(st);

@@ -11,6 +11,7 @@
 
 #include "core/config_keys.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "core/language_traits.h"
 
 namespace {
@@ -199,7 +200,7 @@ void InitGlobals(GlobalData* G) {
   for (const CfgKey& k : CfgTable()) {
     if (k.def && k.kind != CfgKind::kTemplateText) StoreValue(G, k, k.def);
   }
-  if (char* cwd = getcwd(nullptr, 0)) {
+  if (char* cwd = SysGetcwd()) {
     AssignCut(G->setup->start_dir, cwd, 2047);
     free(cwd);
   }
@@ -223,7 +224,7 @@ FILE* OpenConfigFile(const char* path, bool& created) {
   // waiting on it, and is not replaced.
   FILE* fp = OpenRegularFile(path, "rb");
   if (fp || errno != ENOENT) return fp;
-  fp = fopen(path, "w+bx");
+  fp = SysFopen(path, "w+bx");
   created = fp != nullptr;
   return fp;
 }

@@ -21,6 +21,7 @@
 #include "core/macro_names.h"
 #include "core/notice_records.h"
 #include "core/settings.h"
+#include "core/text_stream.h"
 
 struct udqn;  // a user-defined notice (analysis/notices_internal.h)
 struct LanguageTraits;  // core/language_traits.h
@@ -451,11 +452,9 @@ struct RunState {
   struct PendingReport {
     std::string path;
     int fd = -1;
-    FILE* held = nullptr;  // the memory stream
-    char* text = nullptr;
-    size_t length = 0;
+    TextStream held;  // what the run writes meanwhile
   };
-  std::deque<PendingReport> pending_reports;  // a deque: the memory streams hold the fields' addresses
+  std::deque<PendingReport> pending_reports;  // a deque: the streams hold their own addresses
   FILE* report_file;       // the -O stream, once it is the real file
   std::string report_name; // its name, for a failure message
   int report_errno;        // the first failed write of the report seen

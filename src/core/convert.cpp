@@ -127,12 +127,13 @@ void Detab_line(std::string_view line, std::string& output, int tab_width, Detab
 namespace {
 
 // The file a source path names: a symbolic link is resolved, so that the
-// real file is replaced and the link stays.
+// real file is replaced and the link stays. Empty (with errno) for a link
+// that cannot be resolved: the link is never replaced.
 std::string RealFile(const char* path) {
   struct stat st;
   if (lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* real = realpath(path, nullptr);
-  if (!real) return path;
+  char* real = SysRealpath(path);
+  if (!real) return std::string();
   std::string out = real;
   free(real);
   return out;
@@ -146,6 +147,13 @@ int DeFile(FILE* stream, const char* path, GlobalData* G) {
     return 0;
   }
   const std::string real = RealFile(path);
+  if (real.empty()) {
+    fprintf(gTVKOUT, "\n  Error: Cannot open the specified file: %s\n  %s\n\n",
+            ShownText(path, G).c_str(), strerror(errno));
+    fclose(stream);
+    G->run->run_failed = 1;
+    return 0;
+  }
 
   struct stat st {};
   if (fstat(fileno(stream), &st) != 0) st = {};

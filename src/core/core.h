@@ -19,6 +19,15 @@ void ReleaseGlobals(GlobalData* G);
 // The ending paths of the switch parser and the file listing: release what
 // exists and end the process with the given status.
 [[noreturn]] void EndRun(GlobalData* G, int status);
+// The status a run ends with, its report finished: 1 when an output could
+// not be written or the run met an allocation that failed (said on standard
+// error), else `status`.
+int EndStatus(GlobalData* G, int status);
+// `status`, or 1 (said on standard error) when the run met an allocation
+// that failed.
+int MemoryStatus(int status);
+// The message of memory that could not be had.
+inline constexpr char kMemoryFailure[] = "\n  Error: memory allocation failure\n\n";
 
 // ---- Safe inputs and outputs ----
 // The error number given to a file that is no regular file and no directory

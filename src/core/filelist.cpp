@@ -48,7 +48,7 @@ void StoreStat(const struct stat* st, GlobalData* G) {
 // component (or "." for a path ending in '/'). Returns the directory's
 // descriptor, or -1.
 int OpenLongPathParent(const std::string& path, std::string* leaf) {
-  int fd = open(path.size() > 0 && path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = SysOpen(path.size() > 0 && path[0] == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   size_t i = 0;
   std::string part;
   while (fd >= 0) {
@@ -402,12 +402,19 @@ std::vector<StatAhead> StatListAhead(const std::vector<std::string>& lines, int 
   ahead.resize(lines.size());
   std::atomic<size_t> next{0};
   constexpr size_t kStep = 64;
+  // A path whose status cannot be taken for want of memory is left to the
+  // line's turn.
   auto work = [&] {
     for (size_t from; (from = next.fetch_add(kStep)) < lines.size();) {
       for (size_t k = from; k < from + kStep && k < lines.size(); k++) {
         StatAhead& a = ahead[k];
-        a.path = PlainListPath(lines[k]);
-        if (!a.path.empty()) a.ok = StatAnyLength(std::string(a.path).c_str(), &a.st);
+        const std::string_view path = PlainListPath(lines[k]);
+        if (path.empty()) continue;
+        try {
+          a.ok = StatAnyLength(std::string(path).c_str(), &a.st);
+          a.path = path;
+        } catch (...) {
+        }
       }
     }
   };
@@ -415,8 +422,9 @@ std::vector<StatAhead> StatListAhead(const std::vector<std::string>& lines, int 
   // thread takes lines until none is left.
   std::vector<std::thread> threads;
   try {
+    threads.reserve(static_cast<size_t>(jobs));
     for (int k = 1; k < jobs; k++) threads.push_back(SysThread(work));
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
   }
   work();
   for (std::thread& t : threads) t.join();
@@ -430,7 +438,9 @@ void ReadListFile(GlobalData* G) {
     char* raw = nullptr;
     size_t cap = 0;
     ssize_t got;
-    while ((got = getline(&raw, &cap, G->run->list_file)) > 0) {
+    // A line that cannot be had for want of memory ends the list, and the
+    // run fails (the allocation is counted).
+    while ((got = SysGetline(&raw, &cap, G->run->list_file)) > 0) {
       // A last line without a line end counts only when it begins with a byte above 11.
       if (raw[got - 1] != '\n' && static_cast<signed char>(raw[0]) <= 11) break;
       lines.emplace_back(raw, static_cast<size_t>(got));

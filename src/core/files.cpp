@@ -27,9 +27,16 @@ constexpr int kTempAttempts = 8;
 const char kTempSuffix[] = ".tvk-tmp";
 
 // The stdio buffer of the report file; it lives to the end of the process,
-// since the report stream is flushed after static destructors.
+// since the report stream is flushed after static destructors. Null when it
+// cannot be had: the stream then has the C library's own buffer, with the
+// same result.
 char* ReportBuffer() {
-  static char* buffer = new (std::nothrow) char[kReportBuffer];
+  static char* buffer = nullptr;
+  if (!buffer) {
+    const uint64_t mark = MemoryFailures();
+    buffer = static_cast<char*>(SysMalloc(kReportBuffer));
+    MemoryRecovered(mark);
+  }
   return buffer;
 }
 
@@ -76,18 +83,10 @@ void AddOutput(const std::string& path, RunState::OutputKind kind, bool existed,
   G->run->run_outputs.push_back(out);
 }
 
-// Ends the memory stream of a held report; its text stays.
-void CloseHeld(RunState::PendingReport& p) {
-  if (!p.held) return;
-  fclose(p.held);
-  p.held = nullptr;
-}
-
 void DropPending(GlobalData* G) {
   for (RunState::PendingReport& p : G->run->pending_reports) {
-    if (p.held == gTVKOUT) gTVKOUT = stdout;
-    CloseHeld(p);
-    free(p.text);
+    if (p.held.stream() && p.held.stream() == gTVKOUT) gTVKOUT = stdout;
+    p.held.Close();
     if (p.fd >= 0) close(p.fd);
   }
   G->run->pending_reports.clear();
@@ -102,16 +101,17 @@ void ReportWriteError(const std::string& name, int err) {
 // the report still goes to becomes the report stream.
 void WritePending(GlobalData* G) {
   for (RunState::PendingReport& p : G->run->pending_reports) {
-    const bool current = p.held && p.held == gTVKOUT;
+    const bool current = p.held.stream() && p.held.stream() == gTVKOUT;
     if (current) gTVKOUT = stdout;
-    CloseHeld(p);
-    int err = ftruncate(p.fd, 0) != 0 ? errno : 0;
-    if (!err && p.length > 0) err = WriteFully(p.fd, p.text, p.length);
-    free(p.text);
-    p.text = nullptr;
+    // A text that memory cut short never replaces the file's.
+    int err = p.held.Close() ? 0 : ENOMEM;
+    if (!err && ftruncate(p.fd, 0) != 0) err = errno;
+    const std::string& text = p.held.text();
+    if (!err && !text.empty()) err = WriteFully(p.fd, text.data(), text.size());
+    std::string().swap(p.held.text());
     FILE* f = nullptr;
     if (!err && current) {
-      f = fdopen(p.fd, "wb");
+      f = SysFdopen(p.fd, "wb");
       if (!f) err = errno;
     }
     if (f) {
@@ -389,8 +389,8 @@ int OpenReportFile(const char* path, GlobalData* G) {
     gTVKOUT = stdout;
   }
   for (RunState::PendingReport& p : G->run->pending_reports) {
-    if (p.held && p.held == gTVKOUT) {
-      fflush(p.held);
+    if (p.held.stream() && p.held.stream() == gTVKOUT) {
+      fflush(p.held.stream());
       gTVKOUT = stdout;
     }
   }
@@ -408,8 +408,7 @@ int OpenReportFile(const char* path, GlobalData* G) {
     RunState::PendingReport& p = G->run->pending_reports.back();
     p.path = path;
     p.fd = fd;
-    p.held = SysOpenMemstream(&p.text, &p.length);
-    if (!p.held) {
+    if (!p.held.Open()) {
       const int err = errno;
       close(fd);
       G->run->pending_reports.pop_back();
@@ -417,10 +416,10 @@ int OpenReportFile(const char* path, GlobalData* G) {
     }
     AddOutput(path, RunState::kReportOutput, true, st, G);
     G->run->report_name = path;
-    gTVKOUT = p.held;
+    gTVKOUT = p.held.stream();
     return 0;
   }
-  FILE* f = fopen(path, "wb");
+  FILE* f = SysFopen(path, "wb");
   if (!f) return errno;
   if (char* buffer = ReportBuffer()) setvbuf(f, buffer, _IOFBF, kReportBuffer);
   if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode)) {

@@ -125,6 +125,20 @@ void ForgetTemporary(int64_t ticket) {
   gUsed.store(used, std::memory_order_release);
 }
 
+void RemoveTemporaries() {
+  std::lock_guard<std::mutex> hold(gWriters);
+  const uint64_t used = gUsed.load(std::memory_order_relaxed);
+  for (uint64_t t = 0; t < used; t++) {
+    std::atomic<char*>* place = Place(t);
+    if (!place) continue;
+    if (char* path = place->exchange(nullptr, std::memory_order_acq_rel)) {
+      unlink(path);
+      free(path);
+    }
+  }
+  gUsed.store(0, std::memory_order_release);
+}
+
 int64_t NotedTemporaries() {
   std::lock_guard<std::mutex> hold(gWriters);
   const uint64_t used = gUsed.load(std::memory_order_relaxed);

@@ -18,6 +18,9 @@ void InstallInterruptCleanup();
 int64_t NoteTemporary(const char* path);
 // The file is the run's no longer (put in place, kept on purpose, or gone).
 void ForgetTemporary(int64_t ticket);
+// Removes every file still noted and forgets it: a run that cannot go on
+// leaves none of the files it was making.
+void RemoveTemporaries();
 // The paths noted now (for tests).
 int64_t NotedTemporaries();
 

@@ -74,8 +74,16 @@ void MarkInStep(const Llist* list, LlistIndex* ix) {
 
 // Builds the index for (cmp, descend) from the list as it stands. The index is
 // usable only when every key is present and the keys are monotone in list order.
-void BuildIndex(Llist* list, LlistCmp cmp, int descend, const LlistKeySpec& spec) {
-  if (!list->index) list->index = new LlistIndex;
+// False when there is no memory for one: the walk gives the same places.
+bool BuildIndex(Llist* list, LlistCmp cmp, int descend, const LlistKeySpec& spec) {
+  if (!list->index) {
+    const uint64_t mark = MemoryFailures();
+    list->index = SysNew<LlistIndex>();
+    if (!list->index) {
+      MemoryRecovered(mark);
+      return false;
+    }
+  }
   LlistIndex* ix = list->index;
   ix->cmp = cmp;
   ix->descend = descend;
@@ -114,6 +122,7 @@ void BuildIndex(Llist* list, LlistCmp cmp, int descend, const LlistKeySpec& spec
     ix->ints.clear();
     ix->names.clear();
   }
+  return true;
 }
 
 LlistNode* NewNode(void* rec) {
@@ -166,9 +175,9 @@ bool IndexedAdd(Llist* list, void* rec, LlistCmp cmp, int descend, LlistNode* no
   LlistIndex* ix = list->index;
   if (ix && ix->cmp == cmp && ix->descend == descend) {
     if (!ix->usable) return false;
-    if (!InStep(list, ix)) BuildIndex(list, cmp, descend, spec);
-  } else {
-    BuildIndex(list, cmp, descend, spec);
+    if (!InStep(list, ix) && !BuildIndex(list, cmp, descend, spec)) return false;
+  } else if (!BuildIndex(list, cmp, descend, spec)) {
+    return false;
   }
   ix = list->index;
   if (!ix->usable) return false;

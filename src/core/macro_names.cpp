@@ -78,7 +78,7 @@ void FreeZeroed(void* p, size_t bytes, size_t mapped) {
 // accesses are random), so that they stay cheap.
 uint64_t* NewSlots(size_t n) {
   const size_t bytes = n * sizeof(uint64_t);
-  void* p = NewZeroed(bytes, kHugePage);
+  void* p = SysAllocFails() ? nullptr : NewZeroed(bytes, kHugePage);
 #ifdef MADV_HUGEPAGE
   if (p && bytes >= kHugePage) madvise(p, bytes, MADV_HUGEPAGE);
 #endif
@@ -149,7 +149,7 @@ void MacroNames::Flush() {
   if (queue_.empty()) return;
   if (!slots_) {
     slots_ = NewSlots(kFirstSlots);
-    if (!slots_) throw std::bad_alloc();
+    if (!slots_) SysOutOfMemory();
     size_ = kFirstSlots;
   }
   // The slots of the batch are fetched from memory ahead of their use.
@@ -176,7 +176,7 @@ void MacroNames::Insert(uint64_t h) {
 void MacroNames::Grow() {
   const size_t n = size_ * 4;
   uint64_t* grown = NewSlots(n);
-  if (!grown) throw std::bad_alloc();
+  if (!grown) SysOutOfMemory();
   const size_t mask = n - 1;
   for (size_t k = 0; k < size_; k++) {
     const uint64_t h = slots_[k];
@@ -207,8 +207,8 @@ struct FileMacroNames::Table {
   }
   // A grown table: header and slots in one block.
   static Table* New(size_t n) {
-    void* block = FaultFires(FaultKind::kAlloc) ? nullptr : NewZeroed(Bytes(n), kPartMapped);
-    if (!block) throw std::bad_alloc();
+    void* block = SysAllocFails() ? nullptr : NewZeroed(Bytes(n), kPartMapped);
+    if (!block) SysOutOfMemory();
     auto* t = static_cast<Table*>(block);
     t->size = n;
     t->older = nullptr;
@@ -298,6 +298,7 @@ struct alignas(64) FileMacroNames::Part {
 
 FileMacroNames::FileMacroNames(size_t first_slots)
     : first_slots_(std::max<size_t>(std::bit_ceil(first_slots), 4)) {
+  SysNeedMemory();
   parts_ = new Part[kParts];
 }
 
@@ -316,8 +317,8 @@ void FileMacroNames::Expect(uint64_t names) {
 
 void FileMacroNames::MakeFirstTables() {
   first_bytes_ = kParts * first_slots_ * (sizeof(uint64_t) + sizeof(uint32_t));
-  first_block_ = FaultFires(FaultKind::kAlloc) ? nullptr : NewZeroed(first_bytes_, kPartMapped);
-  if (!first_block_) throw std::bad_alloc();
+  first_block_ = SysAllocFails() ? nullptr : NewZeroed(first_bytes_, kPartMapped);
+  if (!first_block_) SysOutOfMemory();
   auto* hashes = static_cast<uint64_t*>(first_block_);
   auto* files = reinterpret_cast<uint32_t*>(hashes + kParts * first_slots_);
   for (size_t k = 0; k < kParts; k++) {
@@ -330,7 +331,13 @@ void FileMacroNames::MakeFirstTables() {
 
 void FileMacroNames::Add(const uint64_t* hashes, size_t n, uint32_t file) {
   if (n == 0) return;
-  std::call_once(first_once_, [this] { MakeFirstTables(); });
+  if (!first_made_.load(std::memory_order_acquire)) {
+    std::lock_guard<std::mutex> hold(first_lock_);
+    if (!first_made_.load(std::memory_order_relaxed)) {
+      MakeFirstTables();
+      first_made_.store(true, std::memory_order_release);
+    }
+  }
   if (!any_.load(std::memory_order_relaxed)) any_.store(true, std::memory_order_release);
   // A few names go one by one.
   constexpr size_t kFew = 64;
@@ -340,9 +347,8 @@ void FileMacroNames::Add(const uint64_t* hashes, size_t n, uint32_t file) {
   }
   // Many go to their parts in one pass per part: each part's lock is taken
   // once and its slots are fetched ahead. Threads start at different parts.
-  static thread_local std::vector<uint64_t> sorted;
-  static thread_local std::vector<size_t> first, at;
-  first.assign(kParts + 1, 0);
+  std::vector<size_t> first(kParts + 1, 0), at;
+  std::vector<uint64_t> sorted;
   for (size_t k = 0; k < n; k++) first[(hashes[k] >> kPartShift) + 1]++;
   for (size_t p = 0; p < kParts; p++) first[p + 1] += first[p];
   sorted.resize(n);

@@ -92,7 +92,11 @@ class FileMacroNames {
   size_t first_slots_;
   std::atomic<bool> any_{false};  // a name was added
   Part* parts_ = nullptr;
-  std::once_flag first_once_;
+  // The first tables are made once, by the first thread that adds names
+  // (under the lock; a thread that cannot make them throws, and the next
+  // one tries again).
+  std::mutex first_lock_;
+  std::atomic<bool> first_made_{false};
   void* first_block_ = nullptr;  // the first tables of every part
   size_t first_bytes_ = 0;
 };

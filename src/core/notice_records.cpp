@@ -34,6 +34,7 @@ bool NoticeRecords::Add(const char* file, int32_t line, int32_t type) {
     if (!order_.empty()) order_.push_back(static_cast<uint32_t>(k));
     chunks_[k >> kChunkBits][k & (kChunk - 1)] = Record{index, line, type};
   } catch (const std::bad_alloc&) {
+    NoteMemoryFailure();
     return false;
   }
   count_ += 1;

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "core/core.h"
+#include "core/faults.h"
 
 const char* const RepCfgStr[kRepCfgFields] = {
     "UNKNOWN_DATA_FIELD",
@@ -163,7 +164,7 @@ int LoadReportCfg(const char* path, RepCfg* table, GlobalData* G) {
 void MakeDiffCfgFile(const char* path, GlobalData* G) {
   (void)G;
   // Created only where no file stands: an existing file is never truncated.
-  FILE* fp = path ? fopen(path, "wx") : nullptr;
+  FILE* fp = path ? SysFopen(path, "wx") : nullptr;
   if (!fp) return;
   fputs("# Tavrosk Version\n"
         "# Work File Differential Configuration File\n"

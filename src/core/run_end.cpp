@@ -1,6 +1,7 @@
 // The end of a context and of the run: every list and record the context
 // owns released, the report finished, the process ended.
 #include "core/core.h"
+#include "core/faults.h"
 
 namespace {
 
@@ -31,8 +32,21 @@ void ReleaseGlobals(GlobalData* G) {
   delete G;
 }
 
-void EndRun(GlobalData* G, int status) {
+int MemoryStatus(int status) {
+  // A record, a text or a buffer that the run could not have, and that
+  // nothing made up for: the run's outputs are not whole.
+  if (MemoryFailures() == 0) return status;
+  fputs(kMemoryFailure, stderr);
+  return 1;
+}
+
+int EndStatus(GlobalData* G, int status) {
   if (!FinishReport(G) || G->run->run_failed) status = 1;
+  return MemoryStatus(status);
+}
+
+void EndRun(GlobalData* G, int status) {
+  status = EndStatus(G, status);
   ReleaseGlobals(G);
   fflush(gTVKOUT);
   exit(status);

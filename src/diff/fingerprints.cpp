@@ -71,7 +71,7 @@ FILE* OpenRegular(const std::string& path) { return OpenRegularFile(path.c_str()
 
 std::string CurrentDir() {
   std::string cwd;
-  if (char* p = getcwd(nullptr, 0)) {
+  if (char* p = SysGetcwd()) {
     cwd = p;
     free(p);
   }
@@ -134,16 +134,20 @@ bool Unnamed(std::string_view name, const std::set<int>& used) {
   return true;
 }
 
-// The generations of every fingerprint file in the directory.
-std::set<int> PresentGenerations(const std::string& dir) {
-  std::set<int> present;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (struct dirent* e = readdir(d)) {
-      if (const int g = FingerprintGeneration(e->d_name)) present.insert(g);
-    }
-    closedir(d);
+// The generations of every fingerprint file in the directory; false (with
+// errno) when the directory cannot be read whole.
+bool PresentGenerations(const std::string& dir, std::set<int>* present) {
+  DIR* d = SysOpendir(dir.c_str());
+  if (!d) return false;
+  errno = 0;
+  while (struct dirent* e = SysReaddir(d)) {
+    if (const int g = FingerprintGeneration(e->d_name)) present->insert(g);
+    errno = 0;
   }
-  return present;
+  const int err = errno;
+  closedir(d);
+  errno = err;
+  return err == 0;
 }
 
 }  // namespace
@@ -218,7 +222,14 @@ void WorkDiffDataPathName(GlobalData* G) {
   struct stat dir;
   const bool known = stat(G->run->dif_dir.c_str(), &dir) == 0 && NamedGenerations(work, dir, &used) &&
                      NamedGenerations(BaselineCopyName(G), dir, &used);
-  if (!known) used = PresentGenerations(G->run->dif_dir);
+  if (!known && !PresentGenerations(G->run->dif_dir, &used)) {
+    // A generation chosen blindly could be one the baseline uses, whose
+    // files a new one would replace.
+    fprintf(stderr, "\n  Error: Cannot read the line-fingerprint directory %s\n         %s\n\n",
+            G->run->dif_dir.c_str(), SysErrorText(errno));
+    CloseHtml(G);
+    EndRun(G, 1);
+  }
   int generation = 1;
   while (used.count(generation)) generation++;
   G->run->dif_generation = generation;
@@ -294,7 +305,7 @@ void WorkDiffDataFileCreate(GlobalData* G) {
   } else {
     fd = CreateOwnFile(G->dif_file_path, 0666, &ticket);
   }
-  G->dif_file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  G->dif_file = fd >= 0 ? SysFdopen(fd, "wb") : nullptr;
   if (G->dif_file) {
     G->run->dif_file_ticket = ticket;
     return;
@@ -334,7 +345,7 @@ int SyncFingerprintFiles(GlobalData* G) {
   if (G->run->dif_finished.empty()) return 1;
   // The files reach the disk before the work file that names them does.
   int err = 0;
-  const int dir = open(G->run->dif_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = SysOpen(G->run->dif_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (dir < 0 || syncfs(dir) != 0) err = errno;
   if (dir >= 0) close(dir);
   if (!err) return 1;
@@ -373,14 +384,29 @@ void SweepFingerprintFiles(GlobalData* G) {
     return;
   }
   std::vector<std::string> gone;
-  if (DIR* d = opendir(G->run->dif_dir.c_str())) {
-    while (struct dirent* e = readdir(d)) {
+  if (DIR* d = SysOpendir(G->run->dif_dir.c_str())) {
+    while (struct dirent* e = SysReaddir(d)) {
       if (Unnamed(e->d_name, used)) gone.emplace_back(e->d_name);
     }
     closedir(d);
   }
   for (const std::string& name : gone) SysUnlink((G->run->dif_dir + "/" + name).c_str());
 }
+
+namespace {
+
+void LoadError(const std::string& tried, const char* work_file, int err, GlobalData* G) {
+  fprintf(gTVKOUT,
+          "  Error: Loading Work Differential File: %s\n"
+          "         Check the differential directory associated with the work file\n"
+          "         Current Working Directory: %s\n"
+          "         Work File: %s\n"
+          "         %s\n",
+          ShownText(tried, G).c_str(), ShownText(CurrentDir(), G).c_str(),
+          ShownText(work_file ? work_file : "", G).c_str(), SysErrorText(err));
+}
+
+}  // namespace
 
 DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vector<DiffData>* list,
                       GlobalData* G) {
@@ -397,25 +423,26 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
     fp = OpenRegular(tried);
   }
   if (!fp) {
-    int err = errno;
-    fprintf(gTVKOUT,
-            "  Error: Loading Work Differential File: %s\n"
-            "         Check the differential directory associated with the work file\n"
-            "         Current Working Directory: %s\n"
-            "         Work File: %s\n"
-            "         %s\n",
-            ShownText(tried, G).c_str(), ShownText(CurrentDir(), G).c_str(),
-            ShownText(work_file ? work_file : "", G).c_str(), SysErrorText(err));
+    LoadError(tried, work_file, errno, G);
     return DiffLoad::kFailed;
   }
   if (G->set->diffdebug_flag) fprintf(gTVKOUT, "  File Start: %s\n", ShownText(tried, G).c_str());
   const size_t before = list->size();
   unsigned char buf[kDiffRecordSize * 4096];
   size_t have = 0;  // bytes of an incomplete record carried to the next read
-  size_t got;
+  ssize_t got;
   try {
-    while ((got = fread(buf + have, 1, sizeof buf - have, fp)) > 0) {
-      size_t total = have + got;
+    while ((got = SysRead(fileno(fp), buf + have, sizeof buf - have)) != 0) {
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        // A file that cannot be read whole gives nothing.
+        const int err = errno;
+        fclose(fp);
+        list->resize(before);
+        LoadError(tried, work_file, err, G);
+        return DiffLoad::kFailed;
+      }
+      size_t total = have + static_cast<size_t>(got);
       size_t whole = total - total % kDiffRecordSize;
       for (size_t k = 0; k < whole; k += kDiffRecordSize) {
         DiffData d = DecodeDiffRecord(buf + k);
@@ -430,6 +457,7 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
       memmove(buf, buf + whole, have);
     }
   } catch (const std::bad_alloc&) {
+    NoteMemoryFailure();
     fclose(fp);
     list->clear();
     list->shrink_to_fit();

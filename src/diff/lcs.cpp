@@ -478,6 +478,7 @@ int Comparison::Run() {
       }
     }
   } catch (const std::bad_alloc&) {
+    NoteMemoryFailure();
     Refuse(current ? TableBytes(*current, debug_) : 0.0);
     if (show_) Listing();
     return 0;

@@ -141,7 +141,7 @@ FILE* CreateWorkFile(GlobalData* G) {
   // The file is written beside its name and put in place only when it is
   // complete, so that a failed run never replaces a good work file.
   Replacement r;
-  FILE* fp = BeginReplacement(&r, name, 0666) ? fdopen(r.fd, "wb") : nullptr;
+  FILE* fp = BeginReplacement(&r, name, 0666) ? SysFdopen(r.fd, "wb") : nullptr;
   if (!fp) {
     const int err = errno;
     AbandonReplacement(&r, nullptr);

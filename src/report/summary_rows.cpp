@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "core/core.h"
 #include "core/faults.h"
+#include "core/text_stream.h"
 #include "report/summary_engine.h"
 
 namespace summary {
@@ -36,8 +38,7 @@ void WriteRowsHere(LlistNode* first, size_t rows, RowFn row, GlobalData* G) {
 struct RowRun {
   LlistNode* first = nullptr;
   size_t rows = 0;
-  char* text = nullptr;  // the run's rows, once written (malloc'd)
-  size_t length = 0;
+  std::string text;     // the run's rows, once written
   bool done = false;    // under the lock
   bool failed = false;  // no buffer could be had: the main thread writes the run
 };
@@ -47,13 +48,29 @@ class RowWriters {
   RowWriters(Llist& list, RowFn row, GlobalData* G, int threads) : row_(row), G_(G) {
     size_t k = 0;
     for (LlistNode* n = list.head; n; n = n->next, k++) {
-      if (k % kRowsPerRun == 0) runs_.push_back(RowRun{n, 0});
+      if (k % kRowsPerRun == 0) {
+        runs_.emplace_back();
+        runs_.back().first = n;
+      }
       runs_.back().rows++;
     }
     window_ = static_cast<size_t>(threads) * 2;
     try {
-      for (int t = 0; t < threads; t++) threads_.push_back(SysThread([this] { Work(); }));
-    } catch (const std::system_error&) {
+      threads_.reserve(static_cast<size_t>(threads));
+      for (int t = 0; t < threads; t++) {
+        {
+          std::lock_guard<std::mutex> hold(m_);
+          writers_++;
+        }
+        try {
+          threads_.push_back(SysThread([this] { Work(); }));
+        } catch (...) {
+          std::lock_guard<std::mutex> hold(m_);
+          writers_--;
+          throw;
+        }
+      }
+    } catch (const std::exception&) {
       // Fewer writers, or none: the main thread writes what is left.
     }
   }
@@ -64,31 +81,29 @@ class RowWriters {
     }
     cv_.notify_all();
     for (std::thread& t : threads_) t.join();
-    for (RowRun& r : runs_) free(r.text);
   }
 
   // Writes the runs in order, each once its buffer is written (the main
-  // thread writes a run itself when no writer has taken it).
+  // thread writes a run itself when no writer has taken it and none is
+  // left to take it).
   void WriteAll() {
     for (size_t i = 0; i < runs_.size(); i++) {
       RowRun& r = runs_[i];
       bool own = false;
       {
         std::unique_lock<std::mutex> hold(m_);
-        if (threads_.empty() && next_ <= i) {
+        cv_.wait(hold, [&] { return r.done || (writers_ == 0 && next_ <= i); });
+        if (!r.done) {
           next_ = i + 1;
           own = true;
-        } else {
-          cv_.wait(hold, [&] { return r.done; });
         }
       }
       if (own || r.failed) {
         WriteRowsHere(r.first, r.rows, row_, G_);
       } else {
-        fwrite(r.text, 1, r.length, gTVKOUT);
+        fwrite(r.text.data(), 1, r.text.size(), gTVKOUT);
       }
-      free(r.text);
-      r.text = nullptr;
+      std::string().swap(r.text);
       {
         std::lock_guard<std::mutex> hold(m_);
         written_ = i + 1;
@@ -98,7 +113,22 @@ class RowWriters {
   }
 
  private:
+  // A writer that cannot make its context, or meets any failure outside the
+  // rows it writes, ends; what it leaves, the others or the main thread
+  // write.
   void Work() {
+    try {
+      Write();
+    } catch (...) {
+    }
+    {
+      std::lock_guard<std::mutex> hold(m_);
+      writers_--;
+    }
+    cv_.notify_all();
+  }
+
+  void Write() {
     // A context of the writer's own, in the state of the main one.
     GlobalData C(GlobalData::ParseOf{*G_});
     static_cast<FileState&>(C) = static_cast<const FileState&>(*G_);
@@ -114,27 +144,22 @@ class RowWriters {
         i = next_++;
       }
       RowRun& r = runs_[i];
-      char* text = nullptr;
-      size_t length = 0;
-      FILE* out = SysOpenMemstream(&text, &length);
-      bool failed = out == nullptr;
-      if (out) {
-        gTVKOUT = out;
+      TextStream out;
+      bool failed = !out.Open();
+      if (!failed) {
+        gTVKOUT = out.stream();
         try {
           WriteRowsHere(r.first, r.rows, row_, &C);
         } catch (...) {
           failed = true;
         }
-        if (fclose(out) != 0) failed = true;
+        // A write that found no memory leaves the text short.
+        if (!out.Close()) failed = true;
+        gTVKOUT = stdout;
       }
       {
         std::lock_guard<std::mutex> hold(m_);
-        if (failed) {
-          free(text);
-        } else {
-          r.text = text;
-          r.length = length;
-        }
+        if (!failed) r.text.swap(out.text());
         r.failed = failed;
         r.done = true;
       }
@@ -150,6 +175,7 @@ class RowWriters {
   std::mutex m_;
   std::condition_variable cv_;
   size_t next_ = 0;     // the next run a writer takes
+  int writers_ = 0;     // writers started and not ended
   size_t written_ = 0;  // runs written to the report
   bool stop_ = false;
 };

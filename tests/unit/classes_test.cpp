@@ -898,11 +898,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FuncToClass, ::testing::ValuesIn(kQualifierCases
                          });
 
 // The class record a method defined out of class would invent cannot be
-// made: the roll-up says so and invents nothing.
+// made: the roll-up says so and invents nothing. (The first allocation is
+// the journal's room for the operation, the second the record.)
 TEST(RollUp, AnInventedClassThatCannotBeMade) {
   auto G = NewG(kCpp);
   strcpy(G->func_name, "A::f");
-  ArmFault(FaultKind::kAlloc, 1);
+  ArmFault(FaultKind::kAlloc, 2);
   const std::string out =
       testfiles::CaptureReport([&] { Add_Func2Class(10, 8, 6, 2, 1, 12, 3, 2, 1, G.get()); });
   const bool reached = !FaultPending(FaultKind::kAlloc);

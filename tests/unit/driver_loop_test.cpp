@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/record_ops.h"
 #include "app/app.h"
+#include "app/file_path.h"
 #include "core/core.h"
+#include "core/faults.h"
 #include "test_files.h"
 
 namespace {
@@ -222,6 +225,49 @@ TEST(LineLoop, SkipLinesNoticeIsWrittenWithNoticesOn) {
             "           All lines between the begin and end tokens will be ignored\n"
             "           for TVK processing.\n");
   remove(path.c_str());
+}
+
+// A file whose read buffer cannot be had is never an empty file: on the
+// main thread it is an error, with the allocation counted (the run then
+// ends with status 1); a worker leaves it to the commit. With the buffer,
+// the same file is parsed.
+TEST(ReadBuffer, AFileWithoutOneIsAnErrorOrLeftToTheCommit) {
+  const std::string path = TempPath("buffer.c");
+  WriteFile(path, "int f(int a)\n{\n  return a;\n}\n");
+  testfiles::GPtr G = testfiles::NewDefaultG();
+  std::vector<char> name(path.begin(), path.end());
+  name.push_back('\0');
+  for (const bool worker : {false, true}) {
+    std::unique_ptr<GlobalData> P = NewParseContext(*G);
+    RecordJournal journal;
+    journal.macros = G->run->macros.get();
+    journal.worker = worker;
+    P->journal = &journal;
+    P->run.Borrow(G->run.get());
+    FileData rec{};
+    rec.name = name.data();
+    ReleaseReadBuffer();
+    ForgetMemoryFailures();
+    ArmFault(FaultKind::kAlloc, 1);
+    Parsed result = Parsed::kSkipped;
+    const std::string out = testfiles::CaptureReport([&] { result = ParseFile(&rec, P.get()); });
+    const bool reached = !FaultPending(FaultKind::kAlloc);
+    ArmFault(FaultKind::kAlloc, 0);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(MemoryFailures(), 1u);
+    if (worker) {
+      EXPECT_EQ(result, Parsed::kFailed);
+    } else {
+      EXPECT_EQ(result, Parsed::kOpenFailed);
+      EXPECT_EQ(out, "\n  Error: memory allocation failure\n");
+    }
+    ForgetMemoryFailures();
+    testfiles::CaptureReport([&] { result = ParseFile(&rec, P.get()); });
+    EXPECT_EQ(result, Parsed::kParsed);
+    EXPECT_EQ(P->line_no, 4);
+    journal.Clear();
+    P->run.Borrow(nullptr);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
-// Every record allocation and every file call made to fail in turn: runs of
-// tvk in which call 1, 2, ... of one kind fails, until a run reaches no such
-// call. Each faulted run ends normally (no signal), names the failure with the
-// system's error text, fails the run when an output could not be written,
-// and leaves no half-written output in place of the earlier one.
+// Every allocation and every file call made to fail in turn: runs of tvk in
+// which call 1, 2, ... of one kind fails, until a run reaches no such call.
+// Each faulted run ends normally (no signal) within a time limit. One whose
+// allocation failed gives the report of the run that failed nothing, or the
+// memory error and status 1; one whose file call failed names the failure
+// with the system's error text and fails the run when an output could not
+// be written. None leaves a half-written output in place of the earlier one.
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +31,10 @@ using testfiles::TempDir;
 using testfiles::WriteFile;
 
 using RunResult = testfiles::ChildRun;
+
+// The message of a run that memory failed ("... failed" when its context
+// could not be made, "... failure" else).
+constexpr const char* kMemoryError = "Error: memory allocation fail";
 
 // Runs tvk with `args` in `dir` in a child process, with call n of `kind`
 // failing (n = 0: none).
@@ -70,13 +79,11 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
     const RunResult clean = RunTvk(work_, s.args, kind, 0);
     EXPECT_EQ(clean.out.find("Error"), std::string::npos) << s.name << ":\n" << clean.out;
     const std::string before = output.empty() ? "" : ReadFile(output);
-    const char* text = kind == FaultKind::kAlloc ? "Cannot allocate memory" : "Input/output error";
     // Every run first makes its context (a run that cannot ends at once with
     // its message, checked below), then reads the configuration file and the
-    // macro file and records the macro file's six names: a configuration or
-    // macro file that cannot be read leaves the defaults standing, and a name
-    // that cannot be recorded is left out, both without a message.
-    const int silent = kind == FaultKind::kAlloc ? 7 : 2;
+    // macro file: one that cannot be read leaves the defaults standing,
+    // without a message.
+    const int silent = 2;
     int n = 1;
     for (;; n++) {
       const RunResult r = RunTvk(work_, s.args, kind, n);
@@ -86,22 +93,23 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
         EXPECT_EQ(r.status, 1) << s.name;
       }
       const std::string where = std::string(s.name) + ", call " + std::to_string(n) + ":\n" + r.out;
-      EXPECT_GE(r.status, 0) << "ended by a signal: " << where;
+      EXPECT_EQ(r.signal, 0) << "ended by a signal: " << where;
       const std::string now = output.empty() ? "" : ReadFile(output);
-      // The message goes to the report, which may be the output file.
-      const std::string shown = r.out + now;
-      const bool named = shown.find(text) != std::string::npos ||
-                         shown.find("memory allocation failure") != std::string::npos ||
-                         shown.find("memory allocation error") != std::string::npos ||
-                         shown.find("Memory Allocation LCS Array") != std::string::npos;
-      // A notice pattern that cannot be compiled is left out, as one in
-      // error is (the notice file's check listing gives the reason).
-      const bool pattern_lost = clean.out.find(kNoticeLine) != std::string::npos &&
-                                r.out.find(kNoticeLine) == std::string::npos;
-      // A call that another takes over (a file found by its next name) leaves
-      // the run as it was.
-      EXPECT_TRUE(named || n <= silent || pattern_lost || r.out == clean.out)
-          << "no message: " << where;
+      const bool same = r.out == clean.out && r.status == clean.status;
+      if (kind == FaultKind::kAlloc) {
+        // Memory that cannot be had: a fallback makes up for it, or the run
+        // ends with the memory error and status 1.
+        EXPECT_TRUE(same || (r.status == 1 && r.out.find(kMemoryError) != std::string::npos))
+            << "no fixed outcome: " << where;
+      } else {
+        // The message goes to the report, which may be the output file. A
+        // call that another takes over (a file found by its next name)
+        // leaves the run as it was.
+        const std::string shown = r.out + now;
+        EXPECT_TRUE(shown.find("Input/output error") != std::string::npos || n <= silent ||
+                    r.out == clean.out)
+            << "no message: " << where;
+      }
       if (!output.empty()) {
         // The earlier file, or a whole new one: never a part of one.
         // A report written over an existing file in place may be cut short
@@ -129,7 +137,6 @@ class FaultRuns : public testing::TestWithParam<FaultKind> {
     ASSERT_EQ(RunTvk(work_, kBaseline, GetParam(), 0).status, 0);
   }
 
-  static constexpr const char* kNoticeLine = "Notice #101: gets in src/b.c";
   const std::vector<std::string> kBaseline = {"-wd", "-wFile dat base.dat", "-wcreate .",
                                               "src/b.c", "src/sub/c.h"};
   TempDir tmp_;
@@ -193,11 +200,15 @@ TEST(FaultedCalls, NoticeStoreKeepsItsRecords) {
 
 }  // namespace
 
-// A run on worker threads: each failed allocation, the table of names by
-// file and the workers' own included, ends the run soundly; one that leaves
-// no room for the workers' tables has the files parsed on the main thread,
-// with the report of a run that failed nothing.
-TEST(FaultedCalls, AThreadedRunEndsSoundlyOrParsesOnTheMainThread) {
+// Each allocation of a run failed in turn, on the main thread alone and with
+// two workers, every run under a time limit: one that failed on a worker
+// (the worker leaves its file to the main thread) gives the report of the
+// run that failed nothing; one that failed on the main thread gives that
+// report too, where a fallback made up for the allocation, or else ends
+// with the memory error and status 1. None is cut short, hangs or aborts.
+class FailedAllocations : public testing::TestWithParam<const char*> {};
+
+TEST_P(FailedAllocations, EachGivesTheReportOrTheError) {
   TempDir tmp;
   const std::string work = tmp.path() + "/work";
   std::filesystem::create_directories(work + "/src");
@@ -206,21 +217,35 @@ TEST(FaultedCalls, AThreadedRunEndsSoundlyOrParsesOnTheMainThread) {
   WriteFile(work + "/src/a.c", "#define TWICE(x) ((x) * 2)\nint f(int a)\n{\n  return TWICE(a);\n}\n");
   WriteFile(work + "/src/b.c", "int TWICE(int a)\n{\n  if (a) return 1;\n  return 0;\n}\n");
   WriteFile(work + "/src/c.cpp", "class K { public: int g() { return 3; } };\n");
-  const std::vector<std::string> args = {"-fa", "src/a.c", "src/b.c", "src/c.cpp"};
-  setenv("TVKJOBS", "2", 1);
+  const std::vector<std::string> args = {"-n", "-fa", "src/a.c", "src/b.c", "src/c.cpp"};
+  setenv("TVKJOBS", GetParam(), 1);
   const RunResult clean = RunTvk(work, args, FaultKind::kAlloc, 0);
-  int same = 0, n = 1;
+  ASSERT_EQ(clean.signal, 0);
+  ASSERT_EQ(clean.out.find("Error"), std::string::npos) << clean.out;
+  int on_workers = 0, errors = 0, n = 1;
   for (;; n++) {
     const RunResult r = RunTvk(work, args, FaultKind::kAlloc, n);
     if (!r.reached || n > 5000) break;
     const std::string where = "call " + std::to_string(n) + ":\n" + r.out;
-    EXPECT_GE(r.status, 0) << "ended by a signal: " << where;
-    const bool named = r.out.find("Cannot allocate memory") != std::string::npos ||
-                       r.out.find("memory allocation") != std::string::npos;
-    if (r.out == clean.out) same++;
-    EXPECT_TRUE(named || n <= 7 || r.out == clean.out) << "no message: " << where;
+    ASSERT_EQ(r.signal, 0) << (r.signal == SIGALRM ? "hung: " : "ended by a signal: ") << where;
+    const bool same = r.out == clean.out && r.status == clean.status;
+    if (r.off_main) {
+      on_workers++;
+      EXPECT_TRUE(same) << "a worker's failure changed the run: " << where;
+    } else if (!same) {
+      errors++;
+      EXPECT_EQ(r.status, 1) << where;
+      EXPECT_NE(r.out.find(kMemoryError), std::string::npos) << where;
+    }
   }
   unsetenv("TVKJOBS");
   EXPECT_LT(n, 5000);
-  EXPECT_GT(same, 0);
+  EXPECT_GT(errors, 0);
+  EXPECT_EQ(on_workers > 0, strcmp(GetParam(), "1") != 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, FailedAllocations, testing::Values("1", "2"),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                           return std::string(strcmp(i.param, "1") == 0 ? "MainThreadAlone"
+                                                                        : "TwoWorkers");
+                         });

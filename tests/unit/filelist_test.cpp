@@ -705,8 +705,11 @@ TEST(FileList, ALongListReadOnSeveralThreadsGivesTheSameRecords) {
   const int n_one = one.Run(list);
   const int n_many = many.Run(list);
   // The second of the helper threads cannot be started: the others do its
-  // share.
-  ArmFault(FaultKind::kAlloc, 2);
+  // share. (Before it, each line of the list, and the end of the list, is
+  // read into a buffer that may grow.)
+  const int64_t reads =
+      std::count(list.begin(), list.end(), '\n') + (list.empty() || list.back() == '\n' ? 1 : 2);
+  ArmFault(FaultKind::kAlloc, reads + 2);
   const int n_starved = starved.Run(list);
   const bool reached = !FaultPending(FaultKind::kAlloc);
   ArmFault(FaultKind::kAlloc, 0);

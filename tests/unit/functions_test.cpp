@@ -1320,7 +1320,7 @@ TEST(FunctionRecords, AWorkerRecordThatCannotBeMadeFailsTheJournal) {
   GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a)", "{"});
   RecordJournal journal;
-  journal.seam = true;
+  journal.worker = true;
   G->journal = &journal;
   // The first allocation is the journal's room for the entry, the second
   // the record.
@@ -1357,7 +1357,7 @@ TEST(FunctionRecords, AJournalThatCannotGrowThrowsBeforeTheRecordIsMade) {
   GPtr G = NewG(kC, kFunctionRecords);
   FeedLines(G.get(), {"int f(int a)", "{"});
   RecordJournal journal;
-  journal.seam = true;
+  journal.worker = true;
   G->journal = &journal;
   ArmFault(FaultKind::kAlloc, 1);
   EXPECT_THROW(FeedLines(G.get(), {"}"}), std::bad_alloc);

@@ -18,22 +18,30 @@
 namespace testfiles {
 
 struct ChildRun {
-  int status = -1;       // exit status, or -1 when the run ended by a signal
-  int signal = 0;        // the signal that ended it
-  bool reached = false;  // the armed call was made
-  std::string out;       // standard output and standard error
+  int status = -1;        // exit status, or -1 when the run ended by a signal
+  int signal = 0;         // the signal that ended it (SIGALRM: the run took too long)
+  bool reached = false;   // the armed call was made
+  bool off_main = false;  // ... on a thread other than the main one
+  std::string out;        // standard output and standard error
 };
+
+// The time a child run may take before it is taken for hung.
+constexpr unsigned kChildSeconds = 60;
 
 // Runs tvk with `args` in `dir` (TVKHOME is dir/../home/) in a child
 // process; `arm` runs in the child just before tvk. Standard output and
-// error go to dir/../run.out.
+// error go to dir/../run.out. A run that takes longer than kChildSeconds
+// ends by SIGALRM.
 inline ChildRun RunTvkChild(const std::string& dir, const std::vector<std::string>& args,
                             const std::function<void()>& arm) {
   const std::string out_path = dir + "/../run.out", pending_path = dir + "/../pending";
+  const std::string off_main_path = dir + "/../off-main";
   unlink(pending_path.c_str());
+  unlink(off_main_path.c_str());
   fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    alarm(kChildSeconds);
     if (chdir(dir.c_str()) != 0 || !freopen(out_path.c_str(), "wb", stdout) ||
         dup2(fileno(stdout), 2) < 0) {
       _exit(120);
@@ -45,13 +53,17 @@ inline ChildRun RunTvkChild(const std::string& dir, const std::vector<std::strin
     argv.push_back(nullptr);
     setenv("TVKHOME", (dir + "/../home/").c_str(), 1);
     arm();
-    // tvk ends some runs with exit(): the pending mark is written at exit.
-    static std::string pending;
+    // tvk ends some runs with exit(): the marks are written at exit.
+    static std::string pending, off_main;
     pending = pending_path;
+    off_main = off_main_path;
     atexit([] {
-      if (FaultPending(FaultKind::kAlloc) || FaultPending(FaultKind::kFile)) {
-        FILE* f = fopen(pending.c_str(), "w");
-        if (f) fclose(f);
+      auto mark = [](const std::string& path) {
+        if (FILE* f = fopen(path.c_str(), "w")) fclose(f);
+      };
+      if (FaultPending(FaultKind::kAlloc) || FaultPending(FaultKind::kFile)) mark(pending);
+      for (FaultKind kind : {FaultKind::kAlloc, FaultKind::kFile}) {
+        if (FaultThread(kind) != 0 && FaultThread(kind) != getpid()) mark(off_main);
       }
     });
     exit(tvk(static_cast<int>(argv.size()) - 1, argv.data()));
@@ -62,6 +74,7 @@ inline ChildRun RunTvkChild(const std::string& dir, const std::vector<std::strin
   r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
   r.signal = WIFSIGNALED(ws) ? WTERMSIG(ws) : 0;
   r.reached = access(pending_path.c_str(), F_OK) != 0;
+  r.off_main = access(off_main_path.c_str(), F_OK) == 0;
   r.out = ReadFile(out_path);
   return r;
 }
