@@ -297,10 +297,7 @@ struct alignas(64) FileMacroNames::Part {
 };
 
 FileMacroNames::FileMacroNames(size_t first_slots)
-    : first_slots_(std::max<size_t>(std::bit_ceil(first_slots), 4)) {
-  SysNeedMemory();
-  parts_ = new Part[kParts];
-}
+    : first_slots_(std::max<size_t>(std::bit_ceil(first_slots), 4)) {}
 
 FileMacroNames::~FileMacroNames() {
   delete[] parts_;
@@ -316,6 +313,10 @@ void FileMacroNames::Expect(uint64_t names) {
 }
 
 void FileMacroNames::MakeFirstTables() {
+  if (!parts_) {
+    SysNeedMemory();
+    parts_ = new Part[kParts];
+  }
   first_bytes_ = kParts * first_slots_ * (sizeof(uint64_t) + sizeof(uint32_t));
   first_block_ = SysAllocFails() ? nullptr : NewZeroed(first_bytes_, kPartMapped);
   if (!first_block_) SysOutOfMemory();

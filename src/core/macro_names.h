@@ -91,7 +91,7 @@ class FileMacroNames {
   void MakeFirstTables();
   size_t first_slots_;
   std::atomic<bool> any_{false};  // a name was added
-  Part* parts_ = nullptr;
+  Part* parts_ = nullptr;  // with the first tables
   // The first tables are made once, by the first thread that adds names
   // (under the lock; a thread that cannot make them throws, and the next
   // one tries again).
