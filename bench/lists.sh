@@ -8,7 +8,8 @@ BUILD=${1:-build}
 RECORDS=${2:-1000000}
 DIR=$(mktemp -d /tmp/tvk-lists-XXXXXX)
 trap 'rm -rf "$DIR"' EXIT
-g++ -O2 -std=c++20 -Isrc -Itests/unit bench/lists_bench.cpp "$BUILD/libtvkcore.a" -lpcre2-posix -lpcre2-8 \
+g++ -O2 -std=c++20 -Isrc -Itests/unit bench/lists_bench.cpp "$BUILD/libtvkapp.a" "$BUILD/libtvkdiff.a" \
+  "$BUILD/libtvkreport.a" "$BUILD/libtvkanalysis.a" "$BUILD/libtvkcore.a" -lpcre2-posix -lpcre2-8 \
   -o "$DIR/lists_bench"
 for round in 1 2 3; do
   echo "round $round"

@@ -286,7 +286,7 @@ void NamespaceCloseBrace(LineCursor& L, GlobalData* G);
 void AddTotal(GlobalData* G);
 void SetTotal(GlobalData* G);
 void ResetState(GlobalData* G);
-int GetCycloComplexity(GlobalData* G);
+int GetCycloComplexity(const GlobalData* G);
 // Clears the current function's construct counters (the local_* counts, the
 // bracket and parenthesis depths).
 void ClearFunctionCounters(GlobalData* G);
@@ -363,7 +363,7 @@ void NoticeDataShow(const NoticeRecords::View& rec, GlobalData* G);
 void FileMethodNotices(int32_t funcs, int32_t notices, int32_t eloc, GlobalData* G);
 // Notice 45: new and delete do not balance in a C++ file.
 void EmitNewDelNotice(GlobalData* G);
-// The -hn notice list.
+// The -hn notice list (below the report header, which the caller writes).
 void ShowNotices(GlobalData* G);
 // The notice summary of the totals report.
 void ShowNoticeSummary(GlobalData* G);

@@ -7,13 +7,9 @@
 
 // The first record of `list` whose name equals `name`, or null.
 NodeData* FindNamed(Llist* list, const char* name, GlobalData* G);
-// Appends a record named `name` (sort key 0) for the current file and line,
-// with the given base clause, template, nesting, parents and struct flag;
-// null when it cannot be allocated.
-NodeData* AddNamed(Llist* list, const char* name, const char* inheritance,
-                   const char* template_text, int32_t nested, int32_t parents,
-                   int32_t struct_flag, GlobalData* G);
-// The same at a given line of the current file.
+// Appends a record named `name` (sort key 0) for the current file at
+// `line`, with the given base clause, template, nesting, parents and struct
+// flag; null when it cannot be allocated.
 NodeData* AddNamedAt(Llist* list, const char* name, const char* inheritance,
                      const char* template_text, int32_t nested, int32_t parents,
                      int32_t struct_flag, int32_t line, GlobalData* G);

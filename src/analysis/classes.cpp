@@ -6,9 +6,9 @@
 
 #include "analysis/analysis.h"
 #include "analysis/class_records.h"
+#include "analysis/parse_output.h"
 #include "core/core.h"
 #include "core/faults.h"
-#include "report/report.h"
 
 namespace {
 
@@ -567,10 +567,14 @@ void ClassNotices(const ClassFigures& f, GlobalData* G) {
 }
 
 void ClassMetricLines(const ClassFigures& f, GlobalData* G) {
-  DataLine(G->public_attributes, G->protected_attributes, G->private_attributes, G);
-  MethodLine(G->public_methods, G->protected_methods, G->private_methods, G);
-  LOCLine(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
-  FPLOCLine(nullptr, f.loc, f.eloc, f.lloc, G);
+  ParseOut().class_figures(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
+}
+
+// A class's heading; its template is used once, by the heading.
+void ClassHeading(GlobalData* G) {
+  ParseOut().class_heading(G);
+  G->class_template[0] = '\0';
+  G->class_template_flag = 0;
 }
 
 // An anonymous struct takes the name of its instance: `} s[4];` names it `s`.
@@ -638,7 +642,7 @@ void EndClass(const LineCursor& L, GlobalData* G) {
   if (G->set->class_analysis_flag) {
     const bool totals = G->set->totals_flag != 0;
     if (!G->set->notices_flag) {
-      EmitClass(G);
+      ClassHeading(G);
       EmitInheritanceLine(G);
       if (!totals) {
         ClassMetricLines(f, G);
@@ -648,14 +652,14 @@ void EndClass(const LineCursor& L, GlobalData* G) {
     } else {
       ClassNotices(f, G);
       if (!totals) {
-        ClassEnd(G);
+        ParseOut().class_end(G);
         ClassMetricLines(f, G);
       }
       Add_Class2Class(f.loc, f.eloc, f.lloc, f.comments, f.blanks, f.lines, G);
       if (!totals) {
         std::string state = G->class_index > 0 ? "Nested " : "";
         state += G->struct_flag ? "Struct End" : "Class End";
-        ShowStateLine(G->line_no, state.c_str());
+        ParseOut().state_line(G->line_no, state.c_str());
       }
     }
   }
@@ -1593,7 +1597,7 @@ int OpenClassBody(LineCursor& L, ClassKind kind, GlobalData* G) {
   // A name that did not come before the body opened does not come later.
   G->class_name_next_line = 0;
   if (G->set->notices_flag && G->set->class_analysis_flag && name_known) {
-    ClassBegin(G);
+    ParseOut().class_begin(G);
     EmitInheritanceLine(G);
   }
   if (G->comment_run == 0) {

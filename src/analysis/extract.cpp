@@ -6,7 +6,6 @@
 
 #include "analysis/analysis.h"
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 

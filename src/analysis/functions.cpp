@@ -10,8 +10,8 @@
 #include "analysis/analysis.h"
 #include "analysis/record_ops.h"
 #include "analysis/functions_internal.h"
+#include "analysis/parse_output.h"
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 
@@ -854,6 +854,18 @@ bool LinkageBlock(const LineCursor& L, const GlobalData* G) {
          strstr(G->prev_func_name, "extern \"C\"");
 }
 
+// A function's heading; its template, the inline keyword and a pending
+// instantiation colon are used once, by the heading written for it.
+void FunctionHeading(GlobalData* G) {
+  ParseOut().function_heading(G);
+  if (G->func_template_flag) {
+    G->func_template[0] = '\0';
+    G->func_template_flag = 0;
+  }
+  G->instantiate_colon_flag = 0;
+  G->inline_flag = 0;
+}
+
 void BeginFunction(GlobalData* G) {
   FormatTemplateLine(G->func_name);
   packParams(G->func_params, G->func_name, G);
@@ -867,9 +879,9 @@ void BeginFunction(GlobalData* G) {
   if (G->set->function_flag || G->set->list_functions_flag || G->set->template_id_flag) {
     G->func_begin_line = G->line_no;
     if (G->set->notices_flag && !G->set->list_functions_flag) {
-      FunctionBegin(G);
+      ParseOut().function_begin(G);
     } else if (G->set->list_functions_flag || G->set->template_id_flag) {
-      EmitFunction(G);
+      FunctionHeading(G);
     }
   }
   if (G->comment_run == 0) EmitNoComment(51, "function", G);
@@ -1050,11 +1062,13 @@ void EndFunction(LineCursor&, GlobalData* G) {
   G->function_count += 1;
   if (!G->set->list_functions_flag && !G->set->class_methods_flag) {
     if (G->set->notices_flag) {
-      FunctionEnd(G);
+      ParseOut().function_end(G);
     } else {
-      EmitFunction(G);
+      FunctionHeading(G);
     }
-    if (!G->set->function_forced_flag) ShowFunction(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
+    if (!G->set->function_forced_flag) {
+      ParseOut().function_figures(f.loc, f.eloc, f.lloc, f.comments, f.lines, G);
+    }
   }
   if (f.loc > G->func_loc_max) G->func_loc_max = f.loc;
   if (f.eloc > G->func_eloc_max) G->func_eloc_max = f.eloc;

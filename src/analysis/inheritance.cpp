@@ -31,7 +31,6 @@
 #include "analysis/class_records.h"
 #include "core/core.h"
 #include "core/faults.h"
-#include "report/report.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "analysis/analysis.h"
 #include "analysis/record_ops.h"
 #include "analysis/class_records.h"
-#include "report/report.h"
+#include "analysis/parse_output.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void SetName(GlobalData* G, const char* text) {
 
 // The begin line and, for a new name, the record (made at the commit).
 bool BeginNamespace(LineCursor&, int64_t& counter, GlobalData* G) {
-  EmitNamespace(G, 1);
+  ParseOut().namespace_line(G, 1);
   RecordJournal& j = Journal(G);
   j.Add(G->line_no, NamespaceBegin{&counter == &G->package_count, j.Text(G->namespace_name)});
   return true;
@@ -64,7 +64,7 @@ bool OpenLevel(LineCursor& L, const char* word, GlobalData* G) {
     return BeginNamespace(L, G->namespace_count, G);
   }
   // An anonymous namespace has a begin line and no record.
-  EmitNamespace(G, 1);
+  ParseOut().namespace_line(G, 1);
   return true;
 }
 
@@ -140,7 +140,7 @@ void NamespaceCloseBrace(LineCursor&, GlobalData* G) {
   // end of their file.
   if (G->lang->packages || G->namespace_file || G->namespace_scope > 0) return;
   for (;;) {
-    EmitNamespace(G, 0);
+    ParseOut().namespace_line(G, 0);
     G->namespace_flag = G->namespacebeg_flag = G->namespace_scope = G->function_scope = 0;
     if (G->namespace_index <= 0) return;
     const int level = G->namespace_index - 1;

@@ -6,7 +6,6 @@
 #include "analysis/notices_internal.h"
 #include "analysis/udqn_regex.h"
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 
@@ -147,8 +146,6 @@ const char* GetNoticeStr(int notice, GlobalData* G) {
 }
 
 void ShowNotices(GlobalData* G) {
-  ShowHeader(gTVKOUT, G);
-  ShowFMCHeader(G);
   fprintf(gTVKOUT, "%*s%s\n\n", 26, "", "TVK Quality Notice Types");
   for (int n = 1; n < kNoticeSlots; n++) {
     fprintf(gTVKOUT, "  Notice %-4d: [%3s] %s\n", n, OnOff(G->set->notice_enable[n]),

@@ -9,7 +9,6 @@
 #include "analysis/record_ops.h"
 #include "analysis/notices_internal.h"
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 

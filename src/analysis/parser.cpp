@@ -5,9 +5,8 @@
 
 #include "analysis/analysis.h"
 #include "analysis/line_notices.h"
+#include "analysis/parse_output.h"
 #include "core/core.h"
-#include "diff/diff.h"
-#include "report/report.h"
 
 namespace {
 
@@ -1102,7 +1101,7 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
     G->comment_count += 1;
   }
   if (G->set->work_create_flag && G->set->code_diff_flag && letter) {
-    WorkDiffDataLineWrite(G->dif_file, letter, L.line, G);
+    ParseOut().line_fingerprint(G->dif_file, letter, L.line, G);
   }
   if (G->set->extract_comments_flag && comment_line) ExtractComment(G);
   if (L.loc) {
@@ -1114,7 +1113,7 @@ void Epilogue(LineCursor& L, int line_no, int raw_len, GlobalData* G) {
   if (L.prev != '\\' || !G->lang->line_splices) {
     if (G->macro_call_flag) {
       G->macro_call_flag = 0;
-      if (G->set->macro_flag && G->set->notices_flag) MacroEnd(G->mname, G);
+      if (G->set->macro_flag && G->set->notices_flag) ParseOut().macro_end(G->mname, G);
     }
     G->preproc_flag = G->error_directive = G->define_flag = 0;
     G->in_line_comment = G->string_continues = 0;

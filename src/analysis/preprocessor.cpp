@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "analysis/analysis.h"
+#include "analysis/parse_output.h"
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 
@@ -112,9 +112,9 @@ void Define(LineCursor& L, int after, GlobalData* G) {
     G->macro_call_flag = 1;
     if (G->set->macro_flag) {
       if (G->set->notices_flag) {
-        MacroBegin(G->mname, G);
+        ParseOut().macro_begin(G->mname, G);
       } else {
-        EmitMacro(G->mname, G);
+        ParseOut().macro_line(G->mname, G);
       }
     }
   }

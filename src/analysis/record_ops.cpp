@@ -7,7 +7,6 @@
 #include "analysis/analysis.h"
 #include "analysis/class_records.h"
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 
@@ -102,21 +101,6 @@ void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData*
   RecordJournal& j = Journal(G);
   const bool current = file == G->file_name.c_str();
   j.Add(line, NoticeRecord{notice, current ? kNoText : j.Text(file)});
-}
-
-void NoteFunctionHeading(GlobalData* G) {
-  RecordJournal& j = Journal(G);
-  if (j.output) {
-    // The output goes to a buffer: whether a file before this one wrote the
-    // heading is known at the commit.
-    if (j.heading_at >= 0) return;
-    fflush(gTVKOUT);
-    j.heading_at = static_cast<int64_t>(j.output->size());
-    return;
-  }
-  if (G->run->csv_function_header_shown) return;
-  CSV_LineHeader("Function", G);
-  G->run->csv_function_header_shown = 1;
 }
 
 void ReplayJournal(RecordJournal& j, GlobalData* G) {

@@ -180,11 +180,6 @@ void Add_Class2ClassIn(const char* class_name, int class_index, const ClassEndFi
 // Records notice `notice` of `file` at `line`.
 void AddNoticeRecord(const char* file, int32_t line, int32_t notice, GlobalData* G);
 
-// The heading of the CSV function rows, before the file's first row: written
-// now when the run is at hand and has none yet, else its place in the
-// file's output is noted for the commit.
-void NoteFunctionHeading(GlobalData* G);
-
 // Does the journal's operations in order on the run's records (the context
 // holds the file's state and reaches the run); the records made by the
 // parse go to their lists.

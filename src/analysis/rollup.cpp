@@ -72,13 +72,6 @@ const char* RecordFile(GlobalData* G) {
 
 void RecordMemoryError() { fprintf(gTVKOUT, "  Memory Error: %s\n", strerror(ENOMEM)); }
 
-NodeData* AddNamed(Llist* list, const char* name, const char* inheritance,
-                   const char* template_text, int32_t nested, int32_t parents,
-                   int32_t struct_flag, GlobalData* G) {
-  return AddNamedAt(list, name, inheritance, template_text, nested, parents, struct_flag,
-                    G->line_no, G);
-}
-
 NodeData* AddNamedAt(Llist* list, const char* name, const char* inheritance,
                      const char* template_text, int32_t nested, int32_t parents,
                      int32_t struct_flag, int32_t line, GlobalData* G) {

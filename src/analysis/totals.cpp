@@ -59,7 +59,7 @@ void ResetState(GlobalData* G) {
   memset(&texts, 0, sizeof texts);
 }
 
-int GetCycloComplexity(GlobalData* G) {
+int GetCycloComplexity(const GlobalData* G) {
   int64_t sum = 0;
   if (G->set->cc_for) sum += G->local_for;
   if (G->set->cc_case) sum += G->local_case;

@@ -14,7 +14,6 @@
 #include "analysis/udqn_regex.h"
 #include "core/core.h"
 #include "core/faults.h"
-#include "report/report.h"
 
 namespace {
 

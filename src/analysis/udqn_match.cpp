@@ -12,7 +12,6 @@
 #include "analysis/notices_internal.h"
 #include "analysis/udqn_regex.h"
 #include "core/core.h"
-#include "report/report.h"
 
 namespace {
 

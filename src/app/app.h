@@ -8,6 +8,9 @@
 
 // ---- Driver ----
 int tvk(int argc, char** argv);
+// The report's detail writers and the fingerprint files as the writers of
+// every parse (analysis/parse_output.h); tvk() installs them first.
+void InstallParseOutput();
 // What the parser and the work files hold, released with the context (a run
 // that ends early leaves no half-written work file): the context's
 // release_upper, set where a context is made.

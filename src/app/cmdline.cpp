@@ -246,6 +246,8 @@ void Help(const char* v, GlobalData* G) {
     case 'c':
       ShowConfiguration(v, G);
     case 'n':
+      ShowHeader(gTVKOUT, G);
+      ShowFMCHeader(G);
       ShowNotices(G);
       break;
     case 'p':

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/analysis.h"
+#include "analysis/parse_output.h"
 #include "analysis/record_ops.h"
 #include "app/app.h"
 #include "app/file_path.h"
@@ -169,6 +170,25 @@ void ReleaseUpperRecords(GlobalData* G) {
   LlistDestroy(&G->setup->udqn_list, free_udqn);
 }
 
+void InstallParseOutput() {
+  SetParseOutput({
+      .state_line = ShowStateLine,
+      .function_begin = FunctionBegin,
+      .function_end = FunctionEnd,
+      .function_heading = EmitFunction,
+      .function_figures = ShowFunction,
+      .class_begin = ClassBegin,
+      .class_end = ClassEnd,
+      .class_heading = EmitClass,
+      .class_figures = ShowClassFigures,
+      .namespace_line = EmitNamespace,
+      .macro_begin = MacroBegin,
+      .macro_end = MacroEnd,
+      .macro_line = EmitMacro,
+      .line_fingerprint = WorkDiffDataLineWrite,
+  });
+}
+
 namespace {
 
 // The run, once its context is made (the caller releases it).
@@ -305,6 +325,7 @@ int tvk(int argc, char** argv) {
   }
 
   InstallInterruptCleanup();
+  InstallParseOutput();
   // Each run's memory and buffers are its own.
   ForgetMemoryFailures();
   ReleaseReadBuffer();

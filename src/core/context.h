@@ -523,6 +523,10 @@ struct RunState {
   int dif_generation; // the names of this run's fingerprint files (1: flat.dif, n: flat.n.dif)
   std::unordered_set<std::string, NameHash, std::equal_to<>> dif_flat_names;  // used this run
   int csv_function_header_shown;  // the heading of the CSV function rows is written
+  CsvSums csv_file_sums;          // the CSV file rows since the last file summary
+  // The function points (LOC, eLOC, lLOC) of the language rows of the XML
+  // language summary written so far in the run: its total row shows them.
+  double xml_language_fp[3];
   int namespace_cpp_flag;  // a C++ or C# function reached a namespace (set by the roll-up)
   // Running totals of the file detail list (-Td), kept for the whole run.
   struct FileDetailTotals {
@@ -603,7 +607,6 @@ struct GlobalData : FileState {
   time_t file_mtime{};
   std::string file_ext;  // at most 254 characters
   int ulpi_current{};    // its language record
-  int state_line{};      // the line of the last state line written
   // Its fingerprint file (code differentials, a serial mode).
   FILE* dif_file{};
   std::string dif_file_path;

@@ -174,7 +174,6 @@ int AddDirMetricsNode(const char* path, GlobalData* G);
 int ReadDir(const char* dir, const char* extensions, GlobalData* G);
 int FilenamePatternMatch(const char* path, GlobalData* G);
 const char* ExpandEnvarString(FILE* msg, const char* line, std::string& result, GlobalData* G);
-void SetFileDateSize(const char* path, GlobalData* G);
 void FileShow(void* rec, GlobalData* G);
 
 // ---- Macro file ----
@@ -218,11 +217,8 @@ std::string ShownText(std::string_view text, const GlobalData* G, size_t max = s
 std::string ShownRow(std::string_view text, const GlobalData* G);
 char* Lefttrim(char* s);
 char* Rtrim(char* s);
-char* stripLF(char* s);
 char* StripCommas(char* s);
-char* ChangeCase(char* s, int upper);
 std::string dhms(double seconds);
-std::string IntAscii(int v);
 // Calls fn(piece) for each non-empty piece of text split at any character of
 // seps, in order; stops at the first call that returns true and returns true.
 template <typename Fn>

@@ -601,11 +601,6 @@ const char* ExpandEnvarString(FILE* msg, const char* line, std::string& result, 
   return result.c_str();
 }
 
-void SetFileDateSize(const char* path, GlobalData* G) {
-  struct stat st;
-  StoreStat(StatAnyLength(path, &st) ? &st : nullptr, G);
-}
-
 void FileShow(void* rec, GlobalData* G) {
   auto* f = static_cast<FileData*>(rec);
   if (!f || !f->name) return;

@@ -194,7 +194,8 @@ bool NameShownWhole(const char* name, int width, const GlobalData* G) {
   return n <= kNameMax && FitsWidth(n, width, G);
 }
 
-void AdjNameLength(const char* name, std::string& out, int width, int indent, GlobalData* G) {
+void AdjNameLength(const char* name, std::string& out, int width, int indent,
+                   const GlobalData* G) {
   out.clear();
   if (!name) return;
   const size_t n = strlen(name);
@@ -222,7 +223,7 @@ void ShowFileLine(const char* name, time_t date, long size, int totals_form, int
   }
 }
 
-std::string PathFile(const char* path, GlobalData* G) {
+std::string PathFile(const char* path, const GlobalData* G) {
   if (!path) return std::string();
   std::string p = path;
   if (!p.empty() && (p.back() == '/' || p.back() == '\\')) p.pop_back();
@@ -241,7 +242,7 @@ std::string PathFile(const char* path, GlobalData* G) {
   return start + "/" + p;
 }
 
-std::string HTMLPathFile(const char* path, GlobalData* G) {
+std::string HTMLPathFile(const char* path, const GlobalData* G) {
   if (!path) return std::string();
   if (G->set->relative_html_links) return PathFile(path, G);
   return "file://" + PathFile(path, G);

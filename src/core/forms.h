@@ -24,13 +24,13 @@ std::string get_date(time_t t);
 void WriteRule(char ch);
 
 // ---- Names and file headings ----
-void AdjNameLength(const char* name, std::string& out, int width, int indent, GlobalData* G);
+void AdjNameLength(const char* name, std::string& out, int width, int indent, const GlobalData* G);
 // Whether AdjNameLength gives the name back as it is (no wrap, no cut).
 bool NameShownWhole(const char* name, int width, const GlobalData* G);
 void ShowFileLine(const char* name, time_t date, long size, int totals_form, int no_rule,
                   GlobalData* G);
-std::string PathFile(const char* path, GlobalData* G);
-std::string HTMLPathFile(const char* path, GlobalData* G);
+std::string PathFile(const char* path, const GlobalData* G);
+std::string HTMLPathFile(const char* path, const GlobalData* G);
 
 // ---- The end of a report ----
 // The closing lines of a report: the banner line when configured and the

@@ -168,9 +168,6 @@ int CompSize_FileData(const void* rec, const LlistNode* node, int descend);
 int CompName_NameData(const void* rec, const LlistNode* node, int descend);
 
 // Search and match comparisons (key record, node); 0 on a match.
-int CompareName_Node_Case(const void* key, const LlistNode* node, int unused);
-int CompareName_Node_NoCase(const void* key, const LlistNode* node, int unused);
-int ListCompPartName(const void* key, const LlistNode* node, int unused);
 int IsInName_NodeType(const void* key, const LlistNode* node, int unused);
 
 // Comparator chosen by a sort key; null means "append".
@@ -180,7 +177,6 @@ LlistCmp FileDataComparator(int sort_key);
 // Re-sorting: rebuild the list record by record under a new key.
 void LlistResort_NodeData(Llist* list, int sort_key, GlobalData* G);
 void LlistResort_FileData(Llist* list, int sort_key, GlobalData* G);
-void LlistResort_NameData(Llist* list, int sort_flag, GlobalData* G);
 
 // How the index of a sorted list orders records for a comparator: a numeric key
 // or a name, ascending or descending. Returns false for comparators it does

@@ -85,21 +85,6 @@ int CompName_FileData(const void* rec, const LlistNode* node, int descend) {
   return strcmp(F(rec)->name, F(node->data)->name);
 }
 
-int CompareName_Node_Case(const void* key, const LlistNode* node, int) {
-  if (!key || !node || !node->data || !N(key)->name || !N(node->data)->name) return 1;
-  return strcmp(N(key)->name, N(node->data)->name);
-}
-
-int CompareName_Node_NoCase(const void* key, const LlistNode* node, int) {
-  if (!key || !node || !node->data || !N(key)->name || !N(node->data)->name) return 1;
-  return strcasecmp(N(key)->name, N(node->data)->name);
-}
-
-int ListCompPartName(const void* key, const LlistNode* node, int) {
-  if (!key || !node || !node->data || !N(key)->name || !N(node->data)->name) return -1;
-  return strstr(N(node->data)->name, N(key)->name) ? 0 : -1;
-}
-
 int IsInName_NodeType(const void* key, const LlistNode* node, int) {
   if (!key || !node || !node->data || !N(key)->name || !N(node->data)->name) return -1;
   const char* prefix = N(node->data)->name;
@@ -182,6 +167,3 @@ void LlistResort_FileData(Llist* list, int sort_key, GlobalData* G) {
   LlistReorder(list, FileDataComparator(sort_key), G);
 }
 
-void LlistResort_NameData(Llist* list, int sort_flag, GlobalData* G) {
-  LlistReorder(list, sort_flag == 1 ? CompName_NameData : nullptr, G);
-}

@@ -181,29 +181,9 @@ char* Rtrim(char* s) {
   return s;
 }
 
-char* stripLF(char* s) {
-  if (!s) return s;
-  size_t n = strlen(s);
-  if (n >= 2 && s[n - 2] == '\r') {
-    s[n - 2] = '\0';
-  } else if (n >= 1 && s[n - 1] == '\n') {
-    s[n - 1] = '\0';
-  }
-  return s;
-}
-
 char* StripCommas(char* s) {
   if (!s) return s;
   for (char* p = strchr(s, ','); p; p = strchr(p + 1, ',')) *p = ' ';
-  return s;
-}
-
-char* ChangeCase(char* s, int upper) {
-  if (!s) return s;
-  for (char* p = s; *p; ++p) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    *p = static_cast<char>(upper ? toupper(c) : tolower(c));
-  }
   return s;
 }
 
@@ -216,8 +196,6 @@ std::string dhms(double seconds) {
   int secs = static_cast<int>(rest - minutes * 60.0);
   return StrPrintf("%d:%02d:%02d:%02d", days, hours, minutes, secs);
 }
-
-std::string IntAscii(int v) { return StrPrintf("%d", v); }
 
 std::string ShownRow(std::string_view text, const GlobalData* G) {
   return PickForm(G, "HXCT") == Form::Csv ? CsvLines(text) : ShownText(text, G);

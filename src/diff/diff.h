@@ -128,9 +128,6 @@ bool WorkFileFingerprintPaths(const std::string& path, std::vector<std::string>*
 enum class DiffLoad { kFailed, kEmpty, kLoaded };
 DiffLoad LoadDiffData(const char* stored, const char* work_file, std::vector<DiffData>* list,
                       GlobalData* G);
-// 1 when the list then holds at least one record, else 0.
-int LoadDiffDataFile(const char* stored, const char* work_file, std::vector<DiffData>* list,
-                     GlobalData* G);
 
 // ---- Line comparison ----
 // lcs_counts index: 3 x type (L, N, G, C, B) + outcome ('+', '=', '-').

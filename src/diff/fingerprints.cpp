@@ -475,8 +475,3 @@ DiffLoad LoadDiffData(const char* stored_path, const char* work_file, std::vecto
   return list->size() > before ? DiffLoad::kLoaded : DiffLoad::kEmpty;
 }
 
-int LoadDiffDataFile(const char* stored, const char* work_file, std::vector<DiffData>* list,
-                     GlobalData* G) {
-  LoadDiffData(stored, work_file, list, G);
-  return list->empty() ? 0 : 1;
-}

@@ -6,8 +6,8 @@
 #include <ctime>
 #include <string>
 
-#include "core/core.h"
 #include "analysis/record_ops.h"
+#include "core/core.h"
 #include "report/report.h"
 
 namespace {
@@ -205,6 +205,24 @@ void FileSummaryRows(FILE* out, const Running& s, GlobalData* G) {
   FileRow(out, "File", "Minimum", "", s.m, s.mcommeloc, nullptr);
 }
 
+// The heading of the CSV function rows, before the file's first row: written
+// now when the run is at hand and has none yet, else its place in the
+// file's output is noted for the commit.
+void NoteFunctionHeading(GlobalData* G) {
+  RecordJournal& j = Journal(G);
+  if (j.output) {
+    // The output goes to a buffer: whether a file before this one wrote the
+    // heading is known at the commit.
+    if (j.heading_at >= 0) return;
+    fflush(gTVKOUT);
+    j.heading_at = static_cast<int64_t>(j.output->size());
+    return;
+  }
+  if (G->run->csv_function_header_shown) return;
+  CSV_LineHeader("Function", G);
+  G->run->csv_function_header_shown = 1;
+}
+
 }  // namespace
 
 void CSV_LineHeader(const char* type, GlobalData* G) {
@@ -241,7 +259,7 @@ void CSV_Function_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
 }
 
 void CSV_File_Line(FILE* stream, const CsvLineFields& f, GlobalData* G) {
-  static Running figures;
+  Running& figures = G->run->csv_file_sums;
   CSV_LineHeader("File", G);
   if (f.final) {
     if (figures.Tfiles > 0) FileSummaryRows(stream, figures, G);

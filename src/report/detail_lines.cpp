@@ -11,10 +11,12 @@ namespace {
 
 const char kDashHalf[] = "------------------------------------";
 
-// Removes the line ends that a name field may still carry at its end.
-void StripLineEnds(char* s) {
+// A name field as the lines show it: without the line ends it may still
+// carry at its end.
+std::string WithoutLineEnds(const char* s) {
   size_t n = strlen(s);
-  while (n > 0 && (s[n - 1] == '\n' || s[n - 1] == '\r')) s[--n] = '\0';
+  while (n > 0 && (s[n - 1] == '\n' || s[n - 1] == '\r')) n--;
+  return std::string(s, n);
 }
 
 // A colour or link as an HTML attribute value.
@@ -23,11 +25,16 @@ std::string Attr(const std::string& s) { return HTML_esc(s, true); }
 // A text as a labelled detail line ("  Label: text") shows it: wrapped with
 // the label's width as indent so that the lines end by column 74, and escaped
 // in HTML.
-std::string Labelled(const char* text, const std::string& label, bool html, GlobalData* G) {
+std::string Labelled(const char* text, const std::string& label, bool html, const GlobalData* G) {
   const int indent = static_cast<int>(label.size()) + 4;
   std::string wrapped;
   AdjNameLength(text, wrapped, 74 - indent, indent, G);
   return html ? HTML_esc(wrapped) : wrapped;
+}
+
+std::string Labelled(const std::string& text, const std::string& label, bool html,
+                     const GlobalData* G) {
+  return Labelled(text.c_str(), label, html, G);
 }
 
 // The detail lines that have only an HTML and a text form.
@@ -63,18 +70,19 @@ void NamedLine(const char* lead, const std::string& label, const std::string& co
 struct ClassKind {
   const char* kind;   // "Class", "Struct" or "Interface"
   bool nested;        // inside another class
-  const char* shown;  // the name shown: an interface's without its "Interface-" prefix
+  std::string name;   // the stored name
+  std::string shown;  // the name shown: an interface's without its "Interface-" prefix
   bool IsStruct() const { return strcmp(kind, "Struct") == 0; }
   bool IsInterface() const { return strcmp(kind, "Interface") == 0; }
   std::string Label() const { return std::string(nested ? "Nested " : "") + kind; }
 };
 
-ClassKind Classify(GlobalData* G) {
-  StripLineEnds(G->class_name);
-  ClassKind k{"Class", G->class_index >= 1, G->class_name};
-  if (strstr(G->class_name, "Interface-")) {
+ClassKind Classify(const GlobalData* G) {
+  ClassKind k{"Class", G->class_index >= 1, WithoutLineEnds(G->class_name), {}};
+  k.shown = k.name;
+  if (k.name.find("Interface-") != std::string::npos) {
     k.kind = "Interface";
-    k.shown = strchr(G->class_name, '-') + 1;
+    k.shown = k.name.substr(k.name.find('-') + 1);
   } else if (G->struct_flag) {
     k.kind = "Struct";
   }
@@ -82,18 +90,19 @@ ClassKind Classify(GlobalData* G) {
 }
 
 // A class line with a template writes an interface as a class, under its stored name.
-ClassKind Templated(ClassKind k, GlobalData* G) {
+ClassKind Templated(ClassKind k) {
   if (k.IsInterface()) {
     k.kind = "Class";
-    k.shown = G->class_name;
+    k.shown = k.name;
   }
   return k;
 }
 
 // The heading of a function in the listing form (-l): name and parameters as
 // they stand (escaped in HTML).
-void FunctionListingLine(Form form, bool inline_fn, bool templ, GlobalData* G) {
-  const char* name = G->func_name;
+void FunctionListingLine(Form form, bool inline_fn, bool templ, const GlobalData* G) {
+  const std::string shown = WithoutLineEnds(G->func_name);
+  const char* name = shown.c_str();
   const char* params = G->func_params;
   const char* tmpl = G->func_template;
   switch (form) {
@@ -132,11 +141,11 @@ void FunctionListingLine(Form form, bool inline_fn, bool templ, GlobalData* G) {
 
 // The heading of a function in the detail form: name, parameters and
 // template on lines of their own, wrapped. CSV has no such lines.
-void FunctionDetailLines(Form form, bool inline_fn, bool templ, GlobalData* G) {
+void FunctionDetailLines(Form form, bool inline_fn, bool templ, const GlobalData* G) {
   if (form == Form::Csv) return;
   const bool html = form == Form::Html;
   const std::string label = inline_fn ? "Inline Function" : "Function";
-  const std::string name = Labelled(G->func_name, label, html, G);
+  const std::string name = Labelled(WithoutLineEnds(G->func_name).c_str(), label, html, G);
   const std::string params = Labelled(G->func_params, "Parameters", html, G);
   if (html && !inline_fn) {
     fprintf(gTVKOUT,
@@ -153,8 +162,7 @@ void FunctionDetailLines(Form form, bool inline_fn, bool templ, GlobalData* G) {
   }
 }
 
-void WriteFunctionHeading(GlobalData* G) {
-  StripLineEnds(G->func_name);
+void WriteFunctionHeading(const GlobalData* G) {
   if (G->set->comment_doc_flag) fputs("\n", gTVKOUT);
   const bool inline_fn =
       (G->class_flag && G->lang->inline_members && !G->set->list_functions_flag) || G->inline_flag;
@@ -169,12 +177,12 @@ void WriteFunctionHeading(GlobalData* G) {
   if (G->set->notices_flag) fputs("\n", gTVKOUT);
 }
 
-void WriteClassHeading(GlobalData* G) {
+void WriteClassHeading(const GlobalData* G) {
   const Form form = PickForm(G, "HC");
   if (G->set->comment_doc_flag) fputs("\n", gTVKOUT);
   const bool templ = G->class_template_flag != 0;
   ClassKind k = Classify(G);
-  if (templ) k = Templated(k, G);
+  if (templ) k = Templated(k);
   const std::string label = k.Label();
   switch (form) {
     case Form::Csv:
@@ -187,7 +195,7 @@ void WriteClassHeading(GlobalData* G) {
       fprintf(gTVKOUT,
               "  <b><a href=\"%s\" target=\"_blank\">%s</a></b>: <b><font color=\"%s\">%s</font></b>\n",
               Attr(HTMLPathFile(G->file_name.c_str(), G)).c_str(), label.c_str(),
-              Attr(color).c_str(), Labelled(k.shown, label, true, G).c_str());
+              Attr(color).c_str(), Labelled(k.shown.c_str(), label, true, G).c_str());
       if (templ) {
         NamedLine("", "Template", G->set->html_template_color,
                   Labelled(G->class_template, label, true, G), Form::Html, Colon::Inside);
@@ -195,7 +203,7 @@ void WriteClassHeading(GlobalData* G) {
       break;
     }
     default:
-      NamedLine("", label, "", Labelled(k.shown, label, false, G), Form::Text);
+      NamedLine("", label, "", Labelled(k.shown.c_str(), label, false, G), Form::Text);
       if (templ) {
         NamedLine("", "Template", "", Labelled(G->class_template, label, false, G), Form::Text);
       }
@@ -206,7 +214,7 @@ void WriteClassHeading(GlobalData* G) {
 }
 
 // A macro line: "  Macro: %s\n", after the given lead.
-void MacroLine(const char* lead, const char* name, GlobalData* G) {
+void MacroLine(const char* lead, const char* name, const GlobalData* G) {
   const Form form = LineForm(G);
   NamedLine(lead, "Macro", G->set->html_macro_color,
             form == Form::Html ? HTML_esc(name) : std::string(name), form);
@@ -223,14 +231,13 @@ void ShowStateLine(int line, const char* state) {
   fprintf(gTVKOUT, state && strstr(state, "End") ? "  %s\n" : "\n  %s\n", rule.c_str());
 }
 
-void FunctionBegin(GlobalData* G) {
+void FunctionBegin(const GlobalData* G) {
   if (G->set->totals_flag) return;
   if (G->set->notices_flag) ShowStateLine(G->line_no, "Function Begin");
-  StripLineEnds(G->func_name);
   const Form form = LineForm(G);
   const bool html = form == Form::Html;
-  NamedLine("", "Function", G->set->html_function_color, Labelled(G->func_name, "Function", html, G),
-            form);
+  NamedLine("", "Function", G->set->html_function_color,
+            Labelled(WithoutLineEnds(G->func_name).c_str(), "Function", html, G), form);
   NamedLine("", "Parameters", G->set->html_parameter_color,
             Labelled(G->func_params, "Parameters", html, G), form, Colon::Inside);
   if (G->func_template_flag) {
@@ -239,24 +246,23 @@ void FunctionBegin(GlobalData* G) {
   }
 }
 
-void FunctionEnd(GlobalData* G) {
+void FunctionEnd(const GlobalData* G) {
   if (G->set->totals_flag) return;
-  StripLineEnds(G->func_name);
   const Form form = LineForm(G);
   NamedLine("\n", "Function", G->set->html_function_color,
-            Labelled(G->func_name, "Function", form == Form::Html, G), form);
+            Labelled(WithoutLineEnds(G->func_name).c_str(), "Function", form == Form::Html, G), form);
 }
 
-void ClassBegin(GlobalData* G) {
+void ClassBegin(const GlobalData* G) {
   if (G->set->totals_flag) return;
   ClassKind k = Classify(G);
   if (G->set->notices_flag) ShowStateLine(G->line_no, (k.Label() + " Begin").c_str());
   const Form form = LineForm(G);
   const bool html = form == Form::Html;
   const bool templ = G->class_template_flag != 0;
-  if (templ) k = Templated(k, G);
+  if (templ) k = Templated(k);
   const std::string label = k.Label();
-  const std::string name = Labelled(k.shown, label, html, G);
+  const std::string name = Labelled(k.shown.c_str(), label, html, G);
   // In HTML an interface's name is padded to 46 characters.
   NamedLine("", label, k.IsStruct() ? G->set->html_struct_color : G->set->html_class_color,
             html && k.IsInterface() ? StrPrintf("%-46s", name.c_str()) : name, form);
@@ -266,16 +272,16 @@ void ClassBegin(GlobalData* G) {
   }
 }
 
-void ClassEnd(GlobalData* G) {
+void ClassEnd(const GlobalData* G) {
   if (G->set->totals_flag) return;
   const ClassKind k = Classify(G);
   const std::string label = k.Label();
   const Form form = LineForm(G);
-  NamedLine("\n", label, G->set->html_class_color, Labelled(k.shown, label, form == Form::Html, G),
-            form);
+  NamedLine("\n", label, G->set->html_class_color,
+            Labelled(k.shown.c_str(), label, form == Form::Html, G), form);
 }
 
-void MacroBegin(const char* name, GlobalData* G) {
+void MacroBegin(const char* name, const GlobalData* G) {
   if (!name || G->set->totals_flag) return;
   if (G->set->notices_flag) ShowStateLine(G->line_no, "Macro Begin");
   MacroLine("", name, G);
@@ -287,30 +293,26 @@ void MacroBegin(const char* name, GlobalData* G) {
   if (html) fputs("</font></b>", gTVKOUT);
 }
 
-void MacroEnd(const char* name, GlobalData* G) {
+void MacroEnd(const char* name, const GlobalData* G) {
   if (G->set->totals_flag) return;
   if (name) MacroLine("\n", name, G);
   if (G->set->notices_flag) ShowStateLine(G->line_no, "Macro End");
 }
 
-void EmitFunction(GlobalData* G) {
+void EmitFunction(const GlobalData* G) {
   if (!G->set->function_forced_flag && !G->set->totals_flag) WriteFunctionHeading(G);
-  if (G->func_template_flag) {
-    G->func_template[0] = '\0';
-    G->func_template_flag = 0;
-  }
-  G->instantiate_colon_flag = 0;
-  G->inline_flag = 0;
 }
 
 void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
                   GlobalData* G) {
   const int32_t cyclo = GetCycloComplexity(G);
   if (G->set->csv_function_lines) {
-    for (char* p = G->func_params; *p; ++p) {
-      if (*p == ',') *p = ';';
+    // A comma of the parameter text would shift the columns: it is shown as a ';'.
+    std::string params = G->func_params;
+    for (char& c : params) {
+      if (c == ',') c = ';';
     }
-    CSV_Function_Line(gTVKOUT, {.name = G->func_name, .params = G->func_params, .loc = loc,
+    CSV_Function_Line(gTVKOUT, {.name = G->func_name, .params = params.c_str(), .loc = loc,
         .eloc = eloc, .lloc = lloc, .comments = comments,
         .blanks = I32(G->blank_count - G->func_start_blanks), .lines = lines, .functions = 1,
         .nparams = G->func_params_count, .returns = G->func_returns, .cyclo = cyclo}, G);
@@ -320,23 +322,27 @@ void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int
   ComplexDetails(cyclo, G);
   ComplexLine(G->func_params_count, G->func_returns, cyclo, G);
   LOCLine(loc, eloc, lloc, comments, lines, G);
-  FPLOCLine(nullptr, loc, eloc, lloc, G);
+  FPLOCLine(loc, eloc, lloc, G);
   if (G->set->notices_flag) {
-    G->state_line = G->line_no;
     ShowStateLine(G->line_no, "Function End");
   } else {
     fputs("\n", gTVKOUT);
   }
 }
 
-void EmitClass(GlobalData* G) {
+void EmitClass(const GlobalData* G) {
   if (!G->set->totals_flag) WriteClassHeading(G);
-  G->class_template[0] = '\0';
-  G->class_template_flag = 0;
 }
 
-void EmitNamespace(GlobalData* G, int begin) {
-  StripLineEnds(G->namespace_name);
+void ShowClassFigures(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
+                      const GlobalData* G) {
+  DataLine(G->public_attributes, G->protected_attributes, G->private_attributes, G);
+  MethodLine(G->public_methods, G->protected_methods, G->private_methods, G);
+  LOCLine(loc, eloc, lloc, comments, lines, G);
+  FPLOCLine(loc, eloc, lloc, G);
+}
+
+void EmitNamespace(const GlobalData* G, int begin) {
   if (G->set->totals_flag) return;
   if (!G->set->class_analysis_flag) {
     if (!G->set->comment_doc_flag) return;
@@ -347,7 +353,7 @@ void EmitNamespace(GlobalData* G, int begin) {
   std::string label = G->namespace_index >= 1 ? "Nested " : "";
   label += G->lang->namespace_label;
   label += begin ? " Begin" : " End";
-  const char* shown = G->namespace_name;
+  std::string shown = WithoutLineEnds(G->namespace_name);
   if (!G->lang->packages && !isfirstchar(static_cast<unsigned char>(shown[0]))) {
     shown = "Anonymous - File Scope";
   }
@@ -369,7 +375,7 @@ void EmitNamespace(GlobalData* G, int begin) {
   if (G->set->comment_doc_flag) DashLine();
 }
 
-void EmitMacro(const char* name, GlobalData* G) {
+void EmitMacro(const char* name, const GlobalData* G) {
   if (!name || G->set->totals_flag) return;
   MacroLine("", name, G);
   fputs("\n", gTVKOUT);

@@ -139,7 +139,7 @@ const char kAndLineHtml[] = "      Logical and ( &amp;&amp; )      : %-6d\n";
 
 }  // namespace
 
-double GetFP(int64_t count, int kind, GlobalData* G) {
+double GetFP(int64_t count, int kind, const GlobalData* G) {
   // A name in no language's list has no divisor.
   if (kind < 0 || kind > 2 || !G->lang->listed) return 0.0;
   const int divisor = G->set->fp_per_loc[G->lang->group][kind];
@@ -147,7 +147,7 @@ double GetFP(int64_t count, int kind, GlobalData* G) {
 }
 
 void LOCLine(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
-             GlobalData* G) {
+             const GlobalData* G) {
   const int32_t v[] = {NotBelowZero(loc), NotBelowZero(eloc), NotBelowZero(lloc),
                        NotBelowZero(comments), lines};
   WriteLine(PickForm(G, "HCXT"), kLocFields, v, kLocFormats);
@@ -158,14 +158,19 @@ void FPLine(GlobalData* G, double fp_loc, double fp_eloc, double fp_lloc) {
   WriteLine(PickForm(G, "HCXT"), kFPFields, v, kFPFormats);
 }
 
-void FPLOCLine(const char* name, int32_t loc, int32_t eloc, int32_t lloc, GlobalData* G) {
+void FPLOCLine(int32_t loc, int32_t eloc, int32_t lloc, const GlobalData* G) {
   if (!G->set->function_points_flag) return;
-  if (name) WhichFile(name, G, 0);
   const double v[] = {GetFP(loc, 0, G), GetFP(eloc, 1, G), GetFP(lloc, 2, G)};
   WriteLine(PickForm(G, "HCXT"), kFPLocFields, v, kFPFormats);
 }
 
-void ComplexLine(int32_t params, int32_t returns, int32_t cyclo, GlobalData* G) {
+void FPLOCLine(const char* name, int32_t loc, int32_t eloc, int32_t lloc, GlobalData* G) {
+  if (!G->set->function_points_flag) return;
+  if (name) WhichFile(name, G, 0);
+  FPLOCLine(loc, eloc, lloc, G);
+}
+
+void ComplexLine(int32_t params, int32_t returns, int32_t cyclo, const GlobalData* G) {
   if (!G->set->complexity_flag) return;
   const int32_t iface = params + returns;
   const int32_t total = iface + cyclo;
@@ -194,12 +199,12 @@ void ComplexLine(int32_t params, int32_t returns, int32_t cyclo, GlobalData* G) 
   }
 }
 
-void DataLine(int32_t pub, int32_t prot, int32_t priv, GlobalData* G) {
+void DataLine(int32_t pub, int32_t prot, int32_t priv, const GlobalData* G) {
   const int32_t v[] = {pub, prot, priv, pub + prot + priv};
   WriteLine(PickForm(G, "HXCT"), kAttributeFields, v, kAttributeFormats, &kAttributeFrame);
 }
 
-void MethodLine(int32_t pub, int32_t prot, int32_t priv, GlobalData* G) {
+void MethodLine(int32_t pub, int32_t prot, int32_t priv, const GlobalData* G) {
   const int32_t v[] = {pub, prot, priv, pub + prot + priv};
   WriteLine(PickForm(G, "HXCT"), kMethodFields, v, kMethodFormats, &kMethodFrame);
 }
@@ -228,7 +233,7 @@ void ClassFuncLine(int32_t classes, int32_t functions, GlobalData* G) {
   }
 }
 
-void ComplexDetails(int32_t cyclo, GlobalData* G) {
+void ComplexDetails(int32_t cyclo, const GlobalData* G) {
   if (!G->set->complexity_flag || !G->set->cyclo_detail_flag || cyclo < 2) return;
   // Not in CSV; an XML report never reaches the per-function lines.
   const Form form = PickForm(G, "HCXT");

@@ -110,11 +110,11 @@ void SummaryXml(GlobalData* G) {
     if (!HasLines(c)) continue;
     const int* d = G->set->fp_per_loc[group];
     EmitXMLLanguageMetrics(kLanguageRows[group].xml, c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5],
-                           d[0], d[1], d[2], 0);
+                           d[0], d[1], d[2], 0, G);
   }
   const Counts t = ProjectCounts(G);
   EmitXMLLanguageMetrics("Total All Languages", t.v[0], t.v[1], t.v[2], t.v[3], t.v[4], t.v[5], 0,
-                         0, 0, 1);
+                         0, 0, 1, G);
   fputs("</report>\n", gTVKOUT);
 }
 
@@ -211,17 +211,17 @@ void LangProfileLine(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
 
 void EmitXMLLanguageMetrics(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
                             int32_t comments, int32_t blanks, int32_t lines, int divisor_loc,
-                            int divisor_eloc, int divisor_lloc, int total_row) {
+                            int divisor_eloc, int divisor_lloc, int total_row, GlobalData* G) {
   // Running sums of the language rows written so far in the run.
-  static double Tfp_loc = 0.0, Tfp_eloc = 0.0, Tfp_lloc = 0.0;
-  double fp_loc = Tfp_loc, fp_eloc = Tfp_eloc, fp_lloc = Tfp_lloc;
+  double* sums = G->run->xml_language_fp;
+  double fp_loc = sums[0], fp_eloc = sums[1], fp_lloc = sums[2];
   if (!total_row) {
     fp_loc = GroupFP(loc, divisor_loc);
     fp_eloc = GroupFP(eloc, divisor_eloc);
     fp_lloc = GroupFP(lloc, divisor_lloc);
-    Tfp_loc += fp_loc;
-    Tfp_eloc += fp_eloc;
-    Tfp_lloc += fp_lloc;
+    sums[0] += fp_loc;
+    sums[1] += fp_eloc;
+    sums[2] += fp_lloc;
   }
   fprintf(gTVKOUT,
           "<language>\n<extension>%s</extension>\n<loc>%d</loc>\n<eloc>%d</eloc>\n"

@@ -24,30 +24,38 @@ void LoadHeaderUdqn(GlobalData* G);
 
 // ---- Metric lines and function points ----
 void LOCLine(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
-             GlobalData* G);
+             const GlobalData* G);
 void FPLine(GlobalData* G, double fp_loc, double fp_eloc, double fp_lloc);
+// The function point line of a file named `name` (its language found anew),
+// or, without a name, of the current file.
 void FPLOCLine(const char* name, int32_t loc, int32_t eloc, int32_t lloc, GlobalData* G);
-void ComplexLine(int32_t params, int32_t returns, int32_t cyclo, GlobalData* G);
-void DataLine(int32_t pub, int32_t prot, int32_t priv, GlobalData* G);
-void MethodLine(int32_t pub, int32_t prot, int32_t priv, GlobalData* G);
+void FPLOCLine(int32_t loc, int32_t eloc, int32_t lloc, const GlobalData* G);
+void ComplexLine(int32_t params, int32_t returns, int32_t cyclo, const GlobalData* G);
+void DataLine(int32_t pub, int32_t prot, int32_t priv, const GlobalData* G);
+void MethodLine(int32_t pub, int32_t prot, int32_t priv, const GlobalData* G);
 void ClassFuncLine(int32_t classes, int32_t functions, GlobalData* G);
-void ComplexDetails(int32_t cyclo, GlobalData* G);
-double GetFP(int64_t count, int kind, GlobalData* G);
+void ComplexDetails(int32_t cyclo, const GlobalData* G);
+double GetFP(int64_t count, int kind, const GlobalData* G);
 
 // ---- Detail lines ----
+// The writers of the parse's detail lines (analysis/parse_output.h). They
+// read the parse state and never change it; ShowFunction adds a CSV row to
+// the file's CSV sums.
 void ShowStateLine(int line, const char* state);
-void FunctionBegin(GlobalData* G);
-void FunctionEnd(GlobalData* G);
-void ClassBegin(GlobalData* G);
-void ClassEnd(GlobalData* G);
-void MacroBegin(const char* name, GlobalData* G);
-void MacroEnd(const char* name, GlobalData* G);
-void EmitFunction(GlobalData* G);
+void FunctionBegin(const GlobalData* G);
+void FunctionEnd(const GlobalData* G);
+void ClassBegin(const GlobalData* G);
+void ClassEnd(const GlobalData* G);
+void MacroBegin(const char* name, const GlobalData* G);
+void MacroEnd(const char* name, const GlobalData* G);
+void EmitFunction(const GlobalData* G);
 void ShowFunction(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
                   GlobalData* G);
-void EmitClass(GlobalData* G);
-void EmitNamespace(GlobalData* G, int begin);
-void EmitMacro(const char* name, GlobalData* G);
+void EmitClass(const GlobalData* G);
+void ShowClassFigures(int32_t loc, int32_t eloc, int32_t lloc, int32_t comments, int32_t lines,
+                      const GlobalData* G);
+void EmitNamespace(const GlobalData* G, int begin);
+void EmitMacro(const char* name, const GlobalData* G);
 
 // ---- CSV detail rows ----
 void CSV_LineHeader(const char* type, GlobalData* G);
@@ -132,7 +140,8 @@ void LangProfileLine(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
                      int32_t total_lloc, int32_t total_comments, int32_t total_blanks,
                      int32_t total_lines, GlobalData* G);
 // One language element of the XML summary; the total row writes the running
-// sums of the function points of the rows written before it in the run.
+// sums of the function points of the rows written before it in the run
+// (kept in the run's xml_language_fp).
 void EmitXMLLanguageMetrics(const char* label, int32_t loc, int32_t eloc, int32_t lloc,
                             int32_t comments, int32_t blanks, int32_t lines, int divisor_loc,
-                            int divisor_eloc, int divisor_lloc, int total_row);
+                            int divisor_eloc, int divisor_lloc, int total_row, GlobalData* G);

@@ -594,14 +594,14 @@ TEST(ClassHeads, ATildeAfterTheKeywordEndsTheHead) {
 
 TEST(ClassRecords, FoundByNameAlsoAfterARename) {
   auto G = NewG(kCpp);
-  NodeData* a = AddNamed(&G->run->class_list, "A", nullptr, nullptr, 0, 0, 0, G.get());
+  NodeData* a = AddNamedAt(&G->run->class_list, "A", nullptr, nullptr, 0, 0, 0, 1, G.get());
   ASSERT_NE(a, nullptr);
-  AddNamed(&G->run->class_list, "B", nullptr, nullptr, 0, 0, 0, G.get());
+  AddNamedAt(&G->run->class_list, "B", nullptr, nullptr, 0, 0, 0, 2, G.get());
   EXPECT_EQ(FindNamed(&G->run->class_list, "A", G.get()), a);
   NodeDataSetText(a, &a->name, strdup("C"));
   EXPECT_EQ(FindNamed(&G->run->class_list, "A", G.get()), nullptr);
   EXPECT_EQ(FindNamed(&G->run->class_list, "C", G.get()), a);
-  NodeData* f = AddNamed(&G->run->function_list, "f", nullptr, nullptr, 0, 0, 0, G.get());
+  NodeData* f = AddNamedAt(&G->run->function_list, "f", nullptr, nullptr, 0, 0, 0, 3, G.get());
   EXPECT_EQ(FindNamed(&G->run->function_list, "f", G.get()), f);
   EXPECT_EQ(FindNamed(&G->run->function_list, "g", G.get()), nullptr);
   EXPECT_EQ(FindNamed(nullptr, "f", G.get()), nullptr);

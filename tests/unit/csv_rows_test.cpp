@@ -63,11 +63,6 @@ class CsvRows : public ::testing::Test {
     G->setup->csv_file_lines = G->setup->csv_function_lines = 1;
     DefaultDivisors(G.get());
     SetLanguage(G.get(), &GlobalData::lang_cpp);
-    // Start from cleared running figures whatever ran before.
-    CaptureReport([&] {
-      FunctionSummary(G.get());
-      FileSummary(G.get());
-    });
   }
   std::unique_ptr<GlobalData> G;
 };
@@ -164,6 +159,24 @@ TEST_F(CsvRows, FileRowsAndTheirSummary) {
   for (size_t n : CsvRowFields(rest)) EXPECT_EQ(n, 20u);
   // Cleared: the next summary is the header alone.
   EXPECT_EQ(CaptureReport([&] { FileSummary(G.get()); }), kFileHeader);
+}
+
+// The running figures of the file rows are the run's: rows that one run left
+// without their summary do not reach the summary of the next.
+TEST_F(CsvRows, FileRowsAreTheRunsOwn) {
+  G->setup->csv_function_lines = 0;
+  CaptureReport([&] {
+    CSV_File_Line(gTVKOUT, {.name = "a.c", .date = kDate, .size = 500, .loc = 100}, G.get());
+  });
+  auto next = NewContext();
+  next->setup->csv_flag = next->setup->csv_mode = next->setup->csv_file_lines = 1;
+  const std::string out = CaptureReport([&] {
+    CSV_File_Line(gTVKOUT, {.name = "b.c", .date = kDate, .size = 700, .loc = 300}, next.get());
+    FileSummary(next.get());
+  });
+  EXPECT_NE(out.find("Files, 1\nFile, Total,, , 700, 300,"), std::string::npos) << out;
+  EXPECT_NE(CaptureReport([&] { FileSummary(G.get()); }).find("Files, 1\nFile, Total,, , 500, 100,"),
+            std::string::npos);
 }
 
 TEST_F(CsvRows, FileRowsWithFunctionPointsAndFunctionRows) {

@@ -88,7 +88,8 @@ TEST(FunctionLines, BeginAndEndInTextAndHtml) {
   const std::string begin_rule = "\n  " + Rule("Function Begin", 42, 24) + "\n";
   EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }),
             begin_rule + "  Function: Shape::area\n  Parameters: (int a, char b)\n");
-  EXPECT_STREQ(G->func_name, "Shape::area");  // the line ends leave the field
+  // The name is shown without its line ends; the field stays as it was.
+  EXPECT_STREQ(G->func_name, "Shape::area\r\n");
   G->func_template_flag = 1;
   Set(G->func_template, "template<class T>");
   EXPECT_EQ(CaptureReport([&] { FunctionBegin(G.get()); }),
@@ -180,7 +181,8 @@ TEST(ClassLines, EveryKindBeginsAndEnds) {
     EXPECT_EQ(CaptureReport([&] { ClassBegin(G.get()); }),
               "  " + label + ": " + c.shown + "\n")
         << c.name;
-    EXPECT_STREQ(G->class_name, c.name);
+    // Shown without its line end, the name stays as it was.
+    EXPECT_STREQ(G->class_name, (std::string(c.name) + "\n").c_str());
     EXPECT_EQ(CaptureReport([&] { ClassEnd(G.get()); }), "\n  " + label + ": " + c.shown + "\n");
     G->setup->notices_flag = 1;
     const std::string rule = Rule(c.state, 42);
@@ -332,10 +334,12 @@ TEST(EmitFunction, EveryFormOfTheHeading) {
     Set(G->func_template, "template<T>");
     EXPECT_EQ(CaptureReport([&] { EmitFunction(G.get()); }), f.want)
         << f.html << f.csv << f.list << f.inline_kw << f.templ;
-    // The clean-up after every heading: a template is used once.
-    EXPECT_EQ(G->func_template_flag, 0);
-    EXPECT_STREQ(G->func_template, f.templ ? "" : "template<T>");
-    EXPECT_EQ(G->inline_flag, 0);
+    // The writer changes nothing of the parse (the parser uses the template
+    // and the inline keyword up: functions_test, TemplateAndInlineAreUsedOnce).
+    EXPECT_EQ(G->func_template_flag, f.templ);
+    EXPECT_STREQ(G->func_template, "template<T>");
+    EXPECT_EQ(G->inline_flag, f.inline_kw);
+    EXPECT_STREQ(G->func_name, "f\n");
   }
 }
 
@@ -377,10 +381,10 @@ TEST(EmitFunction, DocumentationRulesAndSilentModes) {
     S->instantiate_colon_flag = 1;
     S->inline_flag = 1;
     EXPECT_EQ(CaptureReport([&] { EmitFunction(S.get()); }), "");
-    EXPECT_EQ(S->func_template_flag, 0);
-    EXPECT_STREQ(S->func_template, "");
-    EXPECT_EQ(S->instantiate_colon_flag, 0);
-    EXPECT_EQ(S->inline_flag, 0);
+    EXPECT_EQ(S->func_template_flag, 1);
+    EXPECT_STREQ(S->func_template, "template<T>");
+    EXPECT_EQ(S->instantiate_colon_flag, 1);
+    EXPECT_EQ(S->inline_flag, 1);
   }
 }
 
@@ -408,7 +412,6 @@ TEST(ShowFunction, MetricLinesAfterAFunction) {
             "  LOC 256      eLOC 8        lLOC 6        Comment 2        Lines       12\n"
             "  Function Points         FP(LOC) 2.0     FP(eLOC) 0.1    FP(lLOC)     0.0\n"
             "  " + Rule("Function End", 77) + "\n");
-  EXPECT_EQ(G->state_line, 77);
   // The breakdown with -fd comes first.
   G->setup->cyclo_detail_flag = 1;
   G->setup->function_points_flag = 0;
@@ -444,14 +447,14 @@ TEST(ShowFunction, CsvRowInEveryModeWithSemicolonsForCommas) {
   if (out.compare(0, header.size(), header) == 0) out.erase(0, out.find('\n') + 1);
   EXPECT_EQ(out, "Function, f, (int a; int b; int c), ,, 10, 8, 6, 2, 4, 12, 0.25, , 1, 3, 2, 5, "
                  "1, 6, \n");
-  EXPECT_STREQ(G->func_params, "(int a; int b; int c)");
+  EXPECT_STREQ(G->func_params, "(int a, int b, int c)");  // the row shows a copy
   // The summary clears the running figures for the next test.
   CaptureReport([&] { CSV_Function_Line(gTVKOUT, {.name = "function total", .final = 1}, G.get()); });
 }
 
 // ---- EmitClass ----
 
-TEST(EmitClass, EveryFormAndTheCleanUp) {
+TEST(EmitClass, EveryFormAndTheParseLeftAsItWas) {
   const std::string link = "<a href=\"src/a.cpp\" target=\"_blank\">";
   struct Case {
     const char* name;
@@ -484,8 +487,11 @@ TEST(EmitClass, EveryFormAndTheCleanUp) {
     G->setup->html_flag = c.html;
     G->setup->csv_flag = c.csv;
     EXPECT_EQ(CaptureReport([&] { EmitClass(G.get()); }), c.want) << c.name;
-    EXPECT_EQ(G->class_template_flag, 0);
-    EXPECT_STREQ(G->class_template, "");
+    // The writer changes nothing of the parse (the parser uses the template
+    // up: classes_test, ClassTemplateIsUsedOnce).
+    EXPECT_EQ(G->class_template_flag, c.templ);
+    EXPECT_STREQ(G->class_template, "template<T>");
+    EXPECT_STREQ(G->class_name, c.name);
   }
   auto G = DetailContext();
   Set(G->class_name, "Shape");
@@ -494,7 +500,7 @@ TEST(EmitClass, EveryFormAndTheCleanUp) {
   G->setup->totals_flag = 1;
   G->class_template_flag = 1;
   EXPECT_EQ(CaptureReport([&] { EmitClass(G.get()); }), "");
-  EXPECT_EQ(G->class_template_flag, 0);
+  EXPECT_EQ(G->class_template_flag, 1);
 }
 
 // ---- EmitNamespace ----
@@ -527,7 +533,7 @@ TEST(EmitNamespace, BeginEndNestedAndPackages) {
     EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), c.begin); }),
               "  " + label + ": " + c.shown + "\n\n")
         << c.name;
-    EXPECT_EQ(strchr(G->namespace_name, '\n'), nullptr);
+    EXPECT_STREQ(G->namespace_name, c.name);  // shown without its line ends, left as it was
     G->setup->csv_flag = 1;
     EXPECT_EQ(CaptureReport([&] { EmitNamespace(G.get(), c.begin); }), label + "," + c.shown + "\n");
     G->setup->html_flag = 1;

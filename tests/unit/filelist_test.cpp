@@ -573,10 +573,13 @@ TEST(FileList, PathLongerThan4096Characters) {
   EXPECT_EQ(std::string(rec->name), path);
   EXPECT_EQ(rec->size, 7);
 
-  // The long path named directly: its status is still read, and a walk from
-  // a directory deep in it works.
-  SetFileDateSize(path.c_str(), G.get());
-  EXPECT_EQ(G->file_size, 7u);
+  // The long path named as an argument: its status is still read, and a walk
+  // from a directory deep in it works.
+  auto A = NewRegistry();
+  std::vector<std::string> args = {"tvk", path};
+  EXPECT_EQ(CaptureReport([&] { EXPECT_EQ(BuildFromArgs(A.get(), args), 1); }), "");
+  ASSERT_EQ(A->run->file_list.count, 1);
+  EXPECT_EQ(static_cast<FileData*>(A->run->file_list.head->data)->size, 7);
   std::string dir = path.substr(0, path.rfind('/'));
   auto H = NewRegistry();
   EXPECT_EQ(ReadDir(dir.c_str(), "c", H.get()), 1);

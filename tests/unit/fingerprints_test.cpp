@@ -323,13 +323,6 @@ TEST(Fingerprints, LoaderFindsTheFileBesideTheWorkFile) {
   std::filesystem::current_path(dir.path());
   EXPECT_EQ(Load("w.dat.dif/a_c.dif", "/elsewhere/w.dat", G.get()).how, DiffLoad::kLoaded);
   std::filesystem::current_path(cwd);
-  std::vector<DiffData> list;
-  EXPECT_EQ(CaptureReport([&] {
-              EXPECT_EQ(
-                  LoadDiffDataFile("w.dat.dif/a_c.dif", dir.File("w.dat").c_str(), &list, G.get()),
-                  1);
-            }),
-            "");
 }
 
 TEST(Fingerprints, MissingFileIsReported) {
@@ -360,9 +353,7 @@ TEST(Fingerprints, EmptyAndTruncatedFiles) {
   Loaded e = Load("e.dif", dir.File("w.dat"), G.get());
   EXPECT_EQ(e.how, DiffLoad::kEmpty);
   EXPECT_EQ(e.report, "");
-  std::vector<DiffData> list;
-  CaptureReport(
-      [&] { EXPECT_EQ(LoadDiffDataFile("e.dif", dir.File("w.dat").c_str(), &list, G.get()), 0); });
+  EXPECT_TRUE(e.lines.empty());
 
   WriteFile(dir.File("t.dif"),
             Record(1, 'L', 1.0) + Record(2, 'G', 2.0) + Record(3, 'N', 3.0).substr(0, 6));

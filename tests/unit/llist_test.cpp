@@ -124,12 +124,7 @@ TEST(Llist, SearchAndMatchComparisons) {
   LlistNode* n = LlistSearch(&l, &key, IsInName_NodeType);
   ASSERT_NE(n, nullptr);
   EXPECT_STREQ(static_cast<NodeData*>(n->data)->name, "src");
-  key.name = const_cast<char*>("alpha");
-  EXPECT_EQ(LlistSearch(&l, &key, CompareName_Node_Case), nullptr);
-  EXPECT_NE(LlistSearch(&l, &key, CompareName_Node_NoCase), nullptr);
-  key.name = const_cast<char*>("lph");
-  EXPECT_NE(LlistSearch(&l, &key, ListCompPartName), nullptr);
-  EXPECT_EQ(LlistSearch(&l, nullptr, ListCompPartName), nullptr);
+  EXPECT_EQ(LlistSearch(&l, nullptr, IsInName_NodeType), nullptr);
   LlistDestroy(&l, NodeDataFree);
 }
 
@@ -173,7 +168,7 @@ TEST(Llist, ResortKeepsRecordsAndFileNamesStayValid) {
   Llist names{};
   AddNameNode("b", 1, 0, &names, 0, G.get());
   AddNameNode("a", 2, 0, &names, 0, G.get());
-  LlistResort_NameData(&names, 1, G.get());
+  LlistReorder(&names, CompName_NameData, G.get());
   EXPECT_STREQ(static_cast<NameData*>(names.head->data)->name, "a");
   LlistDestroy(&names, NameDataFree);
 }

@@ -827,13 +827,13 @@ TEST(NoticeRecords, SortByNameOrdersAsTheSortedNameListDoes) {
     EXPECT_EQ(InStore(store), InList(list)) << size;
     for (int round = 0; round < 2; round++) {
       store.SortByName();
-      LlistResort_NameData(&list, 1, G.get());
+      LlistReorder(&list, CompName_NameData, G.get());
       EXPECT_EQ(InStore(store), InList(list)) << size << " sorted " << round + 1;
     }
     for (int k = 0; k < 5; k++) add(size + k);
     EXPECT_EQ(InStore(store), InList(list)) << size << " added after";
     store.SortByName();
-    LlistResort_NameData(&list, 1, G.get());
+    LlistReorder(&list, CompName_NameData, G.get());
     EXPECT_EQ(InStore(store), InList(list)) << size << " sorted again";
     EXPECT_EQ(store.size(), list.count);
     LlistDestroy(&list, NameDataFree);

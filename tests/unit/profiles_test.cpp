@@ -205,13 +205,17 @@ TEST(LanguageSummary, CsvWithoutFunctionPointsAndDivisorBelowOne) {
             std::string::npos);
 }
 
-// The XML total row sums the rows written before it, over the whole run: the
-// check runs in a child process so that the running sums start at zero.
+// The XML total row sums the rows written before it, over the whole run;
+// each run starts from zero, so two runs in one process write the same.
 TEST(LanguageSummary, XmlTotalIsTheRunningSumOfRows) {
-  auto G = CsvSummaryContext();
-  G->setup->csv_flag = 0;
-  G->setup->xml_flag = 1;
-  G->setup->fp_per_loc[kGroupJava][2] = 0;
+  auto XmlContext = [] {
+    auto G = CsvSummaryContext();
+    G->setup->csv_flag = 0;
+    G->setup->xml_flag = 1;
+    G->setup->fp_per_loc[kGroupJava][2] = 0;
+    return G;
+  };
+  auto G = XmlContext();
   auto element = [](const char* ext, int loc, int eloc, int lloc, int comments, int blanks,
                     int lines, const char* fl, const char* fe, const char* fll) {
     return std::string("<language>\n<extension>") + ext + "</extension>\n<loc>" +
@@ -237,15 +241,11 @@ TEST(LanguageSummary, XmlTotalIsTheRunningSumOfRows) {
       "<report>\n<name>Language Metrics</name>\n" + rows +
       element("Total All Languages", 425, 368, 292, 62, 31, 615, "10.0", "9.1", "6.0") +
       "</report>\n";
-  EXPECT_EXIT(
-      {
-        const std::string a = CaptureReport([&] { ShowLanguageSummary(G.get()); });
-        const std::string b = CaptureReport([&] { ShowLanguageSummary(G.get()); });
-        if (a != first) fprintf(stderr, "first:\n%s", a.c_str());
-        if (b != second) fprintf(stderr, "second:\n%s", b.c_str());
-        exit(a == first && b == second ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(CaptureReport([&] { ShowLanguageSummary(G.get()); }), first);
+  EXPECT_EQ(CaptureReport([&] { ShowLanguageSummary(G.get()); }), second);
+  // Another run in the same process starts again from zero.
+  auto H = XmlContext();
+  EXPECT_EQ(CaptureReport([&] { ShowLanguageSummary(H.get()); }), first);
 }
 
 }  // namespace

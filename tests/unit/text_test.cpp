@@ -90,11 +90,6 @@ TEST(Text, TrimsAndCleaners) {
       {Rtrim, "abc \t\r\n", "abc"},
       {Rtrim, " ", " "},
       {Rtrim, "\n", "\n"},
-      {stripLF, "line\r\n", "line"},
-      {stripLF, "line\n", "line"},
-      {stripLF, "\n", ""},
-      {stripLF, "", ""},
-      {stripLF, "a\rb", "a"},  // a CR second to last ends the line
       {StripCommas, "a,b,,c", "a b  c"},
   };
   for (const Case& c : cases) {
@@ -104,16 +99,12 @@ TEST(Text, TrimsAndCleaners) {
   }
   EXPECT_EQ(Lefttrim(nullptr), nullptr);
   EXPECT_EQ(Rtrim(nullptr), nullptr);
-  char mixed[] = "MiXeD_9";
-  EXPECT_STREQ(ChangeCase(mixed, 1), "MIXED_9");
-  EXPECT_STREQ(ChangeCase(mixed, 0), "mixed_9");
 }
 
 TEST(Text, DaysHoursMinutesSeconds) {
   EXPECT_EQ(dhms(86400 + 3600 + 60 + 1.9), "1:01:01:01");
   EXPECT_EQ(dhms(0.001), "0:00:00:00");
   EXPECT_EQ(dhms(59.99), "0:00:00:59");
-  EXPECT_EQ(IntAscii(-42), "-42");
 }
 
 }  // namespace

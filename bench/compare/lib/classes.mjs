@@ -1,7 +1,7 @@
 // Level 3: classes, structs, unions and interfaces of each file paired with
 // the parser's, their members by access, base lists, and the depth of each
 // class in the inheritance tree of the analysed set.
-import { Kinds, TVK, PARSER, lexicalCause, pairNearest } from './kinds.mjs';
+import { Kinds, TVK, PARSER, LOST_SCOPES, lexicalCause, pairNearest } from './kinds.mjs';
 
 // Kinds the program does not take for classes (compared only as counts).
 // Records are compared as the classes and structs they declare.
@@ -45,16 +45,22 @@ export class ClassStats {
     this.tree = 0;
     this.notCompared = new Map();
     this.local = 0;
+    this.dead = 0; // inside #if 0: dead code the program does not read
     this.tvk = 0;
     this.paired = 0;
     this.parserSide = 0;
     this.eq = { name: 0, begin: 0, end: 0, members: 0, attributes: 0, methods: 0, bases: 0 };
     this.depthN = 0;
     this.depthEq = 0;
+    // Disagreements of the paired figures on the parser's side, left out of them.
+    this.parserEq = { name: 0, begin: 0, end: 0, members: 0, attributes: 0, methods: 0, bases: 0, depth: 0 };
     this.all = []; // every class of the set, for the inheritance depths
     this.pairs = []; // [tvk class, parser class, path]
     this.ns = new Map(); // file index -> { ns, imports }
     this.globalImports = []; // C#'s global using directives of every file
+    // Classes local to a head without a return type, decided at the end when
+    // every macro of the run is known: [class, tvk row or null, path, F-lite].
+    this.maybe = [];
   }
 
   file(index, path, F, T) {
@@ -63,12 +69,14 @@ export class ClassStats {
     const defs = [];
     for (const c of F.classes) {
       c.fileIndex = index;
-      if (!c.local) this.all.push(c);
-      if (c.local) { this.local++; continue; }
+      if (!c.local && !c.dead) this.all.push(c);
+      const maybe = c.local && c.fnMacro && !c.localErr && !c.dead;
+      if (c.local && !maybe) { this.local++; continue; }
+      if (c.dead) { this.dead++; continue; }
       if (NOT_COMPARED.has(c.kind)) { this.notCompared.set(c.kind, (this.notCompared.get(c.kind) || 0) + 1); continue; }
-      defs.push({ ...c, simple: lastPart(plainName(c.name)), paired: null, src: c });
+      defs.push({ ...c, simple: lastPart(plainName(c.name)), paired: null, src: c, maybe });
     }
-    this.tree += defs.length;
+    this.tree += defs.filter((d) => !d.maybe).length;
     const rows = (T ? T.classes : []).map((r) => ({ ...r, simple: lastPart(plainName(r.name || '')), paired: null }));
     this.tvk += rows.length;
     const pair = (r, d) => { r.paired = d; d.paired = r; };
@@ -79,12 +87,15 @@ export class ClassStats {
     }
     pairNearest(rows, defs, (r, d) => same(r, d) && r.begin >= d.start && r.begin <= d.end);
     pairNearest(rows, defs, (r, d) => r.begin >= d.start && r.begin <= d.end);
+    const lite = { longLines: F.longLines, hazards: F.hazards };
     for (const r of rows) {
-      if (r.paired) this.pairFigures(path, r, r.paired, F);
+      if (r.paired && r.paired.maybe) this.maybe.push([r.paired, r, path, lite]);
+      else if (r.paired) this.pairFigures(path, r, r.paired, F);
       else this.extra(path, r, F);
     }
     for (const d of defs) {
-      if (d.paired) continue;
+      if (d.maybe && !d.paired) this.maybe.push([d, null, path, lite]);
+      if (d.paired || d.maybe) continue;
       const ex = { file: path, line: d.start, note: `${d.record ? 'record ' : ''}${d.kind} ${d.qual}` };
       let kind = missKind(d);
       let side = d.headErr ? PARSER : TVK;
@@ -99,42 +110,66 @@ export class ClassStats {
     this.pairs.push([r, d.src, path]);
     const cause = lexicalCause(F, d.start, d.end);
     // The parser is blamed only where its tree holds an error: in the head
-    // for the name, the begin line and the bases; anywhere in the class for
-    // its end and its members.
+    // before the end of the name for the name, in the head for the begin
+    // line and the bases, anywhere in the class for its end and its members.
     const blame = (err, where) => (err ? [PARSER, ` (${where} holds a syntax error)`]
       : cause ? [cause.side, ` (after ${cause.text})`] : [TVK, '']);
+    const [nameSide, nameErrTag] = blame(d.nameErr, "the class's head");
     const [headSide, headTag] = blame(d.headErr, "the class's head");
     const [side, tag] = blame(d.err, 'class');
     const ex = (note, line = d.start) => ({ file: path, line, note });
-    const tvkName = plainName(r.name).replace(/^Interface-/, '');
-    const nameOk = tvkName === plainName(d.qual) || (r.name === 'instance' && !d.name);
+    // tvk names an anonymous C or C++ class `instance`, after its
+    // qualifier; the parser gives it no name: such components stand for none.
+    let tvkName = plainName(r.name).replace(/^Interface-/, '');
+    if (this.lang === 'c' || this.lang === 'cpp') tvkName = tvkName.replace(/(^|::|\.)instance(?=::|\.|$)/g, '$1').replace(/(::|\.)$/, '');
+    const nameOk = tvkName === plainName(d.qual) || (!d.name && tvkName === '' && !d.qual);
+    // A figure that disagrees: listed, and left out of its figure when the
+    // disagreement is on the parser's side.
+    const differ = (what, figSide, text, example) => {
+      if (figSide === PARSER) this.parserEq[what]++;
+      this.kinds.add(figSide, text, example);
+    };
     if (nameOk) this.eq.name++;
-    else this.kinds.add(headSide, `name: ${nameKind(tvkName, d)}${headTag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
+    else {
+      // The scopes around a class are those the file opens and closes before
+      // it: inside or after a region the parser could not parse, its own
+      // may be lost or left open.
+      const lost = nameSide === TVK && (d.inErr || d.errBefore);
+      const nameTag = lost ? ` (${d.inErr ? 'inside a region the parser could not parse' : LOST_SCOPES[d.errBefore]})` : nameErrTag;
+      differ('name', lost ? PARSER : nameSide, `name: ${nameKind(tvkName, d)}${nameTag}`, ex(`tvk "${r.name}", parser "${d.qual}"`));
+    }
     if (r.begin === d.line) this.eq.begin++;
-    else this.kinds.add(headSide, `begin: tvk ${r.begin > d.line ? 'later' : 'earlier'}${headTag}`, ex(`tvk ${r.begin}, parser ${d.line}`));
+    else differ('begin', headSide, `begin: tvk ${r.begin > d.line ? 'later' : 'earlier'}${headTag}`, ex(`tvk ${r.begin}, parser ${d.line}`));
     if (r.end === d.end) this.eq.end++;
-    else this.kinds.add(side, `end: ${r.end === null ? 'tvk gives no end' : `tvk ${r.end > d.end ? 'later' : 'earlier'}`}${tag}`, ex(`tvk ${r.end}, parser ${d.end}`, d.end));
+    else differ('end', side, `end: ${r.end === null ? 'tvk gives no end' : `tvk ${r.end > d.end ? 'later' : 'earlier'}`}${tag}`, ex(`tvk ${r.end}, parser ${d.end}`, d.end));
     const t = r.acc || [0, 0, 0, 0, 0, 0];
     const p = d.acc;
     const eqRange = (a, b) => t.slice(a, b).every((v, i) => v === p[a + i]);
     if (eqRange(0, 3)) this.eq.attributes++;
+    else if (side === PARSER) this.parserEq.attributes++;
     if (eqRange(3, 6)) this.eq.methods++;
+    else if (side === PARSER) this.parserEq.methods++;
     if (eqRange(0, 6)) this.eq.members++;
     else {
       const diffs = [];
       for (let i = 0; i < 6; i++) if (t[i] !== p[i]) diffs.push(`${ACC[i]} tvk ${t[i]} parser ${p[i]}`);
-      this.kinds.add(side, `members: ${memberKind(t, p, d)}${tag}`, ex(diffs.join('; ')));
+      differ('members', side, `members: ${memberKind(t, p, d)}${tag}`, ex(diffs.join('; ')));
     }
     const tb = splitBases(r.bases);
     const pb = d.bases;
     if (tb.join(',') === pb.join(',')) this.eq.bases++;
-    else this.kinds.add(headSide, `bases: ${basesKind(tb, pb)}${headTag}`, ex(`tvk "${tb.join(',')}", parser "${pb.join(',')}"`));
+    else differ('bases', headSide, `bases: ${basesKind(tb, pb)}${headTag}`, ex(`tvk "${tb.join(',')}", parser "${pb.join(',')}"`));
   }
 
   extra(path, r, F) {
     const ex = { file: path, line: r.begin, note: `tvk ${r.kind} "${r.name}"` };
     const at = F.classes.find((c) => c.line === r.begin || (r.begin >= c.start && r.begin <= c.line));
     if (at && NOT_COMPARED.has(at.kind)) { this.kinds.add(TVK, `extra: tvk reports a ${at.kind} as a ${r.kind}`, ex); return; }
+    if (at && at.local && at.localErr) {
+      this.parserSide++;
+      this.kinds.add(PARSER, 'extra: the parser nests this class in a function that holds a syntax error', ex);
+      return;
+    }
     if (at && at.local) { this.kinds.add(TVK, 'extra: tvk reports a class local to a function', ex); return; }
     if (F.errRanges.some(([a, b]) => r.begin >= a - 1 && r.begin <= b + 1)) {
       this.parserSide++;
@@ -146,12 +181,37 @@ export class ClassStats {
     this.kinds.add(TVK, 'extra: tvk invents a class', ex);
   }
 
+  // A class local to a macro's invocation with a body (its name a
+  // function-like macro of an earlier file, in tvk's order): tvk takes that
+  // body for no function, so the class stands in the file for it and is
+  // compared; otherwise it is local to a function and left out.
+  settleMaybe(macrosFn, rank) {
+    for (const [d, r, path, lite] of this.maybe) {
+      const m = macrosFn.get(simpleFnName(d.fnMacro));
+      const macro = m && (rank(m[0]) < rank(d.fileIndex) || (m[0] === d.fileIndex && m[1] < d.start));
+      if (!macro) {
+        this.local++;
+        if (r) this.kinds.add(TVK, 'extra: tvk reports a class local to a function', { file: path, line: r.begin, note: `tvk ${r.kind} "${r.name}"` });
+        continue;
+      }
+      this.tree++;
+      this.all.push(d.src);
+      if (r) this.pairFigures(path, r, d, lite);
+      else this.kinds.add(TVK, `missed: ${missKind(d)} (in a macro invocation's body)`, { file: path, line: d.start, note: `${d.kind} ${d.qual}` });
+    }
+    this.maybe = [];
+  }
+
   // Inheritance depths of the analysed set: the parser's classes, their
   // bases looked up as the language would, against tvk's tree report. In C#
   // a type is its name and its number of type parameters (Foo<T> is not
   // Foo), and the parts of a partial class are one type with the bases of
-  // all of them.
-  finish(tvkDepths) {
+  // all of them. In Java, C and C++ tvk keeps one record per class name,
+  // with the bases of the last definition it reads (`rank`: its order,
+  // headers first) that has a base list; a name defined in several places
+  // is compared as that definition.
+  finish(tvkDepths, rank = (i) => i, macrosFn = new Map()) {
+    this.settleMaybe(macrosFn, rank);
     const cs = this.lang === 'cs';
     const java = this.lang === 'java';
     const sep = this.lang === 'cpp' || this.lang === 'c' ? '::' : '.';
@@ -160,7 +220,11 @@ export class ClassStats {
     const byPlain = new Map(); // name without arity -> its first declaration
     const basesOf = new Map(); // key -> the bases of all its declarations
     const supersOf = new Map(); // key -> its bases and interfaces (where member types come from)
+    // An anonymous class shares its qualifier with its enclosing class: it
+    // is found by no name, and is a type of its own.
+    let anon = 0;
     for (const c of this.all) {
+      if (!c.name) { c.key = `\u0003${anon++}`; continue; }
       const plain = plainName(c.qual);
       c.key = keyOf(plain, c.arity || 0);
       if (!byName.has(c.key)) { byName.set(c.key, c); basesOf.set(c.key, []); supersOf.set(c.key, []); }
@@ -170,6 +234,29 @@ export class ClassStats {
       const supers = supersOf.get(c.key);
       for (const b of [...c.bases, ...(c.ifaces || [])]) if (!supers.includes(b)) supers.push(b);
     }
+    // The definition of each record that tvk keeps outside C#: by the whole
+    // name, with its template arguments, the last one in tvk's order that
+    // has a base list (a later one without leaves the bases as they were),
+    // else the last one.
+    const byRecord = new Map();
+    const order = (c) => [c.bases.length ? 1 : 0, rank(c.fileIndex), c.line];
+    const later = (a, b) => {
+      const x = order(a);
+      const y = order(b);
+      for (let i = 0; i < x.length; i++) if (x[i] !== y[i]) return x[i] > y[i];
+      return false;
+    };
+    for (const c of this.all) {
+      if (!c.name || cs) continue;
+      const key = c.qual.replace(/\s+/g, '');
+      const old = byRecord.get(key);
+      if (!old || later(c, old)) byRecord.set(key, c);
+    }
+    const recordOf = (c) => (cs || !c.name ? c : byRecord.get(c.qual.replace(/\s+/g, '')) || c);
+    // Whether a class found for a base of c is c itself: in C# the same
+    // type; elsewhere the same record (a specialisation's base names its
+    // primary template, a record of its own).
+    const self = (hit, c) => (cs ? hit.key === c.key : recordOf(hit) === recordOf(c));
     const get = (name, arity) => byName.get(keyOf(name, arity));
     const viaImport = new Set(); // classes with a base found through an import or using
     // The classes that enclose c, innermost first.
@@ -202,7 +289,7 @@ export class ClassStats {
     const lookupSimple = (c, name, arity, seen) => {
       for (const e of enclosing(c)) {
         const hit = memberType(e, name, arity, seen);
-        if (hit && hit.key !== c.key) return hit;
+        if (hit && !self(hit, c)) return hit;
       }
       const info = this.ns.get(c.fileIndex) || { ns: '', imports: [] };
       const imported = (hit) => { if (hit) viaImport.add(c); return hit; };
@@ -213,7 +300,7 @@ export class ClassStats {
           if (imp.endsWith(`.${name}`) || imp === name) { const hit = get(imp, arity); if (hit) return imported(hit); }
         }
         const own = get(info.ns ? `${info.ns}.${name}` : name, arity);
-        if (own && own.key !== c.key) return own;
+        if (own && !self(own, c)) return own;
         for (const imp of info.imports) {
           if (imp.startsWith('static') || !imp.endsWith('.*')) continue;
           const hit = get(`${imp.slice(0, -2)}.${name}`, arity);
@@ -227,7 +314,7 @@ export class ClassStats {
       scope.pop();
       for (let k = scope.length; k >= 0; k--) {
         const hit = get([...scope.slice(0, k), name].join(sep), arity);
-        if (hit && hit.key !== c.key) return hit;
+        if (hit && !self(hit, c)) return hit;
       }
       if (!cs) return null;
       for (const imp of [...info.imports, ...this.globalImports]) {
@@ -238,15 +325,17 @@ export class ClassStats {
       }
       return null;
     };
-    const cache = new Map();
+    const cache = new Map(); // scope (C#: key; else the record) -> base -> class found
     // The class a base names, looked up in the scope of class c: a simple name
     // as above; a qualified one (`Outer.Inner`, `a.b.C`) whole, or its first
     // part found as a type and the rest as its member types.
     function lookup(c, base, seen = new Set()) {
       const b = plainName(base);
       if (!b) return null;
-      const memo = `${c.key}\u0002${base}`;
-      if (cache.has(memo)) return cache.get(memo);
+      const scope = cs ? c.key : recordOf(c);
+      if (!cache.has(scope)) cache.set(scope, new Map());
+      const memo = cache.get(scope);
+      if (memo.has(base)) return memo.get(base);
       const arity = cs ? baseArity(base) : 0;
       let hit = null;
       if (b.startsWith('::')) {
@@ -267,36 +356,46 @@ export class ClassStats {
       } else {
         hit = lookupSimple(c, b, arity, seen);
       }
-      cache.set(memo, hit);
+      memo.set(base, hit);
       return hit;
     }
-    const depth = new Map(); // key -> depth
+    const depth = new Map(); // C#: key -> depth; else the definition kept -> depth
     const visiting = new Set();
-    const depthOf = (c) => {
-      if (depth.has(c.key)) return depth.get(c.key);
-      if (visiting.has(c.key)) return 0;
-      visiting.add(c.key);
+    const depthOf = (c0) => {
+      const c = recordOf(c0);
+      const k = cs ? c.key : c;
+      if (depth.has(k)) return depth.get(k);
+      if (visiting.has(k)) return 0;
+      visiting.add(k);
       let d = 0;
-      for (const base of basesOf.get(c.key) || c.bases) {
+      for (const base of (cs && basesOf.get(c.key)) || c.bases) {
         const hit = lookup(c, base);
         const isClass = hit && hit.kind !== 'interface' && !NOT_COMPARED.has(hit.kind);
         d = Math.max(d, isClass ? depthOf(hit) + 1 : 1);
       }
       if (this.lang === 'java' && c.kind === 'interface') d = 0;
-      visiting.delete(c.key);
-      depth.set(c.key, d);
+      visiting.delete(k);
+      depth.set(k, d);
       return d;
     };
     for (const [r, c, path] of this.pairs) {
       if (c.kind === 'interface') continue;
       this.depthN++;
       const want = depthOf(c);
-      const got = tvkDepths.get(r.name);
+      // An anonymous class without bases stands at depth 0 whatever record
+      // tvk merged or renamed it into.
+      const got = tvkDepths.get(r.name) ?? (!c.name && !c.bases.length ? 0 : undefined);
       if (got === want) { this.depthEq++; continue; }
       let kind = got === undefined ? 'the class is not in tvk\'s inheritance report' : `tvk ${got > want ? 'deeper' : 'shallower'}`;
-      if (viaImport.has(c)) kind += ' (a base found through an import or using)';
+      if (viaImport.has(c) || viaImport.has(recordOf(c))) kind += ' (a base found through an import or using)';
+      // The depth rests on the class's name and its bases' names: with an
+      // error in its head, or inside or after a region the parser could not
+      // parse, they may be lost.
+      const side = c.headErr || c.inErr || c.errBefore ? PARSER : TVK;
+      if (side === PARSER) this.parserEq.depth++;
       if (c.headErr) kind += " (the class's head holds a syntax error)";
-      this.kinds.add(c.headErr ? PARSER : TVK, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
+      else if (c.inErr || c.errBefore) kind += ` (${c.inErr ? 'inside a region the parser could not parse' : LOST_SCOPES[c.errBefore]})`;
+      this.kinds.add(side, `depth: ${kind}`, { file: path, line: c.start, note: `${c.qual}: tvk ${got === undefined ? '-' : got}, parser ${want} (bases ${c.bases.join(',') || '-'})` });
     }
   }
 }
@@ -323,6 +422,13 @@ function baseArity(base) {
     else if (ch === ',' && depth === 1) n++;
   }
   return n;
+}
+
+// The last component of a function's name, without template arguments.
+function simpleFnName(name) {
+  const s = (name || '').replace(/<[^<>]*>/g, '');
+  const k = s.lastIndexOf('::');
+  return k >= 0 ? s.slice(k + 2) : s;
 }
 
 function missKind(d) {

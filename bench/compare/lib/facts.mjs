@@ -234,6 +234,9 @@ function nameDeclarator(declarator) {
     if (d.type === 'function_declarator') {
       const inner = d.childForFieldName('declarator');
       if (!inner) return null;
+      // A name that a macro makes, `FNAME(walk)(args)`: the outer list is the
+      // function's own.
+      if (inner.type === 'function_declarator' && !fn) return d;
       if (inner.type === 'parenthesized_declarator' || inner.type === 'pointer_declarator' ||
           inner.type === 'reference_declarator' || inner.type === 'function_declarator') {
         fn = d;
@@ -274,13 +277,62 @@ function countParams(list) {
   return onlyVoid && n === 1 ? 0 : n;
 }
 
+// A conversion operator, `operator bool() const` or `S::operator int()`: its
+// name is the word and the type, its list that of its declarator.
+function conversionOperator(declarator) {
+  let d = declarator;
+  let scope = '';
+  if (d && d.type === 'qualified_identifier') {
+    const name = d.childForFieldName('name');
+    if (!name || name.type !== 'operator_cast') return null;
+    const sc = d.childForFieldName('scope');
+    scope = sc ? `${squeeze(sc.text)}::` : '';
+    d = name;
+  }
+  if (!d || d.type !== 'operator_cast') return null;
+  // The type as written between the word and the list (`const T*`, `Impl&`).
+  let fd = d.childForFieldName('declarator');
+  for (let g = 0; fd && g < 16 && fd.type !== 'abstract_function_declarator'; g++) {
+    fd = fd.childForFieldName('declarator') || fd.namedChildren.find((x) => /declarator/.test(x.type)) || null;
+  }
+  const params = fd ? fd.childForFieldName('parameters') : null;
+  const text = params ? d.text.slice(0, params.startIndex - d.startIndex) : d.text;
+  return { name: `${scope}operator ${squeeze(text.replace(/^operator/, ''))}`, params: params ? countParams(params) : 0 };
+}
+
+// The name of a function declarator's own name node; for a name that a macro
+// makes (`FNAME(walk)`, `CAT2(a, b)`) the macro's last argument, as the
+// program names it.
+function declaratorName(fd) {
+  const nameNode = fd.childForFieldName('declarator');
+  if (nameNode.type !== 'function_declarator') return squeeze(nameNode.text);
+  const args = nameNode.childForFieldName('parameters');
+  const last = args && args.namedChildren.filter((x) => x.type !== 'comment').pop();
+  return last ? squeeze(last.text).replace(/^\((.*)\)$/, '$1') : squeeze(nameNode.text);
+}
+
+// An out-of-class conversion operator after a specifier, `inline
+// X::operator bool() const`, which the grammar reads as a type `X::operator`
+// and a function named `bool`.
+function splitConversion(node) {
+  const type = node.childForFieldName('type');
+  const fd = node.childForFieldName('declarator');
+  if (!type || type.type !== 'qualified_identifier' || !fd || fd.type !== 'function_declarator') return null;
+  const name = type.childForFieldName('name');
+  const scope = type.childForFieldName('scope');
+  const target = fd.childForFieldName('declarator');
+  if (!name || name.text !== 'operator' || !target) return null;
+  return { name: `${scope ? `${squeeze(scope.text)}::` : ''}operator ${squeeze(target.text)}`, params: countParams(fd.childForFieldName('parameters')) };
+}
+
 function cFunction(node) {
   const body = node.childForFieldName('body');
   if (!body) return { reason: 'nobody' };
+  const conv = conversionOperator(node.childForFieldName('declarator')) || splitConversion(node);
+  if (conv) return { ...conv, body: braceBody(body) };
   const fd = nameDeclarator(node.childForFieldName('declarator'));
   if (!fd) return { reason: 'misparse', body };
-  const nameNode = fd.childForFieldName('declarator');
-  return { name: squeeze(nameNode.text), params: countParams(fd.childForFieldName('parameters')), body: braceBody(body) };
+  return { name: declaratorName(fd), params: countParams(fd.childForFieldName('parameters')), body: braceBody(body) };
 }
 
 // The block whose '{' begins the body: a function try block's is the try's.
@@ -307,13 +359,17 @@ function csFunction(node) {
     name = 'operator' + (op ? op.text : '');
   } else if (node.type === 'conversion_operator_declaration') {
     const type = node.childForFieldName('type');
-    name = 'operator' + (type ? squeeze(type.text) : '');
+    name = 'operator ' + (type ? squeeze(type.text) : '');
   } else {
     const n = node.childForFieldName('name');
     name = n ? squeeze(n.text) : '';
     if (node.type === 'destructor_declaration') name = '~' + name.replace(/^~/, '');
   }
-  return { name, params: countParams(node.childForFieldName('parameters')), body };
+  // An explicit interface implementation (`int IList.IndexOf(...)`) is
+  // named with its interface, as tvk names it.
+  const spec = node.namedChildren.find((x) => x.type === 'explicit_interface_specifier');
+  const iface = spec ? squeeze(spec.text).replace(/\.$/, '') : '';
+  return { name, iface, params: countParams(node.childForFieldName('parameters')), body };
 }
 
 const FUNCTION_INFO = { c: cFunction, cpp: cFunction, java: javaFunction, cs: csFunction };
@@ -325,6 +381,11 @@ function className(node) {
   const n = node.childForFieldName('name');
   return n ? squeeze(n.text) : '';
 }
+
+// A base as both sides write it: comments and the word `typename` left out
+// (tvk writes a base list without them), blanks squeezed out.
+const baseText = (text) => squeeze(text.replace(/\/\*[\s\S]*?\*\//g, '').replace(/\/\/[^\n]*/g, '')
+  .replace(/\btypename\s+/g, ''));
 
 // The number of type parameters of a class (C#'s Foo<T> is a type apart
 // from Foo).
@@ -358,9 +419,11 @@ function classBases(lang, node, ifaces = null) {
   const out = [];
   const take = (list, skip) => {
     if (!list) return;
-    for (const ch of list.namedChildren) {
-      if (skip.has(ch.type)) continue;
-      out.push(squeeze(ch.text));
+    for (const ch of list.children) {
+      // A pack expansion (`: T...`) is a token after its base.
+      if (ch.type === '...' && out.length) out[out.length - 1] += '...';
+      if (!ch.isNamed || skip.has(ch.type)) continue;
+      out.push(lang === 'cpp' || lang === 'c' ? baseText(ch.text) : squeeze(ch.text));
     }
   };
   if (lang === 'c' || lang === 'cpp') {
@@ -442,7 +505,27 @@ function cppMember(node, frame, add) {
     return;
   }
   if (t === 'field_declaration' || t === 'declaration') {
-    for (const d of node.childrenForFieldName('declarator')) add(declaratorKind(d), frame.access);
+    const declarators = node.childrenForFieldName('declarator');
+    // An anonymous union or struct without a declarator is one member.
+    const type = node.childForFieldName('type');
+    if (!declarators.length && type && /^(union|struct)_specifier$/.test(type.type) &&
+        !type.childForFieldName('name') && type.childForFieldName('body')) {
+      add('A', frame.access);
+      return;
+    }
+    // `int x GUARDED_BY(mu);`: the parser takes the macro for a method's
+    // name and the member's name for an error before it.
+    const trailingMacro = (d) => {
+      let err = node.children.some((x) => x.type === 'ERROR');
+      let x = d;
+      for (let g = 0; x && g < 16 && /^(pointer|reference)_declarator$/.test(x.type); g++) {
+        if (x.children.some((y) => y.type === 'ERROR')) err = true;
+        x = x.childForFieldName('declarator');
+      }
+      return err && !!x && x.type === 'function_declarator' &&
+        /^([A-Z][A-Z0-9_]+|__\w+)$/.test((x.childForFieldName('declarator') || x).text);
+    };
+    for (const d of declarators) add(trailingMacro(d) ? 'A' : declaratorKind(d), frame.access);
   }
 }
 
@@ -500,7 +583,7 @@ export function fileFacts(lang, tree, src) {
     // Keyword tokens and semicolons inside the regions the parser could not parse.
     kwErr: newCounts(), semiErr: 0,
     macroKw: newCounts(), macroSemi: 0, macroForc: 0,
-    errors: 0, errRanges: [],
+    errors: 0, errRanges: [], scopeErrors: 0,
     fns: [], excluded: [], classes: [],
     macrosFn: [], macrosObj: [], bareBlocks: [],
     ns: '', imports: [], globalImports: [], hazards: [], longLines: longLines(src), anonBodies: [],
@@ -512,7 +595,15 @@ export function fileFacts(lang, tree, src) {
   const frames = [];
   let fnTop = null; // the outermost function whose body is being walked
   let depth = 0;
-  let errTop = -1; // the depth of the outermost ERROR node being walked, or -1
+  // The line ranges of the first branches of `#if 0` in C and C++: dead
+  // code, whose definitions the program does not read.
+  const dead = lang === 'c' || lang === 'cpp' ? deadLines(src) : [];
+  // The depth of the outermost ERROR node around the current one (-1: none):
+  // a definition inside one may have lost its enclosing class or namespace.
+  let errDepth = -1;
+  // The depth of the condition of an #if or #elif around the current node
+  // (-1: none): its operators are no decisions of the function around it.
+  let condDepth = -1;
 
   const prefix = () => {
     const parts = F.ns ? [F.ns] : [];
@@ -527,23 +618,43 @@ export function fileFacts(lang, tree, src) {
     return null;
   };
 
+  // An error may have lost or left open the scopes (namespaces, classes) of
+  // what follows it, even one inside a function, whose end the parser may
+  // then misplace; one in a class's head leaves a class with its name and
+  // body, and is that class's (nameErr, headErr).
+  const noteError = (inHead) => {
+    F.errors++;
+    if (!inHead) F.scopeErrors++;
+  };
+  // Whether the scopes of a definition beginning here may be lost, and why:
+  // 'after' such an error, or in a class whose head holds one before the
+  // end of its name ('class'); '' when neither.
+  const scopesLost = () => (F.scopeErrors > 0 ? 'after'
+    : frames.some((f) => f.kind === 'class' && f.rec && f.rec.nameErr) ? 'class' : '');
+
   const enter = () => {
     const t = c.nodeType;
     types[depth] = t;
     memberOf[depth] = null;
     const parent = depth > 0 ? types[depth - 1] : '';
+    if (errDepth >= depth) errDepth = -1;
+    if (condDepth >= depth) condDepth = -1;
+    if (condDepth < 0 && (parent === 'preproc_if' || parent === 'preproc_elif') && c.currentFieldName === 'condition') {
+      condDepth = depth;
+    }
+
     if (!c.nodeIsNamed) {
       if (t === ';') {
-        if (c.nodeIsMissing) { F.errors++; F.errRanges.push([c.startPosition.row + 1, c.startPosition.row + 1]); return; }
+        if (c.nodeIsMissing) { noteError(); F.errRanges.push([c.startPosition.row + 1, c.startPosition.row + 1]); return; }
         F.semi++;
-        if (errTop >= 0) F.semiErr++;
+        if (errDepth >= 0) F.semiErr++;
         if (fnTop && c.startIndex >= fnTop.b0) fnTop.rec.semi++;
       } else if (KEYWORD_TOKEN.has(t)) {
         const k = KEYWORD_TOKEN.get(t);
         const constexprIf = t === 'if' && /^[ \t]+constexpr\b/.test(src.slice(c.endIndex, c.endIndex + 24));
         const glued = !constexprIf && gluedKeyword(src, t, c.startIndex, c.endIndex);
         F.kw[k]++;
-        if (errTop >= 0) F.kwErr[k]++;
+        if (errDepth >= 0) F.kwErr[k]++;
         if (glued) F.glued[k]++;
         if (constexprIf) F.constexprIf++;
         if (fnTop && c.startIndex >= fnTop.b0) {
@@ -552,7 +663,7 @@ export function fileFacts(lang, tree, src) {
           if (glued) r.glued[k]++;
           if (constexprIf) r.constexprIf++;
         }
-      } else if (L.boolOpSet.has(t) && fnTop && c.startIndex >= fnTop.b0) {
+      } else if (L.boolOpSet.has(t) && fnTop && c.startIndex >= fnTop.b0 && condDepth < 0) {
         if (parent === 'binary_expression') fnTop.rec.andor++;
         else fnTop.rec.oddAndOr++;
       } else if (t === '?' && parent !== L.conditional && fnTop && c.startIndex >= fnTop.b0) {
@@ -562,22 +673,23 @@ export function fileFacts(lang, tree, src) {
       }
       return;
     }
-    if (c.nodeIsMissing) { F.errors++; F.errRanges.push([c.startPosition.row + 1, c.startPosition.row + 1]); return; }
+    if (c.nodeIsMissing) { noteError(); F.errRanges.push([c.startPosition.row + 1, c.startPosition.row + 1]); return; }
     if (t === 'ERROR') {
-      F.errors++;
+      if (errDepth < 0) errDepth = depth;
       F.errRanges.push([c.startPosition.row + 1, c.endPosition.row + 1]);
       if (fnTop) fnTop.rec.err = true;
       const cf = enclosingClass();
       if (cf && cf.rec) {
         cf.rec.err = true;
         if (c.startIndex < cf.bodyStart) cf.rec.headErr = true;
+        if (c.startIndex < cf.nameEnd) cf.rec.nameErr = true;
       }
-      if (errTop < 0) errTop = depth;
+      noteError(!!(cf && cf.rec && c.startIndex < cf.bodyStart));
       return;
     }
     const hazard = lexicalHazard(lang, t, c, src);
     if (hazard) F.hazards.push([c.startPosition.row + 1, hazard]);
-    if (t === L.conditional) {
+    if (t === L.conditional && condDepth < 0) {
       F.cond++;
       if (fnTop && c.startIndex >= fnTop.b0) fnTop.rec.cond++;
       return;
@@ -646,7 +758,7 @@ export function fileFacts(lang, tree, src) {
     const owner = depth > 0 ? memberOf[depth - 1] : null;
     if (owner) {
       if (L.transparentSet.has(t)) memberOf[depth] = owner;
-      else if (!owner.rec.local && !owner.anon) {
+      else if ((!owner.rec.local || owner.rec.fnMacro) && !owner.anon) {
         const node = c.currentNode;
         MEMBER[lang](node, owner, (kind, access) => { owner.rec.acc[(kind === 'M' ? 3 : 0) + access]++; });
       }
@@ -679,18 +791,29 @@ export function fileFacts(lang, tree, src) {
       const outer = enclosingClass();
       const rec = {
         kind: classKind, record, name, qual: [...prefix(), name].filter(Boolean).join(L.sep),
-        arity: typeArity(node),
+        arity: typeArity(node), dead: inRanges(dead, row1(node)),
         line: body ? row1(body) : endRow1(node), end: endRow1(body || node), start: row1(node),
         acc: [0, 0, 0, 0, 0, 0], ifaces: [],
         local: !!fnTop || !!(outer && (outer.anon || (outer.rec && outer.rec.local))),
-        // A class inside a region the parser could not parse holds its error.
-        nested: !!outer, err: errTop >= 0, headErr: errTop >= 0,
+        // Local to a function that holds a syntax error (known once the
+        // walk is over): maybe the parser's misreading of where it ends.
+        fnRec: fnTop ? fnTop.rec : outer && outer.rec ? outer.rec.fnRec : null,
+        // The function it is local to, when that has no return type (maybe a
+        // macro's invocation with a body, `TEST(a, b) {`): its name.
+        fnMacro: fnTop && !fnTop.rec.typed ? fnTop.rec.name : outer && outer.rec ? outer.rec.fnMacro || null : null,
+        // err: an error in the class; headErr: in its head; nameErr: in its
+        // head before the end of its name. inErr: the class
+        // stands inside a region the parser could not parse; errBefore: its
+        // enclosing scopes may be lost (scopesLost).
+        nested: !!outer, err: false, headErr: false, nameErr: false, inErr: errDepth >= 0, errBefore: scopesLost(),
         head: src.slice(node.startIndex, Math.min((body ? body.startIndex : node.endIndex) + 1, node.startIndex + 400)),
       };
       rec.bases = classBases(lang, node, rec.ifaces);
       if (record) recordMembers(L, node, rec.acc);
       F.classes.push(rec);
-      frames.push({ kind: 'class', depth, rec, bodyStart: body ? body.startIndex : node.endIndex, access: classKind === 'class' ? 2 : 0 });
+      const nameNode = node.childForFieldName('name');
+      const bodyStart = body ? body.startIndex : node.endIndex;
+      frames.push({ kind: 'class', depth, rec, bodyStart, nameEnd: nameNode ? nameNode.endIndex : bodyStart, access: classKind === 'class' ? 2 : 0 });
       return;
     }
     if (L.functionSet.has(t) || L.nestedSet.has(t) || L.lambdaSet.has(t)) {
@@ -708,24 +831,39 @@ export function fileFacts(lang, tree, src) {
       } else {
         info = FUNCTION_INFO[lang](node);
         if (info.reason) reason = info.reason;
+        // A constructor's initialiser list that #if branches split, read as a
+        // definition of its own (`: Super_(arena) {`): no declarator of a
+        // definition stands after a single ':'.
+        else if ((lang === 'c' || lang === 'cpp') && !node.childForFieldName('type') &&
+          /(^|\n)[ \t]*:$/.test(src.slice(Math.max(0, node.startIndex - 200), node.startIndex).replace(/\s+$/, ''))) {
+          reason = 'misparse';
+        }
+        else if ((lang === 'c' || lang === 'cpp') && inRanges(dead, row1(node))) reason = 'if0';
         else if (fnTop) reason = (lang === 'c' || lang === 'cpp') && !(cls && cls.rec && cls.rec.local) ? 'misnested' : 'nested';
         else if (cls && (cls.anon || (cls.rec && cls.rec.local))) reason = 'anonymous';
       }
       if (reason) {
         if (info.body && info.body.type !== 'arrow_expression_clause' || reason === 'arrow' || reason === 'misparse') {
           const b = info.body;
-          F.excluded.push({ reason, name: info.name || '', line: b ? row1(b) : row1(node), end: b ? endRow1(b) : endRow1(node), start: row1(node) });
+          // A local class's method in a C or C++ function that holds a syntax
+          // error (known once the walk is over) is the parser's misreading.
+          const outerFn = reason === 'nested' && fnTop && (lang === 'c' || lang === 'cpp') ? fnTop.rec : null;
+          F.excluded.push({ reason, name: info.name || '', line: b ? row1(b) : row1(node), end: b ? endRow1(b) : endRow1(node), start: row1(node), outerFn });
         }
         return;
       }
       const body = info.body;
       const rec = {
         name: info.name, line: row1(body), end: endRow1(body), start: row1(node), params: info.params,
+        typed: !!node.childForFieldName('type'),
         cls: cls && cls.rec ? cls.rec.qual : '',
-        semi: 0, forc: 0, kw: newCounts(), glued: newCounts(), cond: 0, andor: 0, exits: 0,
+        qual: info.iface ? [...prefix(), info.iface, info.name].join(L.sep) : qualify(prefix(), info.name, L.sep),
+        // Inside a region the parser could not parse; its enclosing scopes
+        // may be lost (scopesLost).
+        inErr: errDepth >= 0, errBefore: scopesLost(),
+        semi: 0, forc: 0, kw: newCounts(), glued: newCounts(), cond: 0, andor: 0, exits: 0, err: false,
         eachFor: 0, q: {}, oddAndOr: 0, kwIdent: newCounts(), constexprIf: 0,
         mac: { kw: newCounts(), semi: 0, forc: 0, cond: 0 },
-        err: errTop >= 0, // inside a region the parser could not parse
         head: src.slice(node.startIndex, Math.min(body.startIndex + 1, node.startIndex + 240)),
         before: src.slice(Math.max(0, node.startIndex - 160), node.startIndex),
       };
@@ -736,7 +874,6 @@ export function fileFacts(lang, tree, src) {
   };
 
   const leave = () => {
-    if (errTop >= depth) errTop = -1;
     while (frames.length && frames[frames.length - 1].depth >= depth) {
       const f = frames.pop();
       if (f.kind === 'fn' && fnTop && fnTop.depth === f.depth) fnTop = null;
@@ -759,7 +896,59 @@ export function fileFacts(lang, tree, src) {
   F.macroForc = macro.forc;
   F.macroCond = macro.cond;
   for (const r of F.fns) finishFunction(r);
+  for (const c of F.classes) {
+    c.localErr = !!(c.fnRec && c.fnRec.err);
+    delete c.fnRec;
+  }
+  for (const x of F.excluded) {
+    if (x.outerFn && x.outerFn.err) x.reason = 'misnested';
+    delete x.outerFn;
+  }
   return F;
+}
+
+// The line ranges of the first branches of `#if 0` (`#if (0)`), from the
+// directive lines of the source: dead code, which tvk does not read. The
+// condition is the number 0 alone, before the end of the line or a comment.
+function deadLines(src) {
+  const out = [];
+  let depth = 0;
+  let deadAt = 0; // the depth of the open #if 0, 0 when none
+  let from = 0;
+  let line = 0;
+  for (const text of src.split('\n')) {
+    line++;
+    const m = /^[ \t]*#[ \t]*(if|ifdef|ifndef|elif|else|endif)\b(.*)$/.exec(text);
+    if (!m) continue;
+    const [, word, rest] = m;
+    if (word.startsWith('if')) {
+      depth++;
+      if (!deadAt && word === 'if' && /^[ \t(]*0[ \t)]*(\/\/.*|\/\*.*|\\)?\r?$/.test(rest) &&
+        (rest.match(/\(/g) || []).length === (rest.replace(/\/[/*].*$/, '').match(/\)/g) || []).length) {
+        deadAt = depth;
+        from = line;
+      }
+    } else if (word === 'endif' || depth === deadAt) {
+      if (deadAt && depth === deadAt) {
+        out.push([from, line]);
+        deadAt = 0;
+      }
+      if (word === 'endif') depth = Math.max(0, depth - 1);
+    }
+  }
+  if (deadAt) out.push([from, line]);
+  return out;
+}
+
+const inRanges = (ranges, line) => ranges.some(([a, b]) => line > a && line < b);
+
+// A definition's name with its enclosing namespaces and classes. A name
+// qualified from the top (`::a::f`) or from one of them (`absl::Status::f`
+// inside namespace absl) is not qualified again.
+function qualify(parts, name, sep) {
+  if (name.startsWith(sep)) return name.slice(sep.length);
+  const at = parts.findIndex((p) => name.startsWith(`${p}${sep}`));
+  return [...(at >= 0 ? parts.slice(0, at) : parts), name].filter(Boolean).join(sep);
 }
 
 // Lines of more than 2,047 bytes, which tvk reads only in part.

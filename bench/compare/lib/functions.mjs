@@ -1,7 +1,8 @@
 // Level 1 and 2: per-file keyword counts and lLOC, and the functions of each
 // file paired with the parser's definitions.
+import { execFileSync } from 'node:child_process';
 import { KEYWORDS } from './facts.mjs';
-import { Kinds, TVK, PARSER, lexicalCause, pairNearest } from './kinds.mjs';
+import { Kinds, TVK, PARSER, LOST_SCOPES, lexicalCause, pairNearest, sourceLine } from './kinds.mjs';
 
 // The last component of a function name: template arguments and qualifiers
 // (Outer::, package.Class.) dropped, blanks squeezed out.
@@ -22,9 +23,38 @@ export function simpleName(name) {
   return s.slice(Math.max(colons >= 0 ? colons + 2 : 0, s.lastIndexOf('.') + 1));
 }
 
+// A qualified function name as both sides are compared: template and
+// generic arguments of the qualifiers and the name dropped, blanks squeezed
+// out; an operator's own text after the word kept whole (`S::operator()`,
+// `operator std::function<R(Args...)>`), its qualifier cleaned the same way.
+export function qualifiedName(name) {
+  if (!name) return '';
+  const op = name.search(/\boperator\b/);
+  const head = op >= 0 ? name.slice(0, op) : name;
+  let s = '';
+  let depth = 0;
+  for (const ch of head) {
+    if (ch === '<') depth++;
+    else if (ch === '>') depth = Math.max(0, depth - 1);
+    else if (depth === 0) s += ch;
+  }
+  s = s.replace(/\s+/g, '');
+  return op >= 0 ? s + name.slice(op).replace(/\s+/g, '') : s;
+}
+
+// tvk's name of a function as the parser's is written: the `Interface-`
+// that marks an interface's name left out; in C and C++ an anonymous
+// struct's `instance` among its qualifiers stands for no name, as the
+// parser's has none.
+const tvkName = (lang, name) => {
+  const s = name.replace(/^Interface-/, '');
+  return lang === 'c' || lang === 'cpp' ? s.replace(/(^|::|\.)instance(::|\.)/g, '$1') : s;
+};
+
 export class FunctionStats {
-  constructor(lang, keep) {
+  constructor(lang, keep, tvk) {
     this.lang = lang;
+    this.tvk = tvk; // the executable, for the runs of single files
     this.kinds = new Kinds(keep);
     this.kwKinds = new Kinds(keep);
     this.figKinds = new Kinds(keep);
@@ -38,13 +68,24 @@ export class FunctionStats {
     this.tvkRows = 0;
     this.paired = 0;
     this.parserSideRows = 0;
+    this.parserSide = new Map(); // tvk's rows left out where the parser fails, by reason
+    this.splitHeaders = 0; // pairs whose header #if branches split
     this.eq = { name: 0, params: 0, begin: 0, end: 0, lloc: 0, ret: 0, dec: 0 };
+    // Disagreements of the paired figures where the parser fails, left out of them.
+    this.parserEq = { name: 0, params: 0, begin: 0, end: 0 };
     this.clean = { n: 0, lloc: 0, ret: 0, dec: 0 };
     this.misses = []; // decided at the end, when every macro of the run is known
   }
 
   exclude(reason, n = 1) {
     this.excluded.set(reason, (this.excluded.get(reason) || 0) + n);
+  }
+
+  // A tvk row left out of the precision: the parser fails there.
+  parserRow(reason, kind, ex) {
+    this.parserSideRows++;
+    this.parserSide.set(reason, (this.parserSide.get(reason) || 0) + 1);
+    this.kinds.add(PARSER, kind, ex);
   }
 
   // Per-file keyword counts and lLOC against tvk's verbose table.
@@ -116,22 +157,39 @@ export class FunctionStats {
   pairFigures(path, r, d) {
     this.paired++;
     const ex = (note, line = d.line) => ({ file: path, line, note });
+    // A header whose #if branches differ (`#if X` / `T f(a, b) {` / `#else` /
+    // `T f(a) {`): tvk reads the first branch, the parser the last; their
+    // lists and begin lines are not compared.
+    const split = r.begin !== d.line && splitByBranches(path, Math.min(r.begin, d.start), d.line);
+    if (split) this.splitHeaders++;
     const checks = [
-      ['name', r.simple === d.simple, () => `tvk "${r.name}", parser "${d.name}"`, () => nameKind(r, d), d.start],
-      ['params', r.params === d.params, () => `tvk ${r.params} ${r.ptext}, parser ${d.params}`, () => paramsKind(this.lang, r, d), d.start],
-      ['begin', r.begin === d.line, () => `tvk begins at ${r.begin}, parser's body at ${d.line}`, () => lineKind('begin', r.begin - d.line, d), d.start],
+      ['name', qualifiedName(tvkName(this.lang, r.name)) === qualifiedName(d.qual), () => `tvk "${r.name}", parser "${d.qual}"`, () => nameKind(this.lang, r, d), d.start],
+      ['params', split || r.params === d.params, () => `tvk ${r.params} ${r.ptext}, parser ${d.params}`, () => paramsKind(this.lang, r, d), d.start],
+      ['begin', split || r.begin === d.line, () => `tvk begins at ${r.begin}, parser's body at ${d.line}`, () => lineKind('begin', r.begin - d.line, d), d.start],
       ['end', r.end === d.end, () => `tvk ends at ${r.end}, parser at ${d.end}`, () => lineKind('end', r.end === null ? null : r.end - d.end, d), d.end],
     ];
     const cause = lexicalCause(this.F, d.start, d.end);
     const classify = (what, kind) => {
       if (kind === PARSER_KW) return [PARSER, `${what}: ${kind}`];
       if (d.err) return [PARSER, `${what}: ${kind} (function holds a syntax error)`];
+      if (what === 'name' && d.inErr) return [PARSER, `${what}: ${kind} (inside a region the parser could not parse)`];
+      // The scopes around a definition are those the file opens and closes
+      // before it: after a region outside functions that the parser could
+      // not parse, its own may be lost or left open.
+      if (what === 'name' && /^qualification/.test(kind) && d.errBefore) {
+        return [PARSER, `${what}: ${kind} (${LOST_SCOPES[d.errBefore]})`];
+      }
       if (cause && /tvk counts|another|tvk (later|earlier)/.test(kind)) return [cause.side, `${what}: after ${cause.text}`];
       return [TVK, `${what}: ${kind}`];
     };
     for (const [what, ok, note, kind, line] of checks) {
-      if (ok) this.eq[what]++;
-      else this.kinds.add(...classify(what, kind()), ex(note(), line));
+      if (ok) {
+        this.eq[what]++;
+        continue;
+      }
+      const [side, text] = classify(what, kind());
+      if (side === PARSER) this.parserEq[what]++;
+      this.kinds.add(side, text, ex(note(), line));
     }
     const figs = [['lloc', r.lloc, d.lloc], ['ret', r.ret, d.ret], ['dec', r.cyclo, d.dec]];
     if (!d.err) this.clean.n++;
@@ -150,19 +208,17 @@ export class FunctionStats {
     const at = (x) => r.begin >= x.start && r.begin <= x.end;
     const ex = { file: path, line: r.begin, note: `tvk "${r.name}" ${r.ptext}` };
     const x = F.excluded.find((e) => e.line === r.begin) || F.excluded.find(at);
-    if (x && x.reason === 'misparse') { this.parserSideRows++; this.kinds.add(PARSER, 'extra: the parser misreads this definition (no declarator)', ex); return; }
-    if (x && x.reason === 'misnested') { this.parserSideRows++; this.kinds.add(PARSER, 'extra: the parser nests this definition in the one before it', ex); return; }
+    if (x && x.reason === 'misparse') { this.parserRow('misread definitions (no declarator)', 'extra: the parser misreads this definition (no declarator)', ex); return; }
+    if (x && x.reason === 'misnested') { this.parserRow('definitions nested in the one before', 'extra: the parser nests this definition in the one before it', ex); return; }
     const anon = F.anonBodies.find(([l]) => l === r.begin);
     if (anon) { this.kinds.add(TVK, `extra: tvk takes ${anon[1]} for a function`, ex); return; }
     if (x) { this.kinds.add(TVK, `extra: tvk reports a ${EXCLUDED_LABEL[x.reason] || x.reason}`, ex); return; }
     if (F.bareBlocks.includes(r.begin) || F.bareBlocks.includes(r.begin + 1)) {
-      this.parserSideRows++;
-      this.kinds.add(PARSER, 'extra: a macro-generated definition (the parser sees a call and a bare block)', ex);
+      this.parserRow('macro-generated definitions (a call and a bare block)', 'extra: a macro-generated definition (the parser sees a call and a bare block)', ex);
       return;
     }
     if (F.errRanges.some(([a, b]) => r.begin >= a - 1 && r.begin <= b + 1)) {
-      this.parserSideRows++;
-      this.kinds.add(PARSER, 'extra: in a region the parser could not parse', ex);
+      this.parserRow('in regions the parser could not read', 'extra: in a region the parser could not parse', ex);
       return;
     }
     const cause = lexicalCause(F, r.begin, r.end || r.begin);
@@ -175,32 +231,80 @@ export class FunctionStats {
   }
 
   // At the end of the run, with every #define of the run known (macros maps a
-  // name to the file index and line of its first definition).
-  finish(macrosFn, macrosObj) {
-    const earlier = (m, x) => m && (m[0] < x.index || (m[0] === x.index && m[1] < x.d.start));
+  // name to the file index and line of its first definition). A missed
+  // function that a run of tvk over its file alone finds is lost to what the
+  // files read before it hold (their names, above all): a kind of its own.
+  // `rank` gives a file's place in the order tvk reads the list (headers
+  // first).
+  finish(macrosFn, macrosObj, rank) {
+    const earlier = (m, x) => m && (rank(m[0]) < rank(x.index) || (m[0] === x.index && m[1] < x.d.start));
+    // A head without a return type whose name is a function-like macro of an
+    // earlier file (`TEST(a, b) {`) is a macro invocation: no function.
+    this.misses = this.misses.filter((x) => {
+      if (x.d.typed || !earlier(macrosFn.get(x.d.simple), x)) return true;
+      this.tree--;
+      this.exclude('macro invocation with a body (its name a function-like macro)');
+      return false;
+    });
+    const alone = this.aloneRuns([...new Set(this.misses.map((x) => x.path))]);
     for (const x of this.misses) {
       const d = x.d;
-      if (earlier(macrosFn.get(d.simple), x)) {
-        this.tree--;
-        this.exclude('function-like macro name');
-        continue;
-      }
       const ex = { file: x.path, line: d.start, note: d.name };
       let side = d.err ? PARSER : TVK;
-      let kind = missKind(this.lang, d, x, earlier(macrosObj.get(d.simple), x));
-      if (x.cause && /^(other|follows another)/.test(kind)) { kind = `after ${x.cause.text}`; side = d.err ? side : x.cause.side; }
+      let kind;
+      const found = alone.get(x.path);
+      if (found && found.has(`${d.simple}\u0000${d.line}`)) {
+        kind = 'lost in the whole run, found by a run of its file alone';
+        if (earlier(macrosFn.get(d.simple), x)) kind += ' (its name is a function-like macro of an earlier file)';
+      } else {
+        kind = missKind(this.lang, d, x, earlier(macrosObj.get(d.simple), x), earlier(macrosFn.get(d.simple), x));
+        if (x.cause && /^(other|follows another)/.test(kind)) { kind = `after ${x.cause.text}`; side = d.err ? side : x.cause.side; }
+      }
       if (d.err) kind += ' (function holds a syntax error)';
       this.kinds.add(side, `missed: ${kind}`, ex);
     }
     this.misses = [];
   }
+
+  // The functions (simple name and the line of the body's '{') that tvk
+  // finds in each file run alone, with the settings of the main run (its
+  // TVKHOME), by path.
+  aloneRuns(paths) {
+    const out = new Map();
+    if (!this.tvk) return out;
+    for (const path of paths) {
+      let text = '';
+      try {
+        text = execFileSync(this.tvk, ['-fa', '-n', '-xNOWRAP', path], { encoding: 'latin1', maxBuffer: 1 << 30, stdio: ['ignore', 'pipe', 'ignore'] });
+      } catch (e) {
+        text = e.stdout || '';
+      }
+      const set = new Set();
+      let begin = null;
+      for (const line of text.split('\n')) {
+        const m = /^  -+ Function Begin Line: (-?\d+) -+$/.exec(line);
+        if (m) { begin = +m[1]; continue; }
+        const n = begin !== null && /^  Function: ?(.*)$/.exec(line);
+        if (n) { set.add(`${simpleName(n[1])}\u0000${begin}`); begin = null; }
+      }
+      out.set(path, set);
+    }
+    return out;
+  }
+}
+
+// Whether a line between `from` and `to` (1-based, inclusive) of the file is
+// an #else or #elif directive.
+function splitByBranches(path, from, to) {
+  for (let l = from; l <= to; l++) if (/^#\s*(else|elif)\b/.test(sourceLine(path, l))) return true;
+  return false;
 }
 
 const PARSER_KW = "a keyword in a macro's arguments, which the parser reads as a name";
 
 const EXCLUDED_LABEL = {
   nested: 'nested function', lambda: 'lambda body', accessor: 'C# accessor', arrow: "'=>' body",
-  anonymous: "method of an anonymous or local class",
+  anonymous: "method of an anonymous or local class", if0: 'definition inside #if 0',
 };
 
 function keywordKind(k, d, F) {
@@ -217,8 +321,15 @@ function keywordKind(k, d, F) {
   return more;
 }
 
-function nameKind(r, d) {
+function nameKind(lang, r, d) {
   if (!r.name) return 'tvk gives no name';
+  if (r.simple === d.simple) {
+    const t = qualifiedName(tvkName(lang, r.name));
+    const p = qualifiedName(d.qual);
+    return t.endsWith(`::${p}`) || t.endsWith(`.${p}`) ? 'qualification differs: tvk qualifies more'
+      : p.endsWith(`::${t}`) || p.endsWith(`.${t}`) ? 'qualification differs: tvk qualifies less'
+        : 'qualification differs';
+  }
   if (/operator/.test(d.name)) return 'operator name';
   return r.name.includes('(') ? 'tvk name holds a parenthesis' : 'another name';
 }
@@ -277,10 +388,11 @@ function termNote(what, d) {
   return ` (parser: if ${d.kw.if}, for ${d.kw.for}, while ${d.kw.while}, case ${d.kw.case}, ?: ${d.cond}, goto ${d.kw.goto}, &&/|| ${d.andor})`;
 }
 
-function missKind(lang, d, x, objectMacro) {
+function missKind(lang, d, x, objectMacro, functionMacro) {
   const head = d.head;
   const before = d.before;
   const firstLine = head.split('\n')[0];
+  if (functionMacro) return 'name is a function-like macro (#define NAME(...)) seen earlier';
   if (objectMacro) return 'name is an object-like macro (#define NAME ...) seen earlier';
   if (/operator\s*[^\s(]*=\s*\(/.test(head) && !/operator\s*(==|!=|<=|>=)/.test(head)) return 'operator= or a compound assignment operator';
   if (lang === 'cs' && /\bwhere\b/.test(head)) return "C# 'where' clause";

@@ -7,6 +7,12 @@ export const TVK = 'tvk';
 export const PARSER = 'parser';
 export const LIMIT = 'limit';
 
+// Why a definition's enclosing scopes in the parser's tree may be lost
+// (facts.mjs, scopesLost).
+export const LOST_SCOPES = {
+  after: 'after a region the parser could not parse', class: "in a class whose name the parser could not read",
+};
+
 // Something in the file before or inside a range that a line scanner easily
 // gets wrong: a line longer than tvk reads whole (its documented limit), or a
 // literal of the kinds listed in facts.mjs.

@@ -4,7 +4,10 @@
 //
 //   node main.mjs --lang L --list FILE --detail REPORT [--level all]
 //        [--summary NAME=REPORT ...] [--blank FILE] [--jobs N]
-//        [--examples N|all] [--title TEXT]
+//        [--examples N|all] [--title TEXT] [--tvk PATH]
+//
+// --tvk: the executable of the main run; the files with functions that the
+// run misses are run through it alone (with the same TVKHOME).
 import fs from 'node:fs';
 import os from 'node:os';
 import { Worker } from 'node:worker_threads';
@@ -30,6 +33,7 @@ function parseArgs(argv) {
     else if (a === '--examples') { const n = v(); o.examples = n === 'all' ? Infinity : +n; }
     else if (a === '--timeout') o.timeout = +v();
     else if (a === '--title') o.title = v();
+    else if (a === '--tvk') o.tvk = v();
     else throw new Error(`unknown argument ${a}`);
   }
   if (!LANGS[o.lang] || !o.list || !o.detail) throw new Error('needs --lang, --list and --detail');
@@ -53,7 +57,7 @@ const tvkSeconds = (Date.now() - started) / 1000;
 // Every example of a kind is kept with --examples all; else a few more than
 // are printed, sampled over the whole run.
 const keep = Number.isFinite(opts.examples) ? Math.max(5, opts.examples) : Infinity;
-const fnStats = new FunctionStats(opts.lang, keep);
+const fnStats = new FunctionStats(opts.lang, keep, opts.tvk);
 const clsStats = new ClassStats(opts.lang, keep);
 const macrosFn = new Map();
 const macrosObj = new Map();
@@ -118,8 +122,10 @@ await new Promise((resolve, reject) => {
 });
 drain();
 if (process.stderr.isTTY) process.stderr.write('\n');
-fnStats.finish(macrosFn, macrosObj);
-if (levels.has('classes')) clsStats.finish(detail.depths);
+// tvk reads the headers (an extension that begins with h or H) first.
+const rank = (index) => (/\.[hH][^./]*$/.test(files[index]) ? index : index + files.length);
+fnStats.finish(macrosFn, macrosObj, rank);
+if (levels.has('classes')) clsStats.finish(detail.depths, rank, macrosFn);
 
 // ---------------------------------------------------------------------------
 const out = [];
@@ -177,13 +183,19 @@ if (levels.has('functions')) {
   say(`  parser's definitions with a body   ${F.tree}`);
   say(`  left out (no disagreement)         ${excluded}`);
   say(`  tvk's function rows                ${F.tvkRows}  (${F.parserSideRows} where the parser fails, left out)`);
+  const sides = [...F.parserSide].map(([k, n]) => `${k} ${n}`).join(', ');
+  if (sides) say(`    left out where the parser fails: ${sides}`);
   say(`  paired                             ${F.paired}`);
+  if (F.splitHeaders) say(`    of them, headers that #if branches split (tvk reads the first branch, the parser the last; lists and begin lines not compared): ${F.splitHeaders}`);
   row('recall', F.paired, F.tree);
   row('precision', F.paired, F.tvkRows - F.parserSideRows);
-  row('names equal', F.eq.name, F.paired);
-  row('parameter counts equal', F.eq.params, F.paired);
-  row('begin lines equal', F.eq.begin, F.paired);
-  row('end lines equal', F.eq.end, F.paired);
+  // Over the pairs less those whose disagreement is the parser's (its tree
+  // holds an error there).
+  const left = (what) => (F.parserEq[what] ? `   (${F.parserEq[what]} on the parser's side left out)` : '');
+  row('names equal (qualified)', F.eq.name, F.paired - F.parserEq.name, left('name'));
+  row('parameter counts equal', F.eq.params, F.paired - F.parserEq.params, left('params'));
+  row('begin lines equal', F.eq.begin, F.paired - F.parserEq.begin, left('begin'));
+  row('end lines equal', F.eq.end, F.paired - F.parserEq.end, left('end'));
   say();
   printKinds(F.kinds, TVK, 'disagreements by kind');
   printKinds(F.kinds, LIMIT, "after lines over tvk's 2,047 bytes (its documented limit)");
@@ -195,19 +207,22 @@ if (levels.has('classes')) {
   const C = clsStats;
   say('== Level 3: classes, structs, unions and interfaces');
   const nc = [...C.notCompared].map(([k, n]) => `${k} ${n}`).join(', ') || 'none';
-  say(`  parser's classes                   ${C.tree}  (local to functions, left out: ${C.local}; not compared: ${nc})`);
+  say(`  parser's classes                   ${C.tree}  (local to functions, left out: ${C.local}; inside #if 0, left out: ${C.dead}; not compared: ${nc})`);
   say(`  tvk's classes                      ${C.tvk}  (${C.parserSide} where the parser fails, left out)`);
   say(`  paired                             ${C.paired}`);
   row('recall', C.paired, C.tree);
   row('precision', C.paired, C.tvk - C.parserSide);
-  row('qualified names equal', C.eq.name, C.paired);
-  row('begin lines equal', C.eq.begin, C.paired);
-  row('end lines equal', C.eq.end, C.paired);
-  row('member counts by access equal', C.eq.members, C.paired);
-  row('  attributes by access equal', C.eq.attributes, C.paired);
-  row('  methods by access equal', C.eq.methods, C.paired);
-  row('base lists equal', C.eq.bases, C.paired);
-  row('inheritance depth equal', C.depthEq, C.depthN);
+  // Over the pairs less those whose disagreement is the parser's.
+  const cleft = (what) => (C.parserEq[what] ? `   (${C.parserEq[what]} on the parser's side left out)` : '');
+  const crow = (label, what) => row(label, C.eq[what], C.paired - C.parserEq[what], cleft(what));
+  crow('qualified names equal', 'name');
+  crow('begin lines equal', 'begin');
+  crow('end lines equal', 'end');
+  crow('member counts by access equal', 'members');
+  crow('  attributes by access equal', 'attributes');
+  crow('  methods by access equal', 'methods');
+  crow('base lists equal', 'bases');
+  row('inheritance depth equal', C.depthEq, C.depthN - C.parserEq.depth, cleft('depth'));
   if (opts.summary.length) {
     const runs = [];
     for (const s of opts.summary) {
