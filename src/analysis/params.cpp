@@ -99,7 +99,9 @@ namespace {
 
 // Scans a piece of a parameter list from the depth and type-argument depth
 // given (1 inside the list itself): the commas of the list's own level.
-int ScanListCommas(const char* text, int& depth, int& angle) {
+// `end`, when given, is set to the bracket that closes the list (left as it
+// was when the text ends first).
+int ScanListCommas(const char* text, int& depth, int& angle, const char** end = nullptr) {
   int commas = 0;
   for (const char* p = text; *p && depth > 0; ++p) {
     switch (*p) {
@@ -125,6 +127,7 @@ int ScanListCommas(const char* text, int& depth, int& angle) {
       default:
         break;
     }
+    if (depth == 0 && end) *end = p;
   }
   return commas;
 }
@@ -263,39 +266,10 @@ int countParams(const char* text) {
   }
   // The commas of the list itself: not inside nested parentheses, brackets,
   // braces or template arguments.
-  int commas = 0;
-  int depth = 0;
+  int depth = 1;
   int angle = 0;
   const char* close = nullptr;
-  for (const char* p = list; *p; ++p) {
-    switch (*p) {
-      case '(':
-      case '[':
-      case '{':
-        depth++;
-        break;
-      case ')':
-      case ']':
-      case '}':
-        depth--;
-        break;
-      case '<':
-        angle += depth == 1;
-        break;
-      case '>':
-        if (depth == 1 && angle > 0 && p[-1] != '-') angle--;
-        break;
-      case ',':
-        commas += depth == 1 && angle == 0;
-        break;
-      default:
-        break;
-    }
-    if (depth == 0) {
-      close = p;
-      break;
-    }
-  }
+  const int commas = ScanListCommas(list + 1, depth, angle, &close);
   if (commas > 0) return commas + 1;
   // One parameter, or none: an empty list or `(void)`.
   const char* q = list + 1;
